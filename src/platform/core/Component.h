@@ -1,0 +1,107 @@
+#pragma once
+// Components: the behaviour attached to scene objects.
+//
+// Lifecycle contract (kept by World and GameObject):
+// - onCreate: once, the first time the object is active in the hierarchy (at once for a component
+//   added to an active object; after the whole scene or template is built for built content).
+//   onEnable follows when the component is enabled. Within a batch, calls go component by
+//   component in creation order, each onCreate directly followed by its onEnable.
+// - onEnable / onDisable: whenever "object active in hierarchy and component enabled" turns on or
+//   off. Activation is processed parent first.
+// - onStart: once, in the first-frame phase of the first frame in which the component is active
+//   and enabled. A component that becomes active during the first-frame phase gets its onStart in
+//   that same phase; one activated later in a frame gets it in the next frame. No onFrame,
+//   onLateFrame or onPhysicsStep comes before onStart.
+// - onFrame / onLateFrame / onPhysicsStep: each frame / each fixed step, in component creation
+//   order, for started components that are active and enabled at the moment of the call.
+// - onTriggerBegin/Stay/End, onCollisionBegin: after each physics step, for active and enabled
+//   components of both objects in a contact.
+// - onFocus: when the application gains or loses focus, for active and enabled components.
+// - onDestroy: at the end of the frame in which the object (or component) was destroyed; the
+//   object is deactivated (onDisable) at the moment destroy is asked for.
+// Routines stop when the object becomes inactive; delayed calls do not (they end with the
+// component or by cancelInvoke).
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "platform/core/Contact.h"
+#include "platform/core/Handle.h"
+#include "platform/core/Routine.h"
+
+namespace sl {
+
+class GameObject;
+class World;
+struct ClassInfo;
+struct Time;
+
+class Component {
+public:
+    Component() = default;
+    Component(const Component&) = delete;
+    Component& operator=(const Component&) = delete;
+    virtual ~Component();
+
+    GameObject& gameObject() const { return *go_; }
+    World& world() const { return *world_; }
+    const Time& time() const;
+
+    bool enabled() const { return enabled_; }
+    void setEnabled(bool on);
+    // Active in the hierarchy, enabled, not being destroyed.
+    bool isActiveAndEnabled() const { return live_; }
+    bool started() const { return started_; }
+    bool destroyed() const { return dying_; }
+
+    // Registered class name ("" for an unregistered class).
+    const ClassInfo* classInfo() const { return info_; }
+    std::string_view className() const;
+
+    const LifeToken& lifeToken() const { return life_; }
+
+    // Timed routines (see Routine.h).
+    void startRoutine(Routine r);
+    void stopAllRoutines();
+
+    // Delayed calls by name. Without a callable, the registered operation of that name is called.
+    void invoke(std::string name, double delay, std::function<void()> fn = {});
+    void invokeRepeating(std::string name, double delay, double interval, std::function<void()> fn = {});
+    bool isInvoking(std::string_view name) const;
+    bool isInvoking() const;
+    void cancelInvoke(std::string_view name);
+    void cancelInvoke();
+
+    virtual void onCreate() {}
+    virtual void onEnable() {}
+    virtual void onDisable() {}
+    virtual void onStart() {}
+    virtual void onFrame() {}
+    virtual void onPhysicsStep() {}
+    virtual void onLateFrame() {}
+    virtual void onTriggerBegin(const Contact&) {}
+    virtual void onTriggerStay(const Contact&) {}
+    virtual void onTriggerEnd(const Contact&) {}
+    virtual void onCollisionBegin(const Contact&) {}
+    virtual void onFocus(bool) {}
+    virtual void onDestroy() {}
+
+private:
+    friend class GameObject;
+    friend class World;
+
+    GameObject* go_ = nullptr;
+    World* world_ = nullptr;
+    const ClassInfo* info_ = nullptr;
+    LifeToken life_ = std::make_shared<bool>(true);
+    bool enabled_ = true;
+    bool created_ = false;
+    bool live_ = false;  // onEnable delivered and not yet undone
+    bool started_ = false;
+    bool startQueued_ = false;
+    bool dying_ = false;
+};
+
+}  // namespace sl

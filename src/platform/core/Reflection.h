@@ -1,0 +1,270 @@
+#pragma once
+// The reflection registry: each component class registers its public operations and fields by
+// name. Interface bindings, waypoint events, the scene validator and the script runner all go
+// through it.
+//
+// In a class's .cpp:
+//   SL_REGISTER_CLASS(MainMenuScipt) {
+//       c.op("PlayClicked", &MainMenuScipt::PlayClicked);
+//       c.field("exitDialog", &MainMenuScipt::exitDialog);
+//   }
+// Static process-wide values:
+//   SL_REGISTER_STATICS(Constants) { c.staticField("LevelOver", &Constants::LevelOver); }
+
+#include <cstdio>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <typeindex>
+#include <variant>
+#include <vector>
+
+#include "platform/core/Handle.h"
+
+namespace sl {
+
+class Component;
+class GameObject;
+
+// What a binding or a script passes to an operation.
+using Arg = std::variant<std::monostate, int, float, bool, std::string, GameObject*>;
+enum class ArgKind { None, Int, Float, Bool, Text, Object };
+
+std::string formatNumber(double v);  // shortest text that reads back to the same float
+const char* argKindName(ArgKind k);
+// Parses script text into an argument of that kind; nullopt when it does not fit.
+std::optional<Arg> parseArg(ArgKind kind, std::string_view text);
+
+struct OperationInfo {
+    std::string name;
+    ArgKind param = ArgKind::None;
+    std::function<void(Component&, const Arg&)> call;
+};
+
+enum class FieldKind { Int, Float, Bool, Text, ObjectRef, ObjectRefArray, NumberArray, Other };
+
+struct FieldInfo {
+    std::string name;
+    FieldKind kind = FieldKind::Other;
+    bool isArray = false;
+    // Text of a value ("True"/"False" for booleans); for arrays, of element i.
+    std::function<std::string(const Component&, size_t)> text;
+    // Sets a number, boolean or text field from script text; false when it does not parse.
+    std::function<bool(Component&, std::string_view)> set;
+    std::function<size_t(const Component&)> size;
+    // The object a reference field (or element) refers to; null when unset or destroyed.
+    std::function<GameObject*(const Component&, size_t)> object;
+};
+
+struct StaticFieldInfo {
+    std::string className;
+    std::string name;
+    std::function<std::string()> text;
+    std::function<bool(std::string_view)> set;
+};
+
+struct ClassInfo {
+    std::string name;
+    std::type_index type = typeid(void);
+    std::vector<OperationInfo> ops;
+    std::vector<FieldInfo> fields;
+
+    const OperationInfo* op(std::string_view opName) const;
+    const OperationInfo* op(std::string_view opName, ArgKind param) const;
+    const FieldInfo* field(std::string_view fieldName) const;
+};
+
+class Reflection {
+public:
+    static ClassInfo& declare(std::type_index type, std::string name);
+    static const ClassInfo* find(std::string_view name);
+    static const ClassInfo* find(std::type_index type);
+    static const std::vector<ClassInfo*>& all();
+    static void addStatic(StaticFieldInfo info);
+    static const StaticFieldInfo* findStatic(std::string_view className, std::string_view name);
+};
+
+namespace detail {
+template <class T>
+struct IsHandle : std::false_type {};
+template <class U>
+struct IsHandle<Handle<U>> : std::true_type {
+    using Target = U;
+};
+template <class T>
+struct IsVector : std::false_type {};
+template <class U, class A>
+struct IsVector<std::vector<U, A>> : std::true_type {
+    using Element = U;
+};
+GameObject* objectOf(GameObject* o);
+GameObject* objectOf(Component* c);
+bool parseBool(std::string_view t, bool& out);
+bool parseInt(std::string_view t, int& out);
+bool parseFloat(std::string_view t, float& out);
+std::string objectText(GameObject* o);
+
+template <class P>
+constexpr ArgKind argKindOf() {
+    using D = std::remove_cvref_t<P>;
+    if constexpr (std::is_same_v<D, int>) return ArgKind::Int;
+    else if constexpr (std::is_same_v<D, float>) return ArgKind::Float;
+    else if constexpr (std::is_same_v<D, bool>) return ArgKind::Bool;
+    else if constexpr (std::is_same_v<D, std::string>) return ArgKind::Text;
+    else if constexpr (std::is_same_v<D, GameObject*>) return ArgKind::Object;
+    else static_assert(sizeof(P) == 0, "operation parameter must be int, float, bool, text or GameObject*");
+}
+
+template <class P>
+std::remove_cvref_t<P> argAs(const Arg& a) {
+    using D = std::remove_cvref_t<P>;
+    if (auto* v = std::get_if<D>(&a)) return *v;
+    if constexpr (std::is_same_v<D, float>) {
+        if (auto* i = std::get_if<int>(&a)) return float(*i);
+    }
+    return D{};
+}
+
+template <class V>
+std::string valueText(const V& v) {
+    if constexpr (std::is_same_v<V, bool>) return v ? "True" : "False";
+    else if constexpr (std::is_integral_v<V>) return std::to_string(v);
+    else if constexpr (std::is_floating_point_v<V>) return formatNumber(double(v));
+    else if constexpr (std::is_same_v<V, std::string>) return v;
+    else if constexpr (IsHandle<V>::value) {
+        GameObject* o = v ? objectOf(v.get()) : nullptr;
+        return objectText(o);
+    } else return "?";
+}
+}  // namespace detail
+
+template <class T>
+class ClassBuilder {
+public:
+    explicit ClassBuilder(ClassInfo& info) : info_(info) {}
+
+    template <class R, class C>
+    ClassBuilder& op(std::string name, R (C::*fn)()) {
+        info_.ops.push_back({std::move(name), ArgKind::None,
+                             [fn](Component& c, const Arg&) { (static_cast<T&>(c).*fn)(); }});
+        return *this;
+    }
+    template <class R, class C, class P>
+    ClassBuilder& op(std::string name, R (C::*fn)(P)) {
+        info_.ops.push_back({std::move(name), detail::argKindOf<P>(), [fn](Component& c, const Arg& a) {
+                                 (static_cast<T&>(c).*fn)(detail::argAs<P>(a));
+                             }});
+        return *this;
+    }
+
+    template <class V, class C>
+    ClassBuilder& field(std::string name, V C::*member) {
+        FieldInfo f;
+        f.name = std::move(name);
+        if constexpr (detail::IsVector<V>::value) {
+            using E = typename detail::IsVector<V>::Element;
+            f.isArray = true;
+            f.size = [member](const Component& c) { return (static_cast<const T&>(c).*member).size(); };
+            f.text = [member](const Component& c, size_t i) {
+                auto& v = static_cast<const T&>(c).*member;
+                return i < v.size() ? detail::valueText<E>(v[i]) : std::string("?");
+            };
+            if constexpr (detail::IsHandle<E>::value) {
+                f.kind = FieldKind::ObjectRefArray;
+                f.object = [member](const Component& c, size_t i) -> GameObject* {
+                    auto& v = static_cast<const T&>(c).*member;
+                    if (i >= v.size() || !v[i]) return nullptr;
+                    return detail::objectOf(v[i].get());
+                };
+            } else if constexpr (std::is_arithmetic_v<E>) {
+                f.kind = FieldKind::NumberArray;
+            }
+        } else {
+            f.size = [](const Component&) { return size_t(1); };
+            f.text = [member](const Component& c, size_t) {
+                return detail::valueText<V>(static_cast<const T&>(c).*member);
+            };
+            if constexpr (detail::IsHandle<V>::value) {
+                f.kind = FieldKind::ObjectRef;
+                f.object = [member](const Component& c, size_t) -> GameObject* {
+                    auto& h = static_cast<const T&>(c).*member;
+                    return h ? detail::objectOf(h.get()) : nullptr;
+                };
+            } else if constexpr (std::is_same_v<V, bool>) {
+                f.kind = FieldKind::Bool;
+                f.set = [member](Component& c, std::string_view t) {
+                    return detail::parseBool(t, static_cast<T&>(c).*member);
+                };
+            } else if constexpr (std::is_same_v<V, int>) {
+                f.kind = FieldKind::Int;
+                f.set = [member](Component& c, std::string_view t) {
+                    return detail::parseInt(t, static_cast<T&>(c).*member);
+                };
+            } else if constexpr (std::is_same_v<V, float>) {
+                f.kind = FieldKind::Float;
+                f.set = [member](Component& c, std::string_view t) {
+                    return detail::parseFloat(t, static_cast<T&>(c).*member);
+                };
+            } else if constexpr (std::is_same_v<V, std::string>) {
+                f.kind = FieldKind::Text;
+                f.set = [member](Component& c, std::string_view t) {
+                    static_cast<T&>(c).*member = std::string(t);
+                    return true;
+                };
+            }
+        }
+        info_.fields.push_back(std::move(f));
+        return *this;
+    }
+
+private:
+    ClassInfo& info_;
+};
+
+class StaticsBuilder {
+public:
+    explicit StaticsBuilder(std::string cls) : cls_(std::move(cls)) {}
+    template <class V>
+    StaticsBuilder& staticField(std::string name, V* var) {
+        StaticFieldInfo s;
+        s.className = cls_;
+        s.name = std::move(name);
+        s.text = [var] { return detail::valueText<V>(*var); };
+        if constexpr (std::is_same_v<V, bool>)
+            s.set = [var](std::string_view t) { return detail::parseBool(t, *var); };
+        else if constexpr (std::is_same_v<V, int>)
+            s.set = [var](std::string_view t) { return detail::parseInt(t, *var); };
+        else if constexpr (std::is_same_v<V, float>)
+            s.set = [var](std::string_view t) { return detail::parseFloat(t, *var); };
+        Reflection::addStatic(std::move(s));
+        return *this;
+    }
+
+private:
+    std::string cls_;
+};
+
+template <class T>
+bool registerClass(const char* name, void (*fill)(ClassBuilder<T>&)) {
+    ClassBuilder<T> b(Reflection::declare(typeid(T), name));
+    fill(b);
+    return true;
+}
+
+}  // namespace sl
+
+#define SL_REGISTER_CLASS(T)                                                                \
+    static void slRegister_##T(::sl::ClassBuilder<T>& c);                                   \
+    [[maybe_unused]] static const bool slRegistered_##T = ::sl::registerClass<T>(#T, &slRegister_##T); \
+    static void slRegister_##T([[maybe_unused]] ::sl::ClassBuilder<T>& c)
+
+#define SL_REGISTER_STATICS(T)                                                 \
+    static void slRegisterStatics_##T(::sl::StaticsBuilder& c);                \
+    [[maybe_unused]] static const bool slRegisteredStatics_##T = [] {          \
+        ::sl::StaticsBuilder b(#T);                                            \
+        slRegisterStatics_##T(b);                                              \
+        return true;                                                           \
+    }();                                                                       \
+    static void slRegisterStatics_##T([[maybe_unused]] ::sl::StaticsBuilder& c)

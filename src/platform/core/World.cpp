@@ -1,0 +1,473 @@
+#include "platform/core/World.h"
+
+#include <algorithm>
+
+#include "platform/core/Reflection.h"
+
+namespace sl {
+
+namespace {
+struct SceneEntry {
+    std::string name;
+    SceneBuilder build;
+};
+std::map<int, SceneEntry>& scenes() {
+    static std::map<int, SceneEntry> s;
+    return s;
+}
+std::map<std::string, TemplateBuilder, std::less<>>& templates() {
+    static std::map<std::string, TemplateBuilder, std::less<>> t;
+    return t;
+}
+constexpr double kTimeEpsilon = 1e-6;
+}  // namespace
+
+void SceneRegistry::add(int i, std::string name, SceneBuilder b) { scenes()[i] = {std::move(name), std::move(b)}; }
+const SceneBuilder* SceneRegistry::find(int i) {
+    auto it = scenes().find(i);
+    return it == scenes().end() ? nullptr : &it->second.build;
+}
+std::string SceneRegistry::nameOf(int i) {
+    auto it = scenes().find(i);
+    return it == scenes().end() ? std::string() : it->second.name;
+}
+void SceneRegistry::addTemplate(std::string name, TemplateBuilder b) { templates()[std::move(name)] = std::move(b); }
+const TemplateBuilder* SceneRegistry::findTemplate(std::string_view name) {
+    auto it = templates().find(name);
+    return it == templates().end() ? nullptr : &it->second;
+}
+
+World::World() = default;
+
+World::~World() {
+    for (GameObject* r : std::vector<GameObject*>(roots_)) destroy(r);
+    flushDestroyed();
+    for (auto& e : routines_)
+        if (e.h) e.h.destroy();
+    routines_.clear();
+    delayed_.clear();
+    objects_.clear();
+}
+
+// ---------------------------------------------------------------- objects
+
+GameObject* World::createObject(std::string name, GameObject* parent) {
+    auto obj = std::unique_ptr<GameObject>(new GameObject(*this, nextId_++, std::move(name)));
+    GameObject* raw = obj.get();
+    objects_.push_back(std::move(obj));
+    if (parent) {
+        raw->parent_ = parent;
+        parent->children_.push_back(raw);
+        raw->activeInHierarchy_ = parent->activeInHierarchy_;
+    } else {
+        roots_.push_back(raw);
+        raw->activeInHierarchy_ = true;
+    }
+    return raw;
+}
+
+void World::destroy(GameObject* obj) {
+    if (!obj || obj->dying_) return;
+    // Deactivate the subtree first so every onDisable sees a consistent scene, then mark it.
+    obj->dying_ = true;
+    obj->refreshHierarchyActive(false);
+    std::vector<GameObject*> stack{obj};
+    while (!stack.empty()) {
+        GameObject* o = stack.back();
+        stack.pop_back();
+        o->dying_ = true;
+        for (auto& c : o->comps_) {
+            c->dying_ = true;
+            refreshLive(*c);
+            stopRoutines(c.get());
+            cancelDelayedCalls(c.get(), {});
+        }
+        for (GameObject* ch : o->children_) stack.push_back(ch);
+    }
+    pendingDestroy_.push_back(obj);
+}
+
+void World::keepAcrossLoads(GameObject* obj) {
+    if (!obj) return;
+    if (obj->parent_) obj->setParent(nullptr);
+    obj->persistent_ = true;
+}
+
+GameObject* World::findWithTag(std::string_view tag) const {
+    for (auto& o : objects_)
+        if (o->activeInHierarchy_ && o->tag_ == tag) return o.get();
+    return nullptr;
+}
+
+std::vector<GameObject*> World::findAllWithTag(std::string_view tag) const {
+    std::vector<GameObject*> out;
+    for (auto& o : objects_)
+        if (o->activeInHierarchy_ && o->tag_ == tag) out.push_back(o.get());
+    return out;
+}
+
+GameObject* World::findPath(std::string_view path) const {
+    while (!path.empty() && path.front() == '/') path.remove_prefix(1);
+    size_t slash = path.find('/');
+    std::string_view first = path.substr(0, slash);
+    for (GameObject* r : roots_) {
+        if (r->dying_ || r->name_ != first) continue;
+        if (slash == std::string_view::npos) return r;
+        if (GameObject* f = r->find(path.substr(slash + 1))) return f;
+    }
+    return nullptr;
+}
+
+Component* World::firstLive(std::string_view className) const {
+    for (Component* c : comps_)
+        if (!c->dying_ && c->info_ && c->info_->name == className) return c;
+    return nullptr;
+}
+
+GameObject* World::instantiate(std::string_view templateName, GameObject* parent) {
+    const TemplateBuilder* b = SceneRegistry::findTemplate(templateName);
+    if (!b) {
+        log_.warn("no object template named " + std::string(templateName));
+        return nullptr;
+    }
+    beginBuild();
+    GameObject* o = (*b)(*this, parent);
+    endBuild();
+    return o;
+}
+
+// ---------------------------------------------------------------- lifecycle
+
+void World::registerComponent(Component* c) { comps_.push_back(c); }
+
+void World::beginBuild() {
+    if (building_++ == 0) buildStart_ = comps_.size();
+}
+
+void World::endBuild() {
+    if (building_ == 0 || --building_ > 0) return;
+    // Index loop: creation calls may add components.
+    for (size_t i = buildStart_; i < comps_.size(); ++i) {
+        Component* c = comps_[i];
+        if (c->dying_ || !c->go_->activeInHierarchy_ || c->created_) continue;
+        c->created_ = true;
+        c->onCreate();
+        refreshLive(*c);
+    }
+}
+
+void World::awaken(GameObject& o) {
+    if (building()) return;
+    for (size_t i = 0; i < o.comps_.size(); ++i) {
+        Component* c = o.comps_[i].get();
+        if (!c->created_ && !c->dying_) {
+            c->created_ = true;
+            c->onCreate();
+        }
+        refreshLive(*c);
+    }
+}
+
+void World::refreshLive(Component& c) {
+    if (building() || !c.created_) return;
+    bool want = !c.dying_ && c.enabled_ && c.go_->activeInHierarchy_;
+    if (want == c.live_) return;
+    c.live_ = want;
+    if (want) {
+        c.onEnable();
+        queueStart(c);
+    } else {
+        c.onDisable();
+    }
+}
+
+void World::queueStart(Component& c) {
+    if (c.started_ || c.startQueued_) return;
+    c.startQueued_ = true;
+    pendingStart_.push_back(&c);
+}
+
+void World::runStarts() {
+    for (size_t i = 0; i < pendingStart_.size(); ++i) {
+        Component* c = pendingStart_[i];
+        if (!c || c->dying_) {
+            if (c) c->startQueued_ = false;
+            pendingStart_[i] = nullptr;
+            continue;
+        }
+        if (!c->live_ || c->started_) continue;
+        c->started_ = true;
+        c->startQueued_ = false;
+        pendingStart_[i] = nullptr;
+        c->onStart();
+    }
+    std::erase(pendingStart_, nullptr);
+}
+
+// ---------------------------------------------------------------- routines and delayed calls
+
+void World::startRoutine(Component* owner, Routine r) {
+    Routine::Handle h = r.release();
+    if (!h) return;
+    if (!owner || owner->dying_ || !owner->go_->activeInHierarchy_) {
+        log_.warn("routine not started: object " + (owner ? owner->go_->name_ : "?") + " is inactive");
+        h.destroy();
+        return;
+    }
+    h.promise().owner = owner;
+    routines_.push_back({h, owner});
+    size_t idx = routines_.size() - 1;
+    h.resume();
+    if (routines_[idx].h.done()) routines_[idx].stopped = true;
+}
+
+void World::stopRoutines(Component* owner) {
+    for (auto& e : routines_)
+        if (e.owner == owner) e.stopped = true;
+}
+
+size_t World::routineCount() const {
+    size_t n = 0;
+    for (auto& e : routines_) n += e.stopped ? 0 : 1;
+    return n;
+}
+
+void World::runRoutines() {
+    const double game = time_.gameTime + kTimeEpsilon;
+    const double real = time_.realTime + kTimeEpsilon;
+    const int64_t frame = time_.frameCount;
+    const size_t n = routines_.size();
+    bool anyStopped = false;
+    for (size_t i = 0; i < n; ++i) {
+        RoutineEntry& e = routines_[i];
+        if (e.stopped) {
+            anyStopped = true;
+            continue;
+        }
+        auto& p = e.h.promise();
+        if (frame <= p.suspendedFrame) continue;
+        bool due = p.waitKind == WaitKind::NextFrame || p.waitKind == WaitKind::None ||
+                   (p.waitKind == WaitKind::Game && game >= p.wakeAt) ||
+                   (p.waitKind == WaitKind::Real && real >= p.wakeAt);
+        if (!due) continue;
+        Routine::Handle h = e.h;
+        h.resume();  // may start routines: `e` is not valid past this line
+        if (h.done()) routines_[i].stopped = true;
+        anyStopped |= routines_[i].stopped;
+    }
+    if (anyStopped) {
+        for (auto& e : routines_)
+            if (e.stopped && e.h) {
+                e.h.destroy();
+                e.h = nullptr;
+            }
+        std::erase_if(routines_, [](const RoutineEntry& e) { return !e.h; });
+    }
+}
+
+void World::addDelayedCall(Component* owner, std::string name, double delay, double interval,
+                           std::function<void()> fn) {
+    if (!fn) {
+        const OperationInfo* op = owner->info_ ? owner->info_->op(name, ArgKind::None) : nullptr;
+        if (!op) {
+            log_.warn("delayed call " + name + " names no operation of " + std::string(owner->className()));
+            return;
+        }
+        Handle<Component> self(owner);
+        fn = [self, call = op->call] {
+            if (Component* c = self.get()) call(*c, Arg{});
+        };
+    }
+    delayed_.push_back({owner, std::move(name), time_.gameTime + std::max(0.0, delay), interval, std::move(fn)});
+}
+
+bool World::hasDelayedCall(const Component* owner, std::string_view name) const {
+    for (auto& d : delayed_)
+        if (!d.cancelled && d.owner == owner && (name.empty() || d.name == name)) return true;
+    return false;
+}
+
+void World::cancelDelayedCalls(const Component* owner, std::string_view name) {
+    for (auto& d : delayed_)
+        if (d.owner == owner && (name.empty() || d.name == name)) d.cancelled = true;
+}
+
+size_t World::delayedCallCount() const {
+    size_t n = 0;
+    for (auto& d : delayed_) n += d.cancelled ? 0 : 1;
+    return n;
+}
+
+void World::runDelayedCalls() {
+    const double now = time_.gameTime + kTimeEpsilon;
+    const size_t n = delayed_.size();
+    bool anyDone = false;
+    for (size_t i = 0; i < n; ++i) {
+        if (delayed_[i].cancelled) {
+            anyDone = true;
+            continue;
+        }
+        if (now < delayed_[i].due) continue;
+        std::function<void()> fn;
+        if (delayed_[i].interval > 0) {
+            delayed_[i].due += delayed_[i].interval;
+            fn = delayed_[i].fn;
+        } else {
+            delayed_[i].cancelled = true;
+            anyDone = true;
+            fn = std::move(delayed_[i].fn);
+        }
+        fn();  // may add calls: no references into delayed_ are held here
+    }
+    if (anyDone) std::erase_if(delayed_, [](const DelayedCall& d) { return d.cancelled; });
+}
+
+// ---------------------------------------------------------------- destruction and scenes
+
+void World::finalDestroy(GameObject* o) {
+    for (GameObject* ch : std::vector<GameObject*>(o->children_)) finalDestroy(ch);
+    for (auto& c : o->comps_) {
+        if (c->created_) c->onDestroy();
+        *c->life_ = false;
+    }
+    for (WorldSystem* s : std::vector<WorldSystem*>(systems_)) s->onObjectDestroyed(*o);
+    *o->life_ = false;
+}
+
+void World::flushDestroyed() {
+    bool any = false;
+    while (!pendingDestroy_.empty() || !pendingComponentDestroy_.empty()) {
+        any = true;
+        auto objs = std::move(pendingDestroy_);
+        pendingDestroy_.clear();
+        for (GameObject* o : objs) {
+            finalDestroy(o);
+            auto& list = o->parent_ ? o->parent_->children_ : roots_;
+            std::erase(list, o);
+            o->parent_ = nullptr;
+        }
+        auto comps = std::move(pendingComponentDestroy_);
+        pendingComponentDestroy_.clear();
+        for (Component* c : comps) {
+            if (c->created_) c->onDestroy();
+            *c->life_ = false;
+        }
+    }
+    if (!any) return;
+    auto dead = [](const Component* c) { return !*c->life_; };
+    std::erase_if(comps_, dead);
+    std::erase_if(pendingStart_, [&](Component* c) { return c && dead(c); });
+    for (auto& e : routines_)
+        if (e.h && dead(e.owner)) {
+            e.h.destroy();
+            e.h = nullptr;
+        }
+    std::erase_if(routines_, [](const RoutineEntry& e) { return !e.h; });
+    std::erase_if(delayed_, [&](const DelayedCall& d) { return dead(d.owner); });
+    for (auto& o : objects_)
+        if (*o->life_) std::erase_if(o->comps_, [&](auto& c) { return dead(c.get()); });
+    std::erase_if(objects_, [](const std::unique_ptr<GameObject>& o) { return !*o->life_; });
+}
+
+void World::loadScene(int buildIndex) { pendingScene_ = buildIndex; }
+
+void World::loadSceneNow(int buildIndex) {
+    pendingScene_ = -1;
+    doSceneLoad(buildIndex);
+}
+
+void World::doSceneLoad(int index) {
+    const SceneBuilder* b = SceneRegistry::find(index);
+    if (!b) {
+        log_.warn("no scene with build index " + std::to_string(index));
+        return;
+    }
+    for (GameObject* r : std::vector<GameObject*>(roots_))
+        if (!r->persistent_) destroy(r);
+    flushDestroyed();
+    scene_ = index;
+    beginBuild();
+    (*b)(*this);
+    endBuild();
+    for (WorldSystem* s : std::vector<WorldSystem*>(systems_)) s->onSceneLoaded(*this, index);
+}
+
+void World::removeSystem(WorldSystem* s) { std::erase(systems_, s); }
+
+void World::setFocus(bool focused) {
+    focused_ = focused;
+    const size_t n = comps_.size();
+    for (size_t i = 0; i < n; ++i)
+        if (comps_[i]->live_) comps_[i]->onFocus(focused);
+}
+
+// ---------------------------------------------------------------- the frame
+//
+// One frame, in this order:
+//   1. device input is sampled (or scripted input applied)            systems' onInput
+//   2. fixed steps of 0.02 s of game time (unscaled delta x time scale, accumulated): every
+//      component's onPhysicsStep, then the physics step and its contact reports   onFixedStep
+//   3. first-frame calls (onStart), including components activated by other onStarts
+//   4. per-frame calls (onFrame) in component creation order
+//   5. timed routines that are due, then delayed calls that are due
+//   6. late per-frame calls (onLateFrame)
+//   7. rendering                                                       systems' onRender
+//   8. destroyed objects go; a scene load asked for during the frame takes effect
+//                                                                      systems' onFrameEnd
+void World::runFrame(double realDelta) {
+    ++time_.frameCount;
+    time_.unscaledDeltaTime = float(realDelta);
+    time_.realTime += realDelta;
+    const double gameDelta = std::min(realDelta, double(time_.maximumDeltaTime)) * time_.timeScale;
+    time_.deltaTime = float(gameDelta);
+    time_.gameTime += gameDelta;
+
+    for (WorldSystem* s : std::vector<WorldSystem*>(systems_)) s->onInput(*this);
+
+    fixedAccumulator_ += gameDelta;
+    while (fixedAccumulator_ + kTimeEpsilon >= Time::kFixedStep) {
+        fixedAccumulator_ -= Time::kFixedStep;
+        time_.fixedTime += Time::kFixedStep;
+        time_.inFixedStep = true;
+        const size_t n = comps_.size();
+        for (size_t i = 0; i < n; ++i) {
+            Component* c = comps_[i];
+            if (c->live_ && c->started_) c->onPhysicsStep();
+        }
+        for (WorldSystem* s : std::vector<WorldSystem*>(systems_)) s->onFixedStep(*this, Time::kFixedStep);
+        time_.inFixedStep = false;
+    }
+
+    runStarts();
+
+    {
+        const size_t n = comps_.size();
+        for (size_t i = 0; i < n; ++i) {
+            Component* c = comps_[i];
+            if (c->live_ && c->started_) c->onFrame();
+        }
+    }
+
+    runRoutines();
+    runDelayedCalls();
+
+    {
+        const size_t n = comps_.size();
+        for (size_t i = 0; i < n; ++i) {
+            Component* c = comps_[i];
+            if (c->live_ && c->started_) c->onLateFrame();
+        }
+    }
+
+    for (WorldSystem* s : std::vector<WorldSystem*>(systems_)) s->onRender(*this);
+
+    flushDestroyed();
+    if (pendingScene_ >= 0) {
+        int idx = pendingScene_;
+        pendingScene_ = -1;
+        doSceneLoad(idx);
+    }
+    for (WorldSystem* s : std::vector<WorldSystem*>(systems_)) s->onFrameEnd(*this);
+}
+
+}  // namespace sl

@@ -1,0 +1,190 @@
+#pragma once
+// The world: every scene object, the frame, time, routines, delayed calls, scene loading,
+// templates and the services the platform offers to components.
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/core/DebugLog.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Random.h"
+#include "platform/core/Routine.h"
+#include "platform/core/Time.h"
+
+namespace sl {
+
+// A platform service that takes part in the frame. Hooks run in registration order.
+class WorldSystem {
+public:
+    virtual ~WorldSystem() = default;
+    virtual void onInput(World&) {}                // phase 1: sample devices / apply scripted input
+    virtual void onFixedStep(World&, float) {}     // phase 2: after the components' physics-step calls
+    virtual void onRender(World&) {}               // phase 7
+    virtual void onFrameEnd(World&) {}             // after destruction and scene loading
+    virtual void onObjectDestroyed(GameObject&) {} // before the object's memory goes
+    virtual void onSceneLoaded(World&, int) {}
+};
+
+using SceneBuilder = std::function<void(World&)>;
+using TemplateBuilder = std::function<GameObject*(World&, GameObject* parent)>;
+
+// Scenes by build index and object templates by name. Filled by the content at start-up.
+class SceneRegistry {
+public:
+    static void add(int buildIndex, std::string name, SceneBuilder b);
+    static const SceneBuilder* find(int buildIndex);
+    static std::string nameOf(int buildIndex);
+    static void addTemplate(std::string name, TemplateBuilder b);
+    static const TemplateBuilder* findTemplate(std::string_view name);
+};
+
+class World {
+public:
+    World();
+    ~World();
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+
+    // ---- objects
+    GameObject* createObject(std::string name, GameObject* parent = nullptr);
+    void destroy(GameObject* obj);
+    void keepAcrossLoads(GameObject* obj);
+    const std::vector<GameObject*>& roots() const { return roots_; }
+    // Active objects only, in creation order.
+    GameObject* findWithTag(std::string_view tag) const;
+    std::vector<GameObject*> findAllWithTag(std::string_view tag) const;
+    // Root by name (or "/A/B" path), active or not.
+    GameObject* findPath(std::string_view path) const;
+    // First live component of a registered class, active or not: the earliest created one.
+    Component* firstLive(std::string_view className) const;
+    template <class T>
+    T* findComponent(bool includeInactive = false) const {
+        for (Component* c : comps_)
+            if (auto* t = dynamic_cast<T*>(c); t && !t->dying_ && (includeInactive || t->live_)) return t;
+        return nullptr;
+    }
+    template <class T>
+    std::vector<T*> findComponents(bool includeInactive = false) const {
+        std::vector<T*> out;
+        for (Component* c : comps_)
+            if (auto* t = dynamic_cast<T*>(c); t && !t->dying_ && (includeInactive || t->live_)) out.push_back(t);
+        return out;
+    }
+    const std::vector<Component*>& allComponents() const { return comps_; }
+
+    // ---- building: lifecycle calls wait until the whole batch exists
+    void beginBuild();
+    void endBuild();
+    bool building() const { return building_ > 0; }
+    GameObject* instantiate(std::string_view templateName, GameObject* parent = nullptr);
+
+    // ---- scenes
+    void loadScene(int buildIndex);     // takes effect at the end of the frame
+    void loadSceneNow(int buildIndex);  // between frames only (start-up, tests)
+    int activeScene() const { return scene_; }
+    bool sceneLoadPending() const { return pendingScene_ >= 0; }
+
+    // ---- the frame
+    void runFrame(double realDelta);
+    Time& time() { return time_; }
+    const Time& time() const { return time_; }
+    void setTimeScale(float s) { time_.timeScale = s < 0 ? 0 : s; }
+    void setFocus(bool focused);
+    bool focused() const { return focused_; }
+
+    // ---- services
+    DebugLog& log() { return log_; }
+    Random& random() { return random_; }
+    template <class T>
+    T* service() const {
+        auto it = services_.find(typeid(T));
+        return it == services_.end() ? nullptr : static_cast<T*>(it->second);
+    }
+    // Registers a service the world does not own.
+    template <class T>
+    void setService(T* s) { services_[typeid(T)] = s; }
+    // Registers a service the world owns; destroyed with the world, after all objects.
+    template <class T>
+    T* addService(std::unique_ptr<T> s) {
+        T* raw = s.get();
+        services_[typeid(T)] = raw;
+        owned_.push_back(std::shared_ptr<void>(std::move(s)));
+        if constexpr (std::is_base_of_v<WorldSystem, T>) systems_.push_back(raw);
+        return raw;
+    }
+    void addSystem(WorldSystem* s) { systems_.push_back(s); }
+    void removeSystem(WorldSystem* s);
+
+    // ---- used by Component / GameObject
+    void startRoutine(Component* owner, Routine r);
+    void stopRoutines(Component* owner);
+    void addDelayedCall(Component* owner, std::string name, double delay, double interval,
+                        std::function<void()> fn);
+    bool hasDelayedCall(const Component* owner, std::string_view name) const;
+    void cancelDelayedCalls(const Component* owner, std::string_view name);
+    size_t routineCount() const;
+    size_t delayedCallCount() const;
+
+private:
+    friend class GameObject;
+    friend class Component;
+
+    struct RoutineEntry {
+        Routine::Handle h;
+        Component* owner;
+        bool stopped = false;
+    };
+    struct DelayedCall {
+        Component* owner;
+        std::string name;
+        double due;
+        double interval;  // 0: once
+        std::function<void()> fn;
+        bool cancelled = false;
+    };
+
+    void registerComponent(Component* c);
+    void awaken(GameObject& o);
+    void refreshLive(Component& c);
+    void queueStart(Component& c);
+    void runStarts();
+    void runRoutines();
+    void runDelayedCalls();
+    void flushDestroyed();
+    void finalDestroy(GameObject* o);
+    void doSceneLoad(int index);
+    void compactComponents();
+
+    Time time_;
+    DebugLog log_;
+    Random random_;
+    bool focused_ = true;
+    uint64_t nextId_ = 1;
+    int building_ = 0;
+    size_t buildStart_ = 0;
+    int scene_ = -1;
+    int pendingScene_ = -1;
+    double fixedAccumulator_ = 0;
+
+    std::vector<std::unique_ptr<GameObject>> objects_;  // creation order
+    std::vector<GameObject*> roots_;
+    std::vector<Component*> comps_;  // creation order
+    std::vector<Component*> pendingStart_;
+    std::vector<GameObject*> pendingDestroy_;
+    std::vector<Component*> pendingComponentDestroy_;
+    bool compsDirty_ = false;
+    std::vector<RoutineEntry> routines_;
+    RoutineEntry* running_ = nullptr;
+    std::vector<DelayedCall> delayed_;
+    std::unordered_map<std::type_index, void*> services_;
+    std::vector<std::shared_ptr<void>> owned_;
+    std::vector<WorldSystem*> systems_;
+};
+
+}  // namespace sl

@@ -1,0 +1,37 @@
+#include "platform/prefs/MemoryPreferences.h"
+
+#include <charconv>
+
+namespace sl {
+
+int MemoryPreferences::getInt(const std::string& key, int defaultValue) const {
+    auto it = values_.find(key);
+    if (it == values_.end()) return defaultValue;
+    const int* v = std::get_if<int>(&it->second);
+    return v ? *v : defaultValue;
+}
+
+void MemoryPreferences::setInt(const std::string& key, int value) { values_[key] = value; }
+
+float MemoryPreferences::getFloat(const std::string& key, float defaultValue) const {
+    auto it = values_.find(key);
+    if (it == values_.end()) return defaultValue;
+    const float* v = std::get_if<float>(&it->second);
+    return v ? *v : defaultValue;
+}
+
+void MemoryPreferences::setFloat(const std::string& key, float value) { values_[key] = value; }
+
+bool MemoryPreferences::hasKey(const std::string& key) const { return values_.count(key) != 0; }
+
+std::string MemoryPreferences::describe(const std::string& key) const {
+    auto it = values_.find(key);
+    if (it == values_.end()) return "absent";
+    if (const int* v = std::get_if<int>(&it->second)) return std::to_string(*v);
+    // Shortest round-trip form, independent of the C locale (no decimal comma).
+    char buf[64];
+    auto res = std::to_chars(buf, buf + sizeof buf, std::get<float>(it->second));
+    return std::string(buf, res.ptr);
+}
+
+}  // namespace sl

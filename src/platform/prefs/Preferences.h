@@ -1,0 +1,34 @@
+#pragma once
+// Everything that must outlive a scene or a run: cash, level progress, owned buses, settings.
+//
+// A key holds one value of one type: writing an int to a key that holds a float (or the other way
+// round) replaces both the value and its type, the way engine preference stores behave. Reading a
+// key as the other type gives the caller's default (0 / 0.0 without one), never a converted value,
+// so a wrongly typed read shows up as "not set" instead of as a silently rounded number.
+// Nothing is ever deleted, and every write is final: there is no separate save step.
+
+#include <string>
+
+namespace sl {
+
+class Preferences {
+public:
+    virtual ~Preferences() = default;
+
+    virtual int getInt(const std::string& key) const = 0;
+    virtual int getInt(const std::string& key, int defaultValue) const = 0;
+    virtual void setInt(const std::string& key, int value) = 0;
+
+    virtual float getFloat(const std::string& key) const = 0;
+    virtual float getFloat(const std::string& key, float defaultValue) const = 0;
+    virtual void setFloat(const std::string& key, float value) = 0;
+
+    // True for a stored key of either type.
+    virtual bool hasKey(const std::string& key) const = 0;
+
+    // The stored value as scripts print it: "absent" when not stored, an int in decimal, a float as
+    // the shortest text that reads back to the same float (1.0f prints as "1").
+    virtual std::string describe(const std::string& key) const = 0;
+};
+
+}  // namespace sl
