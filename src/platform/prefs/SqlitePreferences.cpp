@@ -98,7 +98,9 @@ SqlitePreferences::SqlitePreferences(std::string path, DebugLog& log)
     }
 }
 
-SqlitePreferences::~SqlitePreferences() { close(); }
+SqlitePreferences::~SqlitePreferences() {
+    close();
+}
 
 void SqlitePreferences::close() {
     sqlite3_finalize(upsert_);
@@ -110,16 +112,20 @@ void SqlitePreferences::close() {
 SqlitePreferences::Outcome SqlitePreferences::open(std::string& why) {
     auto fail = [&](int rc, std::string message) {
         why = std::move(message);
+        // Closing would checkpoint the WAL into the file and delete it; a file about to be kept
+        // aside as evidence must stay exactly as it was found.
+        if (db_) sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
         close();
         cache_ = MemoryPreferences();
         return saysFileIsDamaged(rc) ? Outcome::Damaged : Outcome::Unavailable;
     };
 
-    int rc = sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
-                             nullptr);
+    int rc =
+        sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     if (rc != SQLITE_OK) return fail(rc, db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc));
     // SQLite quietly opens a file it may not write read-only; every later set would then fail.
-    if (sqlite3_db_readonly(db_, "main") == 1) return fail(SQLITE_READONLY, "the file is read-only");
+    if (sqlite3_db_readonly(db_, "main") == 1)
+        return fail(SQLITE_READONLY, "the file is read-only");
     sqlite3_busy_timeout(db_, 2000);
 
     std::string first, err;
@@ -129,8 +135,10 @@ SqlitePreferences::Outcome SqlitePreferences::open(std::string& why) {
 
     // Read what is there before changing anything, so that a file we end up moving aside is
     // moved as we found it.
-    if ((rc = queryFirst(db_, "SELECT count(*) FROM sqlite_master WHERE type = 'table' AND "
-                              "name = 'prefs'", first, err)) != SQLITE_OK)
+    if ((rc = queryFirst(db_,
+                         "SELECT count(*) FROM sqlite_master WHERE type = 'table' AND "
+                         "name = 'prefs'",
+                         first, err)) != SQLITE_OK)
         return fail(rc, err);
     if (first != "0" && (rc = load(err)) != SQLITE_OK) return fail(rc, err);
 
@@ -205,8 +213,8 @@ void SqlitePreferences::recoverFromDamage(const std::string& why) {
         fs::rename(path_ + suffix, aside + suffix, ec);
         if (ec) {
             log_.write("prefs: " + path_ + " was damaged (" + why + ") and moved to " + aside +
-                       ", but its " + suffix + " file could not be moved (" + ec.message() +
-                       "); " + kMemoryOnly);
+                       ", but its " + suffix + " file could not be moved (" + ec.message() + "); " +
+                       kMemoryOnly);
             return;
         }
     }

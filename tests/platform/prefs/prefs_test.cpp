@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "TempDir.h"
 #include "platform/core/DebugLog.h"
 #include "platform/prefs/MemoryPreferences.h"
 #include "platform/prefs/SqlitePreferences.h"
-#include "TempDir.h"
 
 namespace sl {
 namespace {
@@ -114,8 +114,8 @@ TYPED_TEST(PreferencesContract, DescribePrintsIntsInDecimal) {
     const struct {
         int value;
         const char* text;
-    } cases[] = {{0, "0"}, {1500, "1500"}, {-1, "-1"}, {INT_MAX, "2147483647"},
-                 {INT_MIN, "-2147483648"}};
+    } cases[] = {
+        {0, "0"}, {1500, "1500"}, {-1, "-1"}, {INT_MAX, "2147483647"}, {INT_MIN, "-2147483648"}};
     for (const auto& c : cases) {
         this->prefs().setInt("k", c.value);
         EXPECT_EQ(this->prefs().describe("k"), c.text);

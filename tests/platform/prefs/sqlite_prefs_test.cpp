@@ -6,8 +6,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <climits>
+#include <cmath>
 #include <filesystem>
+#include <limits>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -20,30 +24,31 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// Runs SQL against the file with a connection of its own, outside the store.
+void rawSql(const std::string& path, const std::string& sql) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+    char* err = nullptr;
+    EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &err), SQLITE_OK) << (err ? err : "");
+    sqlite3_free(err);
+    sqlite3_close(db);
+}
+
 class SqlitePreferencesTest : public ::testing::Test {
 protected:
     std::string path() const { return dir_.file("prefs.sqlite"); }
 
-    // Files next to the store that were set aside as damaged.
-    std::vector<std::string> damagedFiles() const {
+    // Files next to the store that were set aside as damaged, sorted by name.
+    std::vector<std::string> damagedFiles(bool withJournals = false) const {
         std::vector<std::string> out;
         for (auto& e : fs::directory_iterator(dir_.path())) {
             std::string name = e.path().filename().string();
-            if (name.rfind("prefs.sqlite.damaged-", 0) == 0) out.push_back(e.path().string());
+            bool journal = name.ends_with("-wal") || name.ends_with("-shm");
+            if (name.starts_with("prefs.sqlite.damaged-") && (withJournals || !journal))
+                out.push_back(e.path().string());
         }
         std::sort(out.begin(), out.end());
         return out;
-    }
-
-    // Runs SQL against the file with a connection of its own, outside the store.
-    void rawSql(const std::string& sql) const {
-        sqlite3* db = nullptr;
-        ASSERT_EQ(sqlite3_open(path().c_str(), &db), SQLITE_OK);
-        char* err = nullptr;
-        EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &err), SQLITE_OK)
-            << (err ? err : "");
-        sqlite3_free(err);
-        sqlite3_close(db);
     }
 
     test::TempDir dir_;
@@ -59,6 +64,7 @@ TEST_F(SqlitePreferencesTest, EveryValueAndItsTypeSurviveAReopen) {
         prefs.setInt("rateuscounter", INT_MIN);
         prefs.setFloat("tiltsens", 0.1f);
         prefs.setFloat("huge", 3.4028235e38f);
+        prefs.setFloat("nan", std::numeric_limits<float>::quiet_NaN());
         prefs.setInt("levelno", 4);
         prefs.setInt("levelno", 5);
         prefs.setInt("flip", 7);
@@ -70,6 +76,7 @@ TEST_F(SqlitePreferencesTest, EveryValueAndItsTypeSurviveAReopen) {
     EXPECT_EQ(prefs.getInt("rateuscounter"), INT_MIN);
     EXPECT_EQ(prefs.getFloat("tiltsens"), 0.1f);
     EXPECT_EQ(prefs.getFloat("huge"), 3.4028235e38f);
+    EXPECT_TRUE(std::isnan(prefs.getFloat("nan")));
     EXPECT_EQ(prefs.getInt("levelno"), 5);
     EXPECT_EQ(prefs.getFloat("flip"), 2.5f);
     EXPECT_EQ(prefs.getInt("flip", -1), -1);
@@ -161,17 +168,15 @@ TEST_F(SqlitePreferencesTest, KillAtAnyMomentKeepsEveryAcknowledgedSet) {
 
 struct DamagedFile {
     const char* name;
-    void (*make)(const SqlitePreferencesTest&, const std::string& path);
+    void (*make)(const std::string& path);
+    friend void PrintTo(const DamagedFile& d, std::ostream* os) { *os << d.name; }
 };
 
 class DamagedFileTest : public SqlitePreferencesTest,
-                        public ::testing::WithParamInterface<DamagedFile> {
-public:
-    void rawSqlFor(const std::string& sql) const { rawSql(sql); }
-};
+                        public ::testing::WithParamInterface<DamagedFile> {};
 
 TEST_P(DamagedFileTest, IsSetAsideOnceAndAFreshStoreTakesOver) {
-    GetParam().make(*this, path());
+    GetParam().make(path());
     const std::string original = test::readFile(path());
 
     {
@@ -199,34 +204,34 @@ INSTANTIATE_TEST_SUITE_P(
     Prefs, DamagedFileTest,
     ::testing::Values(
         DamagedFile{"Garbage",
-                    [](const SqlitePreferencesTest&, const std::string& p) {
+                    [](const std::string& p) {
                         std::string bytes;
                         for (int i = 0; i < 8192; ++i) bytes += static_cast<char>((i * 37) ^ 0x5a);
                         test::writeFile(p, bytes);
                     }},
         DamagedFile{"Text",
-                    [](const SqlitePreferencesTest&, const std::string& p) {
-                        test::writeFile(p, "cash=1500\nlevelno=3\n");
-                    }},
+                    [](const std::string& p) { test::writeFile(p, "cash=1500\nlevelno=3\n"); }},
         DamagedFile{"BadHeader",
-                    [](const SqlitePreferencesTest&, const std::string& p) {
-                        test::writeFile(p, std::string("SQLite format 3\0", 16) +
-                                               std::string(4080, '\xff'));
+                    [](const std::string& p) {
+                        test::writeFile(
+                            p, std::string("SQLite format 3\0", 16) + std::string(4080, '\xff'));
                     }},
         DamagedFile{"ForeignTable",
-                    [](const SqlitePreferencesTest& t, const std::string&) {
-                        static_cast<const DamagedFileTest&>(t).rawSqlFor(
-                            "CREATE TABLE prefs(name TEXT, value TEXT);"
-                            "INSERT INTO prefs VALUES('cash', 'lots');");
+                    [](const std::string& p) {
+                        rawSql(p,
+                               "CREATE TABLE prefs(name TEXT, value TEXT);"
+                               "INSERT INTO prefs VALUES('cash', 'lots');");
                     }},
         DamagedFile{"CorruptPages",
-                    [](const SqlitePreferencesTest& t, const std::string& p) {
+                    [](const std::string& p) {
                         {
                             DebugLog quiet;
-                            SqlitePreferences prefs(p, quiet);
-                            for (int i = 0; i < 2000; ++i)
-                                prefs.setInt("key number " + std::to_string(i), i);
+                            SqlitePreferences(p, quiet).setInt("cash", 1);
                         }
+                        rawSql(p,
+                               "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n "
+                               "WHERE i < 2000) INSERT INTO prefs "
+                               "SELECT 'key number ' || i, 0, i, NULL FROM n");
                         std::string bytes = test::readFile(p);
                         ASSERT_GT(bytes.size(), 3 * 4096u);
                         for (size_t i = 4096; i < 3 * 4096; ++i) bytes[i] = '\x13';
@@ -235,18 +240,20 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SqlitePreferencesTest, JournalFilesMoveWithTheDamagedFile) {
-    test::writeFile(path(), "not a database at all, not even close");
+    // Longer than a page, so that SQLite treats the -wal as belonging to it.
+    test::writeFile(path(), std::string(3 * 4096, 'x'));
     test::writeFile(path() + "-wal", "stale wal");
     test::writeFile(path() + "-shm", "stale shm");
     {
         SqlitePreferences prefs(path(), log_);
         prefs.setInt("vehicle", 2);
     }
-    std::vector<std::string> aside = damagedFiles();
+    std::vector<std::string> aside = damagedFiles(true);
     ASSERT_EQ(aside.size(), 3u);
-    EXPECT_EQ(test::readFile(aside[1]), "stale shm");
-    EXPECT_EQ(test::readFile(aside[2]), "stale wal");
+    EXPECT_EQ(aside[1], aside[0] + "-shm");
     EXPECT_EQ(aside[2], aside[0] + "-wal");
+    EXPECT_EQ(test::readFile(aside[2]), "stale wal") << "the WAL must not be checkpointed away";
+    EXPECT_FALSE(fs::exists(path() + "-wal") && test::readFile(path() + "-wal") == "stale wal");
     EXPECT_EQ(SqlitePreferences(path(), log_).getInt("vehicle"), 2);
     EXPECT_EQ(log_.lines().size(), 1u);
 }
@@ -284,7 +291,6 @@ TEST_F(SqlitePreferencesTest, UnusableDirectoryFallsBackToMemory) {
 
 TEST_F(SqlitePreferencesTest, AFileLockedByAnotherProgramIsLeftAlone) {
     { SqlitePreferences(path(), log_).setInt("cash", 1500); }
-    const std::string before = test::readFile(path());
 
     sqlite3* other = nullptr;
     ASSERT_EQ(sqlite3_open(path().c_str(), &other), SQLITE_OK);
@@ -298,7 +304,7 @@ TEST_F(SqlitePreferencesTest, AFileLockedByAnotherProgramIsLeftAlone) {
         SqlitePreferences prefs(path(), log_);
         EXPECT_FALSE(prefs.persistent());
         EXPECT_EQ(log_.lines().size(), 1u);
-        EXPECT_TRUE(damagedFiles().empty()) << "a busy file is not a damaged file";
+        EXPECT_TRUE(damagedFiles(true).empty()) << "a busy file is not a damaged file";
     }
 
     sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
