@@ -1,0 +1,88 @@
+#include "level/GameCompleteScript.h"
+
+#include "ads/AdsManager.h"
+#include "level/Constants.h"
+#include "level/PrefKeys.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Reflection.h"
+#include "platform/core/World.h"
+#include "platform/prefs/Preferences.h"
+
+namespace sl {
+
+namespace {
+constexpr int kLevelReward = 1500;
+constexpr int kLastLevel = 15;
+constexpr int kRateUsEvery = 2;
+
+Routine failLater(GameCompleteScript* self) {
+    co_await wait(1.2);
+    self->LevelFail();
+}
+}  // namespace
+
+void GameCompleteScript::onStart() {
+    done = false;
+    auto* prefs = world().service<Preferences>();
+    if (!prefs->hasKey(PrefKeys::rateuscounter)) prefs->setInt(PrefKeys::rateuscounter, 0);
+}
+
+void GameCompleteScript::LevelComplete() {
+    if (done) return;
+    auto* prefs = world().service<Preferences>();
+    Constants::LevelOver = true;
+    prefs->setInt(PrefKeys::cash, prefs->getInt(PrefKeys::cash) + kLevelReward);
+    if (LevelCompDialog) LevelCompDialog->setActive(true);
+    int level = prefs->getInt(PrefKeys::levelno);
+    if (level == kLastLevel) {
+        prefs->setInt(PrefKeys::levelno, 1);
+    } else {
+        prefs->setInt(PrefKeys::unlocklevelno, level + 1);
+        prefs->setInt(PrefKeys::levelno, level + 1);
+    }
+    world().setTimeScale(0);
+    AdsManager::instance(world())->ShowInterstitial();
+    int counter = prefs->getInt(PrefKeys::rateuscounter);
+    if (counter != -1) {
+        ++counter;
+        prefs->setInt(PrefKeys::rateuscounter, counter);
+        if (counter == kRateUsEvery) {
+            prefs->setInt(PrefKeys::rateuscounter, 0);
+            if (RateUsDialoge) RateUsDialoge->setActive(true);
+        }
+    }
+    AdsManager::instance(world())->Show_mRecBanner();
+    done = true;
+}
+
+void GameCompleteScript::LevelFail() { endLevel(LevelFailDialog); }
+
+void GameCompleteScript::TimeUp() { endLevel(TimeUpDialog); }
+
+void GameCompleteScript::endLevel(ObjRef& dialog) {
+    if (done) return;
+    AdsManager::instance(world())->ShowInterstitial();
+    if (dialog) dialog->setActive(true);
+    Constants::LevelOver = true;
+    world().setTimeScale(0);
+    done = true;
+    AdsManager::instance(world())->Show_mRecBanner();
+}
+
+void GameCompleteScript::gameFail() { startRoutine(failLater(this)); }
+
+}  // namespace sl
+
+using sl::GameCompleteScript;
+
+SL_REGISTER_CLASS(GameCompleteScript) {
+    c.op("LevelComplete", &GameCompleteScript::LevelComplete);
+    c.op("LevelFail", &GameCompleteScript::LevelFail);
+    c.op("TimeUp", &GameCompleteScript::TimeUp);
+    c.op("gameFail", &GameCompleteScript::gameFail);
+    c.field("LevelCompDialog", &GameCompleteScript::LevelCompDialog);
+    c.field("LevelFailDialog", &GameCompleteScript::LevelFailDialog);
+    c.field("TimeUpDialog", &GameCompleteScript::TimeUpDialog);
+    c.field("RateUsDialoge", &GameCompleteScript::RateUsDialoge);
+    c.field("done", &GameCompleteScript::done);
+}

@@ -1,0 +1,31 @@
+#pragma once
+// The one place where a level ends: complete, failed or time up. Only the first result of a
+// level counts.
+
+#include "platform/core/Component.h"
+#include "platform/core/Handle.h"
+
+namespace sl {
+
+class GameCompleteScript : public Component {
+public:
+    ObjRef LevelCompDialog;
+    ObjRef LevelFailDialog;
+    ObjRef TimeUpDialog;
+    ObjRef RateUsDialoge;
+    // A result has been shown in this level.
+    bool done = false;
+
+    void LevelComplete();
+    void LevelFail();
+    void TimeUp();
+    // Fails the level 1.2 s of game time later.
+    void gameFail();
+
+    void onStart() override;
+
+private:
+    void endLevel(ObjRef& dialog);
+};
+
+}  // namespace sl

@@ -1,0 +1,29 @@
+#pragma once
+// The level countdown: starts when a steering mode is picked and ends the level with time-up.
+
+#include "platform/core/Component.h"
+#include "platform/core/Handle.h"
+
+namespace sl {
+
+class GameCompleteScript;
+
+class TimeerScript : public Component {
+public:
+    // Whole minutes left.
+    int min = 0;
+    // Seconds left within the minute.
+    float sec = 0;
+    // The object whose text shows the countdown. (Hides Component::time(); use world().time().)
+    ObjRef time;
+    Handle<GameCompleteScript> gamecond;
+    // Root of the on-screen driving controls.
+    ObjRef controls;
+
+    // Loads the allowance of 4:59.
+    void settime();
+
+    void onFrame() override;
+};
+
+}  // namespace sl

@@ -1,0 +1,35 @@
+#pragma once
+// Activates the bus chosen in the bus selection and hooks the camera, the level controller and
+// the minimap to it. Its children are the buses, in bus-selection order.
+
+#include "platform/core/Component.h"
+#include "platform/core/Handle.h"
+
+namespace sl {
+
+class CameraController;
+class GameControler;
+class Minimap;
+
+class VehicleManager : public Component {
+public:
+    Handle<CameraController> campos;
+    Handle<GameControler> controls;
+    Handle<Minimap> miniMap;
+    // The active bus and its index.
+    ObjRef selectedVehicle;
+    int vehiclenum = 0;
+
+    // Index of the driven bus; the stops activate the passenger group of this index.
+    static int vNo;
+
+    // Next-bus button: the following child becomes the player's bus, wrapping to 0.
+    void NextVehicle();
+
+    void onStart() override;
+
+private:
+    void takeBus(GameObject* bus);
+};
+
+}  // namespace sl
