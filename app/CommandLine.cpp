@@ -1,0 +1,87 @@
+#include "CommandLine.h"
+
+#include <charconv>
+
+namespace {
+template <class T>
+bool toNumber(const std::string& s, T& out) {
+    auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+    return ec == std::errc() && p == s.data() + s.size() && !s.empty();
+}
+}  // namespace
+
+const char* usageText() {
+    return "usage: stopline [--headless] [--script FILE] [--validate] [--autoplay [--level N] [--mode day|night]]\n"
+           "                [--screenshot FILE] [--frames N] [--data-dir DIR] [--seed N] [--scene N]\n"
+           "  --headless        run without a window or audio device, advancing fixed frames\n"
+           "  --script FILE     play a scripted session (input, waits, checks)\n"
+           "  --validate        check every scene's content; exit 1 on any breach\n"
+           "  --autoplay        let the computer play a level through the player's controls\n"
+           "  --screenshot FILE write a PNG of the rendered frame (after --frames N or the script)\n"
+           "  --data-dir DIR    where saved preferences live (default $XDG_DATA_HOME/stopline)\n"
+           "  --seed N          seed for random draws\n"
+           "  --scene N         build index to start in (default 0, the boot scene)\n";
+}
+
+std::optional<CommandLine> parseCommandLine(const std::vector<std::string>& args, std::string& error) {
+    CommandLine c;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&](const char* flag) -> const std::string* {
+            if (i + 1 >= args.size()) {
+                error = std::string(flag) + " needs a value";
+                return nullptr;
+            }
+            return &args[++i];
+        };
+        auto intValue = [&](const char* flag, auto& out, long long lo, long long hi) {
+            const std::string* v = value(flag);
+            if (!v) return false;
+            long long n;
+            if (!toNumber(*v, n) || n < lo || n > hi) {
+                error = std::string(flag) + " wants a number from " + std::to_string(lo) + " to " + std::to_string(hi) +
+                        ", not '" + *v + "'";
+                return false;
+            }
+            out = static_cast<std::remove_reference_t<decltype(out)>>(n);
+            return true;
+        };
+        if (a == "--headless") c.headless = true;
+        else if (a == "--validate") c.validate = true;
+        else if (a == "--autoplay") c.autoplay = true;
+        else if (a == "--help" || a == "-h") c.help = true;
+        else if (a == "--script") {
+            auto v = value("--script");
+            if (!v) return std::nullopt;
+            c.script = *v;
+        } else if (a == "--screenshot") {
+            auto v = value("--screenshot");
+            if (!v) return std::nullopt;
+            c.screenshot = *v;
+        } else if (a == "--data-dir") {
+            auto v = value("--data-dir");
+            if (!v) return std::nullopt;
+            c.dataDir = *v;
+        } else if (a == "--mode") {
+            auto v = value("--mode");
+            if (!v) return std::nullopt;
+            if (*v != "day" && *v != "night") {
+                error = "--mode wants day or night, not '" + *v + "'";
+                return std::nullopt;
+            }
+            c.mode = *v;
+        } else if (a == "--seed") {
+            if (!intValue("--seed", c.seed, 0, (1LL << 62))) return std::nullopt;
+        } else if (a == "--scene") {
+            if (!intValue("--scene", c.scene, 0, 6)) return std::nullopt;
+        } else if (a == "--frames") {
+            if (!intValue("--frames", c.frames, 0, 100000000)) return std::nullopt;
+        } else if (a == "--level") {
+            if (!intValue("--level", c.level, 1, 15)) return std::nullopt;
+        } else {
+            error = "unknown option '" + a + "'";
+            return std::nullopt;
+        }
+    }
+    return c;
+}

@@ -1,0 +1,24 @@
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+struct CommandLine {
+    bool headless = false;
+    bool validate = false;
+    bool autoplay = false;
+    bool help = false;
+    std::string script;
+    std::string screenshot;
+    std::string dataDir;
+    uint64_t seed = 1;
+    int scene = 0;
+    int frames = -1;
+    int level = 1;
+    std::string mode = "day";
+};
+
+// Parses argv; on a bad flag returns nullopt and sets `error`.
+std::optional<CommandLine> parseCommandLine(const std::vector<std::string>& args, std::string& error);
+const char* usageText();

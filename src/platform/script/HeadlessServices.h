@@ -1,0 +1,23 @@
+#pragma once
+// Installs every platform service a world needs to play without a window: the same set the
+// desktop app uses, with silent audio and the simulated ad network. Tests use it too.
+
+#include <string>
+
+#include "platform/script/ScriptRunner.h"
+
+namespace sl {
+
+class World;
+
+struct ServiceOptions {
+    std::string dataDir;  // empty: an in-memory preferences store
+    uint64_t seed = 1;
+};
+
+void installHeadlessServices(World& world, const ServiceOptions& options = {});
+
+// The script runner's view of the installed services.
+ScriptHooks makeScriptHooks(World& world);
+
+}  // namespace sl

@@ -1,0 +1,95 @@
+#pragma once
+// Plays a script of input, waits and checks against a running world. Used by
+// `stopline --script` and the developer console. The language is documented in SCRIPTING.md.
+
+#include <functional>
+#include <iosfwd>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace sl {
+
+class World;
+class GameObject;
+class Component;
+
+// A script that cannot be run (exit status 2).
+struct ScriptError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+// A check that did not hold (exit status 1).
+struct ScriptFailure : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+// What the runner needs from the subsystems that live above the core. Each one left empty makes
+// the commands that need it exit 2 with "not available yet".
+struct ScriptHooks {
+    // Pointer at a screen point; phase: 0 down, 1 move, 2 up.
+    std::function<void(int phase, float x, float y)> pointer;
+    // Centre of the object's interface rectangle in screen pixels; nullopt when it has none.
+    std::function<std::optional<std::pair<float, float>>(GameObject&)> screenCentre;
+    // Whether a full-screen ad takes every touch now.
+    std::function<bool()> touchBlocked;
+    // Buttons and pointer-event entries: every (object, class, operation, argument text) bound.
+    struct BoundControl {
+        GameObject* object;
+        std::string className;
+        std::string operation;
+        std::string argument;  // "" for no argument
+    };
+    std::function<std::vector<BoundControl>()> boundControls;
+    std::function<std::string(GameObject&)> labelText;        // nullopt-like: throws ScriptError
+    std::function<std::optional<float>(GameObject&)> fillAmount;
+    std::function<void(const std::string& name, bool down)> key;
+    std::function<void(float x)> tilt;
+    std::function<std::optional<float>(GameObject& player)> speed;
+    std::function<void(double seconds)> clockJump;
+    std::function<void(bool online)> network;
+    // `ads ...` commands and expressions: args as written after "ads"; returns the value for
+    // expressions. Throws ScriptError for malformed ones.
+    std::function<std::string(const std::vector<std::string>& args, bool isExpression)> ads;
+    // Lines printed by `print`.
+};
+
+class ScriptRunner {
+public:
+    // `frame` advances the world by one frame of 1/60 s real time.
+    ScriptRunner(World& world, ScriptHooks hooks, std::function<void()> frame, std::ostream& out,
+                 std::ostream& err);
+
+    // Runs the whole script; returns the exit status (0, 1 or 2) and reports on err.
+    int run(std::string_view text, std::string_view fileName = "script");
+
+    // One line, for the developer console; throws ScriptError / ScriptFailure.
+    void runLine(std::string_view line);
+
+    // Exposed for the console: the value of an expression as the script would print it.
+    std::string evaluate(const std::vector<std::string>& tokens, size_t& pos);
+
+    static std::vector<std::string> tokenize(std::string_view line);
+    static bool compare(const std::string& actual, std::string_view op, const std::string& expected);
+
+private:
+    void advance(int frames);
+    GameObject* resolveTarget(const std::string& target, bool mustExist = true);
+    GameObject* resolveBase(std::string_view base);
+    Component* liveComponent(std::string_view className);
+    std::string fieldValue(std::string_view spec);
+    void runCommand(const std::vector<std::string>& t);
+    bool holds(const std::vector<std::string>& t, size_t from, std::string& actual, std::string& exprText,
+               std::string& op, std::string& expected);
+    void pressAt(GameObject& target, int phase);
+    void requireHook(bool present, std::string_view what) const;
+
+    World& world_;
+    ScriptHooks hooks_;
+    std::function<void()> frame_;
+    std::ostream& out_;
+    std::ostream& err_;
+};
+
+}  // namespace sl
