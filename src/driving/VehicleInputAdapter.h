@@ -1,0 +1,49 @@
+#pragma once
+// Sits on every bus next to its vehicle physics. The level controller writes pedal and steering
+// values here; every frame the adapter picks the steering of the current mode, and every physics
+// step it maps the pedals to throttle and brake by the bus's signed speed and feeds the physics.
+
+#include <string>
+
+#include "platform/core/Component.h"
+#include "platform/core/Handle.h"
+
+namespace sl {
+
+class SteeringWheel;
+class VehiclePhysics;
+
+class VehicleInputAdapter : public Component {
+public:
+    // Taken from the own object on enable when the scene leaves it empty.
+    Handle<VehiclePhysics> target;
+    // Reverse pedal brakes while moving forwards, then drives backwards (and the other way round).
+    bool continuousForwardAndReverse = true;
+    // Keyboard axis read for steering off phones.
+    std::string steerAxis = "Horizontal";
+    // Key code of the reset key (13 is Return).
+    int resetVehicleKey = 13;
+
+private:
+    bool m_doReset = false;
+
+public:
+    // -1 full left .. +1 full right; tilt can go beyond.
+    float steerInput = 0;
+    float forwardInput = 0;
+    float reverseInput = 0;
+    float handbrakeInput = 0;
+    Handle<SteeringWheel> steerWheel;
+
+    // Lets the class registry reach the private fields.
+    struct Registration;
+
+    // True on Android and iOS builds: the desktop keyboard path is left out there.
+    static bool runningOnPhone();
+
+    void onEnable() override;
+    void onFrame() override;
+    void onPhysicsStep() override;
+};
+
+}  // namespace sl
