@@ -1,5 +1,6 @@
 #include "platform/script/ScriptRunner.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
@@ -157,6 +158,7 @@ void ScriptRunner::runLine(std::string_view line) {
     if (first == std::string_view::npos || line[first] == '#') return;
     auto t = tokenize(line);
     if (t.empty()) return;
+    line_ = std::string(line.substr(first));
     runCommand(t);
 }
 
@@ -212,7 +214,11 @@ void ScriptRunner::runCommand(const std::vector<std::string>& t) {
         size_t p = 1;
         std::string v = evaluate(t, p);
         if (p != t.size()) throw ScriptError("unexpected '" + t[p] + "' after the expression");
-        out_ << join(t, 1, t.size()) << " = " << v << std::endl;
+        // The expression as written, quotes included.
+        std::string_view expr = std::string_view(line_).substr(cmd.size());
+        expr.remove_prefix(std::min(expr.size(), expr.find_first_not_of(" \t")));
+        while (!expr.empty() && std::isspace(static_cast<unsigned char>(expr.back()))) expr.remove_suffix(1);
+        out_ << expr << " = " << v << std::endl;
     } else if (cmd == "press" || cmd == "release") {
         need(2, "press TARGET / release TARGET");
         GameObject* o = resolveTarget(t[1]);

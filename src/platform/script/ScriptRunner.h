@@ -90,6 +90,7 @@ private:
     std::function<void()> frame_;
     std::ostream& out_;
     std::ostream& err_;
+    std::string line_;  // the line being run, as written
 };
 
 }  // namespace sl

@@ -1,0 +1,34 @@
+#!/usr/bin/env bash
+# Saved preferences outlive the process: across runs, across a SIGKILL right after a write, and a
+# garbage file is set aside while play goes on.
+set -euo pipefail
+: "${STOPLINE:?}" "${WORK:?}"
+rm -rf "$WORK" && mkdir -p "$WORK"
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+# 1. A value written by one run is read by the next with the same data dir.
+data="$WORK/a"
+printf 'set pref cash 1500\nset pref tiltsens 1.25\n' > "$WORK/write.slscript"
+printf 'expect pref cash == 1500\nexpect pref tiltsens == 1.25\nexpect pref levelno == absent\n' > "$WORK/read.slscript"
+"$STOPLINE" --headless --script "$WORK/write.slscript" --data-dir "$data"
+"$STOPLINE" --headless --script "$WORK/read.slscript" --data-dir "$data" || fail "values did not survive the run"
+
+# 2. Killed with SIGKILL right after the write: nothing written is lost.
+data="$WORK/b"
+printf 'set pref cash 777\nprint pref cash\nwait 100000\n' > "$WORK/kill.slscript"
+fifo="$WORK/out"; mkfifo "$fifo"
+"$STOPLINE" --headless --script "$WORK/kill.slscript" --data-dir "$data" > "$fifo" &
+pid=$!
+read -r line < "$fifo"
+[ "$line" = "pref cash = 777" ] || fail "unexpected output '$line'"
+kill -9 "$pid"; wait "$pid" 2>/dev/null || true
+printf 'expect pref cash == 777\n' > "$WORK/after-kill.slscript"
+"$STOPLINE" --headless --script "$WORK/after-kill.slscript" --data-dir "$data" || fail "write lost after SIGKILL"
+
+# 3. A garbage file: one log line, the file set aside, play goes on with a fresh store.
+data="$WORK/c"; mkdir -p "$data"
+head -c 4096 /dev/urandom > "$data/prefs.sqlite"
+printf 'expect logged~ "was damaged" == 1\nexpect pref cash == absent\nset pref cash 5\nexpect pref cash == 5\nframes 2\n' > "$WORK/garbage.slscript"
+"$STOPLINE" --headless --script "$WORK/garbage.slscript" --data-dir "$data" || fail "garbage file not handled"
+ls "$data"/prefs.sqlite.damaged-* >/dev/null 2>&1 || fail "damaged file was not kept aside"
+echo "prefs survive: ok"
