@@ -1,0 +1,60 @@
+#include "level/LevelManager.h"
+
+#include <string>
+
+#include "level/PrefKeys.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Reflection.h"
+#include "platform/core/World.h"
+#include "platform/prefs/Preferences.h"
+#include "platform/ui/Text.h"
+
+namespace sl {
+
+ObjRef LevelManager::lastparking;
+int LevelManager::TotalsParking = 0;
+
+namespace {
+constexpr int kFirstLevel = 1;
+constexpr int kLastLevel = 15;
+constexpr int kStopsPerLevel = 2;
+}  // namespace
+
+void LevelManager::onStart() {
+    lastparking = nullptr;
+    auto* prefs = world().service<Preferences>();
+    if (cashtext) cashtext->text = std::to_string(prefs->getInt(PrefKeys::cash));
+    const int level = prefs->getInt(PrefKeys::levelno);
+    if (level < kFirstLevel || level > kLastLevel) return;
+    objectivedialoge->setActive(true);
+    SetParking(kStopsPerLevel);
+}
+
+void LevelManager::SetParking(int num) {
+    TotalsParking = num;
+    for (int i = 0; i < num; ++i) {
+        rand = world().random().range(0, int(parkingpos->childCount()));
+        GameObject* stop = parkingpos->child(size_t(rand));
+        stop->setActive(true);
+        lastparking = stop;
+        // Out of the container, so the next draw cannot pick it again.
+        stop->detach();
+    }
+}
+
+}  // namespace sl
+
+using sl::LevelManager;
+
+SL_REGISTER_CLASS(LevelManager) {
+    c.op("SetParking", &LevelManager::SetParking);
+    c.field("objectivedialoge", &LevelManager::objectivedialoge);
+    c.field("parkingpos", &LevelManager::parkingpos);
+    c.field("cashtext", &LevelManager::cashtext);
+    c.field("rand", &LevelManager::rand);
+}
+
+SL_REGISTER_STATICS(LevelManager) {
+    c.staticField("lastparking", &LevelManager::lastparking);
+    c.staticField("TotalsParking", &LevelManager::TotalsParking);
+}

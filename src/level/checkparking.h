@@ -1,0 +1,45 @@
+#pragma once
+// The simple bay check some buses carry: hold all four bay markers until the bar is full and the
+// level completes. Holds traffic cars the bus touches; touching "over" fails the level.
+
+#include "platform/core/Component.h"
+#include "platform/core/Handle.h"
+
+namespace sl {
+
+class CameraController;
+class GameCompleteScript;
+class GameControler;
+class Image;
+
+class checkparking : public Component {
+public:
+    Handle<Image> parkingbar;
+    ObjRef controls;
+    Handle<GameCompleteScript> gamecond;
+    Handle<CameraController> campos;
+    Handle<GameControler> controllers;
+
+    // The bay marker of that tag is being touched.
+    bool park1 = false;
+    bool park2 = false;
+    bool park3 = false;
+    bool park4 = false;
+    // The fill has been started for the current hold.
+    bool done = false;
+    bool parkingcomplete = false;
+    // Speed of the last traffic car stopped.
+    float traficspeed = 0;
+
+    void onFrame() override;
+    void onTriggerBegin(const Contact& c) override;
+    void onTriggerStay(const Contact& c) override;
+    void onTriggerEnd(const Contact& c) override;
+    void onCollisionBegin(const Contact& c) override;
+
+private:
+    void complete();
+    bool* markerFlag(const GameObject& o);
+};
+
+}  // namespace sl
