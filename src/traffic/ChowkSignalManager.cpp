@@ -1,0 +1,48 @@
+#include "traffic/ChowkSignalManager.h"
+
+#include "platform/core/GameObject.h"
+#include "platform/core/Reflection.h"
+
+SL_REGISTER_CLASS(ChowkSignalManager) {
+    c.field("signalChowkType", &ChowkSignalManager::signalChowkType)
+        .field("greenLightDelay", &ChowkSignalManager::greenLightDelay)
+        .field("YellowLightDelay", &ChowkSignalManager::YellowLightDelay)
+        .field("RedLightDelay", &ChowkSignalManager::RedLightDelay);
+}
+
+namespace {
+struct Step {
+    const char* heads;  // one letter per head: R, Y or G
+    int delay;          // 0 green, 1 yellow, 2 red delay
+};
+constexpr Step kThreeWay[] = {{"GRR", 0}, {"YYR", 1}, {"RGR", 2}, {"RYY", 1}, {"RRG", 0}, {"YRY", 1}};
+constexpr Step kFourWay[] = {{"GRRR", 0}, {"YYRR", 1}, {"RGRR", 2}, {"RYYR", 1},
+                             {"RRGR", 0}, {"RRYY", 1}, {"RRRG", 2}, {"YRRY", 1}};
+}  // namespace
+
+void ChowkSignalManager::onStart() { startRoutine(StartSignal()); }
+
+void ChowkSignalManager::applyStep(const char* pattern, int heads) {
+    sl::GameObject& self = gameObject();
+    for (int h = 0; h < heads; ++h) {
+        sl::GameObject* head = self.child(size_t(h));
+        const char lit = pattern[h];
+        head->child(0)->setActive(lit == 'R');
+        head->child(1)->setActive(lit == 'Y');
+        head->child(2)->setActive(lit == 'G');
+    }
+}
+
+sl::Routine ChowkSignalManager::StartSignal() {
+    // The type is read once per rotation: a change shows from the next rotation's first step.
+    const bool threeWay = signalChowkType == 3;
+    const Step* steps = threeWay ? kThreeWay : kFourWay;
+    const int count = threeWay ? 6 : 8;
+    const int heads = threeWay ? 3 : 4;
+    for (int i = 0; i < count; ++i) {
+        applyStep(steps[i].heads, heads);
+        const float delay = steps[i].delay == 0 ? greenLightDelay : steps[i].delay == 1 ? YellowLightDelay : RedLightDelay;
+        co_await sl::wait(delay);
+    }
+    startRoutine(StartSignal());
+}
