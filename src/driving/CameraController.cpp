@@ -1,0 +1,118 @@
+#include "driving/CameraController.h"
+
+#include "driving/SmoothFollow1.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Reflection.h"
+#include "platform/core/World.h"
+
+namespace sl {
+
+namespace {
+constexpr size_t kDefaultView = 0;
+constexpr size_t kMountedView = 1;
+constexpr size_t kTurningView = 4;
+constexpr size_t kDoorView = 5;
+}  // namespace
+
+void CameraController::follow(GameObject* t, float distance, float height) {
+    smooth->target = t;
+    smooth->distance = distance;
+    smooth->height = height;
+}
+
+void CameraController::useMountedCamera(bool on) {
+    smooth->gameObject().setActive(!on);
+    campositions->child(kMountedView)->setActive(on);
+}
+
+void CameraController::SetDefaultCam(GameObject* obj) {
+    stopTurning();
+    campositions = obj->find("campos");
+    follow(campositions->child(kDefaultView), 7, 2);
+}
+
+void CameraController::CamBtnClick() {
+    if (camnum < int(campositions->childCount()) - 1)
+        ++camnum;
+    else
+        camnum = 0;
+    ResetCamPosition();
+}
+
+void CameraController::ResetCamPosition() {
+    stopTurning();
+    if (camnum == int(kMountedView)) {
+        useMountedCamera(true);
+        return;
+    }
+    smooth->distance = 7;
+    smooth->height = 3;
+    useMountedCamera(false);
+    smooth->target = campositions->child(size_t(camnum));
+}
+
+void CameraController::SetDoorCam() {
+    stopTurning();
+    useMountedCamera(false);
+    follow(campositions->child(kDoorView), 10, 3);
+}
+
+void CameraController::RotateCam(GameObject* obj) {
+    useMountedCamera(false);
+    campositions = obj->find("campos");
+    follow(campositions->child(kTurningView), 7, 3);
+    rotatecam = true;
+    invoke("RotateCamAround", 0);
+}
+
+// Turns camera position 0 from now on, every frame, until another view is chosen; that view
+// then finds position 0 as it was, so the default view is behind the bus again.
+void CameraController::RotateCamAround() {
+    if (!rotatecam || turning_) return;
+    turning_ = campositions->child(kDefaultView);
+    turningFrom_ = turning_->localRotation();
+}
+
+void CameraController::stopTurning() {
+    rotatecam = false;
+    if (turning_) turning_->setLocalRotation(turningFrom_);
+    turning_.reset();
+}
+
+void CameraController::onFrame() {
+    if (!rotatecam || !turning_) return;
+    const float deg = kTurnRate * time().deltaTime;
+    turning_->setRotation(Quat::angleAxis(deg, Vec3::up()) * turning_->rotation());
+}
+
+void CameraController::CamPosForPassengers(GameObject* obj) { smooth->target = obj; }
+
+void CameraController::cambtnpressed(GameObject* obj) { obj->setLocalScale({0.8f, 0.8f, 0.8f}); }
+
+void CameraController::cambtnUnpressed(GameObject* obj) { obj->setLocalScale(Vec3::one()); }
+
+struct CameraController::Registration {
+    static void fields(ClassBuilder<CameraController>& c) {
+        c.field("smooth", &CameraController::smooth);
+        c.field("camnum", &CameraController::camnum);
+        c.field("campositions", &CameraController::campositions);
+        c.field("rotatecam", &CameraController::rotatecam);
+    }
+};
+
+}  // namespace sl
+
+using sl::CameraController;
+
+SL_REGISTER_CLASS(CameraController) {
+    c.op("SetDefaultCam", &CameraController::SetDefaultCam);
+    c.op("CamBtnClick", &CameraController::CamBtnClick);
+    c.op("ResetCamPosition", &CameraController::ResetCamPosition);
+    c.op("SetDoorCam", &CameraController::SetDoorCam);
+    c.op("RotateCam", &CameraController::RotateCam);
+    c.op("RotateCamAround", &CameraController::RotateCamAround);
+    c.op("CamPosForPassengers", &CameraController::CamPosForPassengers);
+    c.op("cambtnpressed", &CameraController::cambtnpressed);
+    c.op("cambtnUnpressed", &CameraController::cambtnUnpressed);
+    CameraController::Registration::fields(c);
+}

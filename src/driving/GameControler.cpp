@@ -1,0 +1,428 @@
+#include "driving/GameControler.h"
+
+#include "ads/AdsManager.h"
+#include "driving/SoundManager.h"
+#include "driving/VehicleInputAdapter.h"
+#include "level/Constants.h"
+#include "level/PrefKeys.h"
+#include "level/TimeerScript.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Reflection.h"
+#include "platform/core/World.h"
+#include "platform/device/InputState.h"
+#include "platform/prefs/Preferences.h"
+
+namespace sl {
+
+StaticEvent<bool> GameControler::door;
+StaticEvent<bool> GameControler::BusDoorEvent;
+
+namespace {
+constexpr int kAutomatic = 1;
+constexpr int kManual = 2;
+constexpr int kMainMenuScene = 1;
+constexpr double kBlinkOn = 0.3;
+constexpr double kBlinkOff = 0.5;
+
+void press(GameObject* button) {
+    if (button) button->setLocalScale({0.8f, 0.8f, 0.8f});
+}
+void release(GameObject* button) {
+    if (button) button->setLocalScale(Vec3::one());
+}
+void show(const ObjRef& o, bool on) {
+    if (o) o->setActive(on);
+}
+void showChild(const ObjRef& o, size_t index, bool on) {
+    if (GameObject* c = o ? o->child(index) : nullptr) c->setActive(on);
+}
+bool visible(const ObjRef& o) { return o && o->activeSelf(); }
+}  // namespace
+
+int GameControler::transmission() const {
+    return world().service<Preferences>()->getInt(PrefKeys::transmission);
+}
+
+void GameControler::setBrakeLamps(bool on) { show(backlights, on); }
+
+// ---- driving
+
+void GameControler::onStart() {
+    const bool automatic = transmission() == kAutomatic;
+    show(HandBreak, automatic);
+    if (GameObject* selector = gearDrive ? gearDrive->parent() : nullptr) selector->setActive(!automatic);
+    AdsManager::instance(world())->Show_mRecBanner();
+}
+
+void GameControler::setDefaultControls(GameObject* obj) {
+    vehiclecontrols = obj->getComponent<VehicleInputAdapter>();
+    backlights = obj->find("backlights");
+    carsignals = obj->find("carsignals");
+}
+
+void GameControler::RaceButtonPressed() {
+    if (transmission() != kManual) {
+        vehiclecontrols->forwardInput = 1;
+        return;
+    }
+    if (visible(gearDrive)) {
+        vehiclecontrols->forwardInput = 1;
+    } else if (visible(gearReverse)) {
+        vehiclecontrols->forwardInput = 0;
+        vehiclecontrols->reverseInput = 1;
+    }
+}
+
+void GameControler::RaceButtonReleased() {
+    vehiclecontrols->forwardInput = 0;
+    vehiclecontrols->reverseInput = 0;
+}
+
+void GameControler::ReverseButtonPressed() {
+    if (transmission() == kManual) {
+        vehiclecontrols->handbrakeInput = 1;
+        setBrakeLamps(true);
+        return;
+    }
+    vehiclecontrols->forwardInput = 0;
+    vehiclecontrols->reverseInput = 1;
+}
+
+void GameControler::ReverseButtonReleased() {
+    if (transmission() == kManual) {
+        vehiclecontrols->handbrakeInput = 0;
+        setBrakeLamps(false);
+        return;
+    }
+    vehiclecontrols->forwardInput = 0;
+    vehiclecontrols->reverseInput = 0;
+}
+
+void GameControler::BreakButtonPressed() {
+    vehiclecontrols->handbrakeInput = 1;
+    setBrakeLamps(true);
+}
+
+void GameControler::BreakButtonReleased() {
+    vehiclecontrols->handbrakeInput = 0;
+    setBrakeLamps(false);
+}
+
+void GameControler::LeftButtonPressed(GameObject* obj) {
+    vehiclecontrols->steerInput = -1;
+    press(obj);
+}
+
+void GameControler::LeftButtonReleased(GameObject* obj) {
+    vehiclecontrols->steerInput = 0;
+    release(obj);
+}
+
+void GameControler::RightButtonPressed(GameObject* obj) {
+    vehiclecontrols->steerInput = 1;
+    press(obj);
+}
+
+void GameControler::RightButtonReleased(GameObject* obj) {
+    vehiclecontrols->steerInput = 0;
+    release(obj);
+}
+
+// The gear lives only in which gear object is visible; the pedals look at it on every press, so a
+// held accelerator keeps its direction until it is pressed again.
+void GameControler::DriveGearPress(GameObject*) {
+    show(gearDrive, false);
+    show(gearReverse, true);
+}
+
+void GameControler::ReverseGearPress(GameObject*) {
+    show(gearDrive, true);
+    show(gearReverse, false);
+}
+
+void GameControler::DriveGearActivePress(GameObject*) {
+    show(gearDrive, true);
+    show(gearReverse, false);
+    show(gearDriveActive, false);
+    show(gearReverseActive, true);
+}
+
+void GameControler::ReverseActivePress(GameObject*) {
+    show(gearDrive, false);
+    show(gearReverse, true);
+    show(gearDriveActive, true);
+    show(gearReverseActive, false);
+}
+
+void GameControler::ButtonReleased(GameObject* obj) { release(obj); }
+
+void GameControler::CameraSwitchPressed(GameObject* obj) { press(obj); }
+
+void GameControler::CameraSwitchReleased(GameObject* obj) { release(obj); }
+
+void GameControler::NosButtonPressed() {}
+
+void GameControler::NosButtonReleased() {}
+
+// ---- in-level buttons
+
+void GameControler::onFrame() {
+    auto* input = world().service<InputState>();
+    if (input && input->keyDown("Escape") && !Constants::LevelOver && !visible(pauseDialoge))
+        PauseButtonClicked(nullptr);
+}
+
+void GameControler::PauseButtonClicked(GameObject*) {
+    isGamePause = true;
+    AdsManager::instance(world())->ShowInterstitial();
+    sound->ButtonClickSound();
+    world().setTimeScale(0);
+    show(pauseDialoge, true);
+    AdsManager::instance(world())->Show_mRecBanner();
+}
+
+void GameControler::ResumeButtonClicked(GameObject* obj) {
+    isGamePause = false;
+    press(obj);
+    sound->ButtonClickSound();
+    world().setTimeScale(1);
+    show(pauseDialoge, false);
+    AdsManager::instance(world())->Hide_mRecBanner();
+}
+
+void GameControler::RestartButtonClicked(GameObject* obj) {
+    press(obj);
+    sound->ButtonClickSound();
+    world().setTimeScale(1);
+    world().loadScene(world().activeScene());
+}
+
+// The next level number is already stored by the level result; reloading the scene plays it.
+void GameControler::NextLevelButtonClicked(GameObject* obj) {
+    press(obj);
+    sound->ButtonClickSound();
+    world().setTimeScale(1);
+    world().loadScene(world().activeScene());
+}
+
+void GameControler::MainMenuClicked(GameObject* obj) {
+    press(obj);
+    sound->ButtonClickSound();
+    world().setTimeScale(1);
+    AdsManager::instance(world())->Hide_mRecBanner();
+    world().loadScene(kMainMenuScene);
+}
+
+void GameControler::objectiveok() {
+    sound->ButtonClickSound();
+    show(ObjectiveDialoge, false);
+    show(controldialoge, true);
+    AdsManager::instance(world())->Hide_mRecBanner();
+}
+
+void GameControler::HornBtnClick(GameObject* obj) {
+    press(obj);
+    sound->HornSound();
+}
+
+void GameControler::HornBtnOff(GameObject* obj) {
+    release(obj);
+    sound->HornSoundoff();
+}
+
+void GameControler::radiobtn() {
+    sound->ButtonClickSound();
+    sound->RadioSounds();
+}
+
+// One toggle serves all three indicator buttons: any press while something blinks switches
+// everything off, and the next press starts the chosen one.
+void GameControler::ResetSignalLights() {
+    stopAllRoutines();
+    isactive = !isactive;
+    showChild(carsignals, 0, false);
+    showChild(carsignals, 1, false);
+    show(leftSignalActiveBtn, false);
+    show(rightSignalActiveBtn, false);
+    show(parkingSignalActiveBtn, false);
+}
+
+void GameControler::leftSignal(GameObject*) {
+    ResetSignalLights();
+    if (!isactive) return;
+    show(carsignals, true);
+    startRoutine(Signalactivated(carsignals->child(1), leftSignalActiveBtn));
+}
+
+void GameControler::rightSignal(GameObject*) {
+    ResetSignalLights();
+    if (!isactive) return;
+    show(carsignals, true);
+    startRoutine(Signalactivated(carsignals->child(0), rightSignalActiveBtn));
+}
+
+// Hazard lights: both sides lit, and the whole lamp group blinks so they flash together.
+void GameControler::ParkingSignal(GameObject*) {
+    ResetSignalLights();
+    if (!isactive) return;
+    showChild(carsignals, 0, true);
+    showChild(carsignals, 1, true);
+    show(carsignals, false);
+    startRoutine(Signalactivated(carsignals, parkingSignalActiveBtn));
+}
+
+Routine GameControler::Signalactivated(ObjRef temp, ObjRef signalbtn) {
+    show(temp, true);
+    show(signalbtn, true);
+    sound->signalBlinkSounds();
+    co_await wait(kBlinkOn);
+    show(temp, false);
+    show(signalbtn, false);
+    co_await wait(kBlinkOff);
+    startRoutine(Signalactivated(temp, signalbtn));
+}
+
+void GameControler::BusDoor() {
+    temp = !temp;
+    door.raise(temp);
+    sound->BusDoorSound();
+    show(busdoorbtn, false);
+}
+
+void GameControler::SpeedUpPassenger(float speed) { world().setTimeScale(speed); }
+
+void GameControler::SpeedUpReleased(float speed) { world().setTimeScale(speed); }
+
+void GameControler::feedBack(GameObject* obj) {
+    press(obj);
+    sound->ButtonClickSound();
+    AdsManager::instance(world())->RateUs();
+}
+
+void GameControler::RateUs_IlikeIt() {
+    sound->ButtonClickSound();
+    show(rateUsDialoge, false);
+    AdsManager::instance(world())->RateUs();
+    world().service<Preferences>()->setInt(PrefKeys::rateuscounter, -1);
+}
+
+void GameControler::RateUs_NotNow() {
+    sound->ButtonClickSound();
+    show(rateUsDialoge, false);
+}
+
+void GameControler::TiltControl() {
+    if (!isGamePause) timersScript->settime();
+    Constants::starttime = true;
+    Constants::tiltcontrol = true;
+    Constants::steercontrol = false;
+    show(controldialoge, false);
+    show(steercontrols, false);
+    show(steerWheelUI, false);
+    show(fakeBreak, true);
+    show(originalBreak, false);
+}
+
+void GameControler::SteeringControl() {
+    if (!isGamePause) timersScript->settime();
+    Constants::starttime = true;
+    Constants::tiltcontrol = false;
+    Constants::steercontrol = true;
+    show(controldialoge, false);
+    show(steercontrols, false);
+    show(steerWheelUI, true);
+    show(fakeBreak, false);
+    show(originalBreak, true);
+}
+
+void GameControler::ButtonControl() {
+    if (!isGamePause) timersScript->settime();
+    Constants::starttime = true;
+    Constants::tiltcontrol = false;
+    Constants::steercontrol = false;
+    show(controldialoge, false);
+    show(steercontrols, true);
+    show(steerWheelUI, false);
+    show(fakeBreak, false);
+    show(originalBreak, true);
+}
+
+struct GameControler::Registration {
+    static void fields(ClassBuilder<GameControler>& c) {
+        c.field("vehiclecontrols", &GameControler::vehiclecontrols);
+        c.field("originalBreak", &GameControler::originalBreak);
+        c.field("fakeBreak", &GameControler::fakeBreak);
+        c.field("HandBreak", &GameControler::HandBreak);
+        c.field("gearDrive", &GameControler::gearDrive);
+        c.field("gearReverse", &GameControler::gearReverse);
+        c.field("gearDriveActive", &GameControler::gearDriveActive);
+        c.field("gearReverseActive", &GameControler::gearReverseActive);
+        c.field("controldialoge", &GameControler::controldialoge);
+        c.field("steercontrols", &GameControler::steercontrols);
+        c.field("steerWheelUI", &GameControler::steerWheelUI);
+        c.field("sound", &GameControler::sound);
+        c.field("backlights", &GameControler::backlights);
+        c.field("carsignals", &GameControler::carsignals);
+        c.field("pauseDialoge", &GameControler::pauseDialoge);
+        c.field("ObjectiveDialoge", &GameControler::ObjectiveDialoge);
+        c.field("leftSignalActiveBtn", &GameControler::leftSignalActiveBtn);
+        c.field("rightSignalActiveBtn", &GameControler::rightSignalActiveBtn);
+        c.field("parkingSignalActiveBtn", &GameControler::parkingSignalActiveBtn);
+        c.field("isactive", &GameControler::isactive);
+        c.field("isGamePause", &GameControler::isGamePause);
+        c.field("timersScript", &GameControler::timersScript);
+        c.field("rateUsDialoge", &GameControler::rateUsDialoge);
+        c.field("busdoorbtn", &GameControler::busdoorbtn);
+        c.field("temp", &GameControler::temp);
+    }
+};
+
+}  // namespace sl
+
+using sl::GameControler;
+
+SL_REGISTER_CLASS(GameControler) {
+    c.op("setDefaultControls", &GameControler::setDefaultControls);
+    c.op("RaceButtonPressed", &GameControler::RaceButtonPressed);
+    c.op("RaceButtonReleased", &GameControler::RaceButtonReleased);
+    c.op("ReverseButtonPressed", &GameControler::ReverseButtonPressed);
+    c.op("ReverseButtonReleased", &GameControler::ReverseButtonReleased);
+    c.op("BreakButtonPressed", &GameControler::BreakButtonPressed);
+    c.op("BreakButtonReleased", &GameControler::BreakButtonReleased);
+    c.op("LeftButtonPressed", &GameControler::LeftButtonPressed);
+    c.op("LeftButtonReleased", &GameControler::LeftButtonReleased);
+    c.op("RightButtonPressed", &GameControler::RightButtonPressed);
+    c.op("RightButtonReleased", &GameControler::RightButtonReleased);
+    c.op("DriveGearPress", &GameControler::DriveGearPress);
+    c.op("ReverseGearPress", &GameControler::ReverseGearPress);
+    c.op("DriveGearActivePress", &GameControler::DriveGearActivePress);
+    c.op("ReverseActivePress", &GameControler::ReverseActivePress);
+    c.op("ButtonReleased", &GameControler::ButtonReleased);
+    c.op("CameraSwitchPressed", &GameControler::CameraSwitchPressed);
+    c.op("CameraSwitchReleased", &GameControler::CameraSwitchReleased);
+    c.op("NosButtonPressed", &GameControler::NosButtonPressed);
+    c.op("NosButtonReleased", &GameControler::NosButtonReleased);
+    c.op("PauseButtonClicked", &GameControler::PauseButtonClicked);
+    c.op("ResumeButtonClicked", &GameControler::ResumeButtonClicked);
+    c.op("RestartButtonClicked", &GameControler::RestartButtonClicked);
+    c.op("NextLevelButtonClicked", &GameControler::NextLevelButtonClicked);
+    c.op("MainMenuClicked", &GameControler::MainMenuClicked);
+    c.op("objectiveok", &GameControler::objectiveok);
+    c.op("HornBtnClick", &GameControler::HornBtnClick);
+    c.op("HornBtnOff", &GameControler::HornBtnOff);
+    c.op("radiobtn", &GameControler::radiobtn);
+    c.op("leftSignal", &GameControler::leftSignal);
+    c.op("rightSignal", &GameControler::rightSignal);
+    c.op("ParkingSignal", &GameControler::ParkingSignal);
+    c.op("ResetSignalLights", &GameControler::ResetSignalLights);
+    c.op("BusDoor", &GameControler::BusDoor);
+    c.op("SpeedUpPassenger", &GameControler::SpeedUpPassenger);
+    c.op("SpeedUpReleased", &GameControler::SpeedUpReleased);
+    c.op("feedBack", &GameControler::feedBack);
+    c.op("RateUs_IlikeIt", &GameControler::RateUs_IlikeIt);
+    c.op("RateUs_NotNow", &GameControler::RateUs_NotNow);
+    c.op("TiltControl", &GameControler::TiltControl);
+    c.op("SteeringControl", &GameControler::SteeringControl);
+    c.op("ButtonControl", &GameControler::ButtonControl);
+    GameControler::Registration::fields(c);
+}

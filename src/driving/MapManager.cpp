@@ -1,0 +1,40 @@
+#include "driving/MapManager.h"
+
+#include "platform/core/GameObject.h"
+#include "platform/core/Reflection.h"
+#include "platform/core/World.h"
+
+namespace sl {
+
+void MapManager::zoom() {
+    mapCamera->setActive(true);
+    MainCamera->setActive(false);
+    MiniMapCanvas->setActive(false);
+    mainCanvas->setActive(false);
+    world().setTimeScale(0);
+    CancelBtn->setActive(true);
+}
+
+// Always back to normal speed, whatever ran before the map was opened.
+void MapManager::Cancle() {
+    world().setTimeScale(1);
+    mapCamera->setActive(false);
+    MainCamera->setActive(true);
+    MiniMapCanvas->setActive(true);
+    CancelBtn->setActive(false);
+    mainCanvas->setActive(true);
+}
+
+}  // namespace sl
+
+using sl::MapManager;
+
+SL_REGISTER_CLASS(MapManager) {
+    c.op("zoom", &MapManager::zoom);
+    c.op("Cancle", &MapManager::Cancle);
+    c.field("mapCamera", &MapManager::mapCamera);
+    c.field("MainCamera", &MapManager::MainCamera);
+    c.field("MiniMapCanvas", &MapManager::MiniMapCanvas);
+    c.field("CancelBtn", &MapManager::CancelBtn);
+    c.field("mainCanvas", &MapManager::mainCanvas);
+}

@@ -1,0 +1,65 @@
+#include "driving/SmoothFollow1.h"
+
+#include <cmath>
+
+#include "platform/core/GameObject.h"
+#include "platform/core/Reflection.h"
+#include "platform/core/World.h"
+
+namespace sl {
+
+namespace {
+// Interpolates between two headings along the shorter arc.
+float lerpAngle(float from, float to, float t) {
+    float delta = std::fmod(to - from, 360.0f);
+    if (delta > 180) delta -= 360;
+    if (delta < -180) delta += 360;
+    return from + delta * clamp01(t);
+}
+}  // namespace
+
+void SmoothFollow1::CamBtn() { cameraSwitch = true; }
+
+void SmoothFollow1::onLateFrame() {
+    if (!target) return;
+    if (cameraSwitch) {
+        cameraSwitch = false;
+        ++Switch;
+        if (Switch > int(cameraSwitchView.size()) - 1) Switch = 0;
+        target = cameraSwitchView[size_t(Switch)];
+        if (!target) return;
+    }
+    const float dt = time().deltaTime;
+    GameObject& self = gameObject();
+    const Vec3 targetPos = target->position();
+    const float wantedYaw = target->eulerAngles().y;
+    const float wantedHeight = targetPos.y + height;
+    const float yaw = lerpAngle(self.eulerAngles().y, wantedYaw, rotationDamping * dt);
+    const float newHeight = lerpf(self.position().y, wantedHeight, clamp01(heightDamping * dt));
+    Vec3 pos = targetPos - Quat::euler(0, yaw, 0) * Vec3::forward() * distance;
+    pos.y = newHeight;
+    self.setPosition(pos);
+    self.lookAt(targetPos);
+}
+
+struct SmoothFollow1::Registration {
+    static void fields(ClassBuilder<SmoothFollow1>& c) {
+        c.field("target", &SmoothFollow1::target);
+        c.field("distance", &SmoothFollow1::distance);
+        c.field("height", &SmoothFollow1::height);
+        c.field("heightDamping", &SmoothFollow1::heightDamping);
+        c.field("rotationDamping", &SmoothFollow1::rotationDamping);
+        c.field("cameraSwitch", &SmoothFollow1::cameraSwitch);
+        c.field("cameraSwitchView", &SmoothFollow1::cameraSwitchView);
+        c.field("Switch", &SmoothFollow1::Switch);
+    }
+};
+
+}  // namespace sl
+
+using sl::SmoothFollow1;
+
+SL_REGISTER_CLASS(SmoothFollow1) {
+    c.op("CamBtn", &SmoothFollow1::CamBtn);
+    SmoothFollow1::Registration::fields(c);
+}

@@ -1,0 +1,67 @@
+#pragma once
+// One per scene that makes interface sounds. Music and radio go to `source1`, every effect to
+// `source2`. The "sounds" and "music" settings are read at every play, so a change in the settings
+// panel takes effect at once.
+
+#include <vector>
+
+#include "platform/audio/AudioClip.h"
+#include "platform/core/Component.h"
+#include "platform/core/Handle.h"
+#include "platform/core/StaticEvent.h"
+
+namespace sl {
+
+class AudioChannel;
+
+class SoundManager : public Component {
+public:
+    // Music channel: background music and the radio.
+    Handle<AudioChannel> source1;
+    // Effects channel.
+    Handle<AudioChannel> source2;
+    ClipRef buttonclick;
+    ClipRef HornSoundclip;
+    ClipRef blinksound;
+    // Radio stations, played in this order.
+    std::vector<ClipRef> radiosounds;
+
+private:
+    // Index of the next radio clip.
+    int count = 0;
+
+public:
+    // Door button and doors closing.
+    ClipRef doorSound;
+    // Doors opening.
+    ClipRef busdoorOpen;
+
+    // Lets the class registry reach the private fields.
+    struct Registration;
+
+    // Each enables its channel(s) when the argument is true and silences them when false.
+    void PauseSound(bool isStop);
+    void PauseMusic(bool isStop);
+    void pauseSounds(bool isPause);
+
+    void ButtonClickSound();
+    void HornSound();
+    void HornSoundoff();
+    void signalBlinkSounds();
+    void RadioSounds();
+    void BusDoorSound();
+    // The argument is the door state the event carries; the sound is the same either way.
+    void BusDoorOpenSound(bool temp);
+
+    void onEnable() override;
+    void onDisable() override;
+    void onStart() override;
+
+private:
+    bool effectsOff() const;
+    bool musicOff() const;
+
+    Subscription doorOpenSub_;
+};
+
+}  // namespace sl

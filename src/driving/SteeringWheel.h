@@ -1,0 +1,59 @@
+#pragma once
+// The on-screen wheel of wheel steering: turned by dragging a finger around its centre, springs
+// back to straight ahead when let go, and reports its angle as a steering value.
+
+#include "platform/core/Component.h"
+#include "platform/core/Handle.h"
+#include "platform/device/InputState.h"
+#include "platform/ui/PointerData.h"
+
+namespace sl {
+
+class Image;
+class UiRect;
+
+class SteeringWheel : public Component {
+public:
+    // The wheel image that is touched and turned.
+    Handle<Image> UI_Element;
+
+private:
+    Handle<UiRect> rectT;
+    // Screen pixels; fixed when the widget starts.
+    Vec2 centerPoint;
+
+public:
+    // Largest wheel angle either way, degrees.
+    float maximumSteeringAngle = 50;
+    // Return-to-centre speed, degrees per second of game time.
+    float wheelReleasedSpeed = 200;
+
+private:
+    // Degrees, positive clockwise (steering right).
+    float wheelAngle = 0;
+    // Pointer angle at the previous pointer event.
+    float wheelPrevAngle = 0;
+    bool wheelBeingHeld = false;
+
+public:
+    // Lets the class registry reach the private fields.
+    struct Registration;
+
+    // -1 full left .. +1 full right.
+    float GetClampedValue() const;
+    float GetAngle() const;
+
+    void InitEventsSystem();
+    void UpdateRect();
+    void PressEvent(const PointerData& eventData);
+    void DragEvent(const PointerData& eventData);
+    void ReleaseEvent(const PointerData& eventData);
+
+    void onStart() override;
+    void onFrame() override;
+
+private:
+    float pointerAngle(Vec2 screen) const;
+};
+
+}  // namespace sl

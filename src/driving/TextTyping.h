@@ -1,0 +1,37 @@
+#pragma once
+// Typewriter effect: spells a string into a label one character at a time.
+
+#include <string>
+
+#include "platform/core/Component.h"
+#include "platform/core/Handle.h"
+#include "platform/core/Routine.h"
+
+namespace sl {
+
+class Text;
+
+class TextTyping : public Component {
+public:
+    Handle<Text> text;
+
+private:
+    // Index of the next character to type. Never reset, so a later string carries on from here.
+    int count = 0;
+    // UTF-16 code units of the string being typed.
+    std::u16string line;
+
+public:
+    // Seconds of game time between two characters.
+    float textSpeed = 0;
+
+    // Lets the class registry reach the private fields.
+    struct Registration;
+
+    void StartTyping(std::string s);
+
+    // One character per pass; each pass starts a fresh copy of itself.
+    Routine startType(std::u16string s);
+};
+
+}  // namespace sl
