@@ -1,0 +1,22 @@
+#include "platform/ui/Image.h"
+
+#include <cmath>
+
+#include "platform/core/Math.h"
+#include "platform/ui/UiProperty.h"
+
+namespace sl {
+
+SL_REGISTER_CLASS(Image) {
+    c.field("raycastTarget", &Image::raycastTarget);
+    c.field("sprite", &Image::sprite);
+    addFloatProperty<Image>("Image", "fillAmount", &Image::fillAmount, &Image::setFillAmount);
+}
+
+Image::~Image() = default;
+
+void Image::setFillAmount(float v) {
+    fillAmount_ = std::isnan(v) ? 0.0f : clamp01(v);
+}
+
+}  // namespace sl
