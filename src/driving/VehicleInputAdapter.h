@@ -38,6 +38,17 @@ public:
     // Lets the class registry reach the private fields.
     struct Registration;
 
+    // What one physics step hands the vehicle physics.
+    struct DriveCommand {
+        float steering = 0;
+        float throttle = 0;  // signed: negative drives backwards
+        float brake = 0;
+        float handbrake = 0;
+    };
+    // The pedal mapping for a bus moving at `forwardSpeed` m/s (signed, positive forwards);
+    // `controlHeld` is either Control key, read only without continuousForwardAndReverse.
+    DriveCommand command(float forwardSpeed, bool controlHeld) const;
+
     // True on Android and iOS builds: the desktop keyboard path is left out there.
     static bool runningOnPhone();
 
