@@ -327,6 +327,7 @@ void World::runDelayedCalls() {
 void World::finalDestroy(GameObject* o) {
     for (GameObject* ch : std::vector<GameObject*>(o->children_)) finalDestroy(ch);
     for (auto& c : o->comps_) {
+        if (!*c->life_) continue;  // removed on its own earlier in this flush
         if (c->created_) c->onDestroy();
         *c->life_ = false;
     }
@@ -349,6 +350,7 @@ void World::flushDestroyed() {
         auto comps = std::move(pendingComponentDestroy_);
         pendingComponentDestroy_.clear();
         for (Component* c : comps) {
+            if (!*c->life_) continue;  // went with its object above
             if (c->created_) c->onDestroy();
             *c->life_ = false;
         }
