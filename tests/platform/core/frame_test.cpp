@@ -1,0 +1,110 @@
+// Game time against real time: fixed steps, the time scale, and what each of them drives.
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "Recorder.h"
+
+namespace sl::test {
+namespace {
+
+struct StepCounter : WorldSystem {
+    int steps = 0;
+    void onFixedStep(World&, float) override { ++steps; }
+};
+
+Routine setAfter(WaitAwaiter w, bool& done) {
+    co_await w;
+    done = true;
+}
+
+TEST(WorldFrame, FixedStepsFollowScaledGameTime) {
+    const struct {
+        const char* what;
+        float scale;
+        double realDelta;
+        int frames;
+        int steps;
+    } rows[] = {
+        {"sixtieths", 1, 1.0 / 60, 6, 5},
+        {"sixtieths, ten seconds", 1, 1.0 / 60, 600, 500},
+        {"half speed", 0.5f, 1.0 / 60, 600, 250},
+        {"double speed", 2, 1.0 / 60, 600, 1000},
+        {"paused", 0, 1.0 / 60, 600, 0},
+        {"a stall is cut to a third of a second", 1, 5.0, 1, 16},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        CallLog log;
+        World w;
+        StepCounter counter;
+        w.addSystem(&counter);
+        Recorder* r = addRecorder(w.createObject("R"), log, "r");
+        w.runFrame(0);  // starts the component without any game time passing
+        w.setTimeScale(row.scale);
+        for (int i = 0; i < row.frames; ++i) w.runFrame(row.realDelta);
+        EXPECT_EQ(counter.steps, row.steps);
+        EXPECT_EQ(r->physicsSteps, row.steps);
+        EXPECT_EQ(r->frames, row.frames + 1);
+        w.removeSystem(&counter);
+    }
+}
+
+TEST(WorldFrame, SixtiethSecondFramesStepFiveTimesInSix) {
+    World w;
+    StepCounter counter;
+    w.addSystem(&counter);
+    std::vector<int> perFrame;
+    for (int i = 0; i < 12; ++i) {
+        int before = counter.steps;
+        runFrames(w);
+        perFrame.push_back(counter.steps - before);
+    }
+    EXPECT_EQ(perFrame, (std::vector<int>{0, 1, 1, 1, 1, 1, 0, 1, 1, 1, 1, 1}));
+    EXPECT_NEAR(w.time().fixedTime, 10 * Time::kFixedStep, 1e-6);
+    w.removeSystem(&counter);
+}
+
+class WorldTimeScale : public CoreFixture {};
+
+TEST_F(WorldTimeScale, ZeroHoldsGameTimeWhileFramesAndRealTimeGoOn) {
+    Recorder* r = rec(world.createObject("R"), "r");
+    frame();
+    bool gameWait = false, realWait = false, delayed = false;
+    r->startRoutine(setAfter(wait(0.5), gameWait));
+    r->startRoutine(setAfter(waitReal(0.5), realWait));
+    r->invoke("Later", 0.5, [&] { delayed = true; });
+    r->frames = 0;
+    r->physicsSteps = 0;
+    const double gameTime = world.time().gameTime;
+
+    world.setTimeScale(0);
+    frame(60);
+    EXPECT_EQ(r->frames, 60);
+    EXPECT_EQ(r->physicsSteps, 0);
+    EXPECT_TRUE(realWait);
+    EXPECT_FALSE(gameWait);
+    EXPECT_FALSE(delayed);
+    EXPECT_TRUE(r->isInvoking("Later"));
+    EXPECT_EQ(world.time().gameTime, gameTime);
+    EXPECT_EQ(world.time().deltaTime, 0.0f);
+    EXPECT_FLOAT_EQ(world.time().unscaledDeltaTime, 1.0f / 60);
+
+    world.setTimeScale(1);
+    frame(30);
+    EXPECT_TRUE(gameWait);
+    EXPECT_TRUE(delayed);
+    EXPECT_EQ(r->physicsSteps, 25);
+}
+
+TEST_F(WorldTimeScale, NegativeScaleMeansPaused) {
+    world.setTimeScale(-2);
+    EXPECT_EQ(world.time().timeScale, 0.0f);
+    frame(10);
+    EXPECT_EQ(world.time().gameTime, 0.0);
+    EXPECT_NEAR(world.time().realTime, 10.0 / 60, 1e-9);
+}
+
+}  // namespace
+}  // namespace sl::test
