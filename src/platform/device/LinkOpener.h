@@ -1,0 +1,43 @@
+#pragma once
+// Opens a web or store link with the desktop's opener, the way a phone hands a link to the
+// browser or the store.
+//
+// Only links that start with http://, https://, market:// (the Android store) or itms-apps://
+// (the iOS store) are opened, and only when they carry no spaces or control characters; anything
+// else is written to the log and refused. The link is handed to "xdg-open" as its single
+// argument, with no shell in between, so nothing in it is ever interpreted. Store links go out
+// unchanged: a desktop without a handler for them shows its own "no application" message.
+// The opener runs detached; the game does not wait for it.
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/core/DebugLog.h"
+
+namespace sl {
+
+class LinkOpener {
+public:
+    static constexpr const char* kOpener = "xdg-open";
+
+    // Starts argv[0] (looked up on PATH) with the arguments argv[1..]. False and `error` filled
+    // when it cannot be started.
+    using Spawn = std::function<bool(const std::vector<std::string>& argv, std::string& error)>;
+
+    // Without a spawn function the opener is started with posix_spawnp.
+    explicit LinkOpener(DebugLog& log, Spawn spawn = {});
+
+    // True when the opener was started for the link.
+    bool open(std::string_view link);
+
+    static bool isAllowed(std::string_view link);
+    static bool spawnDetached(const std::vector<std::string>& argv, std::string& error);
+
+private:
+    DebugLog& log_;
+    Spawn spawn_;
+};
+
+}  // namespace sl

@@ -1,0 +1,27 @@
+#pragma once
+// The local wall clock as the game reads it: the system clock (or an injected source, for tests)
+// plus an offset that scripts move forward to fake time spent away from the game.
+
+#include <chrono>
+#include <functional>
+
+namespace sl {
+
+class LocalClock {
+public:
+    using TimePoint = std::chrono::system_clock::time_point;
+    using Source = std::function<TimePoint()>;
+
+    // Without a source the system clock is read.
+    explicit LocalClock(Source source = {});
+
+    TimePoint now() const { return source_() + offset_; }
+    void advance(double seconds);
+    double offsetSeconds() const { return std::chrono::duration<double>(offset_).count(); }
+
+private:
+    Source source_;
+    std::chrono::system_clock::duration offset_{0};
+};
+
+}  // namespace sl
