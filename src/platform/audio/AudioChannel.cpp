@@ -1,0 +1,91 @@
+#include "platform/audio/AudioChannel.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/core/Reflection.h"
+
+namespace sl {
+
+SL_REGISTER_CLASS(AudioChannel) {
+    c.op("play", &AudioChannel::play);
+    c.op("stop", &AudioChannel::stop);
+    c.field("loop", &AudioChannel::loop);
+    c.field("volume", &AudioChannel::volume);
+    c.field("pitch", &AudioChannel::pitch);
+    c.field("playOnEnable", &AudioChannel::playOnEnable);
+}
+
+void AudioChannel::setClip(ClipRef c) {
+    if (c == clip_) return;
+    clip_ = std::move(c);
+    mainPlaying_ = false;
+    main_ = {};
+}
+
+void AudioChannel::play() {
+    if (!isActiveAndEnabled() || !clip_ || clip_->empty()) return;
+    main_ = {clip_, 0.0, 1.0f};
+    mainPlaying_ = true;
+}
+
+void AudioChannel::stop() {
+    mainPlaying_ = false;
+    main_ = {};
+    shots_.clear();
+}
+
+void AudioChannel::playOneShot(ClipRef c, float volumeScale) {
+    if (!isActiveAndEnabled() || !c || c->empty()) return;
+    // A button mashed fast enough must not pile up voices without end; the oldest gives way.
+    if (shots_.size() >= kMaxOneShots) shots_.erase(shots_.begin());
+    shots_.push_back({std::move(c), 0.0, std::max(0.0f, volumeScale)});
+}
+
+float AudioChannel::playbackTime() const {
+    return mainPlaying_ ? float(main_.position / AudioClip::kSampleRate) : 0.0f;
+}
+
+bool AudioChannel::renderVoice(Voice& v, float* out, int frames, double step, float gain, bool wrap) {
+    const AudioClip& clip = *v.clip;
+    const double n = double(clip.sampleCount());
+    if (!out) {
+        v.position += step * frames;
+        if (v.position < n) return true;
+        if (!wrap) return false;
+        v.position = std::fmod(v.position, n);
+        return true;
+    }
+    const float g = gain * v.gain;
+    for (int i = 0; i < frames; ++i) {
+        if (v.position >= n) {
+            if (!wrap) return false;
+            v.position = std::fmod(v.position, n);
+        }
+        out[i] += g * clip.sampleAt(v.position, wrap);
+        v.position += step;
+    }
+    if (v.position < n) return true;
+    if (!wrap) return false;
+    v.position = std::fmod(v.position, n);
+    return true;
+}
+
+void AudioChannel::render(float* out, int frames) {
+    if (frames <= 0 || !isActiveAndEnabled()) return;
+    const double step = std::max(0.0f, pitch);
+    const float gain = std::clamp(volume, 0.0f, 1.0f);
+    if (mainPlaying_ && !renderVoice(main_, out, frames, step, gain, loop)) {
+        mainPlaying_ = false;
+        main_ = {};
+    }
+    std::erase_if(shots_, [&](Voice& v) { return !renderVoice(v, out, frames, step, gain, false); });
+}
+
+void AudioChannel::onEnable() {
+    if (playOnEnable) play();
+}
+
+void AudioChannel::onDisable() { stop(); }
+
+}  // namespace sl

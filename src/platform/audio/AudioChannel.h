@@ -1,0 +1,65 @@
+#pragma once
+// An audio source on a scene object: one main clip that is played from the start and stopped,
+// plus one-shots that sound on top of it without taking its place.
+//
+// A channel only sounds while it is active and enabled: disabling the component or its object
+// stops everything on it, and play requests while disabled are dropped. `playOnEnable` starts the
+// main clip again whenever the channel comes back, which is how background music resumes when the
+// player switches music on again.
+//
+// Playback positions are moved on by the world's AudioMixer as the device (or, headless, real
+// time) consumes sound; a world without a mixer never finishes a clip.
+
+#include <vector>
+
+#include "platform/audio/AudioClip.h"
+#include "platform/core/Component.h"
+
+namespace sl {
+
+class AudioChannel : public Component {
+public:
+    static constexpr size_t kMaxOneShots = 16;
+
+    bool loop = false;          // the main clip only; one-shots always play once
+    float volume = 1.0f;        // 0..1, applies to the main clip and the one-shots
+    float pitch = 1.0f;         // playback-rate multiplier; the engine sound follows the revs with it
+    bool playOnEnable = false;
+
+    const ClipRef& clip() const { return clip_; }
+    // A different clip stops the main clip (one-shots go on); the same clip changes nothing.
+    void setClip(ClipRef c);
+
+    void play();
+    void stop();  // the main clip and every one-shot
+    void playOneShot(ClipRef c, float volumeScale = 1.0f);
+
+    bool isPlaying() const { return mainPlaying_; }  // the main clip
+    size_t oneShotsPlaying() const { return shots_.size(); }
+    bool isSounding() const { return mainPlaying_ || !shots_.empty(); }
+    // Seconds into the main clip, at normal pitch.
+    float playbackTime() const;
+
+    // The mixer's call: adds the next `frames` samples into `out` and moves the positions on.
+    // With a null `out` only the positions move (a backend nobody listens to).
+    void render(float* out, int frames);
+
+    void onEnable() override;
+    void onDisable() override;
+
+private:
+    struct Voice {
+        ClipRef clip;
+        double position = 0;  // in samples, fractional under pitch
+        float gain = 1;
+    };
+    // Returns false once the voice has run off the end of its clip.
+    static bool renderVoice(Voice& v, float* out, int frames, double step, float gain, bool wrap);
+
+    ClipRef clip_;
+    Voice main_;
+    bool mainPlaying_ = false;
+    std::vector<Voice> shots_;
+};
+
+}  // namespace sl
