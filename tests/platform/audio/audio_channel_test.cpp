@@ -1,0 +1,212 @@
+// Audio channels and the mixer, headless: the silent backend keeps real time, so whether a clip
+// is still playing can be asked frame by frame.
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "platform/audio/AudioChannel.h"
+#include "platform/audio/AudioMixer.h"
+#include "platform/audio/SilentAudioBackend.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/World.h"
+
+namespace sl {
+namespace {
+
+constexpr double kFrame = 1.0 / 60.0;
+
+// A clip of one constant level, so a mixed sample tells which voices are sounding.
+ClipRef level(const char* name, float value, double seconds) {
+    return AudioClip::make(name, std::vector<float>(size_t(seconds * AudioClip::kSampleRate), value));
+}
+
+class AudioChannelTest : public ::testing::Test {
+protected:
+    AudioChannelTest() {
+        mixer = AudioMixer::install(world, std::make_unique<SilentAudioBackend>());
+        object = world.createObject("Speaker");
+        channel = object->addComponent<AudioChannel>();
+    }
+    float mixOne() {
+        float s = 0;
+        mixer->mix(world, &s, 1);
+        return s;
+    }
+    // Frames of 1/60 s until the main clip stops; -1 if it still plays after `limit`.
+    int framesUntilStopped(int limit = 1000) {
+        for (int i = 1; i <= limit; ++i) {
+            world.runFrame(kFrame);
+            if (!channel->isPlaying()) return i;
+        }
+        return -1;
+    }
+
+    World world;
+    AudioMixer* mixer = nullptr;
+    GameObject* object = nullptr;
+    AudioChannel* channel = nullptr;
+    ClipRef music = level("music", 0.5f, 1.0);
+    ClipRef click = level("click", 0.25f, 0.1);
+};
+
+TEST_F(AudioChannelTest, OneShotSoundsOnTopWithoutReplacingTheMainClip) {
+    channel->setClip(music);
+    channel->loop = true;
+    channel->play();
+    channel->playOneShot(click);
+
+    EXPECT_EQ(channel->clip(), music);
+    EXPECT_EQ(channel->oneShotsPlaying(), 1u);
+    EXPECT_FLOAT_EQ(mixOne(), 0.75f);
+
+    for (int i = 0; i < 12; ++i) world.runFrame(kFrame);  // 0.2 s: the click is over
+    EXPECT_EQ(channel->oneShotsPlaying(), 0u);
+    EXPECT_TRUE(channel->isPlaying());
+    EXPECT_EQ(channel->clip(), music);
+    EXPECT_FLOAT_EQ(mixOne(), 0.5f);
+}
+
+TEST_F(AudioChannelTest, OneShotWithoutAMainClipLeavesTheChannelStopped) {
+    channel->playOneShot(click);
+    EXPECT_FALSE(channel->isPlaying());
+    EXPECT_EQ(channel->clip(), nullptr);
+    EXPECT_TRUE(channel->isSounding());
+}
+
+TEST_F(AudioChannelTest, StopSilencesTheMainClipAndTheOneShots) {
+    channel->setClip(music);
+    channel->play();
+    channel->playOneShot(click);
+    channel->stop();
+    EXPECT_FALSE(channel->isSounding());
+    EXPECT_EQ(channel->clip(), music);
+    EXPECT_FLOAT_EQ(mixOne(), 0.0f);
+}
+
+TEST_F(AudioChannelTest, PlayStartsAgainFromTheBeginning) {
+    channel->setClip(music);
+    channel->play();
+    for (int i = 0; i < 30; ++i) world.runFrame(kFrame);
+    EXPECT_NEAR(channel->playbackTime(), 0.5f, 0.001f);
+    channel->play();
+    EXPECT_FLOAT_EQ(channel->playbackTime(), 0.0f);
+    EXPECT_EQ(framesUntilStopped(), 60);
+}
+
+TEST_F(AudioChannelTest, ChangingTheClipStopsTheOldOneButNotTheOneShots) {
+    channel->setClip(music);
+    channel->play();
+    channel->playOneShot(click);
+    channel->setClip(music);
+    EXPECT_TRUE(channel->isPlaying()) << "setting the same clip again must not interrupt it";
+
+    channel->setClip(click);
+    EXPECT_FALSE(channel->isPlaying());
+    EXPECT_EQ(channel->oneShotsPlaying(), 1u);
+}
+
+TEST_F(AudioChannelTest, ClipsEndAfterTheirLengthOfRealTimeUnlessLooping) {
+    struct Case {
+        bool loop;
+        float pitch;
+        float timeScale;
+        int frames;  // -1: never ends
+    };
+    const Case cases[] = {
+        {false, 1.0f, 1.0f, 60},
+        {false, 2.0f, 1.0f, 30},
+        {false, 0.5f, 1.0f, 120},
+        {false, 1.0f, 0.0f, 60},  // a paused game does not hold the sound
+        {true, 1.0f, 1.0f, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "loop " << c.loop << " pitch " << c.pitch << " scale " << c.timeScale);
+        world.setTimeScale(c.timeScale);
+        channel->loop = c.loop;
+        channel->pitch = c.pitch;
+        channel->setClip(music);
+        channel->play();
+        EXPECT_EQ(framesUntilStopped(300), c.frames);
+        channel->stop();
+    }
+}
+
+TEST_F(AudioChannelTest, MixAppliesChannelAndMasterVolumeAndClampsTheSum) {
+    auto* second = world.createObject("Second")->addComponent<AudioChannel>();
+    ClipRef loud = level("loud", 0.8f, 1.0);
+    channel->setClip(loud);
+    second->setClip(loud);
+    channel->play();
+    second->play();
+    EXPECT_FLOAT_EQ(mixOne(), 1.0f) << "two loud channels must clip at full scale, not wrap";
+
+    channel->volume = 0.5f;
+    second->volume = 0.0f;
+    EXPECT_FLOAT_EQ(mixOne(), 0.4f);
+    mixer->masterVolume = 0.5f;
+    EXPECT_FLOAT_EQ(mixOne(), 0.2f);
+}
+
+TEST_F(AudioChannelTest, ADisabledChannelIsSilentWhicheverWayItIsSwitchedOff) {
+    GameObject* parent = world.createObject("Parent");
+    object->setParent(parent);
+    struct Way {
+        const char* name;
+        std::function<void(bool)> set;
+    };
+    const Way ways[] = {
+        {"component", [&](bool on) { channel->setEnabled(on); }},
+        {"object", [&](bool on) { object->setActive(on); }},
+        {"parent", [&](bool on) { parent->setActive(on); }},
+    };
+    channel->setClip(music);
+    channel->loop = true;
+    for (const Way& w : ways) {
+        SCOPED_TRACE(w.name);
+        channel->play();
+        channel->playOneShot(click);
+        w.set(false);
+        EXPECT_FALSE(channel->isSounding()) << "switching off stops what was playing";
+
+        channel->play();
+        channel->playOneShot(click);
+        EXPECT_FALSE(channel->isSounding()) << "requests while off are dropped";
+        world.runFrame(kFrame);
+        EXPECT_FLOAT_EQ(mixOne(), 0.0f);
+
+        w.set(true);
+        EXPECT_FALSE(channel->isPlaying()) << "coming back does not resume by itself";
+        channel->play();
+        EXPECT_FLOAT_EQ(mixOne(), 0.5f);
+        channel->stop();
+    }
+}
+
+TEST_F(AudioChannelTest, PlayOnEnableStartsTheMusicEachTimeTheChannelComesBack) {
+    channel->setClip(music);
+    channel->loop = true;
+    channel->playOnEnable = true;
+    channel->setEnabled(false);
+    channel->setEnabled(true);
+    EXPECT_TRUE(channel->isPlaying());
+    for (int i = 0; i < 20; ++i) world.runFrame(kFrame);
+    channel->setEnabled(false);
+    channel->setEnabled(true);
+    EXPECT_FLOAT_EQ(channel->playbackTime(), 0.0f);
+}
+
+TEST_F(AudioChannelTest, OneShotsBeyondTheCapReplaceTheOldest) {
+    for (size_t i = 0; i < AudioChannel::kMaxOneShots + 5; ++i) channel->playOneShot(click);
+    EXPECT_EQ(channel->oneShotsPlaying(), AudioChannel::kMaxOneShots);
+}
+
+TEST(SilentAudioBackend, CarriesFractionsOfASampleSoNoTimeIsLost) {
+    SilentAudioBackend b;
+    int64_t total = 0;
+    for (int i = 0; i < 600; ++i) total += b.framesWanted(1.0 / 60.0);
+    EXPECT_NEAR(double(total), 10.0 * AudioClip::kSampleRate, 1.0);
+}
+
+}  // namespace
+}  // namespace sl
