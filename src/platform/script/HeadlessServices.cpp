@@ -2,10 +2,26 @@
 
 #include <memory>
 
+#include "platform/adsdk/SimulatedAdNetwork.h"
+#include "platform/audio/AudioMixer.h"
+#include "platform/audio/ClipLibrary.h"
 #include "platform/core/World.h"
+#include "platform/device/AppControl.h"
+#include "platform/device/InputState.h"
+#include "platform/device/LinkOpener.h"
+#include "platform/device/LocalClock.h"
+#include "platform/device/Reachability.h"
+#include "platform/device/ScreenInfo.h"
 #include "platform/prefs/DataDir.h"
 #include "platform/prefs/MemoryPreferences.h"
 #include "platform/prefs/SqlitePreferences.h"
+#include "platform/script/ScriptAds.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/PointerEvents.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/UiRect.h"
+#include "platform/ui/UiSystem.h"
 
 namespace sl {
 
@@ -14,13 +30,109 @@ void installHeadlessServices(World& world, const ServiceOptions& options) {
     if (options.dataDir.empty()) {
         world.addService<Preferences>(std::make_unique<MemoryPreferences>());
     } else {
-        world.addService<Preferences>(
-            std::make_unique<SqlitePreferences>(prefsFilePath(options.dataDir), world.log()));
+        world.addService<Preferences>(std::make_unique<SqlitePreferences>(prefsFilePath(options.dataDir), world.log()));
+    }
+    world.addService(std::make_unique<AppControl>());
+    world.addService(std::make_unique<ScreenInfo>());
+    world.addService(std::make_unique<LocalClock>());
+    world.addService(std::make_unique<Reachability>(world.log()));
+    world.addService(std::make_unique<LinkOpener>(world.log()));
+
+    // Ads before the interface, so a full-screen ad's touch block is in place from the first frame.
+    auto* ads = world.addService(std::make_unique<SimulatedAdNetwork>(world.log()));
+    world.setService<AdSdk>(ads);
+    UiSystem& ui = UiSystem::install(world);
+    ui.setFullScreenBlocker([ads] { return ads->fullScreenShown(); });
+
+    AudioMixer::install(world, AudioMixer::openBackend(options.audioDevice, world.log()));
+    ClipLibrary::install(world);
+}
+
+namespace {
+
+// The label a target shows: its own text, or the first text below it (a button's caption).
+Text* labelOf(GameObject& o) {
+    if (auto* t = o.getComponent<Text>()) return t;
+    return o.getComponentInChildren<Text>(true);
+}
+
+std::string argumentText(const Binding& b) {
+    switch (b.arg.index()) {
+        case 1: return std::to_string(std::get<int>(b.arg));
+        case 2: return formatNumber(std::get<float>(b.arg));
+        case 3: return std::get<bool>(b.arg) ? "True" : "False";
+        case 4: return std::get<std::string>(b.arg);
+        default: return "";
     }
 }
 
-ScriptHooks makeScriptHooks(World&) {
+void addBound(std::vector<ScriptHooks::BoundControl>& out, GameObject* o, const BindingList& list) {
+    for (const Binding& b : list.bindings()) {
+        Component* c = b.target.get();
+        if (!c) continue;
+        out.push_back({o, std::string(c->className()), b.operation, argumentText(b)});
+    }
+}
+
+}  // namespace
+
+ScriptHooks makeScriptHooks(World& world) {
     ScriptHooks h;
+    UiSystem* ui = world.service<UiSystem>();
+    InputState* input = world.service<InputState>();
+    if (ui) {
+        h.pointer = [ui](int phase, float x, float y) {
+            if (phase == 0) ui->injectPointerDown(0, {x, y});
+            else if (phase == 1) ui->injectPointerMove(0, {x, y});
+            else ui->injectPointerUp(0, {x, y});
+        };
+        h.screenCentre = [](GameObject& o) -> std::optional<std::pair<float, float>> {
+            auto* r = o.getComponent<UiRect>();
+            if (!r) return std::nullopt;
+            Vec2 c = r->screenCenter();
+            return std::make_pair(c.x, c.y);
+        };
+        h.touchBlocked = [ui] { return ui->blocked(); };
+        h.boundControls = [&world] {
+            std::vector<ScriptHooks::BoundControl> out;
+            for (Button* b : world.findComponents<Button>(true)) {
+                addBound(out, &b->gameObject(), b->onClick);
+                addBound(out, &b->gameObject(), b->onPress);
+                addBound(out, &b->gameObject(), b->onRelease);
+            }
+            for (PointerEvents* p : world.findComponents<PointerEvents>(true))
+                for (const PointerEntry& e : p->entries) addBound(out, &p->gameObject(), e.bindings);
+            return out;
+        };
+        h.labelText = [](GameObject& o) -> std::string {
+            Text* t = labelOf(o);
+            if (!t) throw ScriptError(o.path() + " shows no text");
+            return t->text;
+        };
+        h.fillAmount = [](GameObject& o) -> std::optional<float> {
+            auto* img = o.getComponent<Image>();
+            if (!img) return std::nullopt;
+            return img->fillAmount();
+        };
+    }
+    if (input) {
+        h.key = [input](const std::string& name, bool down) {
+            if (!input->setKey(name, down)) throw ScriptError("unknown key '" + name + "'");
+        };
+        h.tilt = [input](float x) {
+            Vec3 a = input->pendingAcceleration();
+            input->setAcceleration({x, a.y, a.z});
+        };
+    }
+    if (auto* clock = world.service<LocalClock>()) h.clockJump = [clock](double s) { clock->advance(s); };
+    if (auto* reach = world.service<Reachability>())
+        h.network = [reach](bool online) {
+            reach->setOverride(online ? NetworkReachability::ViaLocalNetwork : NetworkReachability::NotReachable);
+        };
+    if (auto* ads = world.service<SimulatedAdNetwork>())
+        h.ads = [ads](const std::vector<std::string>& args, bool isExpression) {
+            return runAdsScript(*ads, args, isExpression);
+        };
     return h;
 }
 

@@ -1,6 +1,6 @@
 #pragma once
-// Installs every platform service a world needs to play without a window: the same set the
-// desktop app uses, with silent audio and the simulated ad network. Tests use it too.
+// Installs every platform service a world needs to play: the same set for the desktop app and for
+// headless runs, with silent audio and the simulated ad network. Tests use it too.
 
 #include <string>
 
@@ -13,6 +13,7 @@ class World;
 struct ServiceOptions {
     std::string dataDir;  // empty: an in-memory preferences store
     uint64_t seed = 1;
+    bool audioDevice = false;  // open a real audio device (the desktop app)
 };
 
 void installHeadlessServices(World& world, const ServiceOptions& options = {});
