@@ -13,6 +13,7 @@
 #include "platform/prefs/DataDir.h"
 #include "platform/script/HeadlessServices.h"
 #include "platform/script/ScriptRunner.h"
+#include "platform/script/SceneValidator.h"
 
 namespace {
 
@@ -65,6 +66,16 @@ int main(int argc, char** argv) {
     if (cl->help) {
         std::fputs(usageText(), stdout);
         return 0;
+    }
+    if (cl->validate) {
+        size_t total = 0;
+        for (int i = 0; i < 7; ++i) {
+            auto breaches = sl::validateScene(i);
+            for (auto& b : breaches) std::printf("%s\n", sl::describe(b).c_str());
+            total += breaches.size();
+        }
+        std::printf(total ? "%zu breaches\n" : "all scenes valid\n", total);
+        return total ? 1 : 0;
     }
     registerMissingScenes();
 

@@ -27,6 +27,7 @@ namespace sl {
 
 class Component;
 class GameObject;
+class BindingList;
 
 // What a binding or a script passes to an operation.
 using Arg = std::variant<std::monostate, int, float, bool, std::string, GameObject*>;
@@ -43,7 +44,7 @@ struct OperationInfo {
     std::function<void(Component&, const Arg&)> call;
 };
 
-enum class FieldKind { Int, Float, Bool, Text, ObjectRef, ObjectRefArray, NumberArray, Other };
+enum class FieldKind { Int, Float, Bool, Text, ObjectRef, ObjectRefArray, NumberArray, Bindings, Other };
 
 struct FieldInfo {
     std::string name;
@@ -56,7 +57,14 @@ struct FieldInfo {
     std::function<size_t(const Component&)> size;
     // The object a reference field (or element) refers to; null when unset or destroyed.
     std::function<GameObject*(const Component&, size_t)> object;
+    // Interface or waypoint bindings held in the field.
+    std::function<const BindingList*(const Component&)> bindings;
+    // A reference the scene may leave empty; the scene validator passes over it.
+    bool optional = false;
 };
+
+// A breach of what a component relies on in its scene, found by a class's own check.
+using ContentCheck = std::function<void(const Component&, std::vector<std::string>& breaches)>;
 
 struct StaticFieldInfo {
     std::string className;
@@ -70,6 +78,7 @@ struct ClassInfo {
     std::type_index type = typeid(void);
     std::vector<OperationInfo> ops;
     std::vector<FieldInfo> fields;
+    std::vector<ContentCheck> checks;
 
     const OperationInfo* op(std::string_view opName) const;
     const OperationInfo* op(std::string_view opName, ArgKind param) const;
@@ -207,6 +216,11 @@ public:
                 f.set = [member](Component& c, std::string_view t) {
                     return detail::parseFloat(t, static_cast<T&>(c).*member);
                 };
+            } else if constexpr (std::is_same_v<V, BindingList>) {
+                f.kind = FieldKind::Bindings;
+                f.bindings = [member](const Component& c) -> const BindingList* {
+                    return &(static_cast<const T&>(c).*member);
+                };
             } else if constexpr (std::is_same_v<V, std::string>) {
                 f.kind = FieldKind::Text;
                 f.set = [member](Component& c, std::string_view t) {
@@ -216,6 +230,21 @@ public:
             }
         }
         info_.fields.push_back(std::move(f));
+        return *this;
+    }
+
+    // Marks the field declared last as one the scene may leave empty.
+    ClassBuilder& optional() {
+        if (!info_.fields.empty()) info_.fields.back().optional = true;
+        return *this;
+    }
+
+    // A check of the scene contract the class relies on, run by the scene validator. Breaches
+    // are worded to follow the object's path ("has no child \"campos\"").
+    ClassBuilder& check(std::function<void(const T&, std::vector<std::string>&)> fn) {
+        info_.checks.push_back([fn = std::move(fn)](const Component& c, std::vector<std::string>& out) {
+            fn(static_cast<const T&>(c), out);
+        });
         return *this;
     }
 

@@ -5,7 +5,10 @@
 namespace sl {
 
 SL_REGISTER_CLASS(Button) {
-    c.field("interactable", &Button::interactable);
+    c.field("interactable", &Button::interactable)
+        .field("onPress", &Button::onPress)
+        .field("onRelease", &Button::onRelease)
+        .field("onClick", &Button::onClick);
 }
 
 Button::~Button() = default;

@@ -4,7 +4,13 @@
 
 namespace sl {
 
-SL_REGISTER_CLASS(PointerEvents) {}
+SL_REGISTER_CLASS(PointerEvents) {
+    c.check([](const PointerEvents& p, std::vector<std::string>& out) {
+        for (const PointerEntry& e : p.entries)
+            for (const Binding& b : e.bindings.bindings())
+                if (!b.resolve()) out.push_back("PointerEvents entry calls " + b.operation + ", which is not a registered operation");
+    });
+}
 
 PointerEvents::~PointerEvents() = default;
 
