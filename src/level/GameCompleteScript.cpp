@@ -41,7 +41,7 @@ void GameCompleteScript::LevelComplete() {
         prefs->setInt(PrefKeys::levelno, level + 1);
     }
     world().setTimeScale(0);
-    AdsManager::instance(world())->ShowInterstitial();
+    if (auto* ads = AdsManager::instance(world())) ads->ShowInterstitial();
     int counter = prefs->getInt(PrefKeys::rateuscounter);
     if (counter != -1) {
         ++counter;
@@ -51,7 +51,7 @@ void GameCompleteScript::LevelComplete() {
             if (RateUsDialoge) RateUsDialoge->setActive(true);
         }
     }
-    AdsManager::instance(world())->Show_mRecBanner();
+    if (auto* ads = AdsManager::instance(world())) ads->Show_mRecBanner();
     done = true;
 }
 
@@ -61,12 +61,12 @@ void GameCompleteScript::TimeUp() { endLevel(TimeUpDialog); }
 
 void GameCompleteScript::endLevel(ObjRef& dialog) {
     if (done) return;
-    AdsManager::instance(world())->ShowInterstitial();
+    if (auto* ads = AdsManager::instance(world())) ads->ShowInterstitial();
     if (dialog) dialog->setActive(true);
     Constants::LevelOver = true;
     world().setTimeScale(0);
     done = true;
-    AdsManager::instance(world())->Show_mRecBanner();
+    if (auto* ads = AdsManager::instance(world())) ads->Show_mRecBanner();
 }
 
 void GameCompleteScript::gameFail() { startRoutine(failLater(this)); }
