@@ -1,0 +1,222 @@
+#include "content/MapLayout.h"
+
+#include <fstream>
+#include <limits>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <queue>
+#include <sstream>
+
+namespace sl {
+
+namespace {
+
+using nlohmann::json;
+
+struct Reader {
+    std::string source;
+    [[noreturn]] void fail(const std::string& field, const std::string& why) const {
+        throw MapError(source + ": " + field + ": " + why);
+    }
+    const json& need(const json& obj, const char* key, const std::string& where) const {
+        if (!obj.is_object() || !obj.contains(key)) fail(where + key, "missing");
+        return obj[key];
+    }
+    float number(const json& obj, const char* key, const std::string& where) const {
+        const json& v = need(obj, key, where);
+        if (!v.is_number()) fail(where + key, "must be a number");
+        return v.get<float>();
+    }
+    std::string text(const json& obj, const char* key, const std::string& where) const {
+        const json& v = need(obj, key, where);
+        if (!v.is_string()) fail(where + key, "must be a text");
+        return v.get<std::string>();
+    }
+};
+
+}  // namespace
+
+std::string MapLayout::defaultPath() {
+#ifdef STOPLINE_DATA_DIR
+    return std::string(STOPLINE_DATA_DIR) + "/city.json";
+#else
+    return "src/content/data/city.json";
+#endif
+}
+
+MapLayout MapLayout::load(const std::string& path) {
+    std::ifstream in(path);
+    if (!in) throw MapError(path + ": cannot be read");
+    std::stringstream s;
+    s << in.rdbuf();
+    return parse(s.str(), path);
+}
+
+MapLayout MapLayout::parse(const std::string& text, const std::string& sourceName) {
+    Reader r{sourceName};
+    json doc = json::parse(text, nullptr, false);
+    if (doc.is_discarded() || !doc.is_object()) r.fail("(file)", "is not a JSON object");
+    MapLayout m;
+    m.name = doc.value("name", std::string("city"));
+    m.laneWidth = r.number(doc, "laneWidth", "");
+    m.roadWidth = r.number(doc, "roadWidth", "");
+    m.sidewalk = doc.value("sidewalk", 4.0f);
+    m.kerbHeight = doc.value("kerbHeight", 0.3f);
+    m.buildingSeed = doc.value("buildingSeed", 1);
+    if (m.laneWidth <= 0 || m.roadWidth < 2 * m.laneWidth) r.fail("roadWidth", "must hold two lanes");
+
+    const json& nodes = r.need(doc, "nodes", "");
+    if (!nodes.is_array() || nodes.empty()) r.fail("nodes", "must be a non-empty list");
+    for (size_t i = 0; i < nodes.size(); ++i) {
+        std::string where = "nodes[" + std::to_string(i) + "].";
+        MapNode n;
+        n.id = r.text(nodes[i], "id", where);
+        n.position = {r.number(nodes[i], "x", where), 0, r.number(nodes[i], "z", where)};
+        n.signal = nodes[i].value("signal", 0);
+        n.deadEnd = nodes[i].value("deadEnd", false);
+        if (n.signal != 0 && n.signal != 3 && n.signal != 4) r.fail(where + "signal", "must be 0, 3 or 4");
+        if (m.nodeIndex(n.id) >= 0) r.fail(where + "id", "'" + n.id + "' is used twice");
+        m.nodes.push_back(std::move(n));
+    }
+    auto node = [&](const json& v, const std::string& field) {
+        if (!v.is_string()) r.fail(field, "must name a node");
+        int i = m.nodeIndex(v.get<std::string>());
+        if (i < 0) r.fail(field, "names no node '" + v.get<std::string>() + "'");
+        return i;
+    };
+    const json& roads = r.need(doc, "roads", "");
+    if (!roads.is_array()) r.fail("roads", "must be a list");
+    for (size_t i = 0; i < roads.size(); ++i) {
+        std::string where = "roads[" + std::to_string(i) + "]";
+        if (!roads[i].is_array() || roads[i].size() != 2) r.fail(where, "must be a pair of node ids");
+        MapRoad road{node(roads[i][0], where), node(roads[i][1], where), 0};
+        if (road.a == road.b) r.fail(where, "joins a node to itself");
+        if (m.roadBetween(road.a, road.b) >= 0) r.fail(where, "is listed twice");
+        road.length = distance(m.nodes[road.a].position, m.nodes[road.b].position);
+        m.nodes[road.a].roads.push_back(int(m.roads.size()));
+        m.nodes[road.b].roads.push_back(int(m.roads.size()));
+        m.roads.push_back(road);
+    }
+    for (size_t i = 0; i < m.nodes.size(); ++i) {
+        const MapNode& n = m.nodes[i];
+        if (n.signal != 0 && int(n.roads.size()) != n.signal)
+            r.fail("nodes[" + std::to_string(i) + "].signal",
+                   std::to_string(n.signal) + "-way lights at a node with " + std::to_string(n.roads.size()) + " roads");
+    }
+    auto place = [&](const json& obj, const std::string& where) {
+        LanePlace p{node(r.need(obj, "from", where), where + "from"), node(r.need(obj, "to", where), where + "to"),
+                    r.number(obj, "t", where)};
+        if (m.roadBetween(p.from, p.to) < 0) r.fail(where + "to", "no road joins these nodes");
+        if (p.t < 0 || p.t > 1) r.fail(where + "t", "must be between 0 and 1");
+        return p;
+    };
+    const json& stops = r.need(doc, "stops", "");
+    if (!stops.is_array() || stops.size() < 2) r.fail("stops", "must list at least two stops");
+    for (size_t i = 0; i < stops.size(); ++i) {
+        std::string where = "stops[" + std::to_string(i) + "].";
+        m.stops.push_back({r.text(stops[i], "name", where), place(stops[i], where)});
+    }
+    m.busStart = place(r.need(doc, "busStart", ""), "busStart.");
+    auto boxes = [&](const char* key, bool needHeight) {
+        std::vector<MapBox> out;
+        if (!doc.contains(key)) return out;
+        const json& list = doc[key];
+        if (!list.is_array()) r.fail(key, "must be a list");
+        for (size_t i = 0; i < list.size(); ++i) {
+            std::string where = std::string(key) + "[" + std::to_string(i) + "].";
+            float h = needHeight ? r.number(list[i], "h", where) : 1.0f;
+            out.push_back({{r.number(list[i], "x", where), h / 2, r.number(list[i], "z", where)},
+                           {r.number(list[i], "w", where), h, r.number(list[i], "d", where)}});
+        }
+        return out;
+    };
+    m.water = boxes("water", false);
+    m.obstacles = boxes("obstacles", true);
+    if (doc.contains("trafficRoutes")) {
+        const json& routes = doc["trafficRoutes"];
+        if (!routes.is_array()) r.fail("trafficRoutes", "must be a list");
+        for (size_t i = 0; i < routes.size(); ++i) {
+            std::string where = "trafficRoutes[" + std::to_string(i) + "].";
+            TrafficRoute tr{r.text(routes[i], "name", where), {}};
+            const json& ns = r.need(routes[i], "nodes", where);
+            if (!ns.is_array() || ns.size() < 3) r.fail(where + "nodes", "must be a loop of at least three nodes");
+            for (size_t k = 0; k < ns.size(); ++k) tr.nodes.push_back(node(ns[k], where + "nodes"));
+            for (size_t k = 0; k < tr.nodes.size(); ++k)
+                if (m.roadBetween(tr.nodes[k], tr.nodes[(k + 1) % tr.nodes.size()]) < 0)
+                    r.fail(where + "nodes", "node " + std::to_string(k) + " and the next are not joined by a road");
+            m.trafficRoutes.push_back(std::move(tr));
+        }
+    }
+    return m;
+}
+
+int MapLayout::nodeIndex(const std::string& id) const {
+    for (size_t i = 0; i < nodes.size(); ++i)
+        if (nodes[i].id == id) return int(i);
+    return -1;
+}
+
+int MapLayout::roadBetween(int a, int b) const {
+    for (size_t i = 0; i < roads.size(); ++i)
+        if ((roads[i].a == a && roads[i].b == b) || (roads[i].a == b && roads[i].b == a)) return int(i);
+    return -1;
+}
+
+Vec3 MapLayout::direction(int from, int to) const { return (nodes[to].position - nodes[from].position).normalized(); }
+
+Vec3 MapLayout::lanePoint(const LanePlace& p) const {
+    Vec3 a = nodes[p.from].position, b = nodes[p.to].position;
+    Vec3 d = (b - a).normalized();
+    Vec3 right = cross(Vec3::up(), d);
+    return lerp(a, b, p.t) + right * (laneWidth * 0.5f);
+}
+
+float MapLayout::totalRoadLength() const {
+    float total = 0;
+    for (auto& r : roads) total += r.length;
+    return total;
+}
+
+std::vector<int> MapLayout::route(int cameFrom, int start, int goal) const {
+    // Dijkstra over (node, previous node) so that no leg turns straight back on itself.
+    using State = std::pair<int, int>;
+    std::map<State, float> dist;
+    std::map<State, State> prev;
+    using Item = std::pair<float, State>;
+    std::priority_queue<Item, std::vector<Item>, std::greater<>> open;
+    State s0{start, cameFrom};
+    dist[s0] = 0;
+    open.push({0, s0});
+    std::optional<State> found;
+    while (!open.empty()) {
+        auto [d, s] = open.top();
+        open.pop();
+        if (d > dist[s]) continue;
+        if (s.first == goal) {
+            found = s;
+            break;
+        }
+        for (int ri : nodes[s.first].roads) {
+            const MapRoad& road = roads[ri];
+            int next = road.a == s.first ? road.b : road.a;
+            if (next == s.second && !nodes[s.first].deadEnd) continue;
+            State ns{next, s.first};
+            float nd = d + road.length;
+            auto it = dist.find(ns);
+            if (it == dist.end() || nd < it->second) {
+                dist[ns] = nd;
+                prev[ns] = s;
+                open.push({nd, ns});
+            }
+        }
+    }
+    if (!found) return {};
+    std::vector<int> out;
+    for (State s = *found;; s = prev[s]) {
+        out.insert(out.begin(), s.first);
+        if (s == s0) break;
+    }
+    return out;
+}
+
+}  // namespace sl
