@@ -37,6 +37,12 @@ void showChild(const ObjRef& o, size_t index, bool on) {
     if (GameObject* c = o ? o->child(index) : nullptr) c->setActive(on);
 }
 bool visible(const ObjRef& o) { return o && o->activeSelf(); }
+
+// The ad service may be missing (a world without its template); the buttons work without it.
+template <class Call>
+void ads(World& w, Call call) {
+    if (AdsManager* a = AdsManager::instance(w)) call(*a);
+}
 }  // namespace
 
 int GameControler::transmission() const {
@@ -51,7 +57,7 @@ void GameControler::onStart() {
     const bool automatic = transmission() == kAutomatic;
     show(HandBreak, automatic);
     if (GameObject* selector = gearDrive ? gearDrive->parent() : nullptr) selector->setActive(!automatic);
-    AdsManager::instance(world())->Show_mRecBanner();
+    ads(world(), [](AdsManager& a) { a.Show_mRecBanner(); });
 }
 
 void GameControler::setDefaultControls(GameObject* obj) {
@@ -174,11 +180,11 @@ void GameControler::onFrame() {
 
 void GameControler::PauseButtonClicked(GameObject*) {
     isGamePause = true;
-    AdsManager::instance(world())->ShowInterstitial();
+    ads(world(), [](AdsManager& a) { a.ShowInterstitial(); });
     sound->ButtonClickSound();
     world().setTimeScale(0);
     show(pauseDialoge, true);
-    AdsManager::instance(world())->Show_mRecBanner();
+    ads(world(), [](AdsManager& a) { a.Show_mRecBanner(); });
 }
 
 void GameControler::ResumeButtonClicked(GameObject* obj) {
@@ -187,7 +193,7 @@ void GameControler::ResumeButtonClicked(GameObject* obj) {
     sound->ButtonClickSound();
     world().setTimeScale(1);
     show(pauseDialoge, false);
-    AdsManager::instance(world())->Hide_mRecBanner();
+    ads(world(), [](AdsManager& a) { a.Hide_mRecBanner(); });
 }
 
 void GameControler::RestartButtonClicked(GameObject* obj) {
@@ -209,7 +215,7 @@ void GameControler::MainMenuClicked(GameObject* obj) {
     press(obj);
     sound->ButtonClickSound();
     world().setTimeScale(1);
-    AdsManager::instance(world())->Hide_mRecBanner();
+    ads(world(), [](AdsManager& a) { a.Hide_mRecBanner(); });
     world().loadScene(kMainMenuScene);
 }
 
@@ -217,7 +223,7 @@ void GameControler::objectiveok() {
     sound->ButtonClickSound();
     show(ObjectiveDialoge, false);
     show(controldialoge, true);
-    AdsManager::instance(world())->Hide_mRecBanner();
+    ads(world(), [](AdsManager& a) { a.Hide_mRecBanner(); });
 }
 
 void GameControler::HornBtnClick(GameObject* obj) {
@@ -296,13 +302,13 @@ void GameControler::SpeedUpReleased(float speed) { world().setTimeScale(speed); 
 void GameControler::feedBack(GameObject* obj) {
     press(obj);
     sound->ButtonClickSound();
-    AdsManager::instance(world())->RateUs();
+    ads(world(), [](AdsManager& a) { a.RateUs(); });
 }
 
 void GameControler::RateUs_IlikeIt() {
     sound->ButtonClickSound();
     show(rateUsDialoge, false);
-    AdsManager::instance(world())->RateUs();
+    ads(world(), [](AdsManager& a) { a.RateUs(); });
     world().service<Preferences>()->setInt(PrefKeys::rateuscounter, -1);
 }
 

@@ -1,6 +1,6 @@
 #include "driving/VehicleInputAdapter.h"
 
-#include <algorithm>
+#include <string>
 
 #include "driving/SteeringWheel.h"
 #include "level/Constants.h"
@@ -9,6 +9,7 @@
 #include "platform/core/Reflection.h"
 #include "platform/core/World.h"
 #include "platform/device/InputState.h"
+#include "platform/physics/VehiclePhysics.h"
 #include "platform/prefs/Preferences.h"
 
 namespace sl {
@@ -19,27 +20,34 @@ constexpr float kMoving = 0.1f;
 constexpr float kPressed = 0.1f;
 constexpr int kReturnKey = 13;
 
+struct AxisKeys {
+    const char* name;
+    const char* positive[2];
+    const char* negative[2];
+};
 // The desktop keyboard axes, from the arrow keys and WASD.
-float keyboardAxis(const InputState& in, const std::string& axis) {
-    auto held = [&](const char* a, const char* b) { return in.key(a) || in.key(b); };
-    if (axis == "Horizontal") return float(held("Right", "D")) - float(held("Left", "A"));
-    if (axis == "Vertical") return float(held("Up", "W")) - float(held("Down", "S"));
-    return 0;
+constexpr AxisKeys kAxes[] = {
+    {"Horizontal", {"Right", "D"}, {"Left", "A"}},
+    {"Vertical", {"Up", "W"}, {"Down", "S"}},
+};
+
+const AxisKeys* findAxis(const std::string& name) {
+    for (const AxisKeys& a : kAxes)
+        if (name == a.name) return &a;
+    return nullptr;
 }
 
-// Key codes a scene can set for the reset key, by the names the input state knows.
-const char* keyName(int code) {
+// The key codes a scene can give the reset key (Return, Escape, Space and the letters, whose
+// codes are their lower-case characters), by the names the input state knows; empty for others.
+std::string keyName(int code) {
     switch (code) {
         case kReturnKey: return "Return";
         case 27: return "Escape";
         case 32: return "Space";
         default: break;
     }
-    static const char* letters[] = {"A", "B", "C", "D", "E", "F", "G", "H", "I", "J", "K", "L", "M",
-                                    "N", "O", "P", "Q", "R", "S", "T", "U", "V", "W", "X", "Y", "Z"};
-    if (code >= 'a' && code <= 'z') return letters[code - 'a'];
-    if (code >= 'A' && code <= 'Z') return letters[code - 'A'];
-    return nullptr;
+    if (code >= 'a' && code <= 'z') return std::string(1, char(code - 'a' + 'A'));
+    return {};
 }
 }  // namespace
 
@@ -51,20 +59,33 @@ bool VehicleInputAdapter::runningOnPhone() {
 #endif
 }
 
-void VehicleInputAdapter::onEnable() {}
+void VehicleInputAdapter::onEnable() {
+    if (!target) target = gameObject().getComponent<VehiclePhysics>();
+}
 
+bool VehicleInputAdapter::readKeyboardAxis(float& value) const {
+    auto* input = world().service<InputState>();
+    const AxisKeys* axis = findAxis(steerAxis);
+    if (!input || !axis) return false;
+    auto any = [&](const char* const (&keys)[2]) { return input->key(keys[0]) || input->key(keys[1]); };
+    const bool up = any(axis->positive);
+    const bool down = any(axis->negative);
+    value = float(up) - float(down);
+    return up || down;
+}
+
+// Tilt steering is not clamped here: the physics holds anything beyond full lock at the lock.
 void VehicleInputAdapter::onFrame() {
     if (!target) return;
+    auto* input = world().service<InputState>();
     if (Constants::tiltcontrol) {
-        auto* input = world().service<InputState>();
         const float sens = world().service<Preferences>()->getFloat(PrefKeys::tiltsens);
         steerInput = (input ? input->acceleration().x : 0.0f) * sens;
     } else if (Constants::steercontrol) {
         steerInput = steerWheel->GetClampedValue();
     }
-    const char* reset = keyName(resetVehicleKey);
-    auto* input = world().service<InputState>();
-    if (reset && input && input->keyDown(reset)) m_doReset = true;
+    const std::string reset = keyName(resetVehicleKey);
+    if (input && !reset.empty() && input->keyDown(reset)) m_doReset = true;
 }
 
 VehicleInputAdapter::DriveCommand VehicleInputAdapter::command(float v, bool controlHeld) const {
@@ -94,20 +115,34 @@ VehicleInputAdapter::DriveCommand VehicleInputAdapter::command(float v, bool con
     return c;
 }
 
+// Off phones the keyboard steers as well. It takes over only while one of its keys is held (and
+// centres the wheels once when they are let go), so the on-screen wheel and buttons, which a
+// desktop player works with the mouse, keep steering the rest of the time.
 void VehicleInputAdapter::onPhysicsStep() {
     if (!target) return;
-    auto* input = world().service<InputState>();
     if (!runningOnPhone()) {
-        if (Constants::tiltcontrol)
+        if (Constants::tiltcontrol) {
             world().log().write("tilt controls");
-        else
-            steerInput = std::clamp(input ? keyboardAxis(*input, steerAxis) : 0.0f, -1.0f, 1.0f);
+        } else {
+            float axis = 0;
+            const bool held = readKeyboardAxis(axis);
+            if (held || keyboardSteering_) steerInput = axis;
+            keyboardSteering_ = held;
+        }
     }
-    m_doReset = false;
+    auto* input = world().service<InputState>();
+    const bool control = input && (input->key("LeftControl") || input->key("RightControl"));
+    const DriveCommand c = command(target->forwardSpeed(), control);
+    target->drive(c.steering, c.throttle, c.brake, c.handbrake);
+    if (m_doReset) {
+        target->resetVehicle();
+        m_doReset = false;
+    }
 }
 
 struct VehicleInputAdapter::Registration {
     static void fields(ClassBuilder<VehicleInputAdapter>& c) {
+        c.field("target", &VehicleInputAdapter::target);
         c.field("continuousForwardAndReverse", &VehicleInputAdapter::continuousForwardAndReverse);
         c.field("steerAxis", &VehicleInputAdapter::steerAxis);
         c.field("resetVehicleKey", &VehicleInputAdapter::resetVehicleKey);

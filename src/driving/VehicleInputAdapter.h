@@ -55,6 +55,13 @@ public:
     void onEnable() override;
     void onFrame() override;
     void onPhysicsStep() override;
+
+private:
+    // The keyboard axis named by steerAxis, -1..1; false while none of its keys is held.
+    bool readKeyboardAxis(float& value) const;
+
+    // The keyboard steered in the last physics step.
+    bool keyboardSteering_ = false;
 };
 
 }  // namespace sl

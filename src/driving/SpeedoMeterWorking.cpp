@@ -1,0 +1,38 @@
+#include "driving/SpeedoMeterWorking.h"
+
+#include <string>
+
+#include "platform/core/GameObject.h"
+#include "platform/core/Reflection.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
+
+namespace sl {
+
+namespace {
+constexpr float kKphPerMetrePerSecond = 3.6f;
+}  // namespace
+
+// The velocity's length, not its direction: reversing shows a positive speed too.
+void SpeedoMeterWorking::onFrame() {
+    kph = gameObject().getComponent<Rigidbody>()->velocity().length() * kKphPerMetrePerSecond;
+    needleSprite->gameObject().setLocalEulerAngles({0, 0, -kph});
+    speed = int(kph);
+    sppedText->text = std::to_string(speed);
+}
+
+struct SpeedoMeterWorking::Registration {
+    static void fields(ClassBuilder<SpeedoMeterWorking>& c) {
+        c.field("needleSprite", &SpeedoMeterWorking::needleSprite);
+        c.field("kph", &SpeedoMeterWorking::kph);
+        c.field("sppedText", &SpeedoMeterWorking::sppedText);
+        c.field("speed", &SpeedoMeterWorking::speed);
+    }
+};
+
+}  // namespace sl
+
+using sl::SpeedoMeterWorking;
+
+SL_REGISTER_CLASS(SpeedoMeterWorking) { SpeedoMeterWorking::Registration::fields(c); }
