@@ -1,0 +1,25 @@
+#pragma once
+// A stop line across one lane at a signal: traffic moving along this object's forward direction
+// stops short of it while any of its stop lamps is lit. The scene gives it the red and yellow
+// lamps of the signal head that governs the lane; the lamps are only read, never switched.
+
+#include <vector>
+
+#include "platform/core/Component.h"
+#include "platform/core/Handle.h"
+
+namespace sl {
+
+class SignalStopLine : public Component {
+public:
+    std::vector<ObjRef> stopLamps;
+    // Across the lane, in metres; a vehicle whose centre passes outside it is not governed.
+    float width = 4.0f;
+
+    bool closed() const;
+
+    void onEnable() override;
+    void onDisable() override;
+};
+
+}  // namespace sl
