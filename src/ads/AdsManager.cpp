@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "platform/adsdk/AdSdk.h"
+#include "platform/core/Binding.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Reflection.h"
 #include "platform/core/World.h"
@@ -10,6 +11,7 @@
 #include "platform/device/LocalClock.h"
 #include "platform/device/Reachability.h"
 #include "platform/device/ScreenInfo.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiRect.h"
@@ -26,7 +28,8 @@ constexpr sl::Color kRed{1, 0, 0, 1};
 // App-open returns closer than this to the moment focus was lost show no ad.
 constexpr long long kAppOpenAwaySeconds = 30;
 
-void paintIndicator(sl::GameObject& indicator, sl::Color colour, bool markActive, const char* label) {
+void paintIndicator(sl::GameObject& indicator, sl::Color colour, bool markActive,
+                    const char* label) {
     if (auto* image = indicator.getComponent<sl::Image>()) image->color = colour;
     if (sl::GameObject* mark = indicator.child(0)) mark->setActive(markActive);
     if (sl::GameObject* caption = indicator.child(1))
@@ -71,7 +74,9 @@ void AdsManager::onCreate() {
     if (!sdk()) world().log().warn("no ad SDK service: ad calls are dropped");
 }
 
-sl::AdSdk* AdsManager::sdk() const { return world().service<sl::AdSdk>(); }
+sl::AdSdk* AdsManager::sdk() const {
+    return world().service<sl::AdSdk>();
+}
 
 // ---------------------------------------------------------------- links and logging
 
@@ -108,9 +113,11 @@ void AdsManager::SetBannerImageSize() {
     if (!isShowBanner_mRec_BG) return;
     // The SDK's banner is 50 units tall, but its adaptive strip sits in a 40-unit backdrop.
     if (bannerBack)
-        if (auto* rect = bannerBack->getComponent<sl::UiRect>()) rect->setSize({GetBannerSize(320), GetBannerSize(40)});
+        if (auto* rect = bannerBack->getComponent<sl::UiRect>())
+            rect->setSize({GetBannerSize(320), GetBannerSize(40)});
     if (mRecBack)
-        if (auto* rect = mRecBack->getComponent<sl::UiRect>()) rect->setSize({GetBannerSize(250), GetBannerSize(250)});
+        if (auto* rect = mRecBack->getComponent<sl::UiRect>())
+            rect->setSize({GetBannerSize(250), GetBannerSize(250)});
 }
 
 void AdsManager::setBackdrop(const sl::ObjRef& backdrop, bool active) {
@@ -126,7 +133,7 @@ void AdsManager::Initialize_Banner() {
     for (size_t i = 0; i < applovin_Banner_Id.size(); ++i) {
         const std::string& unit = applovin_Banner_Id[i];
         auto position = i < applovin_BannerPosition.size() ? applovin_BannerPosition[i]
-                                                            : sl::AdViewPosition::BottomCenter;
+                                                           : sl::AdViewPosition::BottomCenter;
         s->createBanner(unit, position);
         s->setBannerExtraParameter(unit, "adaptive_banner", "true");
         s->setBannerBackgroundColor(unit, sl::AdColor{0, 0, 0, 0});
@@ -200,7 +207,9 @@ void AdsManager::Hide_mRecBanner() {
 
 // ---------------------------------------------------------------- interstitials
 
-void AdsManager::Request_Interstitial() { startRoutine(requestInterstitials(applovin_Interstitial_Id)); }
+void AdsManager::Request_Interstitial() {
+    startRoutine(requestInterstitials(applovin_Interstitial_Id));
+}
 
 sl::Routine AdsManager::requestInterstitials(std::vector<std::string> ids) {
     Logs("Request Applovin Interstitial At Adsmanager");
@@ -422,7 +431,8 @@ void AdsManager::onFocus(bool focused) {
         return;
     }
     if (didBecomeUnfocused) {
-        auto away = std::chrono::duration_cast<std::chrono::seconds>(localNow(world()) - timeAppBecameUnfocused);
+        auto away = std::chrono::duration_cast<std::chrono::seconds>(localNow(world()) -
+                                                                     timeAppBecameUnfocused);
         Logs("span : " + std::to_string(away.count()));
         if (away.count() > kAppOpenAwaySeconds) ShowAppOpenAd();
     }
@@ -434,7 +444,9 @@ void AdsManager::LoadAppOpenAd() {
     if (!s) return;
     if (!appOpenHidden_.active())
         appOpenHidden_ = s->appOpenEvents.hidden.subscribe(
-            [this](const std::string& unit, const sl::AdInfo& info) { OnAppOpenDismissedEvent(unit, info); });
+            [this](const std::string& unit, const sl::AdInfo& info) {
+                OnAppOpenDismissedEvent(unit, info);
+            });
     s->loadAppOpenAd(applovin_AppopenAd_Id);
 }
 
@@ -458,7 +470,41 @@ void AdsManager::OnAppOpenDismissedEvent(const std::string&, const sl::AdInfo&) 
 
 // ---------------------------------------------------------------- reflection
 
+namespace {
+
+// What the service relies on in its template: sized backdrops, an anchor per banner, and a
+// retry button that hands over an indicator with its mark and caption.
+void checkContent(const AdsManager& a, std::vector<std::string>& out) {
+    for (const sl::ObjRef* backdrop : {&a.bannerBack, &a.mRecBack})
+        if (*backdrop && !(*backdrop)->getComponent<sl::UiRect>())
+            out.push_back("backdrop " + (*backdrop)->path() + " has no interface rectangle");
+    if (a.applovin_BannerPosition.size() < a.applovin_Banner_Id.size())
+        out.push_back("has fewer banner anchors than banner ids");
+    if (!a.internetStatusDialoge) return;
+    std::vector<sl::Button*> buttons;
+    a.internetStatusDialoge->getComponentsInChildren(buttons, true);
+    bool retry = false;
+    for (sl::Button* b : buttons)
+        for (const sl::Binding& binding : b->onClick.bindings()) {
+            if (binding.target.get() != &a || binding.operation != "RecheckInternetConnection")
+                continue;
+            retry = true;
+            auto* const* indicator = std::get_if<sl::GameObject*>(&binding.arg);
+            sl::GameObject* o = indicator ? *indicator : nullptr;
+            if (!o || !o->getComponent<sl::Image>() || o->childCount() < 2 ||
+                !o->child(1)->getComponent<sl::Text>())
+                out.push_back(
+                    b->gameObject().path() +
+                    " must pass an indicator image with a mark (child 0) and a text (child 1)");
+        }
+    if (!retry)
+        out.push_back("the no-internet dialog has no button bound to RecheckInternetConnection");
+}
+
+}  // namespace
+
 SL_REGISTER_CLASS(AdsManager) {
+    c.check(&checkContent);
     using A = AdsManager;
     c.field("isTestingAds", &A::isTestingAds);
     c.field("debugLogEnable", &A::debugLogEnable);
@@ -494,7 +540,8 @@ SL_REGISTER_CLASS(AdsManager) {
     c.op("Show_mRecBanner", &A::Show_mRecBanner);
     c.op("Hide_mRecBanner", &A::Hide_mRecBanner);
     c.op("Request_Interstitial", static_cast<void (A::*)()>(&A::Request_Interstitial));
-    c.op("Request_Interstitial", static_cast<void (A::*)(const std::string&)>(&A::Request_Interstitial));
+    c.op("Request_Interstitial",
+         static_cast<void (A::*)(const std::string&)>(&A::Request_Interstitial));
     c.op("ShowInterstitial", static_cast<void (A::*)()>(&A::ShowInterstitial));
     c.op("ShowInterstitial", static_cast<void (A::*)(int)>(&A::ShowInterstitial));
     c.op("RequestRewardedVideo", &A::RequestRewardedVideo);

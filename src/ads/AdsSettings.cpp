@@ -1,10 +1,9 @@
 #include "ads/AdsSettings.h"
 
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <set>
 #include <sstream>
-
-#include <nlohmann/json.hpp>
 
 #include "ads/AdsManager.h"
 
@@ -23,7 +22,7 @@ std::optional<std::string>& pathOverride() {
 
 // Reads one settings file, naming the file and the field in every complaint.
 class Reader {
-public:
+  public:
     Reader(const json& root, std::string file) : root_(root), file_(std::move(file)) {}
 
     [[noreturn]] void fail(const std::string& field, const std::string& problem) const {
@@ -63,8 +62,9 @@ public:
     sl::AdViewPosition anchor(const std::string& field, const json& v) const {
         if (v.is_string())
             if (auto p = sl::parseAdViewPosition(v.get<std::string>())) return *p;
-        fail(field, "must name a screen anchor (TopLeft, TopCenter, TopRight, CenterLeft, Centered, "
-                    "CenterRight, BottomLeft, BottomCenter, BottomRight)");
+        fail(field,
+             "must name a screen anchor (TopLeft, TopCenter, TopRight, CenterLeft, Centered, "
+             "CenterRight, BottomLeft, BottomCenter, BottomRight)");
     }
 
     std::vector<sl::AdViewPosition> anchors(const std::string& field) {
@@ -85,7 +85,8 @@ public:
     std::optional<float> seconds(const std::string& field) {
         const json* v = find(field, false);
         if (!v) return std::nullopt;
-        if (!v->is_number() || v->get<double>() < 0) fail(field, "must be a number of seconds, 0 or more");
+        if (!v->is_number() || v->get<double>() < 0)
+            fail(field, "must be a number of seconds, 0 or more");
         return v->get<float>();
     }
 
@@ -94,7 +95,7 @@ public:
             if (!known_.count(it.key())) fail(it.key(), "unknown setting");
     }
 
-private:
+  private:
     const json& root_;
     std::string file_;
     std::set<std::string> known_;
@@ -111,7 +112,9 @@ std::string AdsSettings::path() {
     return std::string(STOPLINE_DATA_DIR) + "/ads.json";
 }
 
-void AdsSettings::overridePath(std::optional<std::string> path) { pathOverride() = std::move(path); }
+void AdsSettings::overridePath(std::optional<std::string> path) {
+    pathOverride() = std::move(path);
+}
 
 AdsSettings AdsSettings::load(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -137,16 +140,19 @@ AdsSettings AdsSettings::parse(const std::string& text, const std::string& fileN
     if (s.applovin_SDK_key.size() != kSdkKeyLength)
         r.fail("applovin_SDK_key", "must be " + std::to_string(kSdkKeyLength) + " characters long");
     for (char c : s.applovin_SDK_key)
-        if (!isKeyCharacter(c)) r.fail("applovin_SDK_key", "may hold only letters, digits and hyphens");
+        if (!isKeyCharacter(c))
+            r.fail("applovin_SDK_key", "may hold only letters, digits and hyphens");
 
     s.applovin_AppopenAd_Id = r.text("applovin_AppopenAd_Id");
     s.applovin_Banner_Id = r.texts("applovin_Banner_Id");
     s.applovin_BannerPosition = r.anchors("applovin_BannerPosition");
     if (s.applovin_BannerPosition.size() < s.applovin_Banner_Id.size())
         r.fail("applovin_BannerPosition", "needs an anchor for each of the " +
-                                              std::to_string(s.applovin_Banner_Id.size()) + " banners");
+                                              std::to_string(s.applovin_Banner_Id.size()) +
+                                              " banners");
     s.applovin_mRecBanner_Id = r.text("applovin_mRecBanner_Id");
-    s.applovin_mRecBanner_Position = r.anchor("applovin_mRecBanner_Position", *r.find("applovin_mRecBanner_Position", true));
+    s.applovin_mRecBanner_Position =
+        r.anchor("applovin_mRecBanner_Position", *r.find("applovin_mRecBanner_Position", true));
     s.applovin_Interstitial_Id = r.texts("applovin_Interstitial_Id");
     s.applovin_RewardedVideo_Id = r.text("applovin_RewardedVideo_Id");
     s.rateUsLink = r.text("rateUsLink");

@@ -1,7 +1,8 @@
 #include "ads/TestPing.h"
 
-#include <stdexcept>
 #include <sys/socket.h>
+
+#include <stdexcept>
 
 #include "platform/core/Reflection.h"
 #include "platform/core/World.h"
