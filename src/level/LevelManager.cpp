@@ -52,6 +52,31 @@ SL_REGISTER_CLASS(LevelManager) {
     c.field("parkingpos", &LevelManager::parkingpos);
     c.field("cashtext", &LevelManager::cashtext);
     c.field("rand", &LevelManager::rand);
+    c.check([](const LevelManager& lm, std::vector<std::string>& out) {
+        const sl::GameObject* stops = lm.parkingpos.get();
+        if (!stops) return;
+        if (stops->childCount() < 2) out.push_back("parkingpos holds fewer than 2 candidate stops");
+        for (const sl::GameObject* stop : stops->children()) {
+            const std::string who = "stop \"" + stop->name() + "\"";
+            // Children 0 and 1 are switched off once served; child 2 is where leaving figures head.
+            if (stop->childCount() < 3) out.push_back(who + " has fewer than 3 children");
+            if (!stop->find("passengers")) out.push_back(who + " has no child \"passengers\"");
+            bool gate = false;
+            bool marker[4] = {};
+            for (const sl::GameObject* child : stop->children()) {
+                gate = gate || child->compareTag("checkdirection");
+                for (const sl::GameObject* grandchild : child->children()) {
+                    gate = gate || grandchild->compareTag("checkdirection");
+                    for (int i = 0; i < 4; ++i)
+                        marker[i] = marker[i] || grandchild->compareTag("park" + std::to_string(i + 1));
+                }
+            }
+            if (!gate) out.push_back(who + " has no direction gate tagged \"checkdirection\"");
+            for (int i = 0; i < 4; ++i)
+                if (!marker[i])
+                    out.push_back(who + " has no bay marker tagged \"park" + std::to_string(i + 1) + "\" two levels down");
+        }
+    });
 }
 
 SL_REGISTER_STATICS(LevelManager) {

@@ -1,0 +1,76 @@
+#include "level/characterMovement.h"
+
+#include <string>
+
+#include "level/PrefKeys.h"
+#include "platform/anim/SimpleAnimation.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Reflection.h"
+#include "platform/core/World.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/prefs/Preferences.h"
+#include "platform/ui/Text.h"
+
+namespace sl {
+
+namespace {
+// Fixed per frame, like the other walkers: not scaled by frame time or time scale.
+constexpr float kStep = 0.06f;
+constexpr float kEyeHeight = 1.5f;
+constexpr float kReach = 1.0f;
+constexpr int kCashReward = 1500;
+
+Vec3 moveTowards(Vec3 from, Vec3 to, float maxStep) {
+    Vec3 d = to - from;
+    float len = d.length();
+    return len <= maxStep || len == 0 ? to : from + d * (maxStep / len);
+}
+
+// The figure's walk clip "Move_Walk225", kept running rather than restarted every frame.
+void playWalk(GameObject& figure) {
+    SimpleAnimation* walk = nullptr;
+    for (SimpleAnimation* a : figure.getComponents<SimpleAnimation>())
+        if (a->clip.name == "Move_Walk225") walk = a;
+    if (walk && !walk->isPlaying()) walk->play();
+}
+}  // namespace
+
+void characterMovement::onFrame() {
+    target = world().findWithTag("door");
+    // Without a door to head for, the figure waits where it is.
+    if (!target) return;
+    GameObject& self = gameObject();
+    playWalk(self);
+    self.setPosition(moveTowards(self.position(), target->position(), kStep));
+
+    auto* physics = world().service<PhysicsWorld>();
+    RaycastHit rayHit;
+    if (!physics || !physics->raycast(self.position() + Vec3{0, kEyeHeight, 0}, self.forward(), kReach, rayHit, &self))
+        return;
+    hit = rayHit.hitObject();
+    if (!hit->compareTag("Player")) return;
+
+    self.setActive(false);
+    if (auto* effect = dollar ? dollar->getComponent<SimpleAnimation>() : nullptr; effect && !effect->isPlaying())
+        effect->play();
+    auto* prefs = world().service<Preferences>();
+    prefs->setInt(PrefKeys::cash, prefs->getInt(PrefKeys::cash) + kCashReward);
+    if (cashtext) cashtext->text = std::to_string(prefs->getInt(PrefKeys::cash));
+}
+
+}  // namespace sl
+
+using sl::characterMovement;
+
+SL_REGISTER_CLASS(characterMovement) {
+    c.field("dollar", &characterMovement::dollar);
+    c.field("cashtext", &characterMovement::cashtext);
+    c.field("target", &characterMovement::target).optional();
+    c.field("hit", &characterMovement::hit).optional();
+    c.check([](const characterMovement& m, std::vector<std::string>& out) {
+        bool walk = false;
+        for (const sl::SimpleAnimation* a : m.gameObject().getComponents<sl::SimpleAnimation>())
+            walk = walk || a->clip.name == "Move_Walk225";
+        if (!walk) out.push_back("walker has no walk clip \"Move_Walk225\"");
+    });
+}
