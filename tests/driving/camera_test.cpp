@@ -1,0 +1,163 @@
+#include "DrivingFixture.h"
+#include "driving/CameraController.h"
+#include "driving/MapManager.h"
+#include "driving/SmoothFollow1.h"
+#include "platform/ui/Camera.h"
+
+namespace sl::test {
+namespace {
+
+// A bus with its six camera positions (child 1 the mounted camera, inactive) and the follow
+// camera on the main camera object.
+class CameraTest : public DrivingFixture {
+protected:
+    CameraTest() {
+        bus = make("bus");
+        GameObject* campos = make("campos", bus);
+        for (int i = 0; i < 6; ++i) pos[i] = make("pos" + std::to_string(i), campos, i != 1);
+        pos[1]->addComponent<Camera>();
+        mainCamera = make("Main Camera");
+        mainCamera->addComponent<Camera>();
+        follow = mainCamera->addComponent<SmoothFollow1>();
+        controller = make("CameraController")->addComponent<CameraController>();
+        controller->smooth = follow;
+        controller->SetDefaultCam(bus);
+    }
+
+    bool mountedInUse() const { return pos[1]->activeSelf() && !mainCamera->activeSelf(); }
+
+    void expectFollowing(int child, float distance, float height) {
+        EXPECT_FALSE(pos[1]->activeSelf());
+        EXPECT_TRUE(mainCamera->activeSelf());
+        EXPECT_EQ(follow->target.get(), pos[child]);
+        EXPECT_FLOAT_EQ(follow->distance, distance);
+        EXPECT_FLOAT_EQ(follow->height, height);
+    }
+
+    GameObject* bus = nullptr;
+    GameObject* pos[6] = {};
+    GameObject* mainCamera = nullptr;
+    SmoothFollow1* follow = nullptr;
+    CameraController* controller = nullptr;
+};
+
+TEST_F(CameraTest, SetDefaultCamFollowsPositionZeroCloseAndLow) { expectFollowing(0, 7, 2); }
+
+TEST_F(CameraTest, CameraButtonCyclesThroughAllSixViews) {
+    for (int view : {1, 2, 3, 4, 5, 0, 1, 2}) {
+        SCOPED_TRACE(view);
+        controller->CamBtnClick();
+        EXPECT_EQ(field(*controller, "camnum"), std::to_string(view));
+        if (view == 1) {
+            EXPECT_TRUE(mountedInUse());
+            EXPECT_EQ(Camera::current(world)->gameObject().name(), "pos1");
+        } else {
+            expectFollowing(view, 7, 3);
+            EXPECT_EQ(Camera::current(world)->gameObject().name(), "Main Camera");
+        }
+    }
+}
+
+TEST_F(CameraTest, SetDefaultCamInViewOneKeepsTheMountedCamera) {
+    controller->CamBtnClick();
+    ASSERT_TRUE(mountedInUse());
+    controller->SetDefaultCam(bus);
+    EXPECT_TRUE(mountedInUse());
+    EXPECT_EQ(follow->target.get(), pos[0]);
+    EXPECT_FLOAT_EQ(follow->height, 2);
+}
+
+TEST_F(CameraTest, DoorViewAndResetReturnToTheChosenView) {
+    for (int clicks : {1, 3}) {
+        SCOPED_TRACE(clicks);
+        controller->SetDefaultCam(bus);
+        while (field(*controller, "camnum") != std::to_string(clicks)) controller->CamBtnClick();
+        controller->SetDoorCam();
+        expectFollowing(5, 10, 3);
+        controller->ResetCamPosition();
+        EXPECT_EQ(field(*controller, "camnum"), std::to_string(clicks));
+        if (clicks == 1)
+            EXPECT_TRUE(mountedInUse());
+        else
+            expectFollowing(3, 7, 3);
+    }
+}
+
+TEST_F(CameraTest, TurningViewFollowsPositionFourAndTurnsPositionZeroInGameTime) {
+    controller->CamBtnClick();  // the mounted camera
+    controller->RotateCam(bus);
+    expectFollowing(4, 7, 3);
+    EXPECT_EQ(field(*controller, "rotatecam"), "True");
+    frames(31);  // the delayed start, then half a second of turning
+    EXPECT_NEAR(pos[0]->eulerAngles().y, 35 * 30 / 60.0f, 0.5f);
+    world.setTimeScale(0);
+    const float held = pos[0]->eulerAngles().y;
+    frames(10);
+    EXPECT_FLOAT_EQ(pos[0]->eulerAngles().y, held);
+    // Back to the chosen view: position 0 is behind the bus again.
+    controller->ResetCamPosition();
+    EXPECT_TRUE(mountedInUse());
+    EXPECT_NEAR(pos[0]->eulerAngles().y, 0, 1e-3f);
+}
+
+TEST_F(CameraTest, FollowCameraSettlesBehindAndAboveTheTarget) {
+    follow->distance = 10;
+    follow->height = 4;
+    bus->setPosition({20, 0, 5});
+    bus->setEulerAngles({0, 90, 0});
+    frames(300);
+    const Vec3 p = mainCamera->position();
+    EXPECT_NEAR(p.x, 10, 0.05f);
+    EXPECT_NEAR(p.y, 4, 0.05f);
+    EXPECT_NEAR(p.z, 5, 0.05f);
+    EXPECT_GT(dot(mainCamera->forward(), Vec3{1, 0, 0}), 0.9f);
+}
+
+TEST_F(CameraTest, CamBtnCyclesTheSwitchViewsAndWraps) {
+    follow->cameraSwitchView = {pos[2], pos[3]};
+    for (GameObject* expected : {pos[3], pos[2], pos[3]}) {
+        follow->CamBtn();
+        frame();
+        EXPECT_EQ(follow->target.get(), expected);
+        EXPECT_FALSE(follow->cameraSwitch);
+    }
+}
+
+class MapTest : public DrivingFixture {
+protected:
+    MapTest() {
+        map = make("Map")->addComponent<MapManager>();
+        map->mapCamera = make("mapCamera", nullptr, false);
+        map->MainCamera = make("Main Camera");
+        map->MiniMapCanvas = make("MiniMapCanvas");
+        map->CancelBtn = make("CancelBtn", nullptr, false);
+        map->mainCanvas = make("Canvas");
+    }
+    void expectOpen(bool open) {
+        EXPECT_EQ(map->mapCamera->activeSelf(), open);
+        EXPECT_EQ(map->CancelBtn->activeSelf(), open);
+        EXPECT_EQ(map->MainCamera->activeSelf(), !open);
+        EXPECT_EQ(map->MiniMapCanvas->activeSelf(), !open);
+        EXPECT_EQ(map->mainCanvas->activeSelf(), !open);
+    }
+    MapManager* map = nullptr;
+};
+
+TEST_F(MapTest, OpeningFreezesTimeAndClosingAlwaysRestoresNormalSpeed) {
+    for (float before : {1.0f, 3.0f}) {
+        SCOPED_TRACE(before);
+        world.setTimeScale(before);
+        map->zoom();
+        expectOpen(true);
+        EXPECT_EQ(world.time().timeScale, 0);
+        const double t = world.time().gameTime;
+        frames(5);
+        EXPECT_EQ(world.time().gameTime, t);
+        map->Cancle();
+        expectOpen(false);
+        EXPECT_EQ(world.time().timeScale, 1);
+    }
+}
+
+}  // namespace
+}  // namespace sl::test
