@@ -83,13 +83,14 @@ int main(int argc, char** argv) {
     sl::ServiceOptions options;
     options.dataDir = cl->dataDir.empty() ? sl::defaultDataDir() : cl->dataDir;
     options.seed = cl->seed;
+    // Broken settings or scene data stop start-up with a message naming the file and field.
     try {
         sl::installHeadlessServices(world, options);
+        world.loadSceneNow(cl->scene);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "stopline: %s\n", e.what());
         return 2;
     }
-    world.loadSceneNow(cl->scene);
 
     if (!cl->script.empty()) return runScript(world, *cl);
     return runHeadless(world, *cl);
