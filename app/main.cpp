@@ -92,6 +92,11 @@ int main(int argc, char** argv) {
         return 2;
     }
 
-    if (!cl->script.empty()) return runScript(world, *cl);
-    return runHeadless(world, *cl);
+    try {
+        if (!cl->script.empty()) return runScript(world, *cl);
+        return runHeadless(world, *cl);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "stopline: %s\n", e.what());
+        return 2;
+    }
 }
