@@ -95,7 +95,7 @@ struct CameraController::Registration {
     static void fields(ClassBuilder<CameraController>& c) {
         c.field("smooth", &CameraController::smooth);
         c.field("camnum", &CameraController::camnum);
-        c.field("campositions", &CameraController::campositions);
+        c.field("campositions", &CameraController::campositions).optional();
         c.field("rotatecam", &CameraController::rotatecam);
     }
 };

@@ -355,7 +355,7 @@ void GameControler::ButtonControl() {
 
 struct GameControler::Registration {
     static void fields(ClassBuilder<GameControler>& c) {
-        c.field("vehiclecontrols", &GameControler::vehiclecontrols);
+        c.field("vehiclecontrols", &GameControler::vehiclecontrols).optional();
         c.field("originalBreak", &GameControler::originalBreak);
         c.field("fakeBreak", &GameControler::fakeBreak);
         c.field("HandBreak", &GameControler::HandBreak);
@@ -367,8 +367,8 @@ struct GameControler::Registration {
         c.field("steercontrols", &GameControler::steercontrols);
         c.field("steerWheelUI", &GameControler::steerWheelUI);
         c.field("sound", &GameControler::sound);
-        c.field("backlights", &GameControler::backlights);
-        c.field("carsignals", &GameControler::carsignals);
+        c.field("backlights", &GameControler::backlights).optional();
+        c.field("carsignals", &GameControler::carsignals).optional();
         c.field("pauseDialoge", &GameControler::pauseDialoge);
         c.field("ObjectiveDialoge", &GameControler::ObjectiveDialoge);
         c.field("leftSignalActiveBtn", &GameControler::leftSignalActiveBtn);
@@ -431,4 +431,7 @@ SL_REGISTER_CLASS(GameControler) {
     c.op("SteeringControl", &GameControler::SteeringControl);
     c.op("ButtonControl", &GameControler::ButtonControl);
     GameControler::Registration::fields(c);
+    c.check([](const GameControler& g, std::vector<std::string>& out) {
+        if (g.gearDrive && !g.gearDrive->parent()) out.push_back("gearDrive has no gear selector above it");
+    });
 }

@@ -44,7 +44,7 @@ void SmoothFollow1::onLateFrame() {
 
 struct SmoothFollow1::Registration {
     static void fields(ClassBuilder<SmoothFollow1>& c) {
-        c.field("target", &SmoothFollow1::target);
+        c.field("target", &SmoothFollow1::target).optional();
         c.field("distance", &SmoothFollow1::distance);
         c.field("height", &SmoothFollow1::height);
         c.field("heightDamping", &SmoothFollow1::heightDamping);

@@ -35,4 +35,9 @@ struct SpeedoMeterWorking::Registration {
 
 using sl::SpeedoMeterWorking;
 
-SL_REGISTER_CLASS(SpeedoMeterWorking) { SpeedoMeterWorking::Registration::fields(c); }
+SL_REGISTER_CLASS(SpeedoMeterWorking) {
+    SpeedoMeterWorking::Registration::fields(c);
+    c.check([](const SpeedoMeterWorking& s, std::vector<std::string>& out) {
+        if (!s.gameObject().getComponent<sl::Rigidbody>()) out.push_back("has no physics body on its object");
+    });
+}

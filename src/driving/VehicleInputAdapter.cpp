@@ -142,7 +142,7 @@ void VehicleInputAdapter::onPhysicsStep() {
 
 struct VehicleInputAdapter::Registration {
     static void fields(ClassBuilder<VehicleInputAdapter>& c) {
-        c.field("target", &VehicleInputAdapter::target);
+        c.field("target", &VehicleInputAdapter::target).optional();
         c.field("continuousForwardAndReverse", &VehicleInputAdapter::continuousForwardAndReverse);
         c.field("steerAxis", &VehicleInputAdapter::steerAxis);
         c.field("resetVehicleKey", &VehicleInputAdapter::resetVehicleKey);
@@ -159,4 +159,10 @@ struct VehicleInputAdapter::Registration {
 
 using sl::VehicleInputAdapter;
 
-SL_REGISTER_CLASS(VehicleInputAdapter) { VehicleInputAdapter::Registration::fields(c); }
+SL_REGISTER_CLASS(VehicleInputAdapter) {
+    VehicleInputAdapter::Registration::fields(c);
+    c.check([](const VehicleInputAdapter& a, std::vector<std::string>& out) {
+        if (!a.target && !a.gameObject().getComponent<sl::VehiclePhysics>())
+            out.push_back("has no vehicle physics to drive");
+    });
+}
