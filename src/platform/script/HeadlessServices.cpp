@@ -10,6 +10,7 @@
 #include "platform/device/InputState.h"
 #include "platform/device/LinkOpener.h"
 #include "platform/device/LocalClock.h"
+#include "platform/device/QualitySettings.h"
 #include "platform/device/Reachability.h"
 #include "platform/device/ScreenInfo.h"
 #include "platform/prefs/DataDir.h"
@@ -34,6 +35,8 @@ void installHeadlessServices(World& world, const ServiceOptions& options) {
     }
     world.addService(std::make_unique<AppControl>());
     world.addService(std::make_unique<ScreenInfo>());
+    // The rendering quality preset in force; the settings panel selects one, the renderer reads it.
+    world.addService(std::make_unique<QualitySettings>());
     world.addService(std::make_unique<LocalClock>());
     world.addService(std::make_unique<Reachability>(world.log()));
     world.addService(std::make_unique<LinkOpener>(world.log()));
