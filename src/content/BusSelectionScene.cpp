@@ -1,0 +1,157 @@
+// Build index 2: the bus shop. The bus models stand on a showroom floor in front of the camera,
+// one shown at a time; the interface around them pages, buys and plays.
+
+#include <string>
+
+#include "content/BusCatalogue.h"
+#include "content/FrontendUi.h"
+#include "driving/SoundManager.h"
+#include "frontend/vehicleSelection.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Camera.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
+#include "platform/visual/MeshRenderer.h"
+
+namespace {
+
+using namespace sl::frontui;
+using sl::Button;
+using sl::GameObject;
+using sl::MeshColor;
+using sl::MeshRenderer;
+using sl::MeshShape;
+using sl::Vec2;
+using sl::Vec3;
+using sl::World;
+
+void part(World& w, GameObject* parent, const char* name, MeshShape shape, Vec3 size, Vec3 offset, MeshColor colour) {
+    auto* m = w.createObject(name, parent)->addComponent<MeshRenderer>();
+    m->shape = shape;
+    m->size = size;
+    m->offset = offset;
+    m->color = colour;
+}
+
+void busModel(World& w, GameObject* parent, int index, const sl::buses::BusSpec& spec) {
+    GameObject* bus = w.createObject("Bus" + std::to_string(index), parent);
+    constexpr MeshColor kGlass{0.15f, 0.2f, 0.28f, 1};
+    constexpr MeshColor kTyre{0.08f, 0.08f, 0.08f, 1};
+    part(w, bus, "Body", MeshShape::Box, {2.5f, 2.6f, 11}, {0, 1.7f, 0}, spec.body);
+    part(w, bus, "Windows", MeshShape::Box, {2.55f, 0.9f, 9.5f}, {0, 2.3f, 0.3f}, kGlass);
+    part(w, bus, "Windscreen", MeshShape::Box, {2.3f, 1.4f, 0.05f}, {0, 2.1f, 5.5f}, kGlass);
+    part(w, bus, "Stripe", MeshShape::Box, {2.56f, 0.25f, 11.02f}, {0, 1.2f, 0}, spec.stripe);
+    const float wheelZ[] = {3.6f, -3.4f};
+    for (float z : wheelZ)
+        for (float x : {-1.2f, 1.2f}) {
+            auto* m = w.createObject("Wheel", bus)->addComponent<MeshRenderer>();
+            m->shape = MeshShape::Cylinder;
+            m->size = {1, 0.35f, 1};
+            m->offset = {x, 0.5f, z};
+            m->color = kTyre;
+        }
+    // Only bus 0 stands in the showroom when the screen opens.
+    bus->setActive(index == 0);
+}
+
+GameObject* showroom(World& w) {
+    auto* light = w.createObject("Lighting")->addComponent<sl::SceneLighting>();
+    light->sky = {0.82f, 0.86f, 0.92f, 1};
+    GameObject* floor = w.createObject("Floor");
+    part(w, floor, "Mesh", MeshShape::Plane, {40, 1, 40}, {0, 0, 0}, {0.55f, 0.57f, 0.6f, 1});
+    GameObject* cam = w.createObject("ShowroomCamera");
+    cam->setPosition({9, 4.5f, 9});
+    cam->lookAt({0, 1.5f, 0});
+    cam->addComponent<sl::Camera>()->fieldOfView = 45;
+
+    GameObject* vehicles = w.createObject("Vehicles");
+    for (int i = 0; i < sl::buses::kBusCount; ++i) busModel(w, vehicles, i, sl::buses::kBuses[size_t(i)]);
+    return vehicles;
+}
+
+sl::Image* statRow(World& w, GameObject* parent, const char* name, float y) {
+    label(w, parent, name, {-110, y}, {160, 40}, name, 24);
+    return fillBar(w, parent, (std::string(name) + "Bar").c_str(), {70, y}, {180, 22}, kAccent)
+        ->getComponent<sl::Image>();
+}
+
+// Free-cash buttons pay through a rewarded video; they all do the same.
+GameObject* freeCashButton(World& w, GameObject* parent, const char* name, Vec2 centre, sl::vehicleSelection& shop) {
+    Button* b = button(w, parent, name, centre, {260, 64}, "FREE CASH +500", kGreen);
+    b->onClick.add(&shop, "RewardVideo");
+    return &b->gameObject();
+}
+
+void buildDialogs(World& w, GameObject* canvas, sl::vehicleSelection& shop) {
+    GameObject* box = nullptr;
+    shop.lockedDialoge = dialog(w, canvas, "LockedDialoge", {620, 320}, "BUS LOCKED", &box);
+    label(w, box, "Message", {0, 20}, {580, 60}, "Buy this bus before you drive it.", 28);
+    button(w, box, "OkButton", {0, -100}, {200, 70}, "OK")->onClick.add(&shop, "lockedOKBtn");
+
+    shop.cashWaringDialoge = dialog(w, canvas, "CashWaringDialoge", {660, 380}, "NOT ENOUGH CASH", &box);
+    label(w, box, "Message", {0, 50}, {620, 60}, "Complete levels or watch a video for cash.", 26);
+    shop.getFreeCash.push_back(freeCashButton(w, box, "FreeCashButton", {-150, -110}, shop));
+    button(w, box, "CloseButton", {170, -110}, {200, 64}, "CLOSE")->onClick.add(&shop, "CashWarningBack");
+
+    shop.ConratulationDialoge = dialog(w, canvas, "ConratulationDialoge", {660, 320}, "CONGRATULATIONS", &box);
+    shop.ConratulationDialoge_text = label(w, box, "Message", {0, 20}, {620, 60}, "", 28)->getComponent<sl::Text>();
+    button(w, box, "OkButton", {0, -100}, {200, 70}, "OK")->onClick.add(&shop, "Congrats_Ok");
+}
+
+void buildBusSelection(World& w) {
+    sl::SoundManager* sound = soundManager(w);
+    GameObject* vehicles = showroom(w);
+
+    GameObject* canvas = sl::frontui::canvas(w, "ShopCanvas");
+    auto* shop = canvas->addComponent<sl::vehicleSelection>();
+    shop->sound = sound;
+    shop->vehicle = vehicles;
+    for (const auto& bus : sl::buses::kBuses) {
+        shop->vehicleprices.push_back(bus.price);
+        shop->SpeedBarValue.push_back(bus.speed);
+        shop->EngineBarValue.push_back(bus.engine);
+        shop->SteerBarValue.push_back(bus.steering);
+        shop->PowerBarValue.push_back(bus.power);
+    }
+
+    label(w, canvas, "Title", {0, kHalfHeight - 50}, {600, 70}, "SELECT YOUR BUS", 44, kDark);
+    GameObject* cash = panel(w, canvas, "Cash", {kHalfWidth - 160, kHalfHeight - 50}, {280, 64}, kDark);
+    label(w, cash, "Label", {-80, 0}, {100, 50}, "CASH", 24, kAccent);
+    shop->cashtext = label(w, cash, "cashtext", {50, 0}, {160, 50}, "0", 30)->getComponent<sl::Text>();
+    shop->getFreeCash.push_back(freeCashButton(w, canvas, "FreeCashButton", {kHalfWidth - 160, kHalfHeight - 130}, *shop));
+
+    bindPress(*button(w, canvas, "BackButton", {-kHalfWidth + 90, kHalfHeight - 50}, {140, 70}, "BACK", kGrey), shop,
+              "Back", "ButtonReleased");
+    bindPress(*button(w, canvas, "PrevButton", {-kHalfWidth + 240, -20}, {90, 110}, "<"), shop, "PrevVehicle",
+              "ButtonReleased");
+    bindPress(*button(w, canvas, "NextButton", {kHalfWidth - 240, -20}, {90, 110}, ">"), shop, "NextVehicle",
+              "ButtonReleased");
+    bindPress(*button(w, canvas, "PlayButton", {kHalfWidth - 150, -kHalfHeight + 140}, {240, 90}, "PLAY", kGreen),
+              shop, "Play", "ButtonReleased");
+
+    GameObject* stats = panel(w, canvas, "Stats", {-kHalfWidth + 190, -kHalfHeight + 170}, {340, 220}, kPanel);
+    shop->SpeedBar = statRow(w, stats, "Speed", 75);
+    shop->engineBar = statRow(w, stats, "Engine", 25);
+    shop->SteerBar = statRow(w, stats, "Steering", -25);
+    shop->Powerbar = statRow(w, stats, "Power", -75);
+
+    GameObject* lock = panel(w, canvas, "VehicleLock", {0, 120}, {300, 110}, {0, 0, 0, 0.6f});
+    label(w, lock, "Text", {0, 22}, {280, 50}, "LOCKED", 36, kRed);
+    shop->vehicleprice = label(w, lock, "Price", {0, -28}, {280, 44}, "0", 30, kAccent)->getComponent<sl::Text>();
+    lock->setActive(false);
+    shop->vehiclelock = lock;
+
+    Button* buy = button(w, canvas, "BuyButton", {0, -kHalfHeight + 140}, {240, 90}, "BUY");
+    buy->onClick.addSender(shop, "BuyBtn");
+    buy->gameObject().setActive(false);
+    shop->Buybtn = &buy->gameObject();
+
+    buildDialogs(w, canvas, *shop);
+}
+
+[[maybe_unused]] const bool registered = [] {
+    sl::SceneRegistry::add(2, "BusSelection", &buildBusSelection);
+    return true;
+}();
+
+}  // namespace

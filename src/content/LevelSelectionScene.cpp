@@ -1,0 +1,76 @@
+// Build index 3: level selection. Fifteen level buttons in a grid and, drawn over them, one lock
+// overlay per level (child i of "LevelsLock" covers level i + 1), hidden until the screen decides.
+
+#include <string>
+
+#include "content/FrontendUi.h"
+#include "driving/SoundManager.h"
+#include "frontend/LevelSelectionScript.h"
+#include "frontend/ShowHide.h"
+#include "platform/ui/Button.h"
+
+namespace {
+
+using namespace sl::frontui;
+using sl::Button;
+using sl::GameObject;
+using sl::Vec2;
+using sl::World;
+
+constexpr int kLevels = 15;
+constexpr int kColumns = 5;
+
+Vec2 slot(int level) {
+    const int i = level - 1;
+    return {-440.0f + 220.0f * float(i % kColumns), 150.0f - 150.0f * float(i / kColumns)};
+}
+
+void buildLevelSelection(World& w) {
+    sl::SoundManager* sound = soundManager(w);
+    GameObject* canvas = sl::frontui::canvas(w, "LevelCanvas");
+    panel(w, canvas, "Background", {0, 0}, {2 * kHalfWidth, 2 * kHalfHeight}, {0.2f, 0.46f, 0.36f, 1});
+    auto* screen = canvas->addComponent<sl::LevelSelectionScript>();
+    screen->sound = sound;
+    label(w, canvas, "Title", {0, kHalfHeight - 50}, {600, 70}, "SELECT LEVEL", 44);
+
+    // A level button is a start button: it shrinks while pressed and starts its level on click.
+    GameObject* levels = rect(w, canvas, "Levels", {0, -20}, {1100, 460});
+    for (int n = 1; n <= kLevels; ++n) {
+        Button* b = button(w, levels, ("Level" + std::to_string(n)).c_str(), slot(n), {170, 120}, std::to_string(n));
+        bindPress(*b, screen, "Start", "ButtonReleased");
+        b->onClick.add(screen, "LevelSelect", sl::Arg(n));
+    }
+
+    GameObject* box = nullptr;
+    GameObject* lockDialog = dialog(w, canvas, "LockDialog", {620, 320}, "LEVEL LOCKED", &box);
+    label(w, box, "Message", {0, 20}, {580, 60}, "Complete the levels before this one first.", 26);
+    bindPress(*button(w, box, "OkButton", {0, -100}, {200, 70}, "OK"), screen, "LockDialogeOkBtn", "ButtonReleased");
+    screen->lockDialog = lockDialog;
+
+    auto* opener = w.createObject("LockDialogOpener", canvas)->addComponent<sl::ShowHide>();
+    opener->target = lockDialog;
+
+    GameObject* locks = rect(w, canvas, "LevelsLock", {0, -20}, {1100, 460});
+    for (int n = 1; n <= kLevels; ++n) {
+        Button* b = button(w, locks, ("Lock" + std::to_string(n)).c_str(), slot(n), {170, 120}, "LOCKED",
+                           {0.1f, 0.1f, 0.1f, 0.85f});
+        b->onClick.add(screen, "LockClicked");
+        b->onClick.add(opener, "Show");
+        b->gameObject().setActive(false);
+    }
+    screen->levelsLock = locks;
+    // The dialog is drawn over the overlays.
+    lockDialog->setSiblingIndex(canvas->childCount() - 1);
+
+    bindPress(*button(w, canvas, "BackButton", {-kHalfWidth + 90, kHalfHeight - 50}, {140, 70}, "BACK", kGrey), screen,
+              "BackClicked", "ButtonReleased");
+
+    screen->loading = loadingScreen(w, canvas, "Loading");
+}
+
+[[maybe_unused]] const bool registered = [] {
+    sl::SceneRegistry::add(3, "LevelSelection", &buildLevelSelection);
+    return true;
+}();
+
+}  // namespace

@@ -1,0 +1,19 @@
+#pragma once
+// The front-end buttons' press feedback: a pressed button shrinks and its release restores it.
+
+#include "platform/core/GameObject.h"
+#include "platform/core/Math.h"
+
+namespace sl {
+
+inline constexpr float kPressedButtonScale = 0.8f;
+
+inline void shrinkPressed(GameObject* button) {
+    if (button) button->setLocalScale(Vec3::one() * kPressedButtonScale);
+}
+
+inline void restoreReleased(GameObject* button) {
+    if (button) button->setLocalScale(Vec3::one());
+}
+
+}  // namespace sl

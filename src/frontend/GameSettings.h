@@ -1,0 +1,43 @@
+#pragma once
+// The settings panel: sound effects, music, tilt sensitivity, transmission and shadows. Every
+// choice goes to the preferences store at once; the faces are rebuilt from the store whenever the
+// panel starts.
+
+#include "platform/core/Component.h"
+#include "platform/core/Handle.h"
+
+namespace sl {
+
+class Slider;
+class SoundManager;
+
+class GameSettings : public Component {
+public:
+    static constexpr int kShadowsOffPreset = 1;
+    static constexpr int kShadowsOnPreset = 4;
+
+    Handle<SoundManager> sound;
+    ObjRef soundActive;
+    ObjRef soundInActive;
+    ObjRef musicActive;
+    ObjRef musicInActive;
+    Handle<Slider> tiltslider;
+    ObjRef Manual;
+    ObjRef Automatic;
+    ObjRef ShadowOn;
+    ObjRef ShadowOff;
+
+    void SetDefaultPrefs();
+    void soundNext();
+    void MusicNext();
+    void TiltSensitivity();
+    void TransmissionControl();
+    void ShadowNext();
+
+    void onStart() override;
+
+private:
+    void selectQuality(int preset);
+};
+
+}  // namespace sl

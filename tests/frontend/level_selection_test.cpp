@@ -1,0 +1,104 @@
+// Level selection: which levels are locked, what a level button stores, and the way back.
+
+#include <functional>
+#include <optional>
+
+#include "FrontendFixture.h"
+#include "frontend/LevelSelectionScript.h"
+#include "level/PrefKeys.h"
+
+namespace sl::test {
+namespace {
+
+// Calls back the moment its object is shown.
+class ShownProbe : public Component {
+public:
+    std::function<void()> onShown;
+    void onEnable() override {
+        if (onShown) onShown();
+    }
+};
+
+class LevelSelectionTest : public FrontendFixture {
+protected:
+    LevelSelectionScript& open() {
+        load(3);
+        screen = &the<LevelSelectionScript>();
+        return *screen;
+    }
+    size_t overlays() const { return screen->levelsLock->childCount(); }
+
+    LevelSelectionScript* screen = nullptr;
+};
+
+struct LockCase {
+    std::optional<int> stored;
+    int wantStored;
+    int firstLocked;  // index of the first overlay shown; the overlay count for none
+};
+
+class LockDisplayTest : public LevelSelectionTest, public ::testing::WithParamInterface<LockCase> {};
+
+TEST_P(LockDisplayTest, LocksEveryLevelAboveTheUnlockedOne) {
+    const LockCase& k = GetParam();
+    if (k.stored) prefs->setInt(PrefKeys::unlocklevelno, *k.stored);
+    open();
+    ASSERT_EQ(overlays(), 15u);
+    frame();
+    EXPECT_EQ(prefs->getInt(PrefKeys::unlocklevelno), k.wantStored);
+    for (size_t i = 0; i < overlays(); ++i)
+        EXPECT_EQ(screen->levelsLock->child(i)->activeSelf(), int(i) >= k.firstLocked) << "overlay " << i;
+}
+
+INSTANTIATE_TEST_SUITE_P(Unlocked, LockDisplayTest,
+                         ::testing::Values(LockCase{std::nullopt, 1, 1}, LockCase{6, 6, 6}, LockCase{14, 14, 14},
+                                           LockCase{15, 15, 15}, LockCase{20, 20, 15}));
+
+TEST_F(LevelSelectionTest, ALevelButtonStoresItsLevelBeforeTheLoadingScreenShows) {
+    for (int level : {1, 7, 15}) {
+        SCOPED_TRACE(level);
+        prefs->setInt(PrefKeys::unlocklevelno, 15);
+        prefs->setInt(PrefKeys::levelno, 99);
+        open();
+        std::optional<int> storedWhenShown;
+        screen->loading->addComponent<ShownProbe>()->onShown = [&] {
+            storedWhenShown = prefs->getInt(PrefKeys::levelno);
+        };
+        frame();
+        click("LevelSelect", level);
+        EXPECT_EQ(storedWhenShown, level);
+        EXPECT_EQ(prefs->getInt(PrefKeys::levelno), level);
+        EXPECT_EQ(world.activeScene(), 4);
+    }
+}
+
+TEST_F(LevelSelectionTest, ALockedLevelOnlyClicksAndOpensTheLockDialog) {
+    open();
+    frame();
+    GameObject* lock = screen->levelsLock->child(4);
+    ASSERT_TRUE(lock->activeSelf());
+    AudioChannel& clicks = countClicks(*screen->sound);
+    click(lock);
+    EXPECT_EQ(clicks.oneShotsPlaying(), 1u);
+    EXPECT_TRUE(screen->lockDialog->activeSelf());
+    EXPECT_FALSE(prefs->hasKey(PrefKeys::levelno));
+    EXPECT_EQ(world.activeScene(), 3);
+
+    click("LockDialogeOkBtn");
+    EXPECT_FALSE(screen->lockDialog->activeSelf());
+    EXPECT_EQ(clicks.oneShotsPlaying(), 2u);
+}
+
+TEST_F(LevelSelectionTest, BackButtonAndBackKeyReturnToBusSelection) {
+    for (bool key : {false, true}) {
+        SCOPED_TRACE(key ? "back key" : "back button");
+        open();
+        frame();
+        if (key) tapKey("Escape");
+        else click("BackClicked");
+        EXPECT_EQ(world.activeScene(), 2);
+    }
+}
+
+}  // namespace
+}  // namespace sl::test

@@ -1,0 +1,173 @@
+// The settings panel of the main menu: first-run defaults, the faces shown for stored values,
+// and what each toggle stores and logs.
+
+#include <optional>
+#include <string>
+
+#include "FrontendFixture.h"
+#include "frontend/GameSettings.h"
+#include "level/PrefKeys.h"
+#include "platform/device/QualitySettings.h"
+#include "platform/ui/Slider.h"
+
+namespace sl::test {
+namespace {
+
+class SettingsTest : public FrontendFixture {
+protected:
+    GameSettings& open() {
+        load(1);
+        settings = &the<GameSettings>();
+        return *settings;
+    }
+    void openDialog() { click("SettingBtn"); }
+    int quality() const { return world.service<QualitySettings>()->qualityLevel(); }
+    bool effectsOn() const { return settings->sound->source2->enabled(); }
+    bool musicOn() const { return settings->sound->source1->enabled(); }
+
+    GameSettings* settings = nullptr;
+};
+
+TEST_F(SettingsTest, FirstRunStoresTheFiveDefaults) {
+    world.service<QualitySettings>()->setQualityLevel(0);
+    open();
+    frame();
+    EXPECT_EQ(prefs->describe(PrefKeys::sounds), "0");
+    EXPECT_EQ(prefs->describe(PrefKeys::music), "0");
+    EXPECT_EQ(prefs->describe(PrefKeys::tiltsens), "1");
+    EXPECT_EQ(prefs->getFloat(PrefKeys::tiltsens), 1.0f);
+    EXPECT_EQ(prefs->describe(PrefKeys::transmission), "1");
+    EXPECT_EQ(prefs->describe(PrefKeys::shadows), "0");
+    EXPECT_EQ(settings->tiltslider->value(), 1.0f);
+    EXPECT_EQ(quality(), GameSettings::kShadowsOnPreset);
+    EXPECT_TRUE(world.service<QualitySettings>()->shadows());
+}
+
+struct Stored {
+    int sounds, music, shadows, transmission;
+    float tilt;
+    bool wantManual;
+};
+
+class StoredSettingsTest : public SettingsTest, public ::testing::WithParamInterface<Stored> {};
+
+TEST_P(StoredSettingsTest, FacesFollowTheStoredValues) {
+    const Stored& k = GetParam();
+    prefs->setInt(PrefKeys::sounds, k.sounds);
+    prefs->setInt(PrefKeys::music, k.music);
+    prefs->setInt(PrefKeys::shadows, k.shadows);
+    prefs->setInt(PrefKeys::transmission, k.transmission);
+    prefs->setFloat(PrefKeys::tiltsens, k.tilt);
+    open();
+    frame();
+
+    EXPECT_EQ(settings->soundActive->activeSelf(), k.sounds != 1);
+    EXPECT_EQ(settings->soundInActive->activeSelf(), k.sounds == 1);
+    EXPECT_EQ(effectsOn(), k.sounds != 1);
+    EXPECT_EQ(settings->musicActive->activeSelf(), k.music != 1);
+    EXPECT_EQ(settings->musicInActive->activeSelf(), k.music == 1);
+    EXPECT_EQ(musicOn(), k.music != 1);
+    EXPECT_EQ(settings->ShadowOn->activeSelf(), k.shadows != 1);
+    EXPECT_EQ(settings->ShadowOff->activeSelf(), k.shadows == 1);
+    EXPECT_EQ(quality(), k.shadows == 1 ? GameSettings::kShadowsOffPreset : GameSettings::kShadowsOnPreset);
+    EXPECT_EQ(settings->Manual->activeSelf(), k.wantManual);
+    EXPECT_EQ(settings->Automatic->activeSelf(), !k.wantManual);
+    EXPECT_FLOAT_EQ(settings->tiltslider->value(), k.tilt);
+    // Stored values are kept, not reset to the defaults.
+    EXPECT_EQ(prefs->getInt(PrefKeys::transmission), k.transmission);
+    EXPECT_FLOAT_EQ(prefs->getFloat(PrefKeys::tiltsens), k.tilt);
+}
+
+INSTANTIATE_TEST_SUITE_P(Values, StoredSettingsTest,
+                         ::testing::Values(Stored{1, 1, 1, 2, 2.5f, true}, Stored{0, 0, 0, 1, 0.5f, false},
+                                           Stored{1, 0, 0, 3, 1.0f, true}, Stored{0, 1, 1, 0, 1.75f, true}));
+
+struct Toggle {
+    const char* op;
+    const char* key;
+    const char* logPrefix;
+    ObjRef GameSettings::*onFace;
+    ObjRef GameSettings::*offFace;
+};
+
+TEST_F(SettingsTest, TogglesFlipStoreAndLogTheValueTheyFound) {
+    const Toggle toggles[] = {
+        {"soundNext", PrefKeys::sounds, "sound pref in fun: ", &GameSettings::soundActive, &GameSettings::soundInActive},
+        {"MusicNext", PrefKeys::music, "music pref in fun: ", &GameSettings::musicActive, &GameSettings::musicInActive},
+        {"ShadowNext", PrefKeys::shadows, "shadows pref in fun: ", &GameSettings::ShadowOn, &GameSettings::ShadowOff},
+    };
+    open();
+    frame();
+    openDialog();
+    for (const Toggle& t : toggles) {
+        SCOPED_TRACE(t.op);
+        for (int press = 0; press < 2; ++press) {
+            const int before = prefs->getInt(t.key);
+            world.log().clearMemory();
+            click(t.op);
+            const int after = before == 1 ? 0 : 1;
+            EXPECT_EQ(world.log().count(t.logPrefix + std::to_string(before)), 1u);
+            EXPECT_EQ(prefs->getInt(t.key), after);
+            EXPECT_EQ((settings->*t.onFace)->activeSelf(), after == 0);
+            EXPECT_EQ((settings->*t.offFace)->activeSelf(), after == 1);
+        }
+    }
+}
+
+TEST_F(SettingsTest, SoundAndMusicTogglesSwitchTheirChannels) {
+    open();
+    frame();
+    openDialog();
+    click("soundNext");
+    EXPECT_FALSE(effectsOn());
+    EXPECT_TRUE(musicOn());
+    click("MusicNext");
+    EXPECT_FALSE(musicOn());
+    click("soundNext");
+    EXPECT_TRUE(effectsOn());
+}
+
+TEST_F(SettingsTest, ShadowToggleSelectsTheQualityPreset) {
+    open();
+    frame();
+    openDialog();
+    click("ShadowNext");
+    EXPECT_EQ(quality(), GameSettings::kShadowsOffPreset);
+    EXPECT_FALSE(world.service<QualitySettings>()->shadows());
+    click("ShadowNext");
+    EXPECT_EQ(quality(), GameSettings::kShadowsOnPreset);
+}
+
+TEST_F(SettingsTest, TransmissionFollowsTheFaceOnShow) {
+    struct Case {
+        std::optional<int> stored;
+        int afterFirst, afterSecond;
+    };
+    for (Case k : {Case{std::nullopt, 2, 1}, Case{2, 1, 2}, Case{3, 1, 2}}) {
+        SCOPED_TRACE(k.stored ? *k.stored : 0);
+        if (k.stored) prefs->setInt(PrefKeys::transmission, *k.stored);
+        open();
+        frame();
+        openDialog();
+        const int shown = prefs->getInt(PrefKeys::transmission);
+        world.log().clearMemory();
+        click("TransmissionControl");
+        EXPECT_EQ(world.log().count("trans pref in fun: " + std::to_string(shown)), 1u);
+        EXPECT_EQ(prefs->getInt(PrefKeys::transmission), k.afterFirst);
+        EXPECT_EQ(settings->Manual->activeSelf(), k.afterFirst == 2);
+        click("TransmissionControl");
+        EXPECT_EQ(prefs->getInt(PrefKeys::transmission), k.afterSecond);
+        EXPECT_EQ(settings->Automatic->activeSelf(), k.afterSecond == 1);
+    }
+}
+
+TEST_F(SettingsTest, TheSliderStoresTheTiltSensitivity) {
+    open();
+    frame();
+    openDialog();
+    settings->tiltslider->setValue(2.25f);
+    EXPECT_FLOAT_EQ(prefs->getFloat(PrefKeys::tiltsens), 2.25f);
+}
+
+}  // namespace
+}  // namespace sl::test
