@@ -14,6 +14,9 @@
 #include "platform/script/HeadlessServices.h"
 #include "platform/script/ScriptRunner.h"
 #include "platform/script/SceneValidator.h"
+#include "content/Autoplay.h"
+#include "content/MapLayout.h"
+#include "platform/device/Reachability.h"
 
 namespace {
 
@@ -37,6 +40,26 @@ int runScript(sl::World& world, const CommandLine& cl) {
     text << in.rdbuf();
     sl::ScriptRunner runner(world, sl::makeScriptHooks(world), [&] { world.runFrame(kFrame); }, std::cout, std::cerr);
     return runner.run(text.str(), cl.script);
+}
+
+// The computer plays from the boot scene to the end of one level and says what happens.
+int runAutoplay(sl::World& world, const CommandLine& cl) {
+    sl::Autoplay::Options o;
+    o.level = cl.level;
+    o.night = cl.mode == "night";
+    // The demo phone is online, so the boot scene goes on to the menu.
+    if (auto* reach = world.service<sl::Reachability>()) reach->setOverride(sl::NetworkReachability::ViaLocalNetwork);
+    sl::Autoplay player(world, sl::MapLayout::load(sl::MapLayout::defaultPath()), o,
+                        [](const std::string& line) { std::printf("%s\n", line.c_str()); std::fflush(stdout); });
+    for (;;) {
+        auto status = player.step();
+        if (status == sl::Autoplay::Status::Complete) return 0;
+        if (status == sl::Autoplay::Status::Failed) {
+            std::fprintf(stderr, "stopline: autoplay failed: %s\n", player.failure().c_str());
+            return 1;
+        }
+        world.runFrame(kFrame);
+    }
 }
 
 int runHeadless(sl::World& world, const CommandLine& cl) {
@@ -94,6 +117,7 @@ int main(int argc, char** argv) {
 
     try {
         if (!cl->script.empty()) return runScript(world, *cl);
+        if (cl->autoplay) return runAutoplay(world, *cl);
         return runHeadless(world, *cl);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "stopline: %s\n", e.what());

@@ -200,6 +200,7 @@ std::vector<int> MapLayout::route(int cameFrom, int start, int goal) const {
             const MapRoad& road = roads[ri];
             int next = road.a == s.first ? road.b : road.a;
             if (next == s.second && !nodes[s.first].deadEnd) continue;
+            if (nodes[next].deadEnd && next != goal) continue;  // no detours to turn round at a dead end
             State ns{next, s.first};
             float nd = d + road.length;
             auto it = dist.find(ns);

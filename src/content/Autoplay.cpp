@@ -1,0 +1,380 @@
+#include "content/Autoplay.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "driving/GameControler.h"
+#include "level/BusWorking.h"
+#include "level/GameCompleteScript.h"
+#include "level/PrefKeys.h"
+#include "platform/adsdk/SimulatedAdNetwork.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/World.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/VehiclePhysics.h"
+#include "platform/prefs/Preferences.h"
+#include "platform/script/HeadlessServices.h"
+#include "platform/ui/UiRect.h"
+#include "platform/ui/UiSystem.h"
+
+namespace sl {
+
+namespace {
+
+constexpr int kTapPointer = 9;
+constexpr int kPedalPointer = 1;
+constexpr int kBrakePointer = 2;
+constexpr int kSteerPointer = 3;
+constexpr float kCruise = 10.5f;      // m/s, a calm city pace
+constexpr float kCornerSpeed = 4.5f;  // m/s through a turn
+constexpr float kWheelBase = 6.0f;
+
+GameObject* findTagged(GameObject* root, std::string_view tag) {
+    if (root->compareTag(tag)) return root;
+    for (GameObject* c : root->children())
+        if (GameObject* f = findTagged(c, tag)) return f;
+    return nullptr;
+}
+
+}  // namespace
+
+Autoplay::Autoplay(World& world, MapLayout map, Options options, std::function<void(const std::string&)> report)
+    : world_(world), map_(std::move(map)), options_(options), report_(std::move(report)) {}
+
+void Autoplay::milestone(const std::string& text) {
+    char stamp[32];
+    std::snprintf(stamp, sizeof stamp, "%7.2f s  ", world_.time().realTime);
+    report_(stamp + text);
+}
+
+void Autoplay::fail(const std::string& why) {
+    status_ = Status::Failed;
+    failure_ = why;
+    milestone("failed: " + why);
+}
+
+GameObject* Autoplay::control(const std::string& cls, const std::string& op, const std::string& arg) const {
+    const std::string key = cls + "." + op + "(" + arg + ")";
+    auto it = controls_.find(key);
+    if (it != controls_.end() && it->second && it->second->activeInHierarchy()) return it->second.get();
+    auto hooks = makeScriptHooks(world_);
+    if (!hooks.boundControls) return nullptr;
+    for (auto& b : hooks.boundControls())
+        if (b.className == cls && b.operation == op && b.argument == arg && b.object->activeInHierarchy()) {
+            controls_[key] = b.object;
+            return b.object;
+        }
+    return nullptr;
+}
+
+// A finger on the target (down) or lifted from it (up); nothing when already so.
+void Autoplay::hold(int pointer, GameObject* target, bool down) {
+    auto* ui = world_.service<UiSystem>();
+    auto it = std::find_if(held_.begin(), held_.end(), [&](auto& h) { return h.first == pointer; });
+    if (down) {
+        if (it != held_.end() && it->second.get() == target) return;
+        if (it != held_.end()) hold(pointer, it->second.get(), false);
+        if (!target || !ui) return;
+        ui->injectPointerDown(pointer, target->getComponent<UiRect>()->screenCenter());
+        held_.push_back({pointer, target});
+    } else if (it != held_.end()) {
+        Vec2 at{0, 0};
+        if (GameObject* o = it->second.get())
+            if (auto* r = o->getComponent<UiRect>()) at = r->screenCenter();
+        if (ui) ui->injectPointerUp(pointer, at);
+        held_.erase(it);
+    }
+}
+
+bool Autoplay::tap(const std::string& cls, const std::string& op, const std::string& arg) {
+    if (cooldown_ > 0) return false;
+    GameObject* c = control(cls, op, arg);
+    auto* ui = world_.service<UiSystem>();
+    if (!c || !ui || !ui->checkPress(c).ok) return false;
+    Vec2 at = c->getComponent<UiRect>()->screenCenter();
+    ui->injectPointerDown(kTapPointer, at);
+    ui->injectPointerUp(kTapPointer, at);
+    cooldown_ = 20;
+    return true;
+}
+
+std::vector<GameObject*> Autoplay::activeStops() const {
+    std::vector<GameObject*> out;
+    for (GameObject* g : world_.findAllWithTag("checkdirection")) {
+        GameObject* stop = g;
+        // The stop is the gate's ancestor that also holds the bay markers.
+        while (stop->parent() && !findTagged(stop, "park1")) stop = stop->parent();
+        if (stop->childCount() >= 2 && stop->child(0)->activeSelf()) out.push_back(stop);
+    }
+    return out;
+}
+
+Autoplay::Status Autoplay::step() {
+    if (status_ != Status::Running) return status_;
+    if (cooldown_ > 0) --cooldown_;
+    if (world_.time().realTime > options_.timeLimit) {
+        fail("time limit of " + std::to_string(int(options_.timeLimit)) + " s reached");
+        return status_;
+    }
+    // A full-screen ad takes every touch; close it as a player would.
+    if (auto* ads = world_.service<SimulatedAdNetwork>(); ads && ads->fullScreenShown()) {
+        if (cooldown_ == 0) {
+            ads->closeShown();
+            cooldown_ = 10;
+        }
+        return status_;
+    }
+    if (world_.activeScene() != lastScene_) {
+        lastScene_ = world_.activeScene();
+        milestone("scene " + std::to_string(lastScene_) + " " + SceneRegistry::nameOf(lastScene_));
+        held_.clear();
+        controls_.clear();
+        cooldown_ = 30;
+        if (lastScene_ == 5 || lastScene_ == 6) phase_ = Phase::Dialogs;
+    }
+    switch (phase_) {
+        case Phase::Menus: menus(); break;
+        case Phase::Dialogs: dialogs(); break;
+        default: drive(); break;
+    }
+    return status_;
+}
+
+void Autoplay::menus() {
+    auto* prefs = world_.service<Preferences>();
+    switch (world_.activeScene()) {
+        case 1: tap("MainMenuScipt", "PlayClicked"); break;
+        case 2: tap("vehicleSelection", "Play"); break;
+        case 3:
+            if (prefs && std::max(1, prefs->getInt(PrefKeys::unlocklevelno)) < options_.level) {
+                fail("level " + std::to_string(options_.level) + " is still locked (levels 1 to " +
+                     std::to_string(std::max(1, prefs->getInt(PrefKeys::unlocklevelno))) + " are playable)");
+                return;
+            }
+            tap("LevelSelectionScript", "LevelSelect", std::to_string(options_.level));
+            break;
+        case 4: tap("ModeSelection", options_.night ? "NightMode" : "DayMode"); break;
+        default: break;
+    }
+}
+
+void Autoplay::dialogs() {
+    if (tap("GameControler", "objectiveok")) return;
+    if (tap("GameControler", "ButtonControl")) {
+        milestone("level " + std::to_string(options_.level) + (options_.night ? " by night" : " by day") +
+                  ": driving with the steering buttons");
+        phase_ = Phase::Drive;
+    }
+}
+
+bool Autoplay::planRoute() {
+    GameObject* bus = world_.findWithTag("Player");
+    if (!bus || !targetStop_) return false;
+    GameObject* gate = findTagged(targetStop_.get(), "checkdirection");
+    targetPoint_ = gate->position();
+    targetPoint_.y = 0;
+    targetDir_ = gate->forward();
+    // The map stop this stop stands at, and the lane the bus is in now.
+    const MapStop* stop = nullptr;
+    float best = 1e9f;
+    for (auto& s : map_.stops) {
+        float d = distance(map_.lanePoint(s.place), targetPoint_);
+        if (d < best) best = d, stop = &s;
+    }
+    if (!stop || best > 20) return false;
+    Vec3 p = bus->position(), h = bus->forward();
+    p.y = 0;
+    LanePlace cur;
+    best = 1e9f;
+    for (auto& r : map_.roads)
+        for (int dir = 0; dir < 2; ++dir) {
+            int from = dir ? r.b : r.a, to = dir ? r.a : r.b;
+            Vec3 a = map_.lanePoint({from, to, 0}), b = map_.lanePoint({from, to, 1});
+            Vec3 d = map_.direction(from, to);
+            if (dot(d, h) < 0.3f) continue;
+            float t = std::clamp(dot(p - a, d) / r.length, 0.0f, 1.0f);
+            float off = distance(lerp(a, b, t), p);
+            if (off < best) best = off, cur = {from, to, t};
+        }
+    if (cur.from < 0) return false;
+
+    const float half = map_.roadWidth * 0.5f;
+    auto along = [&](int from, int to, float t0, float t1) {
+        float len = map_.roads[size_t(map_.roadBetween(from, to))].length;
+        int n = std::max(1, int((t1 - t0) * len / 4));
+        for (int i = 1; i <= n; ++i) path_.push_back(map_.lanePoint({from, to, t0 + (t1 - t0) * float(i) / float(n)}));
+    };
+    auto cut = [&](int from, int to, bool atEnd) {
+        float len = map_.roads[size_t(map_.roadBetween(from, to))].length;
+        const MapNode& n = map_.nodes[size_t(atEnd ? to : from)];
+        float c = (n.deadEnd ? 0 : half + 6) / len;
+        return atEnd ? 1 - c : c;
+    };
+    auto corner = [&](int prev, int node, int next) {
+        Vec3 d1 = map_.direction(prev, node), d2 = map_.direction(node, next);
+        Vec3 c = map_.nodes[size_t(node)].position;
+        Vec3 a = c + cross(Vec3::up(), d1) * (map_.laneWidth * 0.5f) - d1 * (half + 6);
+        Vec3 b = c + cross(Vec3::up(), d2) * (map_.laneWidth * 0.5f) + d2 * (half + 6);
+        // Control point: where the two lane lines cross (the middle for a straight crossing).
+        Vec3 ctrl = std::fabs(dot(d1, d2)) > 0.95f ? (a + b) * 0.5f
+                                                   : c + cross(Vec3::up(), d1) * (map_.laneWidth * 0.5f) +
+                                                         cross(Vec3::up(), d2) * (map_.laneWidth * 0.5f);
+        for (int i = 1; i <= 8; ++i) {
+            float t = float(i) / 8;
+            path_.push_back(a * ((1 - t) * (1 - t)) + ctrl * (2 * (1 - t) * t) + b * (t * t));
+        }
+    };
+
+    path_.clear();
+    pathIndex_ = 0;
+    const LanePlace& goal = stop->place;
+    if (cur.from == goal.from && cur.to == goal.to && goal.t > cur.t + 0.02f) {
+        along(cur.from, cur.to, cur.t, goal.t);
+    } else {
+        std::vector<int> nodes = map_.route(cur.from, cur.to, goal.from);
+        if (nodes.empty()) return false;
+        nodes.insert(nodes.begin(), cur.from);
+        nodes.push_back(goal.to);
+        along(cur.from, cur.to, cur.t, std::max(cur.t, cut(cur.from, cur.to, true)));
+        for (size_t i = 1; i + 1 < nodes.size(); ++i) {
+            corner(nodes[i - 1], nodes[i], nodes[i + 1]);
+            bool last = i + 2 == nodes.size();
+            float t0 = cut(nodes[i], nodes[i + 1], false);
+            float t1 = last ? goal.t : cut(nodes[i], nodes[i + 1], true);
+            if (t1 > t0) along(nodes[i], nodes[i + 1], t0, t1);
+        }
+    }
+    path_.push_back(targetPoint_);
+    return true;
+}
+
+void Autoplay::steerAndPedal(float steer, float targetSpeed) {
+    GameObject* bus = world_.findWithTag("Player");
+    auto* vp = bus ? bus->getComponent<VehiclePhysics>() : nullptr;
+    float v = vp ? vp->forwardSpeed() : 0;
+    GameObject* accel = control("GameControler", "RaceButtonPressed");
+    GameObject* reverse = control("GameControler", "ReverseButtonPressed");
+    GameObject* brake = control("GameControler", "BreakButtonPressed");
+    if (targetSpeed <= 0.01f && std::fabs(v) < 0.4f) {
+        hold(kPedalPointer, nullptr, false);
+        hold(kBrakePointer, brake, true);
+    } else if (v < targetSpeed - 0.3f) {
+        hold(kBrakePointer, nullptr, false);
+        hold(kPedalPointer, accel, true);
+    } else if (v > targetSpeed + 0.6f && v > 0.4f) {
+        hold(kBrakePointer, nullptr, false);
+        hold(kPedalPointer, reverse, true);  // the reverse pedal brakes while rolling forward
+    } else {
+        hold(kPedalPointer, nullptr, false);
+        hold(kBrakePointer, nullptr, false);
+    }
+    // The steering buttons are all-or-nothing: tap them in proportion to the steering wanted.
+    steerAccum_ += std::clamp(steer, -1.0f, 1.0f);
+    GameObject* want = nullptr;
+    if (steerAccum_ > 0.5f) {
+        want = control("GameControler", "RightButtonPressed");
+        steerAccum_ -= 1;
+    } else if (steerAccum_ < -0.5f) {
+        want = control("GameControler", "LeftButtonPressed");
+        steerAccum_ += 1;
+    }
+    if (want) hold(kSteerPointer, want, true);
+    else hold(kSteerPointer, nullptr, false);
+}
+
+void Autoplay::drive() {
+    GameObject* bus = world_.findWithTag("Player");
+    auto* busLogic = bus ? bus->getComponent<BusWorking>() : nullptr;
+    auto* result = world_.findComponent<GameCompleteScript>();
+    if (!bus || !busLogic || !result) return fail("the level has no player's bus or result controller");
+    if (result->LevelCompDialog && result->LevelCompDialog->activeInHierarchy()) {
+        status_ = Status::Complete;
+        milestone("result: level complete, cash " + std::to_string(world_.service<Preferences>()->getInt(PrefKeys::cash)));
+        return;
+    }
+    for (auto* dialog : {&result->LevelFailDialog, &result->TimeUpDialog})
+        if (*dialog && (*dialog)->activeInHierarchy())
+            return fail(std::string("result: level ") + (dialog == &result->TimeUpDialog ? "time is up" : "failed"));
+
+    if (busLogic->taskTotal != servedSeen_) {
+        servedSeen_ = busLogic->taskTotal;
+        milestone("stop " + std::to_string(servedSeen_) + " reached");
+        phase_ = Phase::AtStop;
+    }
+    const bool controlsShown = busLogic->vehicleControls && busLogic->vehicleControls->activeInHierarchy();
+    if (!controlsShown) {
+        hold(kPedalPointer, nullptr, false);
+        hold(kSteerPointer, nullptr, false);
+        hold(kBrakePointer, nullptr, false);
+        if (busLogic->busdoorbtn && busLogic->busdoorbtn->activeInHierarchy() && tap("GameControler", "BusDoor"))
+            milestone(servedSeen_ >= 2 ? "doors open: passengers leave" : "doors open: passengers board");
+        return;
+    }
+    if (phase_ == Phase::AtStop) {
+        milestone("boarding done, controls back");
+        phase_ = Phase::Drive;
+        targetStop_.reset();
+    }
+    if (phase_ == Phase::Finishing) return steerAndPedal(0, 0);
+
+    if (!targetStop_ || !targetStop_->child(0)->activeSelf()) {
+        auto stops = activeStops();
+        if (stops.empty()) {
+            phase_ = Phase::Finishing;
+            return;
+        }
+        std::sort(stops.begin(), stops.end(), [&](GameObject* a, GameObject* b) {
+            return distance(a->position(), bus->position()) < distance(b->position(), bus->position());
+        });
+        targetStop_ = stops.front();
+        if (!planRoute()) return fail("no road leads to the stop at " + targetStop_->path());
+        milestone("heading for the stop " + targetStop_->name());
+    }
+
+    Vec3 p = bus->position(), fwd = bus->forward();
+    p.y = 0;
+    fwd.y = 0;
+    fwd = fwd.normalized();
+    auto* vp = bus->getComponent<VehiclePhysics>();
+    const float v = vp ? vp->forwardSpeed() : 0;
+    // Advance along the path past the points already behind the bus.
+    while (pathIndex_ + 1 < path_.size() && dot(path_[pathIndex_] - p, fwd) < 1.0f) ++pathIndex_;
+    float remaining = distance(p, path_[pathIndex_]);
+    for (size_t i = pathIndex_; i + 1 < path_.size(); ++i) remaining += distance(path_[i], path_[i + 1]);
+    // Pure pursuit on a point a speed-dependent distance ahead.
+    const float look = std::clamp(4.0f + 0.6f * std::fabs(v), 5.0f, 14.0f);
+    Vec3 aim = path_.back();
+    for (size_t i = pathIndex_; i < path_.size(); ++i)
+        if (distance(path_[i], p) >= look) {
+            aim = path_[i];
+            break;
+        }
+    Vec3 d = aim - p;
+    float lx = dot(d, cross(Vec3::up(), fwd)), lz = dot(d, fwd);
+    float alpha = std::atan2(lx, std::max(lz, 0.1f));
+    float steerDeg = std::atan(2 * std::sin(alpha) * kWheelBase / std::max(look, 1.0f)) * kRad2Deg;
+    float steer = steerDeg / (vp ? vp->maxSteerAngle : 34.0f);
+    // Speed: slow for the turns ahead and to stop in the bay.
+    float target = std::min(kCruise, std::sqrt(2 * 1.1f * std::max(0.0f, remaining - 0.3f)));
+    for (size_t i = pathIndex_; i + 2 < path_.size() && distance(path_[i], p) < 22; ++i) {
+        Vec3 a = (path_[i + 1] - path_[i]).normalized(), b = (path_[i + 2] - path_[i + 1]).normalized();
+        if (dot(a, b) < 0.97f) target = std::min(target, kCornerSpeed);
+    }
+    // Something solid and moving right ahead: wait for it.
+    if (auto* physics = world_.service<PhysicsWorld>()) {
+        RaycastHit hit;
+        Vec3 from = bus->position() + bus->forward() * 6.8f + Vec3{0, 1.0f, 0};
+        if (physics->raycast(from, bus->forward(), 4 + 2.2f * std::fabs(v), hit, bus) && hit.body &&
+            !hit.body->compareTag("Player"))
+            target = 0;
+    }
+    if (remaining < 0.5f) target = 0;
+    if (target == 0 && std::fabs(v) < 0.3f && remaining < 0.5f) {
+        if (++stuckFrames_ == 240) milestone("in the bay, waiting for the stop to fill");
+    } else {
+        stuckFrames_ = 0;
+    }
+    steerAndPedal(steer, target);
+}
+
+}  // namespace sl

@@ -1,0 +1,79 @@
+#pragma once
+// A computer player: from the boot scene through the menus into a level, then it drives the bus
+// to each drawn stop and serves it, using only what a person uses — taps on the on-screen
+// buttons and pedals (and closing full-screen ads). It reads the scene to decide, never moves
+// the bus itself.
+
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "content/MapLayout.h"
+#include "platform/core/Handle.h"
+
+namespace sl {
+
+class World;
+class GameObject;
+
+class Autoplay {
+public:
+    enum class Status { Running, Complete, Failed };
+
+    struct Options {
+        int level = 1;
+        bool night = false;
+        double timeLimit = 600;  // real seconds
+    };
+
+    Autoplay(World& world, MapLayout map, Options options, std::function<void(const std::string&)> report);
+
+    // Decides and taps for one frame; call before each World::runFrame.
+    Status step();
+    const std::string& failure() const { return failure_; }
+
+private:
+    enum class Phase { Menus, Dialogs, Drive, AtStop, Boarding, Finishing };
+
+    struct Tap {
+        int pointer;
+        GameObject* target;
+    };
+
+    GameObject* control(const std::string& cls, const std::string& op, const std::string& arg = "") const;
+    bool tap(const std::string& cls, const std::string& op, const std::string& arg = "");
+    void hold(int pointer, GameObject* target, bool down);
+    void menus();
+    void dialogs();
+    void drive();
+    bool planRoute();
+    void steerAndPedal(float steer, float targetSpeed);
+    void milestone(const std::string& text);
+    void fail(const std::string& why);
+    std::vector<GameObject*> activeStops() const;
+
+    World& world_;
+    MapLayout map_;
+    Options options_;
+    std::function<void(const std::string&)> report_;
+    Status status_ = Status::Running;
+    std::string failure_;
+    Phase phase_ = Phase::Menus;
+    int lastScene_ = -1;
+    int cooldown_ = 0;        // frames to wait before the next menu tap
+    int servedSeen_ = 0;      // stops served so far, as the bus logic counts them
+    int stuckFrames_ = 0;
+    ObjRef targetStop_;
+    Vec3 targetPoint_;
+    Vec3 targetDir_;
+    std::vector<Vec3> path_;  // lane points ahead, the last one the bay centre
+    size_t pathIndex_ = 0;
+    float steerAccum_ = 0;
+    // What our fingers hold now: pointer id -> object.
+    std::vector<std::pair<int, ObjRef>> held_;
+    // Controls found so far in this scene, by "Class.Operation(argument)".
+    mutable std::map<std::string, ObjRef> controls_;
+};
+
+}  // namespace sl
