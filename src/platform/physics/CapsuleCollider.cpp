@@ -1,0 +1,24 @@
+#include "platform/physics/CapsuleCollider.h"
+
+#include "platform/core/Reflection.h"
+
+namespace sl {
+
+ShapeDesc CapsuleCollider::shapeDesc() const {
+    ShapeDesc d;
+    d.kind = ShapeDesc::Kind::Capsule;
+    d.center = center;
+    d.radius = radius;
+    d.height = height;
+    d.direction = direction;
+    d.trigger = isTrigger;
+    return d;
+}
+
+SL_REGISTER_CLASS(CapsuleCollider) {
+    c.field("isTrigger", &CapsuleCollider::isTrigger);
+    c.field("radius", &CapsuleCollider::radius);
+    c.field("height", &CapsuleCollider::height);
+}
+
+}  // namespace sl

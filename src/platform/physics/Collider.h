@@ -1,0 +1,33 @@
+#pragma once
+// Base of the box, sphere and capsule colliders. A collider belongs to the nearest Rigidbody on
+// its own object or above it; without one it is a static collider. A trigger volume reports
+// contact begin, stay and end instead of colliding.
+
+#include "platform/core/Component.h"
+#include "platform/physics/ShapeDesc.h"
+
+namespace sl {
+
+class PhysicsWorld;
+class Rigidbody;
+struct ColliderRec;
+
+class Collider : public Component {
+public:
+    bool isTrigger = false;
+    Vec3 center;
+
+    virtual ShapeDesc shapeDesc() const = 0;
+    // The body this collider belongs to as of the last physics step, or null when static.
+    Rigidbody* attachedRigidbody() const;
+
+    void onEnable() override;
+    void onDisable() override;
+
+private:
+    friend class PhysicsWorld;
+    PhysicsWorld* physics_ = nullptr;
+    ColliderRec* rec_ = nullptr;
+};
+
+}  // namespace sl

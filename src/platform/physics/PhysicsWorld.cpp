@@ -1,0 +1,640 @@
+#include "platform/physics/PhysicsWorld.h"
+
+#include <btBulletDynamicsCommon.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/physics/Collider.h"
+#include "platform/physics/PhysicsRecords.h"
+#include "platform/physics/RayQuery.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/physics/VehiclePhysics.h"
+
+namespace sl {
+
+namespace {
+
+// Broadphase groups. Which pairs may meet is decided here, so Bullet never looks at the others
+// (the ground against 200 static trigger volumes would otherwise cost a narrowphase test each).
+constexpr int kDynamic = 1 << 0;
+constexpr int kStatic = 1 << 1;
+constexpr int kKinematic = 1 << 2;
+constexpr int kStaticTrigger = 1 << 3;
+constexpr int kMovingTrigger = 1 << 4;
+constexpr int kAllGroups = kDynamic | kStatic | kKinematic | kStaticTrigger | kMovingTrigger;
+
+int maskFor(int group) {
+    switch (group) {
+        case kStatic: return kDynamic | kMovingTrigger;
+        case kKinematic: return kDynamic | kStaticTrigger | kMovingTrigger;
+        case kStaticTrigger: return kDynamic | kKinematic | kMovingTrigger;
+        default: return kAllGroups;
+    }
+}
+
+// Contact points closer than this count as touching; Bullet keeps points a little apart too.
+constexpr float kTouching = 0.005f;
+// A kinematic body carried further than this in one step was put there, not driven there.
+constexpr float kJumpDistance = 3.0f;
+
+uint64_t mix(uint64_t h, uint64_t v) { return (h ^ (v + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2))) * 0x100000001b3ull; }
+
+struct Sigs {
+    uint64_t structure = 1469598103934665603ull;  // who the ancestors are
+    uint64_t pose = 1469598103934665603ull;       // ... and their transform versions
+    uint64_t below = 0;                           // pose of the nodes under `stopAt` only
+};
+
+// Every transform change bumps its object's version; hashing the versions along the parent chain
+// tells cheaply whether an object moved in the world, and whether it moved within its body.
+Sigs chainSigs(const GameObject* o, const GameObject* stopAt) {
+    Sigs s;
+    bool stopped = false;
+    for (; o; o = o->parent()) {
+        if (o == stopAt && !stopped) {
+            s.below = s.pose;
+            stopped = true;
+        }
+        auto p = uint64_t(reinterpret_cast<uintptr_t>(o));
+        s.structure = mix(s.structure, p);
+        s.pose = mix(mix(s.pose, p), o->transformVersion());
+    }
+    if (!stopped) s.below = s.pose;
+    return s;
+}
+
+Vec3 absVec(Vec3 v) { return {std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)}; }
+float axisOf(Vec3 v, int i) { return i == 0 ? v.x : i == 1 ? v.y : v.z; }
+
+btTransform colliderWorld(const ColliderRec& c) {
+    return btTransform(toBt(c.obj->rotation()), toBt(c.obj->transformPoint(c.desc.center)));
+}
+
+std::unique_ptr<btCollisionShape> makeShape(const ShapeDesc& d, Vec3 scale) {
+    Vec3 a = absVec(scale);
+    switch (d.kind) {
+        case ShapeDesc::Kind::Box: {
+            btVector3 half(std::max(1e-3f, d.size.x * a.x * 0.5f), std::max(1e-3f, d.size.y * a.y * 0.5f),
+                           std::max(1e-3f, d.size.z * a.z * 0.5f));
+            auto box = std::make_unique<btBoxShape>(half);
+            // Bullet keeps the margin inside a box; thin boxes need a thinner one.
+            box->setMargin(std::min(0.04f, float(half[half.minAxis()]) * 0.25f));
+            return box;
+        }
+        case ShapeDesc::Kind::Sphere:
+            return std::make_unique<btSphereShape>(std::max(1e-3f, d.radius * std::max({a.x, a.y, a.z})));
+        case ShapeDesc::Kind::Capsule: {
+            int axis = std::clamp(d.direction, 0, 2);
+            float radial = std::max(axisOf(a, (axis + 1) % 3), axisOf(a, (axis + 2) % 3));
+            float r = std::max(1e-3f, d.radius * radial);
+            float cyl = std::max(0.0f, d.height * axisOf(a, axis) - 2 * r);
+            if (axis == 0) return std::make_unique<btCapsuleShapeX>(r, cyl);
+            if (axis == 2) return std::make_unique<btCapsuleShapeZ>(r, cyl);
+            return std::make_unique<btCapsuleShape>(r, cyl);
+        }
+    }
+    return nullptr;
+}
+
+struct Touch {
+    BodyRec* owner;
+    BodyRec* top;
+    bool trigger;
+};
+
+Touch touchOf(const btCollisionObject* o) {
+    auto* p = static_cast<PhysObj*>(o->getUserPointer());
+    if (p->kind == PhysObj::Kind::Body) {
+        auto* b = static_cast<BodyRec*>(p);
+        return {b, b->top, false};
+    }
+    auto* c = static_cast<ColliderRec*>(p);
+    return {c->owner, c->owner ? c->owner->top : nullptr, c->trigger()};
+}
+
+// Skips a body against its own triggers, and a solid riding inside a body against that body.
+void nearCallback(btBroadphasePair& pair, btCollisionDispatcher& d, const btDispatcherInfo& info) {
+    Touch a = touchOf(static_cast<btCollisionObject*>(pair.m_pProxy0->m_clientObject));
+    Touch b = touchOf(static_cast<btCollisionObject*>(pair.m_pProxy1->m_clientObject));
+    bool skip = (a.owner && a.owner == b.owner) || (!a.trigger && !b.trigger && a.top && a.top == b.top);
+    if (skip) {
+        // Drop what the pair remembers, or its old contact points would read as touching forever.
+        if (pair.m_algorithm) {
+            pair.m_algorithm->~btCollisionAlgorithm();
+            d.freeCollisionAlgorithm(pair.m_algorithm);
+            pair.m_algorithm = nullptr;
+        }
+        return;
+    }
+    btCollisionDispatcher::defaultNearCallback(pair, d, info);
+}
+
+btVector3 velocityAt(const btCollisionObject* o, const btVector3& p) {
+    const btRigidBody* rb = btRigidBody::upcast(o);
+    if (!rb) {
+        auto* c = static_cast<ColliderRec*>(static_cast<PhysObj*>(o->getUserPointer()));
+        if (c->owner) rb = c->owner->body.get();
+    }
+    if (!rb) return {0, 0, 0};
+    return rb->getVelocityInLocalPoint(p - rb->getCenterOfMassPosition());
+}
+
+bool sameTransform(const btTransform& a, const btTransform& b) {
+    return (a.getOrigin() - b.getOrigin()).length2() < 1e-10f &&
+           std::fabs(a.getRotation().dot(b.getRotation())) > 1.0f - 1e-7f;
+}
+
+}  // namespace
+
+// ------------------------------------------------------------------ records
+
+btTransform BodyRec::frameOf() const {
+    return btTransform(toBt(obj->rotation()), toBt(obj->transformPoint(com)));
+}
+
+ColliderRec* colliderOf(const btCollisionObject* o, int childIndex) {
+    auto* p = static_cast<PhysObj*>(o->getUserPointer());
+    if (!p) return nullptr;
+    if (p->kind == PhysObj::Kind::Collider) return static_cast<ColliderRec*>(p);
+    auto* b = static_cast<BodyRec*>(p);
+    if (childIndex >= 0 && childIndex < int(b->solids.size())) return b->solids[size_t(childIndex)];
+    return b->solids.size() == 1 ? b->solids[0] : nullptr;
+}
+
+// ------------------------------------------------------------------ set-up
+
+PhysicsWorld::PhysicsWorld(World& world) : world_(world) {
+    config_ = std::make_unique<btDefaultCollisionConfiguration>();
+    dispatcher_ = std::make_unique<btCollisionDispatcher>(config_.get());
+    dispatcher_->setNearCallback(&nearCallback);
+    broadphase_ = std::make_unique<btDbvtBroadphase>();
+    solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
+    dynamics_ = std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
+                                                          config_.get());
+    dynamics_->setGravity(btVector3(0, -9.81f, 0));
+    // Static things move rarely; what moves is re-boxed where it is moved.
+    dynamics_->setForceUpdateAllAabbs(false);
+
+    // A service registered after the scene was built takes over what is already there.
+    for (Component* c : world.allComponents())
+        if (auto* rb = dynamic_cast<Rigidbody*>(c); rb && rb->isActiveAndEnabled()) addBody(rb);
+    for (Component* c : world.allComponents())
+        if (auto* col = dynamic_cast<Collider*>(c); col && col->isActiveAndEnabled()) addCollider(col);
+    for (Component* c : world.allComponents())
+        if (auto* v = dynamic_cast<VehiclePhysics*>(c); v && v->isActiveAndEnabled()) addVehicle(v);
+}
+
+PhysicsWorld::~PhysicsWorld() {
+    for (VehiclePhysics* v : std::vector<VehiclePhysics*>(vehicles_)) v->detachVehicle();
+    vehicles_.clear();
+    for (auto& c : colliders_) {
+        if (c->object) dynamics_->removeCollisionObject(c->object.get());
+        if (c->comp) {
+            c->comp->rec_ = nullptr;
+            c->comp->physics_ = nullptr;
+        }
+    }
+    for (auto& b : bodies_) {
+        dynamics_->removeRigidBody(b->body.get());
+        b->comp->rec_ = nullptr;
+        b->comp->physics_ = nullptr;
+    }
+    colliders_.clear();
+    bodies_.clear();
+}
+
+Vec3 PhysicsWorld::gravity() const { return toSl(dynamics_->getGravity()); }
+
+void PhysicsWorld::setGravity(Vec3 g) {
+    dynamics_->setGravity(toBt(g));
+    for (auto& b : bodies_)
+        if (b->gravity && !b->kinematic) b->body->setGravity(toBt(g));
+}
+
+// ------------------------------------------------------------------ colliders
+
+BodyRec* PhysicsWorld::findOwner(const ColliderRec& c) const {
+    for (const GameObject* o = c.obj; o; o = o->parent())
+        for (auto& comp : o->components())
+            if (auto* rb = dynamic_cast<Rigidbody*>(comp.get()); rb && rb->rec_) return rb->rec_;
+    return nullptr;
+}
+
+void PhysicsWorld::rebuildShape(ColliderRec& c) {
+    auto old = std::move(c.shape);
+    c.shape = makeShape(c.desc, c.scale);
+    if (c.object) {
+        c.object->setCollisionShape(c.shape.get());
+        if (auto* proxy = c.object->getBroadphaseHandle())
+            broadphase_->getOverlappingPairCache()->cleanProxyFromPairs(proxy, dispatcher_.get());
+        dynamics_->updateSingleAabb(c.object.get());
+    } else if (c.owner) {
+        c.owner->compoundDirty = true;
+        // The compound still points at the old shape until it is rebuilt below.
+        if (old) graveyard_.push_back(std::move(old));
+    }
+}
+
+void PhysicsWorld::attachCollider(ColliderRec& c) {
+    c.owner = findOwner(c);
+    c.scale = absVec(c.obj->lossyScale());
+    c.desc = c.comp->shapeDesc();
+    c.shape = makeShape(c.desc, c.scale);
+    c.world = colliderWorld(c);
+    const Sigs s = chainSigs(c.obj, c.owner ? c.owner->obj : nullptr);
+    c.structSig = s.structure;
+    if (c.owner && !c.trigger()) {
+        c.poseSig = s.below;
+        c.local = c.owner->frameOf().inverse() * c.world;
+        c.owner->solids.push_back(&c);
+        c.owner->compoundDirty = true;
+        return;
+    }
+    c.poseSig = s.pose;
+    if (c.trigger()) {
+        c.object = std::make_unique<btCollisionObject>();
+        c.object->setCollisionFlags(btCollisionObject::CF_NO_CONTACT_RESPONSE |
+                                    (c.owner ? btCollisionObject::CF_KINEMATIC_OBJECT
+                                             : btCollisionObject::CF_STATIC_OBJECT));
+        c.object->setCollisionShape(c.shape.get());
+        c.object->setWorldTransform(c.world);
+        c.object->setUserPointer(&c);
+        if (c.owner) c.object->forceActivationState(DISABLE_DEACTIVATION);
+        else c.object->forceActivationState(ISLAND_SLEEPING);
+        int group = c.owner ? kMovingTrigger : kStaticTrigger;
+        dynamics_->addCollisionObject(c.object.get(), group, maskFor(group));
+    } else {
+        // Static solids are bodies of no mass, so the bus's wheel rays can stand on them.
+        btRigidBody::btRigidBodyConstructionInfo ci(0, nullptr, c.shape.get());
+        ci.m_startWorldTransform = c.world;
+        ci.m_friction = 0.8f;
+        auto body = std::make_unique<btRigidBody>(ci);
+        body->setUserPointer(&c);
+        dynamics_->addRigidBody(body.get(), kStatic, maskFor(kStatic));
+        c.object = std::move(body);
+    }
+}
+
+void PhysicsWorld::detachCollider(ColliderRec& c) {
+    if (c.object) {
+        dynamics_->removeCollisionObject(c.object.get());
+        c.object.reset();
+    } else if (c.owner) {
+        std::erase(c.owner->solids, &c);
+        c.owner->compoundDirty = true;
+        if (c.shape) graveyard_.push_back(std::move(c.shape));
+    }
+    c.owner = nullptr;
+    c.childIndex = -1;
+}
+
+void PhysicsWorld::placeStandalone(ColliderRec& c, const btTransform& t, bool jump) {
+    c.world = t;
+    c.object->setWorldTransform(t);
+    if (jump || !c.owner) c.object->setInterpolationWorldTransform(t);
+    dynamics_->updateSingleAabb(c.object.get());
+}
+
+void PhysicsWorld::addCollider(Collider* col) {
+    if (col->rec_) return;
+    auto rec = std::make_unique<ColliderRec>();
+    rec->id = nextId_++;
+    rec->comp = col;
+    rec->obj = &col->gameObject();
+    col->rec_ = rec.get();
+    col->physics_ = this;
+    ColliderRec& c = *rec;
+    colliders_.push_back(std::move(rec));
+    attachCollider(c);
+    rebuildCompounds();
+}
+
+void PhysicsWorld::removeCollider(Collider* col) {
+    ColliderRec* c = col->rec_;
+    if (!c) return;
+    detachCollider(*c);
+    col->rec_ = nullptr;
+    col->physics_ = nullptr;
+    std::erase_if(colliders_, [&](const std::unique_ptr<ColliderRec>& r) { return r.get() == c; });
+    rebuildCompounds();
+}
+
+void PhysicsWorld::syncColliders() {
+    for (auto& rp : colliders_) {
+        ColliderRec& c = *rp;
+        const ShapeDesc d = c.comp->shapeDesc();
+        Sigs s = chainSigs(c.obj, c.owner ? c.owner->obj : nullptr);
+        if (structureDirty_ || s.structure != c.structSig) {
+            c.structSig = s.structure;
+            if (findOwner(c) != c.owner) {
+                detachCollider(c);
+                attachCollider(c);
+                continue;
+            }
+        }
+        if (d.trigger != c.desc.trigger) {
+            detachCollider(c);
+            attachCollider(c);
+            continue;
+        }
+        const bool ownedSolid = c.owner && !c.trigger();
+        const uint64_t poseKey = ownedSolid ? s.below : s.pose;
+        const bool descChanged = !(d == c.desc);
+        if (poseKey == c.poseSig && !descChanged) continue;
+        c.poseSig = poseKey;
+        const Vec3 scale = absVec(c.obj->lossyScale());
+        if (descChanged || !(scale == c.scale)) {
+            c.desc = d;
+            c.scale = scale;
+            rebuildShape(c);
+        }
+        const btTransform w = colliderWorld(c);
+        if (ownedSolid) {
+            c.world = w;
+            btTransform local = c.owner->frameOf().inverse() * w;
+            if (!sameTransform(local, c.local)) {
+                c.local = local;
+                if (!c.owner->compoundDirty && c.childIndex >= 0) {
+                    c.owner->compound->updateChildTransform(c.childIndex, local, true);
+                    dynamics_->updateSingleAabb(c.owner->body.get());
+                }
+            }
+        } else {
+            bool jump = (w.getOrigin() - c.world.getOrigin()).length() > kJumpDistance;
+            placeStandalone(c, w, jump);
+        }
+    }
+}
+
+// ------------------------------------------------------------------ bodies
+
+void PhysicsWorld::applyMass(BodyRec& b) {
+    if (b.kinematic) {
+        b.body->setMassProps(0, btVector3(0, 0, 0));
+    } else {
+        float m = std::max(b.mass, 1e-4f);
+        btVector3 inertia(0, 0, 0);
+        if (b.compound->getNumChildShapes() > 0) b.compound->calculateLocalInertia(m, inertia);
+        else inertia.setValue(m * 0.1f, m * 0.1f, m * 0.1f);
+        b.body->setMassProps(m, inertia);
+    }
+    b.body->updateInertiaTensor();
+}
+
+void PhysicsWorld::configureBody(BodyRec& b) {
+    Rigidbody& rb = *b.comp;
+    if (b.body->isInWorld()) dynamics_->removeRigidBody(b.body.get());
+    b.mass = rb.mass;
+    b.kinematic = rb.isKinematic;
+    b.gravity = rb.useGravity;
+    b.frozen = rb.frozen_;
+    b.canSleep = rb.canSleep;
+    b.drag = rb.drag;
+    b.angularDrag = rb.angularDrag;
+    applyMass(b);
+    int flags = b.body->getCollisionFlags() & ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_STATIC_OBJECT);
+    if (b.kinematic) flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
+    b.body->setCollisionFlags(flags);
+    int bodyFlags = b.body->getFlags();
+    b.body->setFlags(b.gravity ? bodyFlags & ~BT_DISABLE_WORLD_GRAVITY : bodyFlags | BT_DISABLE_WORLD_GRAVITY);
+    b.body->setGravity(b.gravity && !b.kinematic ? dynamics_->getGravity() : btVector3(0, 0, 0));
+    // Drag as a rate per second, as a scene editor gives it.
+    b.body->setDamping(1.0f - std::exp(-std::max(0.0f, b.drag)), 1.0f - std::exp(-std::max(0.0f, b.angularDrag)));
+    const float f = b.frozen ? 0.0f : 1.0f;
+    b.body->setLinearFactor(btVector3(f, f, f));
+    b.body->setAngularFactor(btVector3(f, f, f));
+    if (b.frozen || b.kinematic) {
+        if (!b.kinematic) {
+            b.body->setLinearVelocity(btVector3(0, 0, 0));
+            b.body->setAngularVelocity(btVector3(0, 0, 0));
+        }
+    }
+    b.body->forceActivationState(b.kinematic || !b.canSleep ? DISABLE_DEACTIVATION : ACTIVE_TAG);
+    b.body->setDeactivationTime(0);
+    b.group = b.kinematic ? kKinematic : kDynamic;
+    b.mask = b.solids.empty() ? 0 : maskFor(b.group);
+    dynamics_->addRigidBody(b.body.get(), b.group, b.mask);
+}
+
+void PhysicsWorld::readdBody(BodyRec& b) {
+    dynamics_->removeRigidBody(b.body.get());
+    dynamics_->addRigidBody(b.body.get(), b.group, b.mask);
+}
+
+void PhysicsWorld::applyBodySettings(Rigidbody& rb) {
+    if (rb.rec_) configureBody(*rb.rec_);
+}
+
+void PhysicsWorld::resolveTop(BodyRec& b) {
+    b.top = &b;
+    for (const GameObject* o = b.obj->parent(); o; o = o->parent())
+        for (auto& comp : o->components())
+            if (auto* rb = dynamic_cast<Rigidbody*>(comp.get()); rb && rb->rec_) b.top = rb->rec_;
+}
+
+void PhysicsWorld::addBody(Rigidbody* rb) {
+    if (rb->rec_) return;
+    auto rec = std::make_unique<BodyRec>();
+    BodyRec& b = *rec;
+    b.comp = rb;
+    b.obj = &rb->gameObject();
+    b.com = rb->centerOfMass;
+    b.compound = std::make_unique<btCompoundShape>(false);
+    btRigidBody::btRigidBodyConstructionInfo ci(0, nullptr, b.compound.get());
+    ci.m_friction = 0.8f;
+    b.body = std::make_unique<btRigidBody>(ci);
+    b.body->setUserPointer(&b);
+    const btTransform t = b.frameOf();
+    b.body->setWorldTransform(t);
+    b.body->setInterpolationWorldTransform(t);
+    rb->rec_ = &b;
+    rb->physics_ = this;
+    bodies_.push_back(std::move(rec));
+    configureBody(b);
+    if (!b.kinematic && !b.frozen) {
+        b.body->setLinearVelocity(toBt(rb->velocity_));
+        b.body->setAngularVelocity(toBt(rb->angularVelocity_));
+    }
+    const Sigs s = chainSigs(b.obj, nullptr);
+    b.poseSig = s.pose;
+    b.structSig = s.structure;
+    resolveTop(b);
+    // Colliders already in place under this body now belong to it.
+    for (auto& c : colliders_)
+        if (c->obj == b.obj || c->obj->isChildOf(b.obj))
+            if (findOwner(*c) != c->owner) {
+                detachCollider(*c);
+                attachCollider(*c);
+            }
+    structureDirty_ = true;
+    rebuildCompounds();
+}
+
+void PhysicsWorld::removeBody(Rigidbody* rb) {
+    BodyRec* b = rb->rec_;
+    if (!b) return;
+    for (VehiclePhysics* v : vehicles_) v->bodyRemoved(*rb);
+    dynamics_->removeRigidBody(b->body.get());
+    rb->rec_ = nullptr;
+    rb->physics_ = nullptr;
+    std::vector<ColliderRec*> orphans;
+    for (auto& c : colliders_)
+        if (c->owner == b) orphans.push_back(c.get());
+    for (ColliderRec* c : orphans) {
+        detachCollider(*c);
+        attachCollider(*c);
+    }
+    std::erase_if(bodies_, [&](const std::unique_ptr<BodyRec>& r) { return r.get() == b; });
+    structureDirty_ = true;
+    rebuildCompounds();
+}
+
+void PhysicsWorld::rebuildCompounds() {
+    for (auto& bp : bodies_) {
+        BodyRec& b = *bp;
+        if (!b.compoundDirty) continue;
+        b.compoundDirty = false;
+        while (b.compound->getNumChildShapes() > 0) b.compound->removeChildShapeByIndex(b.compound->getNumChildShapes() - 1);
+        int i = 0;
+        for (ColliderRec* s : b.solids) {
+            s->childIndex = i++;
+            b.compound->addChildShape(s->local, s->shape.get());
+        }
+        applyMass(b);
+        if (auto* proxy = b.body->getBroadphaseHandle())
+            broadphase_->getOverlappingPairCache()->cleanProxyFromPairs(proxy, dispatcher_.get());
+        int mask = b.solids.empty() ? 0 : maskFor(b.group);
+        if (mask != b.mask) {
+            b.mask = mask;
+            readdBody(b);
+        }
+        dynamics_->updateSingleAabb(b.body.get());
+    }
+    graveyard_.clear();
+}
+
+void PhysicsWorld::syncBodies() {
+    for (auto& bp : bodies_) {
+        BodyRec& b = *bp;
+        const Rigidbody& rb = *b.comp;
+        if (rb.mass != b.mass || rb.isKinematic != b.kinematic || rb.useGravity != b.gravity || rb.frozen_ != b.frozen ||
+            rb.canSleep != b.canSleep || rb.drag != b.drag || rb.angularDrag != b.angularDrag)
+            configureBody(b);
+        if (!(rb.centerOfMass == b.com)) {
+            b.com = rb.centerOfMass;
+            b.poseSig = 0;
+            for (ColliderRec* s : b.solids) s->poseSig = 0;
+        }
+        const Sigs s = chainSigs(b.obj, nullptr);
+        if (structureDirty_ || s.structure != b.structSig) {
+            b.structSig = s.structure;
+            resolveTop(b);
+        }
+        if (s.pose == b.poseSig) continue;
+        b.poseSig = s.pose;
+        const btTransform t = b.frameOf();
+        if (b.kinematic) {
+            bool jump = (t.getOrigin() - b.body->getWorldTransform().getOrigin()).length() > kJumpDistance;
+            b.body->setWorldTransform(t);
+            if (jump) b.body->setInterpolationWorldTransform(t);
+        } else {
+            // Moved by code: a teleport that keeps the velocity.
+            b.body->setWorldTransform(t);
+            b.body->setInterpolationWorldTransform(t);
+            b.body->activate(true);
+        }
+        dynamics_->updateSingleAabb(b.body.get());
+    }
+}
+
+void PhysicsWorld::writeBack() {
+    for (auto& bp : bodies_) {
+        BodyRec& b = *bp;
+        if (b.kinematic || b.frozen || !b.body->isActive()) continue;
+        const btTransform& t = b.body->getWorldTransform();
+        const Quat r = toSl(t.getRotation());
+        b.obj->setRotation(r);
+        b.obj->setPosition(toSl(t.getOrigin()) - r * scaleBy(b.obj->lossyScale(), b.com));
+        b.poseSig = chainSigs(b.obj, nullptr).pose;
+    }
+}
+
+// ------------------------------------------------------------------ vehicles
+
+void PhysicsWorld::addVehicle(VehiclePhysics* v) {
+    if (std::find(vehicles_.begin(), vehicles_.end(), v) == vehicles_.end()) vehicles_.push_back(v);
+}
+
+void PhysicsWorld::removeVehicle(VehiclePhysics* v) {
+    v->detachVehicle();
+    std::erase(vehicles_, v);
+}
+
+// ------------------------------------------------------------------ the step
+
+void PhysicsWorld::onFixedStep(World&, float dt) {
+    lastStep_ = dt;
+    syncBodies();
+    syncColliders();
+    rebuildCompounds();
+    structureDirty_ = false;
+    for (VehiclePhysics* v : vehicles_) v->prePhysics(*this, dt);
+    dynamics_->stepSimulation(dt, 0);
+    writeBack();
+    syncColliders();
+    rebuildCompounds();
+    for (VehiclePhysics* v : vehicles_) v->postPhysics(dt);
+    collectContacts();
+    reporter_.dispatch();
+}
+
+void PhysicsWorld::collectContacts() {
+    reporter_.beginStep();
+    const int n = dispatcher_->getNumManifolds();
+    for (int i = 0; i < n; ++i) {
+        btPersistentManifold* m = dispatcher_->getManifoldByIndexInternal(i);
+        const btCollisionObject* o0 = m->getBody0();
+        const btCollisionObject* o1 = m->getBody1();
+        const ColliderRec* last0 = nullptr;
+        const ColliderRec* last1 = nullptr;
+        for (int k = 0; k < m->getNumContacts(); ++k) {
+            const btManifoldPoint& pt = m->getContactPoint(k);
+            if (pt.getDistance() > kTouching) continue;
+            ColliderRec* c0 = colliderOf(o0, pt.m_index0);
+            ColliderRec* c1 = colliderOf(o1, pt.m_index1);
+            if (!c0 || !c1 || c0 == c1 || (c0 == last0 && c1 == last1)) continue;
+            last0 = c0;
+            last1 = c1;
+            btVector3 rel = velocityAt(o0, pt.getPositionWorldOnA()) - velocityAt(o1, pt.getPositionWorldOnB());
+            reporter_.add(*c0, *c1, toSl(pt.getPositionWorldOnB()), toSl(pt.m_normalWorldOnB), toSl(rel));
+        }
+    }
+}
+
+void PhysicsWorld::onObjectDestroyed(GameObject& o) { reporter_.endContactsOf(o); }
+
+// ------------------------------------------------------------------ queries
+
+bool PhysicsWorld::raycast(Vec3 origin, Vec3 direction, float maxDistance, RaycastHit& hit,
+                           const GameObject* ignore) const {
+    const Vec3 d = direction.normalized();
+    if (d.sqrLength() == 0 || !(maxDistance > 0)) return false;
+    const bool triggers = queriesHitTriggers;
+    RayQuery::Hit h;
+    const bool any = RayQuery::closest(*broadphase_, toBt(origin), toBt(origin + d * maxDistance),
+                                       [&](const ColliderRec& c) {
+                                           if (c.trigger() && !triggers) return false;
+                                           return !ignore || (c.obj != ignore && !c.obj->isChildOf(ignore));
+                                       },
+                                       h);
+    if (!any) return false;
+    hit.distance = h.fraction * maxDistance;
+    hit.point = origin + d * hit.distance;
+    hit.normal = toSl(h.normal);
+    hit.collider = h.collider->obj;
+    hit.body = h.collider->bodyObject();
+    return true;
+}
+
+}  // namespace sl

@@ -1,0 +1,118 @@
+#pragma once
+// The physics service of a world, on Bullet. Register it once:
+//   world.addService(std::make_unique<PhysicsWorld>(world));
+// Each fixed step (after the components' onPhysicsStep calls) it brings Bullet up to date with
+// the scene (bodies and colliders that code moved, re-parented, switched on or off), steps
+// 0.02 s, writes dynamic bodies back to their objects and reports the contacts of the step.
+//
+// Contacts: static colliders meet dynamic and kinematic bodies; kinematic bodies meet dynamic
+// ones and every trigger; two static things, and two kinematic solids, never meet. A body's own
+// colliders never meet each other, and a solid riding inside another body (a child object with
+// its own body) does not collide with it, though triggers still report.
+
+#include <memory>
+#include <vector>
+
+#include "platform/core/Math.h"
+#include "platform/core/World.h"
+#include "platform/physics/ContactReporter.h"
+
+class btDefaultCollisionConfiguration;
+class btCollisionDispatcher;
+class btBroadphaseInterface;
+class btSequentialImpulseConstraintSolver;
+class btDiscreteDynamicsWorld;
+class btCollisionObject;
+class btCollisionShape;
+class btTransform;
+
+namespace sl {
+
+class Collider;
+class Rigidbody;
+class VehiclePhysics;
+struct BodyRec;
+struct ColliderRec;
+
+struct RaycastHit {
+    Vec3 point;
+    Vec3 normal;
+    float distance = 0;
+    GameObject* collider = nullptr;  // the object carrying the hit collider
+    GameObject* body = nullptr;      // the object of the body it belongs to; null when static
+    // The body's object, or the collider's own object when it belongs to no body.
+    GameObject* hitObject() const { return body ? body : collider; }
+};
+
+class PhysicsWorld : public WorldSystem {
+public:
+    explicit PhysicsWorld(World& world);
+    ~PhysicsWorld() override;
+    PhysicsWorld(const PhysicsWorld&) = delete;
+    PhysicsWorld& operator=(const PhysicsWorld&) = delete;
+
+    // Whether trigger volumes stop rays.
+    bool queriesHitTriggers = true;
+
+    Vec3 gravity() const;
+    void setGravity(Vec3 g);
+
+    // Closest hit within `maxDistance` along `direction`. A collider that holds the origin is not
+    // hit (a ray cast from inside a figure sees past the figure). Colliders on `ignore` or below it
+    // are passed through. Filtering by tag is the caller's business.
+    bool raycast(Vec3 origin, Vec3 direction, float maxDistance, RaycastHit& hit,
+                 const GameObject* ignore = nullptr) const;
+
+    void onFixedStep(World& w, float dt) override;
+    void onObjectDestroyed(GameObject& o) override;
+
+    // Used by the physics components.
+    void addCollider(Collider* c);
+    void removeCollider(Collider* c);
+    void addBody(Rigidbody* rb);
+    void removeBody(Rigidbody* rb);
+    void applyBodySettings(Rigidbody& rb);
+    void addVehicle(VehiclePhysics* v);
+    void removeVehicle(VehiclePhysics* v);
+    btDiscreteDynamicsWorld& dynamics() { return *dynamics_; }
+    float stepLength() const { return lastStep_; }
+
+    size_t colliderCount() const { return colliders_.size(); }
+    size_t bodyCount() const { return bodies_.size(); }
+    size_t contactPairCount() const { return reporter_.pairCount(); }
+
+private:
+    void syncBodies();
+    void syncColliders();
+    void rebuildCompounds();
+    void writeBack();
+    void collectContacts();
+
+    void resolveTop(BodyRec& b);
+    BodyRec* findOwner(const ColliderRec& c) const;
+    void detachCollider(ColliderRec& c);
+    void attachCollider(ColliderRec& c);
+    void placeStandalone(ColliderRec& c, const btTransform& t, bool jump);
+    void rebuildShape(ColliderRec& c);
+    void applyMass(BodyRec& b);
+    void readdBody(BodyRec& b);
+    void configureBody(BodyRec& b);
+
+    World& world_;
+    std::unique_ptr<btDefaultCollisionConfiguration> config_;
+    std::unique_ptr<btCollisionDispatcher> dispatcher_;
+    std::unique_ptr<btBroadphaseInterface> broadphase_;
+    std::unique_ptr<btSequentialImpulseConstraintSolver> solver_;
+    std::unique_ptr<btDiscreteDynamicsWorld> dynamics_;
+    std::vector<std::unique_ptr<ColliderRec>> colliders_;
+    std::vector<std::unique_ptr<BodyRec>> bodies_;
+    std::vector<VehiclePhysics*> vehicles_;
+    ContactReporter reporter_;
+    // Shapes a compound may still point at until it is rebuilt.
+    std::vector<std::unique_ptr<btCollisionShape>> graveyard_;
+    bool structureDirty_ = true;
+    uint32_t nextId_ = 1;
+    float lastStep_ = 0.02f;
+};
+
+}  // namespace sl

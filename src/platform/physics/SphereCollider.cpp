@@ -1,0 +1,21 @@
+#include "platform/physics/SphereCollider.h"
+
+#include "platform/core/Reflection.h"
+
+namespace sl {
+
+ShapeDesc SphereCollider::shapeDesc() const {
+    ShapeDesc d;
+    d.kind = ShapeDesc::Kind::Sphere;
+    d.center = center;
+    d.radius = radius;
+    d.trigger = isTrigger;
+    return d;
+}
+
+SL_REGISTER_CLASS(SphereCollider) {
+    c.field("isTrigger", &SphereCollider::isTrigger);
+    c.field("radius", &SphereCollider::radius);
+}
+
+}  // namespace sl

@@ -1,0 +1,273 @@
+#include "platform/physics/VehiclePhysics.h"
+
+#include <btBulletDynamicsCommon.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/core/GameObject.h"
+#include "platform/core/Reflection.h"
+#include "platform/core/World.h"
+#include "platform/physics/PhysicsRecords.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/RayQuery.h"
+#include "platform/physics/Rigidbody.h"
+
+namespace sl {
+
+namespace {
+
+constexpr float kGravity = 9.81f;
+// Below this the bus counts as standing: a throttle the other way now drives instead of braking.
+constexpr float kStill = 0.5f;
+constexpr float kGearRatios[] = {3.4f, 2.0f, 1.4f, 1.0f};
+constexpr int kGears = 4;
+constexpr float kReverseRatio = 3.4f;
+constexpr float kFinalDrive = 5.0f;
+constexpr float kUpshiftRpm = 1900;
+constexpr float kDownshiftRpm = 1000;
+constexpr float kRpmRate = 4000;  // rpm per second the needle (and the sound) may move
+enum Wheel { kFrontLeft, kFrontRight, kRearLeft, kRearRight };
+
+// Wheel rays stand on solid ground only: never on the bus itself, on whatever rides in it, or on
+// trigger volumes (a bus stop's gate must not lift the wheels off the road).
+class WheelRaycaster : public btVehicleRaycaster {
+public:
+    WheelRaycaster(btBroadphaseInterface& broadphase, const BodyRec& chassis) : broadphase_(broadphase), chassis_(chassis) {}
+
+    void* castRay(const btVector3& from, const btVector3& to, btVehicleRaycasterResult& result) override {
+        RayQuery::Hit hit;
+        const bool any = RayQuery::closest(broadphase_, from, to,
+                                           [this](const ColliderRec& c) {
+                                               if (c.trigger()) return false;
+                                               return !c.owner || (c.owner != &chassis_ && c.owner->top != chassis_.top);
+                                           },
+                                           hit);
+        if (!any) return nullptr;
+        // Standing on a static collider or on another body: either way a Bullet rigid body.
+        auto* ground = const_cast<btRigidBody*>(btRigidBody::upcast(hit.object));
+        if (!ground) return nullptr;
+        result.m_hitPointInWorld = from.lerp(to, hit.fraction);
+        result.m_hitNormalInWorld = hit.normal;
+        result.m_distFraction = hit.fraction;
+        return ground;
+    }
+
+private:
+    btBroadphaseInterface& broadphase_;
+    const BodyRec& chassis_;
+};
+
+}  // namespace
+
+VehiclePhysics::VehiclePhysics() = default;
+VehiclePhysics::~VehiclePhysics() = default;
+
+void VehiclePhysics::drive(float steering, float throttle, float brake, float handbrake) {
+    steer_ = steering;
+    throttle_ = throttle;
+    brake_ = brake;
+    handbrake_ = handbrake;
+}
+
+float VehiclePhysics::forwardSpeed() const {
+    Rigidbody* rb = body_.get();
+    return rb ? dot(rb->velocity(), gameObject().forward()) : 0.0f;
+}
+
+void VehiclePhysics::onCreate() {
+    Rigidbody* rb = gameObject().getComponent<Rigidbody>();
+    if (!rb) rb = gameObject().addComponent<Rigidbody>();
+    rb->mass = mass;
+    rb->centerOfMass = centerOfMass;
+    rb->isKinematic = false;
+    rb->canSleep = false;
+    rb->angularDrag = 0.1f;
+    body_ = rb;
+}
+
+void VehiclePhysics::onEnable() {
+    if (auto* pw = world().service<PhysicsWorld>()) {
+        physics_ = pw;
+        pw->addVehicle(this);
+    }
+}
+
+void VehiclePhysics::onDisable() {
+    if (physics_) physics_->removeVehicle(this);
+}
+
+void VehiclePhysics::attach(PhysicsWorld& pw) {
+    Rigidbody* rb = body_.get();
+    if (!rb || !rb->rec_) return;
+    physics_ = &pw;
+    raycaster_ = std::make_unique<WheelRaycaster>(*pw.dynamics().getBroadphase(), *rb->rec_);
+    btRaycastVehicle::btVehicleTuning tuning;
+    tuning.m_suspensionStiffness = suspensionStiffness;
+    tuning.m_suspensionCompression = dampingCompression;
+    tuning.m_suspensionDamping = dampingRelaxation;
+    tuning.m_maxSuspensionTravelCm = suspensionTravel * 100;
+    tuning.m_maxSuspensionForce = mass * kGravity * 4;
+    vehicle_ = std::make_unique<btRaycastVehicle>(tuning, rb->rec_->body.get(), raycaster_.get());
+    vehicle_->setCoordinateSystem(0, 1, 2);
+    const Vec3 com = rb->centerOfMass;
+    struct Mount {
+        float x, z;
+        bool front;
+    };
+    const Mount mounts[] = {{-halfTrack, frontAxle, true},
+                            {halfTrack, frontAxle, true},
+                            {-halfTrack, rearAxle, false},
+                            {halfTrack, rearAxle, false}};
+    for (const Mount& m : mounts) {
+        btVector3 at(m.x - com.x, connectionHeight - com.y, m.z - com.z);
+        tuning.m_frictionSlip = m.front ? frontGrip : rearGrip;
+        // With the axle along -x, a positive steering value turns the wheels to the right.
+        btWheelInfo& w = vehicle_->addWheel(at, btVector3(0, -1, 0), btVector3(-1, 0, 0), suspensionRestLength,
+                                            wheelRadius, tuning, m.front);
+        w.m_rollInfluence = rollInfluence;
+    }
+}
+
+void VehiclePhysics::detachVehicle() {
+    vehicle_.reset();
+    raycaster_.reset();
+}
+
+void VehiclePhysics::bodyRemoved(Rigidbody& rb) {
+    if (&rb == body_.get()) detachVehicle();
+}
+
+float VehiclePhysics::driveForce(float speed) const {
+    const float top = topSpeedKmh / 3.6f;
+    // Full force off the line, then as much as the engine's power gives; a governor fades it out
+    // over the last 1.5 m/s below the top speed.
+    float f = std::min(maxDriveForce, enginePower / std::max(speed, 1.0f));
+    return f * clamp01((top - speed) / 1.5f);
+}
+
+void VehiclePhysics::prePhysics(PhysicsWorld& pw, float dt) {
+    if (!vehicle_) attach(pw);
+    if (!vehicle_) return;
+    btRigidBody* chassis = body_->rec_->body.get();
+    const float v = forwardSpeed();
+    const float speed = std::fabs(v);
+
+    // The lock narrows with speed, so a full turn at speed is a curve, not a spin.
+    const float lock = maxSteerAngle / (1.0f + (speed / steerHalvingSpeed) * (speed / steerHalvingSpeed));
+    const float wanted = std::clamp(steer_, -1.0f, 1.0f) * lock;
+    steerAngle_ = moveTowards(steerAngle_, wanted, steerSpeed * dt);
+    // Ackermann: the inner wheel turns further, so both roll about the same centre.
+    float left = steerAngle_, right = steerAngle_;
+    if (std::fabs(steerAngle_) > 0.01f) {
+        const float wheelbase = frontAxle - rearAxle;
+        const float r = wheelbase / std::tan(std::fabs(steerAngle_) * kDeg2Rad);
+        const float inner = std::atan(wheelbase / std::max(0.1f, r - halfTrack)) * kRad2Deg;
+        const float outer = std::atan(wheelbase / (r + halfTrack)) * kRad2Deg;
+        if (steerAngle_ > 0) {
+            right = inner;
+            left = outer;
+        } else {
+            left = -inner;
+            right = -outer;
+        }
+    }
+    vehicle_->setSteeringValue(left * kDeg2Rad, kFrontLeft);
+    vehicle_->setSteeringValue(right * kDeg2Rad, kFrontRight);
+
+    float throttle = paused ? 0.0f : std::clamp(throttle_, -1.0f, 1.0f);
+    float brake = paused ? 1.0f : clamp01(brake_);
+    const float handbrake = paused ? 1.0f : clamp01(handbrake_);
+    float force = 0;
+    if (throttle > 0) {
+        if (v < -kStill) brake = std::max(brake, throttle);
+        else force = throttle * driveForce(std::max(0.0f, v));
+    } else if (throttle < 0) {
+        if (v > kStill) brake = std::max(brake, -throttle);
+        else force = throttle * reverseForce * clamp01((reverseTopSpeedKmh / 3.6f - std::max(0.0f, -v)) / 1.0f);
+    }
+    force *= 1.0f - std::max(brake, handbrake);
+
+    // Air and road resistance against the direction of travel; standing, the brakes hold it.
+    float resist = airDrag * speed * speed;
+    if (speed > kStill) {
+        resist += rollingResistance * mass * kGravity;
+        if (throttle == 0) resist += engineBraking;
+    }
+    if (speed > 0.05f) {
+        const btVector3 fwd = toBt(gameObject().forward());
+        chassis->applyCentralForce(fwd * (v > 0 ? -resist : resist));
+    }
+    const float hold = (throttle == 0 && speed <= kStill) ? rollingResistance * mass * kGravity : 0.0f;
+
+    // Bullet takes a brake as the largest impulse a wheel may use in one step.
+    const float front = (brake * maxBrakeForce * 0.6f * 0.5f + hold * 0.25f) * dt;
+    const float rear = (brake * maxBrakeForce * 0.4f * 0.5f + handbrake * handbrakeForce * 0.5f + hold * 0.25f) * dt;
+    vehicle_->applyEngineForce(0, kFrontLeft);
+    vehicle_->applyEngineForce(0, kFrontRight);
+    vehicle_->applyEngineForce(force * 0.5f, kRearLeft);
+    vehicle_->applyEngineForce(force * 0.5f, kRearRight);
+    vehicle_->setBrake(front, kFrontLeft);
+    vehicle_->setBrake(front, kFrontRight);
+    vehicle_->setBrake(rear, kRearLeft);
+    vehicle_->setBrake(rear, kRearRight);
+    // Run here rather than as a Bullet action (which comes after integration): the wheel impulses
+    // then meet gravity in the same step, and a bus at rest reads a velocity of zero.
+    vehicle_->updateVehicle(dt);
+    updateGearAndRpm(v, throttle, dt);
+}
+
+void VehiclePhysics::updateGearAndRpm(float v, float throttle, float dt) {
+    const float wheelRpm = std::fabs(v) / wheelRadius * 60.0f / (2.0f * kPi);
+    if (v < -kStill || (throttle < 0 && v <= kStill)) gear_ = -1;
+    else if (gear_ < 1) gear_ = 1;
+    if (gear_ >= 1) {
+        while (gear_ < kGears && wheelRpm * kGearRatios[gear_ - 1] * kFinalDrive > kUpshiftRpm) ++gear_;
+        while (gear_ > 1 && wheelRpm * kGearRatios[gear_ - 1] * kFinalDrive < kDownshiftRpm) --gear_;
+    }
+    const float ratio = gear_ < 0 ? kReverseRatio : kGearRatios[gear_ - 1];
+    // The torque converter lets the engine run up before the wheels catch up.
+    float target = std::max(idleRpm + std::fabs(throttle) * (kDownshiftRpm + 200 - idleRpm), wheelRpm * ratio * kFinalDrive);
+    target = paused ? idleRpm : std::min(target, maxRpm);
+    rpm_ = moveTowards(rpm_ > 0 ? rpm_ : idleRpm, target, kRpmRate * dt);
+}
+
+void VehiclePhysics::postPhysics(float) {
+    if (!vehicle_) return;
+    bool all = true;
+    for (int i = 0; i < vehicle_->getNumWheels(); ++i) all = all && vehicle_->getWheelInfo(i).m_raycastInfo.m_isInContact;
+    wheelsOnGround_ = all;
+    const GameObject& o = gameObject();
+    if (all && o.up().y > 0.9f) {
+        hasSafePose_ = true;
+        safePosition_ = o.position();
+        safeRotation_ = o.rotation();
+    }
+}
+
+void VehiclePhysics::resetVehicle() {
+    GameObject& o = gameObject();
+    const Vec3 pos = hasSafePose_ ? safePosition_ : o.position();
+    Vec3 fwd = (hasSafePose_ ? safeRotation_ : o.rotation()) * Vec3::forward();
+    fwd.y = 0;
+    if (fwd.sqrLength() < 1e-6f) fwd = Vec3::forward();
+    o.setRotation(Quat::lookRotation(fwd));
+    // A little above the road, so the wheels settle onto it instead of starting inside it.
+    o.setPosition(pos + Vec3::up() * 0.3f);
+    if (Rigidbody* rb = body_.get()) {
+        rb->setVelocity({});
+        rb->setAngularVelocity({});
+    }
+    steerAngle_ = 0;
+    if (vehicle_) vehicle_->resetSuspension();
+}
+
+SL_REGISTER_CLASS(VehiclePhysics) {
+    c.field("paused", &VehiclePhysics::paused);
+    c.field("mass", &VehiclePhysics::mass);
+    c.field("maxSteerAngle", &VehiclePhysics::maxSteerAngle);
+    c.field("topSpeedKmh", &VehiclePhysics::topSpeedKmh);
+    c.op("resetVehicle", &VehiclePhysics::resetVehicle);
+}
+
+}  // namespace sl

@@ -1,0 +1,119 @@
+#pragma once
+// The player's bus as a vehicle: a Bullet raycast vehicle on the object's Rigidbody (added when
+// missing). Defaults are a 12 t, 12 m city bus on four wheels with rear drive.
+//
+// Every physics step it uses the inputs last handed to drive(): steering (-1..1; anything beyond
+// is held at the steering lock here, so tilt can overshoot safely), signed throttle (negative
+// drives backwards), brake and handbrake (0..1). The gearbox is automatic: a throttle against the
+// direction of travel brakes until the bus has nearly stopped and then drives the other way.
+// Speeds below are in m/s unless the name says km/h.
+
+#include <memory>
+#include <vector>
+
+#include "platform/core/Component.h"
+#include "platform/core/Handle.h"
+#include "platform/core/Math.h"
+
+class btRaycastVehicle;
+class btVehicleRaycaster;
+
+namespace sl {
+
+class PhysicsWorld;
+class Rigidbody;
+
+class VehiclePhysics : public Component {
+public:
+    // Chassis.
+    float mass = 12000;
+    Vec3 centerOfMass{0, 0.95f, -0.2f};
+    // Wheels, in the object's space: axle positions along z, half the track, and where the
+    // suspension is mounted.
+    float frontAxle = 3.3f;
+    float rearAxle = -2.7f;
+    float halfTrack = 1.05f;
+    float wheelRadius = 0.5f;
+    float connectionHeight = 0.9f;
+    float suspensionRestLength = 0.5f;
+    float suspensionTravel = 0.3f;
+    // Per unit of chassis mass, as Bullet takes them.
+    float suspensionStiffness = 20;
+    float dampingCompression = 2.6f;
+    float dampingRelaxation = 3.4f;
+    float frontGrip = 1.3f;
+    float rearGrip = 1.4f;
+    // How much side grip leans the body (1 would be at the road); a few degrees in a hard turn,
+    // never enough to tip a tall bus over.
+    float rollInfluence = 0.4f;
+    // Steering: the lock of a wheel midway between the front wheels, how fast the wheels turn,
+    // and the speed at which the usable lock has halved.
+    float maxSteerAngle = 34;
+    float steerSpeed = 100;
+    float steerHalvingSpeed = 16;
+    // Drive and brakes (newtons at the road).
+    float maxDriveForce = 21000;
+    float enginePower = 150000;  // watts
+    float topSpeedKmh = 80;
+    float reverseForce = 14000;
+    float reverseTopSpeedKmh = 20;
+    float maxBrakeForce = 45000;
+    float handbrakeForce = 40000;
+    float rollingResistance = 0.011f;  // of the weight
+    float airDrag = 3.2f;              // newtons per (m/s)^2
+    float engineBraking = 1800;
+    float idleRpm = 650;
+    float maxRpm = 2300;
+    // No drive, brakes held: the bus stands still (a finished stop).
+    bool paused = false;
+
+    void drive(float steering, float throttle, float brake, float handbrake);
+    float steeringInput() const { return steer_; }
+    float throttleInput() const { return throttle_; }
+    float brakeInput() const { return brake_; }
+    float handbrakeInput() const { return handbrake_; }
+
+    // Signed: positive forwards.
+    float forwardSpeed() const;
+    // Back on its wheels where it last stood safely, upright, at rest.
+    void resetVehicle();
+    float engineRpm() const { return rpm_; }
+    // 1.. forward gears, -1 reverse.
+    int gear() const { return gear_; }
+    // Current angle of the steered wheels (midway between them), degrees; positive turns right.
+    float steerAngle() const { return steerAngle_; }
+    bool wheelsOnGround() const { return wheelsOnGround_; }
+    Rigidbody* body() const { return body_.get(); }
+
+    void onCreate() override;
+    void onEnable() override;
+    void onDisable() override;
+    VehiclePhysics();
+    ~VehiclePhysics() override;
+
+    // Called by PhysicsWorld around each step.
+    void prePhysics(PhysicsWorld& pw, float dt);
+    void postPhysics(float dt);
+    void detachVehicle();
+    void bodyRemoved(Rigidbody& rb);
+
+private:
+    void attach(PhysicsWorld& pw);
+    float driveForce(float speed) const;
+    void updateGearAndRpm(float speed, float throttle, float dt);
+
+    Handle<Rigidbody> body_;
+    PhysicsWorld* physics_ = nullptr;
+    std::unique_ptr<btVehicleRaycaster> raycaster_;
+    std::unique_ptr<btRaycastVehicle> vehicle_;
+    float steer_ = 0, throttle_ = 0, brake_ = 0, handbrake_ = 0;
+    float steerAngle_ = 0;
+    float rpm_ = 0;
+    int gear_ = 1;
+    bool wheelsOnGround_ = false;
+    bool hasSafePose_ = false;
+    Vec3 safePosition_;
+    Quat safeRotation_;
+};
+
+}  // namespace sl

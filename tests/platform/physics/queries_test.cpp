@@ -1,0 +1,155 @@
+// Ray casts, the trigger setting, freezing, and bodies following their objects.
+
+#include "PhysicsFixture.h"
+
+namespace sl::test {
+namespace {
+
+class Rays : public PhysicsFixture {
+protected:
+    // Along +z from the origin: a trigger at 3, a static wall at 6, and a kinematic car at 9 whose
+    // collider sits on a child object.
+    Rays() {
+        gate = object("gate", {0, 0, 3});
+        gate->setTag("checkdirection");
+        box(gate, {2, 2, 1}, true);
+        wall = object("wall", {0, 0, 6});
+        wall->setTag("over");
+        box(wall, {2, 2, 1});
+        car = object("car", {0, 0, 9});
+        car->setTag("trafic");
+        body(car, true);
+        carShell = object("shell", {0, 0, 9}, car);
+        box(carShell, {2, 2, 1});
+        step();
+    }
+
+    // The first hit whose body's object carries `tag`, looking past the others as game code does.
+    bool castForTag(Vec3 from, const std::string& tag, RaycastHit& hit) {
+        while (physics->raycast(from, {0, 0, 1}, 50, hit)) {
+            if (hit.hitObject()->compareTag(tag)) return true;
+            from = hit.point + Vec3{0, 0, 0.01f};
+        }
+        return false;
+    }
+
+    GameObject *gate, *wall, *car, *carShell;
+};
+
+TEST_F(Rays, ClosestHitNamesColliderAndBody) {
+    struct Case {
+        const char* name;
+        bool hitTriggers;
+        Vec3 from;
+        const char* collider;
+        const char* body;  // "" when static
+        float distance;
+    };
+    const Case cases[] = {
+        {"trigger stops the ray", true, {0, 0, 0}, "gate", "", 2.5f},
+        {"trigger let through", false, {0, 0, 0}, "wall", "", 5.5f},
+        {"child collider of a body", true, {0, 0, 7}, "shell", "car", 1.5f},
+        {"origin inside a collider looks out of it", true, {0, 0, 6}, "shell", "car", 2.5f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        physics->queriesHitTriggers = c.hitTriggers;
+        RaycastHit hit;
+        ASSERT_TRUE(physics->raycast(c.from, {0, 0, 1}, 50, hit));
+        EXPECT_EQ(hit.collider->name(), c.collider);
+        EXPECT_EQ(hit.body ? hit.body->name() : "", c.body);
+        EXPECT_EQ(hit.hitObject()->name(), *c.body ? c.body : c.collider);
+        EXPECT_NEAR(hit.distance, c.distance, 0.05f);
+        EXPECT_NEAR(hit.point.z, c.from.z + c.distance, 0.05f);
+        EXPECT_NEAR(hit.normal.z, -1.0f, 0.01f);
+    }
+}
+
+TEST_F(Rays, MissesBeyondReachAndSideways) {
+    RaycastHit hit;
+    EXPECT_FALSE(physics->raycast({0, 0, 0}, {0, 0, 1}, 2.4f, hit));
+    EXPECT_FALSE(physics->raycast({5, 0, 0}, {0, 0, 1}, 50, hit));
+    EXPECT_FALSE(physics->raycast({0, 0, 0}, {0, 0, -1}, 50, hit));
+}
+
+TEST_F(Rays, CallerFiltersByTag) {
+    RaycastHit hit;
+    ASSERT_TRUE(castForTag({0, 0, 0}, "trafic", hit));
+    EXPECT_EQ(hit.collider, carShell);
+    EXPECT_EQ(hit.hitObject(), car);
+    EXPECT_FALSE(castForTag({0, 0, 0}, "Player", hit));
+}
+
+TEST_F(Rays, SwitchedOffAndIgnoredObjectsAreNotHit) {
+    RaycastHit hit;
+    gate->setActive(false);
+    ASSERT_TRUE(physics->raycast({0, 0, 0}, {0, 0, 1}, 50, hit));
+    EXPECT_EQ(hit.collider, wall);
+    ASSERT_TRUE(physics->raycast({0, 0, 0}, {0, 0, 1}, 50, hit, wall));
+    EXPECT_EQ(hit.collider, carShell);
+}
+
+TEST_F(Rays, BodiesAreFoundWhereCodePutThem) {
+    RaycastHit hit;
+    // Teleport, then re-parent under a moved object: the body follows its object each time.
+    car->setPosition({0, 0, 20});
+    step();
+    ASSERT_TRUE(physics->raycast({0, 0, 10}, {0, 0, 1}, 50, hit));
+    EXPECT_NEAR(hit.distance, 9.5f, 0.05f);
+
+    GameObject* trailer = object("trailer", {0, 0, 0});
+    car->setParent(trailer);
+    trailer->setPosition({0, 0, 5});
+    step();
+    ASSERT_TRUE(physics->raycast({0, 0, 10}, {0, 0, 1}, 50, hit));
+    EXPECT_NEAR(hit.distance, 14.5f, 0.05f);
+}
+
+TEST_F(PhysicsFixture, FreezeHoldsEveryAxisAndReleaseLetsGo) {
+    GameObject* crate = object("crate", {0, 10, 0});
+    box(crate, {1, 1, 1});
+    Rigidbody* rb = body(crate, false);
+    rb->setAngularVelocity({0, 2, 0});
+    step(10);
+    ASSERT_LT(rb->velocity().y, -1.0f);
+
+    rb->setFrozen(true);
+    const Vec3 pos = crate->position();
+    const Quat rot = crate->rotation();
+    step(25);
+    EXPECT_TRUE(rb->frozen());
+    EXPECT_EQ(crate->position(), pos);
+    const Quat now = crate->rotation();
+    EXPECT_FLOAT_EQ(now.x, rot.x);
+    EXPECT_FLOAT_EQ(now.y, rot.y);
+    EXPECT_FLOAT_EQ(now.z, rot.z);
+    EXPECT_FLOAT_EQ(now.w, rot.w);
+    EXPECT_EQ(rb->velocity().length(), 0.0f);
+    EXPECT_EQ(rb->angularVelocity().length(), 0.0f);
+
+    rb->setFrozen(false);
+    step(30);
+    EXPECT_LT(crate->position().y, pos.y - 0.3f);
+    EXPECT_LT(rb->velocity().y, -1.0f);
+}
+
+TEST_F(PhysicsFixture, ChildColliderBelongsToTheNearestBodyAbove) {
+    ground();
+    GameObject* cart = object("cart", {0, 2, 0});
+    Rigidbody* rb = body(cart, false);
+    GameObject* wheelBox = object("wheelbox", {0, 1.5f, 0}, cart);
+    auto* col = box(wheelBox, {2, 1, 2});
+    GameObject* rider = object("rider", {0, 3, 0}, cart);
+    auto* riderCol = sphere(rider, 0.3f);
+    Rigidbody* riderRb = body(rider, true);
+    step(100);
+
+    EXPECT_EQ(col->attachedRigidbody(), rb);
+    EXPECT_EQ(riderCol->attachedRigidbody(), riderRb);
+    // The child's box carries the cart: it rests with the box on the floor.
+    EXPECT_NEAR(wheelBox->position().y, 0.5f, 0.05f);
+    EXPECT_NEAR(cart->position().y, 1.0f, 0.05f);
+}
+
+}  // namespace
+}  // namespace sl::test

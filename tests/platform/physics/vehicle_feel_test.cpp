@@ -1,0 +1,178 @@
+// How the bus drives on a flat plane, against the targets its tuning was made for. The figures
+// are printed so that a change of tuning shows what it did.
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "PhysicsFixture.h"
+#include "platform/physics/EngineSound.h"
+#include "platform/physics/VehiclePhysics.h"
+
+namespace sl::test {
+namespace {
+
+constexpr float kKmh = 1.0f / 3.6f;
+
+class BusFeel : public PhysicsFixture {
+protected:
+    BusFeel() {
+        ground(5000);
+        bus = object("bus", {0, 0.2f, 0});
+        auto* shell = box(bus, {2.55f, 2.7f, 12.0f});
+        shell->center = {0, 1.85f, 0.3f};
+        vehicle = bus->addComponent<VehiclePhysics>();
+        sound = bus->addComponent<EngineSound>();
+        hold(0, 0, 0, 0, 1.0f);
+    }
+
+    float speed() const { return vehicle->forwardSpeed(); }
+
+    // Holds the inputs for `seconds`, or until `until` says stop; returns the time taken.
+    template <class Until>
+    float hold(float steer, float throttle, float brake, float handbrake, float seconds, Until until) {
+        float t = 0;
+        while (t < seconds && !until()) {
+            vehicle->drive(steer, throttle, brake, handbrake);
+            step();
+            t += Time::kFixedStep;
+            lowestUp = std::min(lowestUp, bus->up().y);
+        }
+        return t;
+    }
+    float hold(float steer, float throttle, float brake, float handbrake, float seconds) {
+        return hold(steer, throttle, brake, handbrake, seconds, [] { return false; });
+    }
+    void reach(float ms) {
+        hold(0, 1, 0, 0, 120, [&] { return speed() >= ms; });
+    }
+
+    static void report(const char* what, float value, const char* unit) {
+        std::printf("[ bus feel ] %-34s %7.2f %s\n", what, double(value), unit);
+        ::testing::Test::RecordProperty(what, std::to_string(value));
+    }
+
+    GameObject* bus = nullptr;
+    VehiclePhysics* vehicle = nullptr;
+    EngineSound* sound = nullptr;
+    float lowestUp = 1;
+};
+
+TEST_F(BusFeel, PullsAwayAndTopsOut) {
+    const float to30 = hold(0, 1, 0, 0, 30, [&] { return speed() >= 30 * kKmh; });
+    report("0-30 km/h, full throttle", to30, "s");
+    EXPECT_GE(to30, 4.0f);
+    EXPECT_LE(to30, 8.0f);
+
+    // Until ten seconds bring no more than a hair of speed.
+    float top = 0, tenAgo = 0, sinceCheck = 0;
+    hold(0, 1, 0, 0, 200, [&] {
+        top = std::max(top, speed());
+        if ((sinceCheck += Time::kFixedStep) < 10) return false;
+        sinceCheck = 0;
+        const bool flat = top - tenAgo < 0.05f;
+        tenAgo = top;
+        return flat;
+    });
+    report("top speed", top / kKmh, "km/h");
+    EXPECT_GE(top / kKmh, 70.0f);
+    EXPECT_LE(top / kKmh, 90.0f);
+    EXPECT_GT(lowestUp, 0.99f);
+}
+
+TEST_F(BusFeel, FullBrakeFrom50) {
+    reach(50 * kKmh);
+    const Vec3 from = bus->position();
+    hold(0, 0, 1, 0, 30, [&] { return speed() < 0.05f; });
+    const float d = distance(from, bus->position());
+    report("full brake from 50 km/h", d, "m");
+    EXPECT_GE(d, 20.0f);
+    EXPECT_LE(d, 35.0f);
+}
+
+TEST_F(BusFeel, TurningCircleAtFullLock) {
+    reach(8 * kKmh);
+    // Walking pace at full right lock for one and a half turns; the outer (left) front wheel
+    // draws the kerb-to-kerb circle.
+    float minX = 1e9f, maxX = -1e9f, minZ = 1e9f, maxZ = -1e9f;
+    float t = 0;
+    while (t < 60) {
+        const float throttle = speed() < 8 * kKmh ? 0.4f : 0.0f;
+        vehicle->drive(1, throttle, 0, 0);
+        step();
+        t += Time::kFixedStep;
+        if (t < 5) continue;
+        const Vec3 w = bus->transformPoint({-vehicle->halfTrack - 0.15f, 0, vehicle->frontAxle});
+        minX = std::min(minX, w.x);
+        maxX = std::max(maxX, w.x);
+        minZ = std::min(minZ, w.z);
+        maxZ = std::max(maxZ, w.z);
+    }
+    const float diameter = 0.5f * ((maxX - minX) + (maxZ - minZ));
+    report("turning circle, kerb to kerb", diameter, "m");
+    EXPECT_GE(diameter, 20.0f);
+    EXPECT_LE(diameter, 26.0f);
+    EXPECT_GT(lowestUp, 0.95f);
+}
+
+TEST_F(BusFeel, StaysOnItsWheelsAtFullLockFrom40) {
+    reach(40 * kKmh);
+    lowestUp = 1;
+    hold(1, 1, 0, 0, 8);
+    report("largest lean, full lock at 40 km/h", std::acos(std::min(1.0f, lowestUp)) * kRad2Deg, "deg");
+    EXPECT_GT(lowestUp, 0.8f);
+    EXPECT_TRUE(vehicle->wheelsOnGround());
+    // Tilt may ask for more than full lock; the wheels stop at the lock all the same.
+    reach(5 * kKmh);
+    hold(2.5f, 0, 0, 0, 2);
+    EXPECT_NEAR(vehicle->steerAngle(), vehicle->maxSteerAngle / (1 + std::pow(speed() / vehicle->steerHalvingSpeed, 2.0f)), 1.0f);
+}
+
+TEST_F(BusFeel, ReversePedalBrakesThenReverses) {
+    reach(30 * kKmh);
+    // Throttle backwards while rolling forwards brakes first...
+    const float stopTime = hold(0, -1, 0, 0, 20, [&] { return speed() <= 0.5f; });
+    EXPECT_LT(stopTime, 5.0f);
+    EXPECT_EQ(vehicle->gear() > 0 || speed() > 0, true);
+    // ... then drives backwards, up to the reverse limit.
+    float lowest = 0;
+    hold(0, -1, 0, 0, 40, [&] {
+        lowest = std::min(lowest, speed());
+        return false;
+    });
+    report("reverse top speed", -lowest / kKmh, "km/h");
+    EXPECT_GE(-lowest / kKmh, 15.0f);
+    EXPECT_LE(-lowest / kKmh, 25.0f);
+    EXPECT_EQ(vehicle->gear(), -1);
+}
+
+TEST_F(BusFeel, PauseHoldsTheBusAndResetPutsItBackUpright) {
+    reach(20 * kKmh);
+    vehicle->paused = true;
+    hold(0, 1, 0, 0, 6);
+    EXPECT_LT(std::fabs(speed()), 0.05f);
+    vehicle->paused = false;
+
+    const Vec3 safe = bus->position();
+    bus->setPosition(safe + Vec3{0, 4, 0});
+    bus->setEulerAngles({0, 30, 170});
+    bus->getComponent<Rigidbody>()->setVelocity({3, 0, 0});
+    vehicle->resetVehicle();
+    EXPECT_GT(bus->up().y, 0.999f);
+    EXPECT_LT(distance(bus->position(), safe), 0.5f);
+    hold(0, 0, 0, 0, 2);
+    EXPECT_LT(bus->getComponent<Rigidbody>()->velocity().length(), 0.1f);
+    EXPECT_TRUE(vehicle->wheelsOnGround());
+}
+
+TEST_F(BusFeel, EnginePitchRisesWithTheEngine) {
+    world.runFrame(1.0 / 60.0);
+    const float idle = sound->pitch();
+    hold(0, 1, 0, 0, 3);
+    world.runFrame(1.0 / 60.0);
+    EXPECT_GT(sound->pitch(), idle + 0.2f);
+    EXPECT_GT(vehicle->engineRpm(), vehicle->idleRpm);
+}
+
+}  // namespace
+}  // namespace sl::test
