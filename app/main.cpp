@@ -3,6 +3,7 @@
 
 #include <cstdio>
 #include <fstream>
+#include <functional>
 #include <iostream>
 #include <sstream>
 #include <string>
@@ -16,7 +17,9 @@
 #include "platform/script/SceneValidator.h"
 #include "content/Autoplay.h"
 #include "content/MapLayout.h"
+#include "platform/device/AppControl.h"
 #include "platform/device/Reachability.h"
+#include "platform/render/DesktopApp.h"
 
 namespace {
 
@@ -43,7 +46,7 @@ int runScript(sl::World& world, const CommandLine& cl) {
 }
 
 // The computer plays from the boot scene to the end of one level and says what happens.
-int runAutoplay(sl::World& world, const CommandLine& cl) {
+int runAutoplay(sl::World& world, const CommandLine& cl, const std::function<void()>& frame) {
     sl::Autoplay::Options o;
     o.level = cl.level;
     o.night = cl.mode == "night";
@@ -58,8 +61,22 @@ int runAutoplay(sl::World& world, const CommandLine& cl) {
             std::fprintf(stderr, "stopline: autoplay failed: %s\n", player.failure().c_str());
             return 1;
         }
-        world.runFrame(kFrame);
+        if (auto* app = world.service<sl::AppControl>(); app && app->quitRequested()) return 1;
+        frame();
     }
+}
+
+// The window: frames on the clock until the game quits or the window is closed; autoplay runs
+// its fixed frames in it as a demo.
+int runWindow(sl::World& world, const CommandLine& cl) {
+    sl::DesktopApp app;
+    std::string error;
+    if (!app.open(world, {}, error)) {
+        std::fprintf(stderr, "stopline: %s (--headless plays without a display)\n", error.c_str());
+        return 2;
+    }
+    if (cl.autoplay) return runAutoplay(world, cl, [&] { app.frame(kFrame); });
+    return app.run(cl.frames);
 }
 
 int runHeadless(sl::World& world, const CommandLine& cl) {
@@ -106,6 +123,8 @@ int main(int argc, char** argv) {
     sl::ServiceOptions options;
     options.dataDir = cl->dataDir.empty() ? sl::defaultDataDir() : cl->dataDir;
     options.seed = cl->seed;
+    const bool windowed = !cl->headless && cl->script.empty() && cl->screenshot.empty();
+    options.audioDevice = windowed;
     // Broken settings or scene data stop start-up with a message naming the file and field.
     try {
         sl::installHeadlessServices(world, options);
@@ -116,9 +135,20 @@ int main(int argc, char** argv) {
     }
 
     try {
-        if (!cl->script.empty()) return runScript(world, *cl);
-        if (cl->autoplay) return runAutoplay(world, *cl);
-        return runHeadless(world, *cl);
+        if (windowed) return runWindow(world, *cl);
+        int rc = 0;
+        if (!cl->script.empty())
+            rc = runScript(world, *cl);
+        else if (cl->autoplay)
+            rc = runAutoplay(world, *cl, [&] { world.runFrame(kFrame); });
+        else
+            rc = runHeadless(world, *cl);
+        // The frame as the run left it, also after a failed check: that is when it is wanted most.
+        if (!cl->screenshot.empty() && rc != 2) {
+            const int shot = sl::DesktopApp::screenshot(world, cl->screenshot, std::cout);
+            if (rc == 0) rc = shot;
+        }
+        return rc;
     } catch (const std::exception& e) {
         std::fprintf(stderr, "stopline: %s\n", e.what());
         return 2;

@@ -1,0 +1,132 @@
+#include "platform/render/DesktopApp.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <ostream>
+
+#include "platform/adsdk/SimulatedAdNetwork.h"
+#include "platform/device/AppControl.h"
+#include "platform/device/InputState.h"
+#include "platform/render/AdOverlayInput.h"
+#include "platform/render/KeyboardShortcuts.h"
+#include "platform/render/Renderer.h"
+#include "platform/render/Screenshot.h"
+#include "platform/render/SdlInput.h"
+#include "platform/ui/UiSystem.h"
+
+namespace sl {
+
+namespace {
+constexpr double kFrame = 1.0 / 60.0;
+// A longer stall (a debugger, a dragged window) is taken as one long frame, not a burst of them.
+constexpr double kLongestFrame = 0.25;
+}  // namespace
+
+// Draws in phase 7 of the world's frame, after the late per-frame calls placed the cameras.
+class DesktopApp::RenderPhase : public WorldSystem {
+public:
+    RenderPhase(Renderer& r, GameWindow& w) : renderer_(r), window_(w) {}
+    void onRender(World& world) override {
+        int fw = 0, fh = 0;
+        window_.drawableSize(fw, fh);
+        renderer_.render(world, fw, fh);
+    }
+
+private:
+    Renderer& renderer_;
+    GameWindow& window_;
+};
+
+DesktopApp::DesktopApp() = default;
+
+DesktopApp::~DesktopApp() {
+    if (world_ && phase_) world_->removeSystem(phase_.get());
+    // GL objects go before the context does.
+    renderer_.reset();
+    input_.reset();
+}
+
+bool DesktopApp::open(World& world, const WindowOptions& options, std::string& error) {
+    world_ = &world;
+    if (!window_.open(options, error)) return false;
+    renderer_ = std::make_unique<Renderer>();
+    if (!renderer_->init(error)) return false;
+    input_ = std::make_unique<SdlInput>(world, window_);
+    KeyboardShortcuts::install(world);
+    if (auto* net = world.service<SimulatedAdNetwork>(); net && !world.service<AdOverlayInput>())
+        world.addService(std::make_unique<AdOverlayInput>(*net, *world.service<InputState>()));
+    phase_ = std::make_unique<RenderPhase>(*renderer_, window_);
+    world.addSystem(phase_.get());
+    world.log().write("renderer: " + window_.glDescription());
+    return true;
+}
+
+void DesktopApp::frame(double realDelta) {
+    input_->pump();
+    world_->runFrame(realDelta);
+    window_.swap();
+}
+
+int DesktopApp::run(int maxFrames) {
+    AppControl* app = world_->service<AppControl>();
+    Uint64 last = SDL_GetPerformanceCounter();
+    const double freq = double(SDL_GetPerformanceFrequency());
+    for (int n = 0; !(app && app->quitRequested()) && (maxFrames < 0 || n < maxFrames); ++n) {
+        const Uint64 now = SDL_GetPerformanceCounter();
+        const double dt = std::min(double(now - last) / freq, kLongestFrame);
+        last = now;
+        frame(dt);
+        if (!window_.vsync()) {
+            // Without vsync, hold the frame rate at 60 rather than spinning the CPU.
+            const double spent = double(SDL_GetPerformanceCounter() - now) / freq;
+            if (spent < kFrame) SDL_Delay(Uint32((kFrame - spent) * 1000));
+        }
+    }
+    return 0;
+}
+
+int DesktopApp::screenshot(World& world, const std::string& path, std::ostream& out, int width, int height) {
+    GameWindow window;
+    WindowOptions o;
+    o.offscreen = true;
+    o.width = width;
+    o.height = height;
+    std::string error;
+    if (!window.open(o, error)) {
+        out << "screenshot: " << error << "\n";
+        return 1;
+    }
+    int w = 0, h = 0;
+    window.drawableSize(w, h);
+    if (auto* ui = world.service<UiSystem>()) ui->setScreenSize({float(w), float(h)});
+    std::vector<unsigned char> px;
+    FrameStats stats;
+    {
+        Renderer r;
+        if (!r.init(error)) {
+            out << "screenshot: " << error << "\n";
+            return 1;
+        }
+        r.render(world, w, h);
+        px = Renderer::readPixels(w, h);
+        stats = r.stats();
+    }
+    if (!Screenshot::writePng(path, w, h, px)) {
+        out << "screenshot: cannot write " << path << "\n";
+        return 1;
+    }
+    const ImageStats s = Screenshot::measure(px);
+    char line[512];
+    std::snprintf(line, sizeof line,
+                  "screenshot %s %dx%d scene %d meshes %zu drawn %zu interface %zu ads %zu camera %d "
+                  "luminance %.4f variance %.5f rgb %.4f %.4f %.4f\n",
+                  path.c_str(), w, h, world.activeScene(), stats.meshes, stats.drawn, stats.interface,
+                  stats.adOverlays, stats.camera ? 1 : 0, s.meanLuminance, s.luminanceVariance, s.meanR, s.meanG,
+                  s.meanB);
+    out << line;
+    return 0;
+}
+
+}  // namespace sl

@@ -1,0 +1,51 @@
+#pragma once
+// The game on a desktop: a window, the devices, the renderer drawing in the frame's render phase,
+// the keyboard shortcuts and the taps on ad overlays, and the loop that runs frames on the
+// clock until the game asks to quit or the window is closed. Also the offscreen screenshot of a
+// world's current frame, for CI and for `--screenshot`.
+
+#include <iosfwd>
+#include <memory>
+#include <string>
+
+#include "platform/core/World.h"
+#include "platform/render/GameWindow.h"
+
+namespace sl {
+
+class Renderer;
+class SdlInput;
+
+class DesktopApp {
+public:
+    DesktopApp();
+    DesktopApp(const DesktopApp&) = delete;
+    DesktopApp& operator=(const DesktopApp&) = delete;
+    ~DesktopApp();
+
+    // Opens the window and hooks everything into the world (which must have its services).
+    bool open(World& world, const WindowOptions& options, std::string& error);
+    // Plays until quit (or `maxFrames` frames, when not negative); returns the process exit code.
+    int run(int maxFrames = -1);
+    // One frame: devices, the world's frame (which draws), the swap.
+    void frame(double realDelta);
+
+    Renderer& renderer() { return *renderer_; }
+    GameWindow& window() { return window_; }
+
+    // Renders the world as it stands into an offscreen 1280 x 720 (or the given size) frame and
+    // writes it as a PNG; prints one line of figures on `out`. Returns 0, or 1 with the reason.
+    static int screenshot(World& world, const std::string& path, std::ostream& out, int width = 1280,
+                          int height = 720);
+
+private:
+    class RenderPhase;
+
+    World* world_ = nullptr;
+    GameWindow window_;
+    std::unique_ptr<Renderer> renderer_;
+    std::unique_ptr<SdlInput> input_;
+    std::unique_ptr<RenderPhase> phase_;
+};
+
+}  // namespace sl

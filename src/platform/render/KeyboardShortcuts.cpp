@@ -1,0 +1,208 @@
+#include "platform/render/KeyboardShortcuts.h"
+
+#include <algorithm>
+#include <memory>
+
+#include "platform/core/GameObject.h"
+#include "platform/device/InputState.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/PointerEvents.h"
+#include "platform/ui/UiRect.h"
+#include "platform/ui/UiSystem.h"
+
+namespace sl {
+
+namespace {
+
+bool matches(const Binding& b, const std::string& op) {
+    const Component* c = b.target.get();
+    if (!c) return false;
+    const size_t dot = op.find('.');
+    if (dot == std::string::npos) return b.operation == op;
+    return b.operation == op.substr(dot + 1) && c->className() == op.substr(0, dot);
+}
+
+bool listMatches(const BindingList& list, const std::vector<std::string>& ops) {
+    for (const Binding& b : list.bindings())
+        for (const std::string& op : ops)
+            if (matches(b, op)) return true;
+    return false;
+}
+
+bool boundTo(const GameObject& o, const std::vector<std::string>& ops) {
+    for (const Button* b : o.getComponents<Button>())
+        if (b->isActiveAndEnabled() && b->interactable &&
+            (listMatches(b->onPress, ops) || listMatches(b->onClick, ops) || listMatches(b->onRelease, ops)))
+            return true;
+    for (const PointerEvents* p : o.getComponents<PointerEvents>())
+        if (p->isActiveAndEnabled())
+            for (const PointerEntry& e : p->entries)
+                if (listMatches(e.bindings, ops)) return true;
+    return false;
+}
+
+PointerData pointerAt(GameObject& o) {
+    PointerData d;
+    d.pointerId = -1;
+    if (const UiRect* r = o.getComponent<UiRect>()) d.position = d.pressPosition = r->screenCenter();
+    d.target = &o;
+    return d;
+}
+
+bool usable(const GameObject* o) { return o && o->activeInHierarchy() && !o->destroyed(); }
+
+// The same calls, in the same order, as a finger going down on the control.
+void pressDown(GameObject& o) {
+    const PointerData d = pointerAt(o);
+    for (PointerEvents* p : o.getComponents<PointerEvents>())
+        if (usable(&o) && p->isActiveAndEnabled()) p->dispatch(PointerEventType::Down, d);
+    for (Button* b : o.getComponents<Button>())
+        if (usable(&o) && b->isActiveAndEnabled()) b->press();
+}
+
+// And coming up on it: release, then the click if the control is still there to take it.
+void pressUp(GameObject& o, bool click) {
+    const PointerData d = pointerAt(o);
+    for (PointerEvents* p : o.getComponents<PointerEvents>())
+        if (usable(&o) && p->isActiveAndEnabled()) p->dispatch(PointerEventType::Up, d);
+    for (Button* b : o.getComponents<Button>())
+        if (usable(&o) && b->isActiveAndEnabled()) b->release();
+    if (!click) return;
+    for (Button* b : o.getComponents<Button>())
+        if (usable(&o) && b->isActiveAndEnabled()) b->click();
+}
+
+}  // namespace
+
+KeyboardShortcuts::KeyboardShortcuts(InputState& input, UiSystem& ui) : input_(input), ui_(ui) {}
+
+KeyboardShortcuts& KeyboardShortcuts::install(World& w) {
+    if (auto* k = w.service<KeyboardShortcuts>()) return *k;
+    UiSystem& ui = UiSystem::install(w);
+    return *w.addService(std::make_unique<KeyboardShortcuts>(*w.service<InputState>(), ui));
+}
+
+const std::vector<Shortcut>& KeyboardShortcuts::table() {
+    static const std::vector<Shortcut> t = {
+        // Driving.
+        {{"Up", "W"}, "Accelerator", {"RaceButtonPressed"}, true},
+        {{"Down", "S"}, "Reverse pedal", {"ReverseButtonPressed"}, true},
+        {{"Space"}, "Brake", {"BreakButtonPressed"}, true},
+        {{"G"}, "Gear", {"DriveGearPress", "ReverseGearPress", "DriveGearActivePress", "ReverseActivePress"}, false},
+        {{"H"}, "Horn", {"HornBtnClick"}, true},
+        {{"E"}, "Door", {"BusDoor"}, false},
+        {{"C"}, "Camera view", {"CamBtnClick", "CameraSwitchPressed", "cambtnpressed"}, false},
+        {{"M"}, "Map", {"zoom", "Cancle"}, false},
+        {{"Z"}, "Left indicator", {"leftSignal"}, false},
+        {{"X"}, "Right indicator", {"rightSignal"}, false},
+        {{"V"}, "Hazard lights", {"ParkingSignal"}, false},
+        {{"R"}, "Radio", {"radiobtn"}, false},
+        {{"F"}, "Speed up boarding / free cash", {"SpeedUpPassenger", "RewardVideo"}, true},
+        {{"J"}, "Boost", {"NosButtonPressed"}, true},
+        // Dialogs.
+        {{"P"}, "Play / pause / resume", {"PlayClicked", "vehicleSelection.Play", "PauseButtonClicked",
+                                          "ResumeButtonClicked"}, false},
+        {{"O"}, "OK / close",
+         {"objectiveok", "lockedOKBtn", "Congrats_Ok", "LockDialogeOkBtn", "CashWarningBack", "ExitNo",
+          "RateUs_NotNow", "SettingClose"},
+         false},
+        {{"T"}, "Tilt steering", {"TiltControl"}, false},
+        {{"Y"}, "Steering wheel / day", {"SteeringControl", "DayMode"}, false},
+        {{"U"}, "Steering buttons / buy", {"ButtonControl", "BuyBtn"}, false},
+        {{"F5"}, "Restart", {"RestartButtonClicked"}, false},
+        {{"L"}, "Next level", {"NextLevelButtonClicked"}, false},
+        {{"Q"}, "Main menu / quit", {"MainMenuClicked", "Exityes"}, false},
+        {{"K"}, "Rate us", {"feedBack", "RateUs_IlikeIt"}, false},
+        // Menus.
+        {{"N"}, "Next bus / night", {"NextVehicle", "NightMode"}, false},
+        {{"B"}, "Previous bus", {"PrevVehicle"}, false},
+        {{"I"}, "Settings", {"SettingBtn"}, false},
+        {{"F2"}, "Privacy policy", {"PrivacyPolicy"}, false},
+        {{"F3"}, "More games", {"MoreApps"}, false},
+        {{"F6"}, "Sound on / off", {"soundNext"}, false},
+        {{"F7"}, "Music on / off", {"MusicNext"}, false},
+        {{"F8"}, "Transmission", {"TransmissionControl"}, false},
+        {{"F9"}, "Shadows", {"ShadowNext"}, false},
+    };
+    return t;
+}
+
+const std::vector<std::pair<std::string, std::string>>& KeyboardShortcuts::gameKeys() {
+    static const std::vector<std::pair<std::string, std::string>> k = {
+        {"Left / A, Right / D", "Steer"},
+        {"Escape", "Back"},
+        {"Return", "Reset the bus"},
+        {"F1", "This help"},
+        {"F11", "Full screen"},
+    };
+    return k;
+}
+
+GameObject* KeyboardShortcuts::target(const World&, const Shortcut& s) const {
+    if (ui_.blocked()) return nullptr;
+    const std::vector<GameObject*> order = ui_.drawOrder();
+    for (auto it = order.rbegin(); it != order.rend(); ++it) {
+        GameObject* o = *it;
+        if (!o->getComponent<UiRect>() || !boundTo(*o, s.operations)) continue;
+        if (ui_.checkPress(o).ok) return o;
+    }
+    return nullptr;
+}
+
+void KeyboardShortcuts::onInput(World& world) {
+    if (input_.keyDown(kHelpKey)) help_ = !help_;
+    if (ui_.blocked()) {
+        releaseAll();
+        return;
+    }
+    for (const Shortcut& s : table())
+        for (const std::string& key : s.keys) {
+            const bool down = input_.keyDown(key), up = input_.keyUp(key);
+            // Both in one frame: the state the key ended in tells which came first.
+            const bool upFirst = up && input_.key(key);
+            if (up && upFirst) keyUp(key);
+            if (down) keyDown(world, s, key);
+            if (up && !upFirst) keyUp(key);
+        }
+}
+
+void KeyboardShortcuts::keyDown(World& world, const Shortcut& s, const std::string& key) {
+    GameObject* o = target(world, s);
+    if (!o) return;
+    pressDown(*o);
+    if (s.hold) {
+        held_[key] = o;
+        return;
+    }
+    if (usable(o)) pressUp(*o, true);
+}
+
+void KeyboardShortcuts::keyUp(const std::string& key) {
+    auto it = held_.find(key);
+    if (it == held_.end()) return;
+    GameObject* o = it->second.get();
+    held_.erase(it);
+    if (!usable(o)) return;
+    pressUp(*o, ui_.checkPress(o).ok);
+}
+
+void KeyboardShortcuts::releaseAll() {
+    // As with a finger under an ad: the press ends without a click.
+    auto held = std::move(held_);
+    held_.clear();
+    for (auto& [key, ref] : held)
+        if (GameObject* o = ref.get(); usable(o)) pressUp(*o, false);
+}
+
+std::vector<std::pair<std::string, std::string>> KeyboardShortcuts::helpLines(const World& world) const {
+    std::vector<std::pair<std::string, std::string>> out = gameKeys();
+    for (const Shortcut& s : table()) {
+        if (!target(world, s)) continue;
+        std::string keys;
+        for (const std::string& k : s.keys) keys += (keys.empty() ? "" : " / ") + k;
+        out.emplace_back(keys, s.label);
+    }
+    return out;
+}
+
+}  // namespace sl

@@ -1,0 +1,67 @@
+#pragma once
+// Keyboard shortcuts for the on-screen controls. A key does not call game code itself: it finds
+// the control on screen bound to the shortcut's operation (the topmost one a touch at its centre
+// would reach, interactable, not under a full-screen ad) and presses it as a finger would, so
+// the press effects, sounds and bindings are the same as for a tap. Held shortcuts (pedals,
+// brake, horn, speed-up) press on key down and release on key up; the rest tap on key down.
+//
+// Keys the game reads itself are never bound here: the steering axis (Left/Right, A/D), the
+// back key (Escape), the vehicle reset key (Return) and the Control keys. One key may serve
+// controls of different screens (P plays in the menus and pauses in a level); an operation has
+// one key only. F1 shows or hides the list of shortcuts, drawn over everything.
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/core/Handle.h"
+#include "platform/core/World.h"
+
+namespace sl {
+
+class InputState;
+class UiSystem;
+
+struct Shortcut {
+    std::vector<std::string> keys;  // InputState key names
+    std::string label;
+    // "Operation" or "Class.Operation", as the bindings name them.
+    std::vector<std::string> operations;
+    bool hold = false;
+};
+
+class KeyboardShortcuts : public WorldSystem {
+public:
+    static constexpr const char* kHelpKey = "F1";
+
+    KeyboardShortcuts(InputState& input, UiSystem& ui);
+    // Installs the shortcuts in a world with an interface; later calls return the same one.
+    static KeyboardShortcuts& install(World& w);
+
+    static const std::vector<Shortcut>& table();
+    // Keys the game reads itself, with what they do; shown first in the help.
+    static const std::vector<std::pair<std::string, std::string>>& gameKeys();
+
+    void onInput(World& world) override;
+
+    // The control a shortcut would press now; null when none is on screen.
+    GameObject* target(const World& world, const Shortcut& s) const;
+
+    bool helpVisible() const { return help_; }
+    void setHelpVisible(bool on) { help_ = on; }
+    // "key — what it does" lines for the help overlay: the game's own keys, then every shortcut
+    // with a control on screen now.
+    std::vector<std::pair<std::string, std::string>> helpLines(const World& world) const;
+
+private:
+    void keyDown(World& world, const Shortcut& s, const std::string& key);
+    void keyUp(const std::string& key);
+    void releaseAll();
+
+    InputState& input_;
+    UiSystem& ui_;
+    bool help_ = false;
+    std::map<std::string, ObjRef> held_;  // key -> the control it holds down
+};
+
+}  // namespace sl

@@ -1,0 +1,49 @@
+#pragma once
+// What one frame draws of the 3D scene, gathered from the world before any GL call: every live
+// mesh with its world matrix, the point lights and the scene's lighting.
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/render/Mat4.h"
+#include "platform/visual/MeshRenderer.h"
+
+namespace sl {
+
+// Unit shapes are keys 0..3 (the MeshShape values); a composed mesh's key is a hash of its
+// triangles, so copies of one model share their GPU buffers and are drawn together.
+using MeshKey = uint64_t;
+
+struct DrawItem {
+    MeshKey key = 0;
+    const MeshRenderer* mesh = nullptr;  // the source of a composed mesh's triangles
+    Mat4 model;
+    MeshColor color;
+    bool emissive = false;
+    bool castShadows = true;
+    // Bounding sphere in world space, for culling.
+    Vec3 centre;
+    float radius = 0;
+};
+
+struct LightItem {
+    Vec3 position;
+    MeshColor color;
+    float range = 0;
+    float intensity = 0;
+};
+
+struct RenderList {
+    std::vector<DrawItem> items;
+    std::vector<LightItem> lights;
+    // The first live SceneLighting met walking the hierarchy; null when the scene has none.
+    const SceneLighting* lighting = nullptr;
+
+    void clear() {
+        items.clear();
+        lights.clear();
+        lighting = nullptr;
+    }
+};
+
+}  // namespace sl

@@ -1,0 +1,174 @@
+#include "platform/render/Renderer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "platform/adsdk/SimulatedAdNetwork.h"
+#include "platform/core/GameObject.h"
+#include "platform/device/QualitySettings.h"
+#include "platform/render/HelpOverlay.h"
+#include "platform/render/KeyboardShortcuts.h"
+#include "platform/ui/Camera.h"
+#include "platform/ui/Minimap.h"
+
+namespace sl {
+
+namespace {
+// Height of the minimap's camera above its target; well above the tallest building.
+constexpr float kMinimapAltitude = 400;
+}  // namespace
+
+int Renderer::shadowMapSize(int qualityLevel) {
+    if (qualityLevel >= 0 && qualityLevel < int(QualitySettings::kPresets.size()) &&
+        !QualitySettings::kPresets[size_t(qualityLevel)].shadows)
+        return 0;
+    return qualityLevel >= 4 ? 2048 : 1024;
+}
+
+bool Renderer::init(std::string& error) {
+    const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+    GlShader::setGles(version && std::strstr(version, "OpenGL ES"));
+    if (!scene_.init(error)) return false;
+    if (!batch_.init(error)) return false;
+    // Without the font the game still plays; labels are simply not drawn.
+    fonts_.load();
+    return true;
+}
+
+SceneView Renderer::cameraView(const Camera& cam, int width, int height) {
+    SceneView v;
+    const GameObject& o = cam.gameObject();
+    v.eye = o.position();
+    const Quat rot = o.rotation();
+    v.forward = rot * Vec3::forward();
+    v.view = Mat4::view(v.eye, rot);
+    const float aspect = float(std::max(width, 1)) / float(std::max(height, 1));
+    if (cam.perspective) {
+        v.proj = Mat4::perspective(cam.fieldOfView, aspect, cam.nearClip, cam.farClip);
+    } else {
+        const float h = cam.orthographicSize;
+        v.proj = Mat4::orthographic(-h * aspect, h * aspect, -h, h, cam.nearClip, cam.farClip);
+    }
+    v.width = width;
+    v.height = height;
+    return v;
+}
+
+SceneView Renderer::minimapView(const Minimap& map, Vec2 min, Vec2 max) {
+    SceneView v;
+    const GameObject* target = map.target.get();
+    const Vec3 centre = target ? target->position() : Vec3{};
+    float yaw = 0;
+    if (target && map.rotateWithTarget) {
+        const Vec3 f = target->forward();
+        yaw = std::atan2(f.x, f.z) * kRad2Deg;
+    }
+    // Looking straight down with the target's heading at the top of the map.
+    const Quat rot = Quat::euler(90, yaw, 0);
+    v.eye = centre + Vec3{0, kMinimapAltitude, 0};
+    v.forward = rot * Vec3::forward();
+    v.view = Mat4::view(v.eye, rot);
+    const float w = std::max(1.0f, max.x - min.x), h = std::max(1.0f, max.y - min.y);
+    const float r = std::max(map.range, 1.0f);
+    const float aspect = w / h;
+    v.proj = Mat4::orthographic(-r * aspect, r * aspect, -r, r, 1, kMinimapAltitude * 2);
+    v.x = int(std::floor(min.x));
+    v.y = int(std::floor(min.y));
+    v.width = int(std::ceil(w));
+    v.height = int(std::ceil(h));
+    v.fog = false;
+    v.shadows = false;
+    return v;
+}
+
+void Renderer::drawMinimap(const Minimap& map, Vec2 min, Vec2 max, UiPainter& p) {
+    SceneView v = minimapView(map, min, max);
+    if (v.width <= 1 || v.height <= 1) return;
+    scene_.render(list_, v);
+    // The target at the centre, as an arrow along its heading (always up on a turning map).
+    const Vec2 c{(min.x + max.x) * 0.5f, (min.y + max.y) * 0.5f};
+    float angle = 0;
+    if (const GameObject* t = map.target.get(); t && !map.rotateWithTarget) {
+        const Vec3 f = t->forward();
+        angle = std::atan2(f.x, f.z);
+    }
+    const float size = std::max(6.0f, std::min(max.x - min.x, max.y - min.y) * 0.06f);
+    auto at = [&](float x, float y) {
+        const float cs = std::cos(angle), sn = std::sin(angle);
+        return Vec2{c.x + x * cs + y * sn, c.y - x * sn + y * cs};
+    };
+    const Vec2 tip = at(0, size), left = at(-size * 0.7f, -size * 0.8f), right = at(size * 0.7f, -size * 0.8f),
+               notch = at(0, -size * 0.35f);
+    p.batch().quad({left, tip, tip, notch}, {Vec2{0, 0}, Vec2{0, 1}, Vec2{1, 1}, Vec2{1, 0}}, {1, 0.85f, 0.1f, 1},
+                   UiShade::Solid);
+    p.batch().quad({notch, tip, tip, right}, {Vec2{0, 0}, Vec2{0, 1}, Vec2{1, 1}, Vec2{1, 0}}, {1, 0.85f, 0.1f, 1},
+                   UiShade::Solid);
+    p.outline(min, max, 2, {1, 1, 1, 0.85f});
+}
+
+void Renderer::render(World& world, int width, int height) {
+    width_ = std::max(width, 1);
+    height_ = std::max(height, 1);
+    stats_ = {};
+    scene_.resetStats();
+    collector_.collect(world, list_);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, width_, height_);
+    glDisable(GL_SCISSOR_TEST);
+
+    const QualitySettings* quality = world.service<QualitySettings>();
+    const int level = quality ? quality->qualityLevel() : QualitySettings::kDefaultLevel;
+    if (const Camera* cam = Camera::current(world)) {
+        SceneView v = cameraView(*cam, width_, height_);
+        v.shadowMapSize = shadowMapSize(level);
+        v.shadows = v.shadowMapSize > 0;
+        scene_.render(list_, v);
+        stats_.camera = true;
+        stats_.shadows = v.shadows;
+    } else {
+        // Menus: no 3D view; the interface covers what the clear leaves.
+        const SceneLighting& l = list_.lighting ? *list_.lighting : SceneRenderer::defaultLighting();
+        const Color bg = list_.lighting ? Color{l.sky.r, l.sky.g, l.sky.b, 1} : Color{0.06f, 0.07f, 0.09f, 1};
+        glClearColor(bg.r, bg.g, bg.b, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    }
+
+    UiPainter painter(batch_, fonts_);
+    batch_.begin(width_, height_);
+    stats_.interface = ui_.render(world, painter, [&](const Minimap& m, Vec2 lo, Vec2 hi) {
+        drawMinimap(m, lo, hi, painter);
+    });
+    if (const auto* net = world.service<SimulatedAdNetwork>())
+        stats_.adOverlays = ads_.render(world, net->overlays(), painter);
+    if (const auto* keys = world.service<KeyboardShortcuts>(); keys && keys->helpVisible())
+        HelpOverlay::draw(world, keys->helpLines(world), painter);
+    batch_.end();
+    scene_.endFrame();
+
+    const SceneStats& s = scene_.stats();
+    stats_.meshes = list_.items.size();
+    stats_.drawn = s.drawn;
+    stats_.drawCalls = s.drawCalls;
+    stats_.triangles = s.triangles;
+}
+
+std::vector<unsigned char> Renderer::readPixels(int width, int height) {
+    std::vector<unsigned char> px(size_t(width) * size_t(height) * 4);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
+    // GL's rows run bottom to top.
+    const size_t row = size_t(width) * 4;
+    std::vector<unsigned char> tmp(row);
+    for (int y = 0; y < height / 2; ++y) {
+        unsigned char* a = px.data() + size_t(y) * row;
+        unsigned char* b = px.data() + size_t(height - 1 - y) * row;
+        std::memcpy(tmp.data(), a, row);
+        std::memcpy(a, b, row);
+        std::memcpy(b, tmp.data(), row);
+    }
+    return px;
+}
+
+}  // namespace sl

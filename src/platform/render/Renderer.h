@@ -1,0 +1,66 @@
+#pragma once
+// One rendered frame of the game, in the bound framebuffer: the 3D scene from the active camera
+// (sun, ambient, fog, lamps, shadows when the quality preset has them), the interface with its
+// minimap inset, the ad overlays, and the keyboard help when it is asked for. Needs a current
+// GL 3.3 core or GLES 3.0 context.
+
+#include <string>
+#include <vector>
+
+#include "platform/core/World.h"
+#include "platform/render/AdOverlayRenderer.h"
+#include "platform/render/FontLibrary.h"
+#include "platform/render/RenderList.h"
+#include "platform/render/SceneCollector.h"
+#include "platform/render/SceneRenderer.h"
+#include "platform/render/UiBatch.h"
+#include "platform/render/UiRenderer.h"
+
+namespace sl {
+
+class Camera;
+class Minimap;
+
+struct FrameStats {
+    size_t meshes = 0;      // live meshes in the scene
+    size_t drawn = 0;       // meshes drawn after culling (main view and minimap)
+    size_t drawCalls = 0;   // 3D draw calls
+    size_t triangles = 0;
+    size_t interface = 0;   // interface elements drawn
+    size_t adOverlays = 0;
+    bool camera = false;
+    bool shadows = false;
+};
+
+class Renderer {
+public:
+    // Shadow map sizes by quality preset; presets without shadows draw none.
+    static int shadowMapSize(int qualityLevel);
+
+    bool init(std::string& error);
+    void render(World& world, int width, int height);
+    const FrameStats& stats() const { return stats_; }
+
+    // RGBA rows of the framebuffer, top row first (as image files store them).
+    static std::vector<unsigned char> readPixels(int width, int height);
+
+    // The view a camera gives of the scene in a viewport of this size.
+    static SceneView cameraView(const Camera& camera, int width, int height);
+    // The top-down view of the minimap, in a viewport from `min` to `max` (framebuffer pixels).
+    static SceneView minimapView(const Minimap& map, Vec2 min, Vec2 max);
+
+private:
+    void drawMinimap(const Minimap& map, Vec2 min, Vec2 max, UiPainter& painter);
+
+    SceneCollector collector_;
+    RenderList list_;
+    SceneRenderer scene_;
+    UiBatch batch_;
+    FontLibrary fonts_;
+    UiRenderer ui_;
+    AdOverlayRenderer ads_;
+    FrameStats stats_;
+    int width_ = 1, height_ = 1;
+};
+
+}  // namespace sl

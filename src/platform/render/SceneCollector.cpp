@@ -1,0 +1,111 @@
+#include "platform/render/SceneCollector.h"
+
+#include <algorithm>
+#include <cmath>
+#include <iterator>
+
+#include "platform/core/GameObject.h"
+#include "platform/core/World.h"
+#include "platform/ui/Canvas.h"
+
+namespace sl {
+
+namespace {
+
+constexpr MeshKey kFirstCustomKey = 16;
+
+float columnLength(const Mat4& m, int c) {
+    return std::sqrt(m.at(0, c) * m.at(0, c) + m.at(1, c) * m.at(1, c) + m.at(2, c) * m.at(2, c));
+}
+
+// Radius of the unit shape's bounding sphere after the matrix; loose under shear, never too small.
+float boundingRadius(const Mat4& m, float unitRadius) {
+    const float a = columnLength(m, 0), b = columnLength(m, 1), c = columnLength(m, 2);
+    return unitRadius * std::sqrt(a * a + b * b + c * c);
+}
+
+void hashBytes(uint64_t& h, const void* data, size_t n) {
+    const auto* p = static_cast<const unsigned char*>(data);
+    for (size_t i = 0; i < n; ++i) {
+        h ^= p[i];
+        h *= 1099511628211ull;
+    }
+}
+
+}  // namespace
+
+MeshKey SceneCollector::hashTriangles(const MeshRenderer& m) {
+    uint64_t h = 1469598103934665603ull;
+    if (!m.vertices.empty()) hashBytes(h, m.vertices.data(), m.vertices.size() * sizeof(Vec3));
+    if (!m.vertexColors.empty()) hashBytes(h, m.vertexColors.data(), m.vertexColors.size() * sizeof(MeshColor));
+    const uint64_t counts[2] = {m.vertices.size(), m.vertexColors.size()};
+    hashBytes(h, counts, sizeof(counts));
+    return h < kFirstCustomKey ? h + kFirstCustomKey : h;
+}
+
+MeshKey SceneCollector::keyFor(const MeshRenderer& m) {
+    CachedKey& c = keys_[&m];
+    // Content builds a mesh once; a changed length (or a new component at the same address) is
+    // the sign that the cached key is stale.
+    if (c.owner.get() != &m || c.vertexCount != m.vertices.size() || c.colorCount != m.vertexColors.size()) {
+        c.owner = const_cast<MeshRenderer*>(&m);
+        c.vertexCount = m.vertices.size();
+        c.colorCount = m.vertexColors.size();
+        c.key = hashTriangles(m);
+    }
+    return c.key;
+}
+
+void SceneCollector::collect(const World& world, RenderList& out) {
+    out.clear();
+    if (keys_.size() > 4096) {
+        for (auto it = keys_.begin(); it != keys_.end();)
+            it = it->second.owner.get() == it->first ? std::next(it) : keys_.erase(it);
+    }
+    for (const GameObject* root : world.roots()) visit(*root, Mat4::identity(), out);
+}
+
+void SceneCollector::visit(const GameObject& o, const Mat4& parent, RenderList& out) {
+    if (!o.activeInHierarchy() || o.destroyed()) return;
+    if (o.getComponent<Canvas>()) return;
+    const Mat4 world = parent * Mat4::trs(o.localPosition(), o.localRotation(), o.localScale());
+    for (const auto& comp : o.components()) {
+        const Component* c = comp.get();
+        if (!c->isActiveAndEnabled()) continue;
+        if (const auto* m = dynamic_cast<const MeshRenderer*>(c)) {
+            DrawItem item;
+            item.mesh = m;
+            item.color = m->color;
+            item.emissive = m->emissive;
+            item.castShadows = m->castShadows;
+            if (m->shape == MeshShape::Custom) {
+                if (m->vertices.size() < 3) continue;
+                item.key = keyFor(*m);
+                item.model = world * Mat4::translation(m->offset);
+                Vec3 lo{1e30f, 1e30f, 1e30f}, hi{-1e30f, -1e30f, -1e30f};
+                for (const Vec3& v : m->vertices) {
+                    lo = {std::min(lo.x, v.x), std::min(lo.y, v.y), std::min(lo.z, v.z)};
+                    hi = {std::max(hi.x, v.x), std::max(hi.y, v.y), std::max(hi.z, v.z)};
+                }
+                const Vec3 mid = (lo + hi) * 0.5f;
+                item.centre = item.model.transformPoint(mid);
+                const float stretch =
+                    std::max({columnLength(item.model, 0), columnLength(item.model, 1), columnLength(item.model, 2)});
+                item.radius = stretch * (hi - lo).length() * 0.5f;
+            } else {
+                item.key = MeshKey(m->shape);
+                item.model = world * Mat4::translation(m->offset) * Mat4::scale(m->size);
+                item.centre = item.model.transformPoint({});
+                item.radius = boundingRadius(item.model, 0.5f);
+            }
+            out.items.push_back(item);
+        } else if (const auto* l = dynamic_cast<const PointLight*>(c)) {
+            out.lights.push_back({world.transformPoint({}), l->color, l->range, l->intensity});
+        } else if (const auto* s = dynamic_cast<const SceneLighting*>(c)) {
+            if (!out.lighting) out.lighting = s;
+        }
+    }
+    for (const GameObject* child : o.children()) visit(*child, world, out);
+}
+
+}  // namespace sl

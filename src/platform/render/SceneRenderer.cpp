@@ -1,0 +1,264 @@
+#include "platform/render/SceneRenderer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/render/Frustum.h"
+#include "platform/render/SceneShaders.h"
+
+namespace sl {
+
+namespace {
+
+constexpr int kMaxLights = 8;
+// A composed mesh is dropped after this many frames without a draw (ten seconds at 60 fps).
+constexpr int kIdleFramesBeforeDrop = 600;
+
+bool closedShape(MeshKey key) {
+    return key == MeshKey(MeshShape::Box) || key == MeshKey(MeshShape::Cylinder) ||
+           key == MeshKey(MeshShape::Sphere);
+}
+
+MeshInstance instanceOf(const DrawItem& item) {
+    MeshInstance inst{};
+    for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < 4; ++c) inst.model[r * 4 + c] = item.model.at(r, c);
+    const auto n = item.model.normalMatrix();
+    std::copy(n.begin(), n.end(), inst.normal);
+    inst.color[0] = item.color.r;
+    inst.color[1] = item.color.g;
+    inst.color[2] = item.color.b;
+    inst.color[3] = item.color.a;
+    inst.emissive = item.emissive ? 1.0f : 0.0f;
+    return inst;
+}
+
+}  // namespace
+
+const SceneLighting& SceneRenderer::defaultLighting() {
+    static const SceneLighting light;
+    return light;
+}
+
+void SceneRenderer::Batches::reset() {
+    for (Bucket& b : buckets) b.instances.clear();
+    packed.clear();
+    runs.clear();
+}
+
+void SceneRenderer::Batches::add(const DrawItem& item, MeshInstance inst) {
+    auto it = index.find(item.key);
+    size_t i;
+    if (it == index.end()) {
+        i = buckets.size();
+        index.emplace(item.key, i);
+        buckets.push_back({item.key, &item, {}});
+    } else {
+        i = it->second;
+    }
+    Bucket& b = buckets[i];
+    if (b.instances.empty()) b.sample = &item;
+    b.instances.push_back(inst);
+}
+
+void SceneRenderer::Batches::pack() {
+    for (const Bucket& b : buckets) {
+        if (b.instances.empty()) continue;
+        runs.push_back({b.key, b.sample, packed.size(), b.instances.size()});
+        packed.insert(packed.end(), b.instances.begin(), b.instances.end());
+    }
+}
+
+SceneRenderer::SceneRenderer() = default;
+
+SceneRenderer::~SceneRenderer() {
+    if (instanceBuffer_) glDeleteBuffers(1, &instanceBuffer_);
+}
+
+bool SceneRenderer::init(std::string& error) {
+    if (!mesh_.build(scene_shaders::kMeshVertex, scene_shaders::kMeshFragment, error)) return false;
+    if (!depth_.build(scene_shaders::kDepthVertex, scene_shaders::kDepthFragment, error)) return false;
+    glGenBuffers(1, &instanceBuffer_);
+    for (MeshShape s : {MeshShape::Box, MeshShape::Cylinder, MeshShape::Sphere, MeshShape::Plane})
+        meshes_[MeshKey(s)] = std::make_unique<GpuMesh>(MeshData::unitShape(s));
+    return true;
+}
+
+GpuMesh* SceneRenderer::meshFor(MeshKey key, const DrawItem* sample) {
+    auto it = meshes_.find(key);
+    if (it != meshes_.end()) return it->second.get();
+    if (!sample || !sample->mesh) return nullptr;
+    auto mesh = std::make_unique<GpuMesh>(MeshData::triangles(sample->mesh->vertices, sample->mesh->vertexColors));
+    GpuMesh* raw = mesh.get();
+    meshes_.emplace(key, std::move(mesh));
+    return raw;
+}
+
+void SceneRenderer::gather(const RenderList& list, const Frustum& f, bool shadowPass) {
+    if (shadowPass) {
+        casters_.reset();
+        for (const DrawItem& item : list.items)
+            if (item.castShadows && item.color.a >= 0.999f && f.sphereVisible(item.centre, item.radius))
+                casters_.add(item, instanceOf(item));
+        casters_.pack();
+        return;
+    }
+    opaque_.reset();
+    translucent_.reset();
+    for (const DrawItem& item : list.items) {
+        if (!f.sphereVisible(item.centre, item.radius)) continue;
+        ++stats_.drawn;
+        (item.color.a >= 0.999f ? opaque_ : translucent_).add(item, instanceOf(item));
+    }
+    opaque_.pack();
+    translucent_.pack();
+}
+
+void SceneRenderer::upload(const std::vector<MeshInstance>& data) {
+    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+    const size_t bytes = data.size() * sizeof(MeshInstance);
+    // A fresh store each time lets the driver keep the previous one for draws still in flight.
+    instanceCapacity_ = std::max(instanceCapacity_, bytes);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(instanceCapacity_), nullptr, GL_STREAM_DRAW);
+    if (bytes) glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(bytes), data.data());
+}
+
+void SceneRenderer::drawRuns(const std::vector<Run>& runs, bool depthOnly) {
+    for (const Run& r : runs) {
+        GpuMesh* mesh = meshFor(r.key, r.sample);
+        if (!mesh) continue;
+        if (closedShape(r.key))
+            glEnable(GL_CULL_FACE);
+        else
+            glDisable(GL_CULL_FACE);
+        mesh->draw(instanceBuffer_, r.first, r.count);
+        ++stats_.drawCalls;
+        if (!depthOnly) stats_.triangles += mesh->triangleCount() * r.count;
+    }
+}
+
+void SceneRenderer::shadowPass(const RenderList& list, const SceneView& view, const SceneLighting& light) {
+    shadow_.ensure(view.shadowMapSize);
+    const Vec3 focus = view.eye + view.forward * (view.shadowRadius * 0.6f);
+    shadow_.begin(focus, light.sunDirection, view.shadowRadius);
+    gather(list, Frustum::fromViewProj(shadow_.lightViewProj()), true);
+    upload(casters_.packed);
+    depth_.use();
+    glUniformMatrix4fv(depth_.uniform("uLightViewProj"), 1, GL_FALSE, shadow_.lightViewProj().m.data());
+    // Back faces into the map, pushed a little further: lit faces then do not shadow themselves.
+    glCullFace(GL_FRONT);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(1.5f, 2.0f);
+    drawRuns(casters_.runs, true);
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    glCullFace(GL_BACK);
+}
+
+void SceneRenderer::setLightUniforms(const RenderList& list, const SceneView& view, const SceneLighting& light) {
+    auto vec3 = [&](const char* name, float x, float y, float z) { glUniform3f(mesh_.uniform(name), x, y, z); };
+    vec3("uEye", view.eye.x, view.eye.y, view.eye.z);
+    vec3("uAmbient", light.ambient.r, light.ambient.g, light.ambient.b);
+    vec3("uSunColor", light.sunColor.r, light.sunColor.g, light.sunColor.b);
+    const Vec3 sun = light.sunDirection.normalized();
+    vec3("uSunDir", sun.x, sun.y, sun.z);
+    vec3("uFogColor", light.fogColor.r, light.fogColor.g, light.fogColor.b);
+    glUniform2f(mesh_.uniform("uFogRange"), light.fogStart, light.fogEnd);
+    glUniform1i(mesh_.uniform("uFog"), view.fog ? 1 : 0);
+
+    // By day the sun drowns the street lamps; at night the nearest ones light their surroundings.
+    std::vector<const LightItem*> near;
+    if (light.night) {
+        for (const LightItem& l : list.lights)
+            if (l.range > 0 && l.intensity > 0) near.push_back(&l);
+        const Vec3 eye = view.eye;
+        auto score = [&](const LightItem* l) { return distance(l->position, eye) - l->range; };
+        const size_t n = std::min(near.size(), size_t(kMaxLights));
+        std::partial_sort(near.begin(), near.begin() + long(n), near.end(),
+                          [&](const LightItem* a, const LightItem* b) { return score(a) < score(b); });
+        near.resize(n);
+    }
+    float pos[kMaxLights * 4] = {};
+    float col[kMaxLights * 3] = {};
+    for (size_t i = 0; i < near.size(); ++i) {
+        const LightItem& l = *near[i];
+        pos[i * 4 + 0] = l.position.x;
+        pos[i * 4 + 1] = l.position.y;
+        pos[i * 4 + 2] = l.position.z;
+        pos[i * 4 + 3] = l.range;
+        col[i * 3 + 0] = l.color.r * l.intensity;
+        col[i * 3 + 1] = l.color.g * l.intensity;
+        col[i * 3 + 2] = l.color.b * l.intensity;
+    }
+    stats_.lights = near.size();
+    glUniform1i(mesh_.uniform("uLightCount"), int(near.size()));
+    glUniform4fv(mesh_.uniform("uLightPos"), kMaxLights, pos);
+    glUniform3fv(mesh_.uniform("uLightColor"), kMaxLights, col);
+}
+
+void SceneRenderer::render(const RenderList& list, const SceneView& view) {
+    const SceneLighting& light = list.lighting ? *list.lighting : defaultLighting();
+    stats_.meshes += list.items.size();
+
+    GLint framebuffer = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &framebuffer);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LESS);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    glFrontFace(GL_CW);  // the view's z flip turns the meshes' outward winding clockwise
+    glCullFace(GL_BACK);
+
+    const bool shadows = view.shadows && light.sunColor.r + light.sunColor.g + light.sunColor.b > 0.05f;
+    if (shadows) shadowPass(list, view, light);
+
+    glBindFramebuffer(GL_FRAMEBUFFER, GLuint(framebuffer));
+    glViewport(view.x, view.y, view.width, view.height);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(view.x, view.y, view.width, view.height);
+    if (view.clear) {
+        glClearColor(light.sky.r, light.sky.g, light.sky.b, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    } else {
+        glClear(GL_DEPTH_BUFFER_BIT);
+    }
+
+    const Mat4 viewProj = view.proj * view.view;
+    gather(list, Frustum::fromViewProj(viewProj), false);
+
+    mesh_.use();
+    glUniformMatrix4fv(mesh_.uniform("uViewProj"), 1, GL_FALSE, viewProj.m.data());
+    glUniformMatrix4fv(mesh_.uniform("uLightViewProj"), 1, GL_FALSE, shadow_.lightViewProj().m.data());
+    glUniform1i(mesh_.uniform("uShadows"), shadows ? 1 : 0);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, shadows ? shadow_.texture() : 0);
+    glUniform1i(mesh_.uniform("uShadowMap"), 0);
+    setLightUniforms(list, view, light);
+
+    upload(opaque_.packed);
+    drawRuns(opaque_.runs, false);
+    if (!translucent_.runs.empty()) {
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        glDepthMask(GL_FALSE);
+        upload(translucent_.packed);
+        drawRuns(translucent_.runs, false);
+        glDepthMask(GL_TRUE);
+        glDisable(GL_BLEND);
+    }
+    glBindVertexArray(0);
+    glDisable(GL_SCISSOR_TEST);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_DEPTH_TEST);
+}
+
+void SceneRenderer::endFrame() {
+    for (auto it = meshes_.begin(); it != meshes_.end();) {
+        const bool custom = it->first > MeshKey(MeshShape::Custom);
+        if (custom && ++it->second->idleFrames > kIdleFramesBeforeDrop)
+            it = meshes_.erase(it);
+        else
+            ++it;
+    }
+}
+
+}  // namespace sl

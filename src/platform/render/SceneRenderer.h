@@ -1,0 +1,98 @@
+#pragma once
+// Draws a RenderList into the bound framebuffer: an optional shadow pass from the sun, then the
+// opaque meshes, then the translucent ones. Meshes are grouped by shape and drawn instanced, so
+// a city of thousands of boxes costs a handful of draw calls.
+
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/render/GlShader.h"
+#include "platform/render/GpuMesh.h"
+#include "platform/render/RenderList.h"
+#include "platform/render/ShadowMap.h"
+
+namespace sl {
+
+class Frustum;
+
+struct SceneView {
+    Mat4 view;
+    Mat4 proj;
+    Vec3 eye;
+    Vec3 forward{0, 0, 1};
+    // Viewport in framebuffer pixels, origin bottom-left.
+    int x = 0, y = 0, width = 1, height = 1;
+    bool clear = true;  // colour (the sky) and depth; false clears depth only
+    bool shadows = false;
+    int shadowMapSize = 2048;
+    float shadowRadius = 60;
+    bool fog = true;
+};
+
+struct SceneStats {
+    size_t meshes = 0;  // live meshes in the list
+    size_t drawn = 0;   // instances that survived culling in the main pass
+    size_t drawCalls = 0;
+    size_t triangles = 0;
+    size_t lights = 0;
+};
+
+class SceneRenderer {
+public:
+    SceneRenderer();
+    ~SceneRenderer();
+
+    bool init(std::string& error);
+    void render(const RenderList& list, const SceneView& view);
+    // Once a frame: composed meshes not drawn for a while give their buffers back.
+    void endFrame();
+    const SceneStats& stats() const { return stats_; }
+    void resetStats() { stats_ = {}; }
+
+    // The lighting a scene without a SceneLighting is drawn with.
+    static const SceneLighting& defaultLighting();
+
+private:
+    struct Run {
+        MeshKey key;
+        const DrawItem* sample;  // where a composed mesh's triangles come from on first use
+        size_t first;
+        size_t count;
+    };
+    struct Bucket {
+        MeshKey key = 0;
+        const DrawItem* sample = nullptr;
+        std::vector<MeshInstance> instances;
+    };
+    struct Batches {
+        std::vector<Bucket> buckets;
+        std::unordered_map<MeshKey, size_t> index;
+        std::vector<MeshInstance> packed;
+        std::vector<Run> runs;
+        void reset();
+        void add(const DrawItem& item, MeshInstance inst);
+        void pack();
+    };
+
+    GpuMesh* meshFor(MeshKey key, const DrawItem* sample);
+    void gather(const RenderList& list, const Frustum& f, bool shadowPass);
+    void upload(const std::vector<MeshInstance>& data);
+    void drawRuns(const std::vector<Run>& runs, bool depthOnly);
+    void shadowPass(const RenderList& list, const SceneView& view, const SceneLighting& light);
+    void setLightUniforms(const RenderList& list, const SceneView& view, const SceneLighting& light);
+
+    GlShader mesh_;
+    GlShader depth_;
+    ShadowMap shadow_;
+    GLuint instanceBuffer_ = 0;
+    size_t instanceCapacity_ = 0;
+    std::unordered_map<MeshKey, std::unique_ptr<GpuMesh>> meshes_;
+    Batches opaque_;
+    Batches translucent_;
+    Batches casters_;
+    SceneStats stats_;
+};
+
+}  // namespace sl

@@ -1,0 +1,61 @@
+#include "platform/render/ShadowMap.h"
+
+#include <cmath>
+
+namespace sl {
+
+ShadowMap::~ShadowMap() {
+    if (fbo_) glDeleteFramebuffers(1, &fbo_);
+    if (texture_) glDeleteTextures(1, &texture_);
+}
+
+void ShadowMap::ensure(int size) {
+    if (size == size_ && texture_) return;
+    if (fbo_) glDeleteFramebuffers(1, &fbo_);
+    if (texture_) glDeleteTextures(1, &texture_);
+    size_ = size;
+    glGenTextures(1, &texture_);
+    glBindTexture(GL_TEXTURE_2D, texture_);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+    // Linear filtering with comparison gives four-tap soft edges for one lookup.
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+    glGenFramebuffers(1, &fbo_);
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, texture_, 0);
+    const GLenum none = GL_NONE;
+    glDrawBuffers(1, &none);
+    glReadBuffer(GL_NONE);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+Mat4 ShadowMap::fitBox(Vec3 focus, Vec3 sunDirection, float radius, int size) {
+    Vec3 dir = sunDirection.normalized();
+    if (dir.sqrLength() < 1e-6f) dir = {0, -1, 0};
+    // Straight down has no unique "up"; any horizontal one serves.
+    const Vec3 up = std::fabs(dir.y) > 0.99f ? Vec3::forward() : Vec3::up();
+    const Quat rot = Quat::lookRotation(dir, up);
+    const float depth = radius * 4;
+    Mat4 view = Mat4::view({}, rot);
+    // Snap the focus, seen from the light, to the texel grid.
+    Vec3 f = view.transformPoint(focus);
+    const float texel = 2 * radius / float(size > 0 ? size : 1);
+    f.x = std::floor(f.x / texel) * texel;
+    f.y = std::floor(f.y / texel) * texel;
+    const Mat4 proj = Mat4::orthographic(f.x - radius, f.x + radius, f.y - radius, f.y + radius, -f.z - depth * 0.5f,
+                                         -f.z + depth * 0.5f);
+    return proj * view;
+}
+
+void ShadowMap::begin(Vec3 focus, Vec3 sunDirection, float radius) {
+    lightViewProj_ = fitBox(focus, sunDirection, radius, size_);
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
+    glViewport(0, 0, size_, size_);
+    glClear(GL_DEPTH_BUFFER_BIT);
+}
+
+}  // namespace sl

@@ -1,0 +1,63 @@
+#pragma once
+// Batched 2D triangles for the interface, in framebuffer pixels (origin bottom-left). Every
+// vertex carries how its fragment is shaded: plain colour, a glyph from the bound atlas, or a
+// disc; and a fill (horizontal, vertical or radial) over the quad's own 0..1 coordinates.
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include <epoxy/gl.h>
+
+#include "platform/device/InputState.h"
+#include "platform/render/GlShader.h"
+#include "platform/ui/Color.h"
+
+namespace sl {
+
+enum class UiShade { Solid = 0, Glyph = 1, Disc = 2 };
+
+struct UiFill {
+    int method = 0;  // 0 none, 1 horizontal, 2 vertical, 3 radial (from the top, clockwise)
+    float amount = 1;
+};
+
+class UiBatch {
+public:
+    UiBatch() = default;
+    UiBatch(const UiBatch&) = delete;
+    UiBatch& operator=(const UiBatch&) = delete;
+    ~UiBatch();
+
+    bool init(std::string& error);
+    // Starts a pass over a framebuffer of this size.
+    void begin(int width, int height);
+    // Corners bottom-left, top-left, top-right, bottom-right; uv likewise.
+    void quad(const std::array<Vec2, 4>& corners, const std::array<Vec2, 4>& uv, Color color, UiShade shade,
+              UiFill fill = {});
+    void rect(Vec2 min, Vec2 max, Color color);
+    // Texture for glyph quads that follow; flushes when it changes.
+    void setTexture(GLuint texture);
+    void flush();
+    void end() { flush(); }
+    int width() const { return width_; }
+    int height() const { return height_; }
+    size_t drawCalls() const { return drawCalls_; }
+
+private:
+    struct Vertex {
+        float x, y, u, v;
+        float r, g, b, a;
+        float shade, method, amount, pad;
+    };
+    GlShader shader_;
+    GLuint vao_ = 0;
+    GLuint vbo_ = 0;
+    GLuint texture_ = 0;
+    GLuint white_ = 0;
+    int width_ = 1, height_ = 1;
+    size_t drawCalls_ = 0;
+    std::vector<Vertex> vertices_;
+};
+
+}  // namespace sl

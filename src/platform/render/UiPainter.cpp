@@ -1,0 +1,43 @@
+#include "platform/render/UiPainter.h"
+
+#include "platform/render/TextLayout.h"
+
+namespace sl {
+
+void UiPainter::outline(Vec2 min, Vec2 max, float t, Color color) {
+    batch_.rect(min, {max.x, min.y + t}, color);
+    batch_.rect({min.x, max.y - t}, max, color);
+    batch_.rect({min.x, min.y + t}, {min.x + t, max.y - t}, color);
+    batch_.rect({max.x - t, min.y + t}, {max.x, max.y - t}, color);
+}
+
+void UiPainter::disc(Vec2 c, float r, Color color) {
+    batch_.quad({Vec2{c.x - r, c.y - r}, Vec2{c.x - r, c.y + r}, Vec2{c.x + r, c.y + r}, Vec2{c.x + r, c.y - r}},
+                {Vec2{0, 0}, Vec2{0, 1}, Vec2{1, 1}, Vec2{1, 0}}, color, UiShade::Disc);
+}
+
+void UiPainter::text(const std::string& s, const ScreenBox& box, float pixelHeight, TextAlignment alignment,
+                     Color color) {
+    if (s.empty() || color.a <= 0 || pixelHeight < 1) return;
+    FontLibrary::Face face = fonts_.face(pixelHeight);
+    if (!face.atlas) return;
+    // The atlas is baked in whole pixels; lay out in its units and scale to the exact size.
+    const float k = pixelHeight / face.atlas->pixelHeight();
+    const TextBlock block = TextLayout::layout(*face.atlas, s, box.width / k, box.height / k, alignment);
+    batch_.setTexture(face.texture);
+    for (const PlacedGlyph& g : block.glyphs) {
+        const GlyphBox& b = *g.box;
+        const float x0 = (g.x + b.x0) * k, x1 = (g.x + b.x1) * k;
+        const float y0 = (g.y + b.y0) * k, y1 = (g.y + b.y1) * k;
+        batch_.quad({box.at(x0, y0), box.at(x0, y1), box.at(x1, y1), box.at(x1, y0)},
+                    {Vec2{b.u0, b.v0}, Vec2{b.u0, b.v1}, Vec2{b.u1, b.v1}, Vec2{b.u1, b.v0}}, color, UiShade::Glyph);
+    }
+}
+
+float UiPainter::measure(const std::string& s, float pixelHeight) {
+    FontLibrary::Face face = fonts_.face(pixelHeight);
+    if (!face.atlas) return 0;
+    return face.atlas->measure(decodeUtf8(s)) * pixelHeight / face.atlas->pixelHeight();
+}
+
+}  // namespace sl

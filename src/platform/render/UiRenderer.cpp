@@ -1,0 +1,123 @@
+#include "platform/render/UiRenderer.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "platform/core/GameObject.h"
+#include "platform/core/World.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Minimap.h"
+#include "platform/ui/Slider.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/UiRect.h"
+#include "platform/ui/UiSystem.h"
+
+namespace sl {
+
+namespace {
+
+template <class T>
+const T* live(const GameObject& o) {
+    for (const T* c : o.getComponents<T>())
+        if (c->isActiveAndEnabled()) return c;
+    return nullptr;
+}
+
+bool isDiscSprite(const std::string& sprite) {
+    std::string s = sprite;
+    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+    return s == "circle" || s == "disc" || s == "knob";
+}
+
+Vec2 xy(Vec3 v) { return {v.x, v.y}; }
+
+void drawImage(UiPainter& p, const Image& img, const std::array<Vec3, 4>& c, float alphaScale) {
+    Color col = img.color;
+    col.a *= alphaScale;
+    UiFill fill;
+    if (img.fillAmount() < 1.0f) {
+        fill.amount = img.fillAmount();
+        fill.method = img.fillMethod == FillMethod::Horizontal ? 1 : img.fillMethod == FillMethod::Vertical ? 2 : 3;
+    }
+    p.batch().quad({xy(c[0]), xy(c[1]), xy(c[2]), xy(c[3])}, {Vec2{0, 0}, Vec2{0, 1}, Vec2{1, 1}, Vec2{1, 0}}, col,
+                   isDiscSprite(img.sprite) ? UiShade::Disc : UiShade::Solid, fill);
+}
+
+// A slider that brings no graphics of its own: a track, the part up to the value, and a knob.
+void drawSlider(UiPainter& p, const Slider& s, const ScreenBox& box) {
+    const float range = s.maxValue() - s.minValue();
+    const float t = range != 0 ? std::clamp((s.value() - s.minValue()) / range, 0.0f, 1.0f) : 0.0f;
+    const float h = box.height;
+    auto quad = [&](float x0, float y0, float x1, float y1, Color col) {
+        p.batch().quad({box.at(x0, y0), box.at(x0, y1), box.at(x1, y1), box.at(x1, y0)},
+                       {Vec2{0, 0}, Vec2{0, 1}, Vec2{1, 1}, Vec2{1, 0}}, col, UiShade::Solid);
+    };
+    quad(0, h * 0.35f, box.width, h * 0.65f, {0.25f, 0.25f, 0.28f, 0.9f});
+    quad(0, h * 0.35f, box.width * t, h * 0.65f, {0.2f, 0.7f, 0.95f, 1});
+    const float r = h * 0.5f;
+    const Vec2 c = box.at(box.width * t, h * 0.5f);
+    const Color knob = s.interactable ? Color{1, 1, 1, 1} : Color{0.7f, 0.7f, 0.7f, 1};
+    p.batch().quad({c + (box.xAxis * -r) + (box.yAxis * -r), c + (box.xAxis * -r) + (box.yAxis * r),
+                    c + (box.xAxis * r) + (box.yAxis * r), c + (box.xAxis * r) + (box.yAxis * -r)},
+                   {Vec2{0, 0}, Vec2{0, 1}, Vec2{1, 1}, Vec2{1, 0}}, knob, UiShade::Disc);
+}
+
+}  // namespace
+
+ScreenBox UiRenderer::boxOf(const std::array<Vec3, 4>& c) {
+    ScreenBox b;
+    b.origin = xy(c[0]);
+    const Vec2 ex = xy(c[3]) - b.origin, ey = xy(c[1]) - b.origin;
+    b.width = ex.length();
+    b.height = ey.length();
+    if (b.width > 1e-6f) b.xAxis = ex / b.width;
+    if (b.height > 1e-6f) b.yAxis = ey / b.height;
+    return b;
+}
+
+size_t UiRenderer::render(const World& world, UiPainter& p, const MinimapDrawer& minimap) {
+    const UiSystem* ui = world.service<UiSystem>();
+    if (!ui) return 0;
+    size_t drawn = 0;
+    for (GameObject* o : ui->drawOrder()) {
+        const UiRect* rect = live<UiRect>(*o);
+        if (!rect) continue;
+        const auto corners = rect->worldCorners();
+        const ScreenBox box = boxOf(corners);
+        // A button that cannot be pressed shows it, as phones grey such buttons out.
+        const Button* button = live<Button>(*o);
+        const float alpha = button && !button->interactable ? 0.5f : 1.0f;
+        bool any = false;
+        if (const Image* img = live<Image>(*o)) {
+            drawImage(p, *img, corners, alpha);
+            any = true;
+        }
+        if (const Slider* s = live<Slider>(*o); s && o->childCount() == 0) {
+            drawSlider(p, *s, box);
+            any = true;
+        }
+        if (const Minimap* m = live<Minimap>(*o); m && minimap) {
+            Vec2 lo{1e30f, 1e30f}, hi{-1e30f, -1e30f};
+            for (const Vec3& c : corners) {
+                lo = {std::min(lo.x, c.x), std::min(lo.y, c.y)};
+                hi = {std::max(hi.x, c.x), std::max(hi.y, c.y)};
+            }
+            p.batch().flush();
+            minimap(*m, lo, hi);
+            any = true;
+        }
+        if (const Text* t = live<Text>(*o)) {
+            const float refHeight = rect->size().y;
+            const float px = refHeight > 0 ? float(t->fontSize) * box.height / refHeight : float(t->fontSize);
+            Color col = t->color;
+            col.a *= alpha;
+            p.text(t->text, box, px, t->alignment, col);
+            any = true;
+        }
+        if (any) ++drawn;
+    }
+    return drawn;
+}
+
+}  // namespace sl
