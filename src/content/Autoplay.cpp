@@ -2,9 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 #include "driving/GameControler.h"
-#include "level/BusWorking.h"
+#include "platform/core/Reflection.h"
 #include "level/GameCompleteScript.h"
 #include "level/PrefKeys.h"
 #include "platform/adsdk/SimulatedAdNetwork.h"
@@ -35,6 +36,19 @@ GameObject* findTagged(GameObject* root, std::string_view tag) {
         if (GameObject* f = findTagged(c, tag)) return f;
     return nullptr;
 }
+
+// The bus-stop logic is read by its registered fields, as the script runner reads it.
+struct StopLogicView {
+    Component* c = nullptr;
+    int field(const char* name) const {
+        const FieldInfo* f = c->classInfo()->field(name);
+        return f ? std::atoi(f->text(*c, 0).c_str()) : 0;
+    }
+    GameObject* ref(const char* name) const {
+        const FieldInfo* f = c->classInfo()->field(name);
+        return f && f->object ? f->object(*c, 0) : nullptr;
+    }
+};
 
 }  // namespace
 
@@ -284,9 +298,9 @@ void Autoplay::steerAndPedal(float steer, float targetSpeed) {
 
 void Autoplay::drive() {
     GameObject* bus = world_.findWithTag("Player");
-    auto* busLogic = bus ? bus->getComponent<BusWorking>() : nullptr;
+    StopLogicView busLogic{bus ? bus->componentByClass("BusWorking") : nullptr};
     auto* result = world_.findComponent<GameCompleteScript>();
-    if (!bus || !busLogic || !result) return fail("the level has no player's bus or result controller");
+    if (!bus || !busLogic.c || !result) return fail("the level has no player's bus or result controller");
     if (result->LevelCompDialog && result->LevelCompDialog->activeInHierarchy()) {
         status_ = Status::Complete;
         milestone("result: level complete, cash " + std::to_string(world_.service<Preferences>()->getInt(PrefKeys::cash)));
@@ -296,17 +310,19 @@ void Autoplay::drive() {
         if (*dialog && (*dialog)->activeInHierarchy())
             return fail(std::string("result: level ") + (dialog == &result->TimeUpDialog ? "time is up" : "failed"));
 
-    if (busLogic->taskTotal != servedSeen_) {
-        servedSeen_ = busLogic->taskTotal;
+    if (busLogic.field("taskTotal") != servedSeen_) {
+        servedSeen_ = busLogic.field("taskTotal");
         milestone("stop " + std::to_string(servedSeen_) + " reached");
         phase_ = Phase::AtStop;
     }
-    const bool controlsShown = busLogic->vehicleControls && busLogic->vehicleControls->activeInHierarchy();
+    GameObject* controls = busLogic.ref("vehicleControls");
+    GameObject* doorButton = busLogic.ref("busdoorbtn");
+    const bool controlsShown = controls && controls->activeInHierarchy();
     if (!controlsShown) {
         hold(kPedalPointer, nullptr, false);
         hold(kSteerPointer, nullptr, false);
         hold(kBrakePointer, nullptr, false);
-        if (busLogic->busdoorbtn && busLogic->busdoorbtn->activeInHierarchy() && tap("GameControler", "BusDoor"))
+        if (doorButton && doorButton->activeInHierarchy() && tap("GameControler", "BusDoor"))
             milestone(servedSeen_ >= 2 ? "doors open: passengers leave" : "doors open: passengers board");
         return;
     }

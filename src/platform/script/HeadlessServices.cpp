@@ -13,6 +13,8 @@
 #include "platform/device/QualitySettings.h"
 #include "platform/device/Reachability.h"
 #include "platform/device/ScreenInfo.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/VehiclePhysics.h"
 #include "platform/prefs/DataDir.h"
 #include "platform/prefs/MemoryPreferences.h"
 #include "platform/prefs/SqlitePreferences.h"
@@ -47,6 +49,7 @@ void installHeadlessServices(World& world, const ServiceOptions& options) {
     UiSystem& ui = UiSystem::install(world);
     ui.setFullScreenBlocker([ads] { return ads->fullScreenShown(); });
 
+    world.addService(std::make_unique<PhysicsWorld>(world));
     AudioMixer::install(world, AudioMixer::openBackend(options.audioDevice, world.log()));
     ClipLibrary::install(world);
 }
@@ -127,6 +130,11 @@ ScriptHooks makeScriptHooks(World& world) {
             input->setAcceleration({x, a.y, a.z});
         };
     }
+    h.speed = [](GameObject& player) -> std::optional<float> {
+        auto* v = player.getComponent<VehiclePhysics>();
+        if (!v) return std::nullopt;
+        return v->forwardSpeed();
+    };
     if (auto* clock = world.service<LocalClock>()) h.clockJump = [clock](double s) { clock->advance(s); };
     if (auto* reach = world.service<Reachability>())
         h.network = [reach](bool online) {
