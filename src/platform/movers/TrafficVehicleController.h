@@ -1,6 +1,13 @@
 #pragma once
-// The controller every traffic vehicle carries: its sound set, and its size on the road. While
-// it is live the vehicle is on the world's traffic register, where the other vehicles see it.
+// The controller every traffic vehicle carries: its sound set, its size on the road, and the
+// driver's eyes. While it is live the vehicle is on the world's traffic register, where the other
+// vehicles see it.
+//
+// On a car driven by an AiCarController it keeps the car out of trouble the route alone does not
+// know about: it holds the car at a stop line while the line's lamps are lit (unless the light
+// changed too late to stop, when the car goes on), behind any vehicle in its path whatever route
+// that one drives, and short of the player's bus. When two vehicles stand in each other's way the
+// one nearer to the other's side gives way, so a junction never locks.
 //
 // The sound sources are the vehicle's own AudioChannel components. The idle engine loops while
 // the vehicle is about; the crash sounds when something solid runs into it; the horn is sounded
@@ -9,9 +16,11 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/Handle.h"
+#include "platform/movers/TrafficLookout.h"
 
 namespace sl {
 
+class AiCarController;
 class AudioChannel;
 
 class TrafficVehicleController : public Component {
@@ -23,20 +32,40 @@ public:
     Handle<AudioChannel> doorCloseSound;
     Handle<AudioChannel> doorOpenSound;
 
-    // Bumper to bumper and side to side, in metres.
+    // Bumper to bumper and side to side, in metres, of a vehicle without an AiCarController (which
+    // has a size of its own).
     float length = 4.5f;
     float width = 2.0f;
+    // Room left before a closed stop line, on top of the margin the car controller keeps itself.
+    float stopLineStandoff = 0.0f;
+    // Held up by the player this long (game seconds) before sounding the horn.
+    float hornPatience = 2.0f;
+    TrafficLookout lookout;
     // A horn never sounds more often than this, in game seconds.
     float hornInterval = 4.0f;
 
     void honk();
+    Footprint footprint() const;
+    // The car is held for something only this controller sees (a line, a vehicle, the player).
+    bool holding() const { return holding_; }
 
+    void onCreate() override;
     void onEnable() override;
     void onDisable() override;
     void onStart() override;
+    void onPhysicsStep() override;
     void onCollisionBegin(const Contact& c) override;
 
 private:
+    // Front-bumper distance the car must stop within; kNone when the way is clear.
+    float roomAhead(const Footprint& me, float speed, bool& forPlayer) const;
+    GameObject* player() const;
+
+    Handle<AiCarController> car_;
+    mutable ObjRef player_;
+    mutable double nextPlayerSearch_ = 0;
+    bool holding_ = false;
+    double heldByPlayerSince_ = -1;
     double lastHorn_ = -1e9;
 };
 

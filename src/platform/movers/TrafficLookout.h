@@ -1,0 +1,41 @@
+#pragma once
+// What a traffic vehicle must stop short of, measured from its front bumper along the road: a
+// closed stop line across its lane, or a body (another vehicle, the player's bus) in its path.
+// Plain geometry on the ground plane; the vehicle's controller turns the distances into speed.
+
+#include <limits>
+
+#include "platform/core/Math.h"
+
+namespace sl {
+
+// A body on the ground: centre, unit heading, bumper-to-bumper length and width.
+struct Footprint {
+    Vec3 position;
+    Vec3 forward = Vec3::forward();
+    float length = 4.5f;
+    float width = 2.0f;
+};
+
+class TrafficLookout {
+public:
+    static constexpr float kNone = std::numeric_limits<float>::infinity();
+
+    // How far ahead a vehicle looks.
+    float range = 60;
+    // Room kept beside the vehicle on each side: a body that close to its path is in the way.
+    float sideMargin = 0.4f;
+
+    // Front bumper to the line, or kNone for a line of another lane, another direction of travel,
+    // out of range, or one the front has already crossed.
+    float toStopLine(const Footprint& me, Vec3 linePosition, Vec3 lineForward, float lineWidth) const;
+    // Front bumper to the nearest side of `other` (0 when they already touch), or kNone when
+    // `other` is not ahead in the vehicle's path.
+    float toBody(const Footprint& me, const Footprint& other) const;
+
+    // The highest speed from which the vehicle still comes to rest `standoff` short of a thing
+    // `gap` ahead, braking at `deceleration`.
+    static float speedFor(float gap, float standoff, float deceleration);
+};
+
+}  // namespace sl

@@ -1,0 +1,112 @@
+#pragma once
+// Keeps traffic about the player: traffic vehicles on the scene's vehicle routes and pedestrians
+// on its footpaths, made from templates, in a ring around the player (never nearer than
+// `minDistance`, so nothing pops up in plain sight; removed once beyond `maxDistance`), up to a
+// cap of each.
+//
+// Templates are named object templates. The spawner builds one dormant copy of each (under an
+// inactive holder) when it is created: that copy is the template the scene and the game may
+// change, and every object spawned from it carries those changes (see TemplateCopy.h).
+//
+// The most recently created spawner is the current one; spawned traffic finds the player it
+// drives around through it.
+
+#include <string>
+#include <vector>
+
+#include "platform/core/Component.h"
+#include "platform/core/Handle.h"
+#include "platform/core/Math.h"
+#include "platform/core/Random.h"
+#include "platform/core/Reflection.h"
+
+namespace sl {
+
+class WaypointPath;
+
+class TrafficSpawner : public Component {
+public:
+    ObjRef player;
+    std::vector<std::string> vehicleTemplates;
+    std::vector<std::string> pedestrianTemplates;
+    std::vector<Handle<WaypointPath>> vehicleRoutes;
+    std::vector<Handle<WaypointPath>> pedestrianPaths;
+
+    float minDistance = 60;
+    float maxDistance = 250;
+    int maxVehicles = 30;
+    int maxPedestrians = 20;
+    // At most one vehicle and one pedestrian are made per round.
+    float spawnInterval = 0.25f;
+    // Free road kept ahead of and behind a new vehicle, in metres.
+    float clearance = 15;
+    // The player's footprint, which traffic keeps clear of.
+    float playerLength = 12;
+    float playerWidth = 2.6f;
+    int seed = 1;
+
+    static TrafficSpawner* current();
+    void makeCurrent();
+
+    // The dormant templates, in list order.
+    const std::vector<GameObject*>& vehicleTemplateObjects() const { return vehicleProtos_; }
+    const std::vector<GameObject*>& pedestrianTemplateObjects() const { return pedestrianProtos_; }
+
+    size_t vehicleCount() const;
+    size_t pedestrianCount() const;
+    const std::vector<ObjRef>& spawnedVehicles() const { return vehicles_; }
+    const std::vector<ObjRef>& spawnedPedestrians() const { return pedestrians_; }
+
+    // One attempt each; null when no place in the ring is free or the cap is reached.
+    GameObject* spawnVehicle();
+    GameObject* spawnPedestrian();
+
+    void onCreate() override;
+    void onFrame() override;
+    void onDestroy() override;
+
+    // For classes that extend the spawner and register under their own name.
+    template <class T>
+    static void registerFields(ClassBuilder<T>& c) {
+        c.field("player", &T::player)
+            .optional()
+            .field("vehicleTemplates", &T::vehicleTemplates)
+            .field("pedestrianTemplates", &T::pedestrianTemplates)
+            .field("vehicleRoutes", &T::vehicleRoutes)
+            .field("pedestrianPaths", &T::pedestrianPaths)
+            .field("minDistance", &T::minDistance)
+            .field("maxDistance", &T::maxDistance)
+            .field("maxVehicles", &T::maxVehicles)
+            .field("maxPedestrians", &T::maxPedestrians)
+            .field("spawnInterval", &T::spawnInterval)
+            .field("clearance", &T::clearance)
+            .field("playerLength", &T::playerLength)
+            .field("playerWidth", &T::playerWidth)
+            .field("seed", &T::seed);
+    }
+
+private:
+    struct Place {
+        WaypointPath* path = nullptr;
+        int next = 0;  // index of the waypoint the newcomer heads for
+        Vec3 position;
+        Vec3 heading;
+    };
+    bool findPlace(const std::vector<Handle<WaypointPath>>& paths, bool vehicle, Place& out);
+    bool roadFree(Vec3 p) const;
+    Vec3 centre() const;
+    GameObject* copyOf(GameObject* proto, const std::string& name, const Place& at);
+    void removeDistant(std::vector<ObjRef>& list, Vec3 centre);
+
+    std::vector<GameObject*> vehicleProtos_;
+    std::vector<GameObject*> pedestrianProtos_;
+    std::vector<std::string> vehicleProtoNames_;
+    std::vector<std::string> pedestrianProtoNames_;
+    ObjRef holder_;
+    std::vector<ObjRef> vehicles_;
+    std::vector<ObjRef> pedestrians_;
+    double nextRound_ = 0;
+    Random random_;
+};
+
+}  // namespace sl

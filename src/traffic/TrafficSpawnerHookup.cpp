@@ -1,0 +1,47 @@
+#include "traffic/TrafficSpawnerHookup.h"
+
+#include "level/PrefKeys.h"
+#include "platform/audio/AudioChannel.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/World.h"
+#include "platform/movers/TrafficVehicleController.h"
+#include "platform/movers/WaypointPath.h"
+#include "platform/prefs/Preferences.h"
+
+namespace sl {
+
+SL_REGISTER_CLASS(TrafficSpawnerHookup) {
+    c.field("AllVehicles", &TrafficSpawnerHookup::AllVehicles);
+    TrafficSpawner::registerFields(c);
+    c.check([](const TrafficSpawnerHookup& self, std::vector<std::string>& out) {
+        for (const GameObject* tpl : self.vehicleTemplateObjects()) {
+            const auto* v = tpl->getComponentInChildren<TrafficVehicleController>(true);
+            if (!v) {
+                out.push_back("vehicle template \"" + tpl->name() + "\" has no TrafficVehicleController");
+                continue;
+            }
+            if (!v->doorCloseSound || !v->crashSound || !v->hornSound || !v->idleEngineSound || !v->nitroSound ||
+                !v->doorOpenSound)
+                out.push_back("vehicle template \"" + tpl->name() + "\" lacks one of its six sound sources");
+        }
+    });
+}
+
+void TrafficSpawnerHookup::onCreate() {
+    const int bus = world().service<Preferences>()->getInt(PrefKeys::vehicle);
+    player = AllVehicles->child(size_t(bus));
+    TrafficSpawner::onCreate();
+}
+
+void TrafficSpawnerHookup::onStart() {
+    const bool on = world().service<Preferences>()->getInt(PrefKeys::sounds) != 1;
+    for (GameObject* tpl : vehicleTemplateObjects()) {
+        auto* v = tpl->getComponentInChildren<TrafficVehicleController>(true);
+        for (const Handle<AudioChannel>* source : {&v->doorCloseSound, &v->crashSound, &v->hornSound,
+                                                    &v->idleEngineSound, &v->nitroSound, &v->doorOpenSound})
+            (*source)->setEnabled(on);
+    }
+    TrafficSpawner::onStart();
+}
+
+}  // namespace sl

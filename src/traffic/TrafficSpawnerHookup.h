@@ -1,0 +1,20 @@
+#pragma once
+// The level's traffic spawner: the platform spawner with two additions. It spawns around the bus
+// being driven (child number "vehicle" of `AllVehicles`, whatever the bus holder shows), and it
+// switches the sound sources of every traffic vehicle template off when sound effects are off
+// (on otherwise), so that every vehicle spawned in the level sounds accordingly.
+
+#include "platform/movers/TrafficSpawner.h"
+
+namespace sl {
+
+class TrafficSpawnerHookup : public TrafficSpawner {
+public:
+    // Its children are the level's buses, in bus-selection order.
+    ObjRef AllVehicles;
+
+    void onCreate() override;
+    void onStart() override;
+};
+
+}  // namespace sl

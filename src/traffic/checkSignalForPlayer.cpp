@@ -1,0 +1,58 @@
+#include "traffic/checkSignalForPlayer.h"
+
+#include "platform/core/GameObject.h"
+#include "platform/core/Reflection.h"
+#include "platform/core/World.h"
+
+namespace sl {
+
+SL_REGISTER_CLASS(checkSignalForPlayer) {
+    c.field("distance", &checkSignalForPlayer::distance)
+        .field("distance1", &checkSignalForPlayer::distance1)
+        .field("detctSignal", &checkSignalForPlayer::detctSignal)
+        .field("detctSignal1", &checkSignalForPlayer::detctSignal1);
+}
+
+namespace {
+// A marker's parent is its signal head: child 0 the red lamp, child 1 the yellow one.
+bool lampLit(const GameObject* marker, size_t lamp) {
+    const GameObject* head = marker->parent();
+    const GameObject* l = head ? head->child(lamp) : nullptr;
+    return l && l->activeSelf();
+}
+}  // namespace
+
+bool checkSignalForPlayer::look(float length) {
+    PhysicsWorld* physics = world().service<PhysicsWorld>();
+    hit_ = RaycastHit{};
+    return physics && physics->raycast(gameObject().position(), gameObject().forward(), length, hit_);
+}
+
+bool checkSignalForPlayer::isStopMarker(const RaycastHit& h) { return h.collider && h.collider->compareTag("sigstop"); }
+
+void checkSignalForPlayer::onFrame() {
+    DebugLog& log = world().log();
+
+    if (!look(distance)) {
+        log.write("chalta reh");
+        detctSignal = false;
+    } else if (isStopMarker(hit_) && !detctSignal) {
+        detctSignal = true;
+        log.write("stop now");
+        if (lampLit(hit_.collider, 0)) log.write("ruk jao");
+        else if (lampLit(hit_.collider, 1)) log.write("ready to go");
+        else log.write("gooooooooo");
+    }
+
+    if (look(distance1)) {
+        if (isStopMarker(hit_) && !detctSignal1) {
+            detctSignal1 = true;
+            log.write(lampLit(hit_.collider, 0) ? "gameover" : "gameover not");
+        }
+    } else if (!detctSignal) {
+        log.write("chalta reh");
+        detctSignal1 = false;
+    }
+}
+
+}  // namespace sl
