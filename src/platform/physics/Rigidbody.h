@@ -24,6 +24,7 @@ public:
     // A vehicle must never fall asleep under its driver.
     bool canSleep = true;
 
+    // Setting the velocity of a kinematic body does nothing: its velocity is its object's motion.
     Vec3 velocity() const;
     void setVelocity(Vec3 v);
     // Radians per second, world space.
