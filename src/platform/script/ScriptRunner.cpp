@@ -226,10 +226,14 @@ void ScriptRunner::runCommand(const std::vector<std::string>& t) {
         advance(1);
     } else if (cmd == "click") {
         need(2, "click TARGET");
-        GameObject* o = resolveTarget(t[1]);
+        ObjRef o = resolveTarget(t[1]);
         pressAt(*o, 0);
+        const auto at = hooks_.screenCentre(*o);
         advance(1);
-        pressAt(*o, 2);
+        // A press can take its button away (one that loads a scene on press); the finger then
+        // comes up where it went down.
+        if (o) pressAt(*o, 2);
+        else hooks_.pointer(2, at->first, at->second);
         advance(1);
     } else if (cmd == "drag") {
         need(4, "drag TARGET DX DY");
