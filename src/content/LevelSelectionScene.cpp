@@ -41,15 +41,7 @@ void buildLevelSelection(World& w) {
         b->onClick.add(screen, "LevelSelect", sl::Arg(n));
     }
 
-    GameObject* box = nullptr;
-    GameObject* lockDialog = dialog(w, canvas, "LockDialog", {620, 320}, "LEVEL LOCKED", &box);
-    label(w, box, "Message", {0, 20}, {580, 60}, "Complete the levels before this one first.", 26);
-    bindPress(*button(w, box, "OkButton", {0, -100}, {200, 70}, "OK"), screen, "LockDialogeOkBtn", "ButtonReleased");
-    screen->lockDialog = lockDialog;
-
     auto* opener = w.createObject("LockDialogOpener", canvas)->addComponent<sl::ShowHide>();
-    opener->target = lockDialog;
-
     GameObject* locks = rect(w, canvas, "LevelsLock", {0, -20}, {1100, 460});
     for (int n = 1; n <= kLevels; ++n) {
         Button* b = button(w, locks, ("Lock" + std::to_string(n)).c_str(), slot(n), {170, 120}, "LOCKED",
@@ -59,11 +51,16 @@ void buildLevelSelection(World& w) {
         b->gameObject().setActive(false);
     }
     screen->levelsLock = locks;
-    // The dialog is drawn over the overlays.
-    lockDialog->setSiblingIndex(canvas->childCount() - 1);
 
     bindPress(*button(w, canvas, "BackButton", {-kHalfWidth + 90, kHalfHeight - 50}, {140, 70}, "BACK", kGrey), screen,
               "BackClicked", "ButtonReleased");
+
+    GameObject* box = nullptr;
+    GameObject* lockDialog = dialog(w, canvas, "LockDialog", {620, 320}, "LEVEL LOCKED", &box);
+    label(w, box, "Message", {0, 20}, {580, 60}, "Complete the levels before this one first.", 26);
+    bindPress(*button(w, box, "OkButton", {0, -100}, {200, 70}, "OK"), screen, "LockDialogeOkBtn", "ButtonReleased");
+    screen->lockDialog = lockDialog;
+    opener->target = lockDialog;
 
     screen->loading = loadingScreen(w, canvas, "Loading");
 }
