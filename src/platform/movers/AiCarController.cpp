@@ -134,16 +134,20 @@ float AiCarController::cornerLimit(const WaypointPath& r) const {
     const float top = std::max(maxSpeed, 0.0f);
     const float slow = std::min(std::max(cornerSpeed, 0.0f), top);
     const float horizon = top * top / (2 * std::max(braking, 0.1f)) + size.z;
+    // The car turns while its length is over the corner, from half a length before the waypoint
+    // to half a length after it.
+    const float half = size.z * 0.5f;
     float limit = kNoLimit;
     for (size_t i = 0; i < r.count(); ++i) {
         const float turn = r.turnAt(i);
         if (turn <= kStraightTurn) continue;
-        const float gap = r.forwardGap(along_, r.distanceAt(i));
-        if (gap < 0 || gap > horizon) continue;
+        float gap = r.forwardGap(along_, r.distanceAt(i));
+        if (r.loop && gap > r.length() - half) gap -= r.length();
+        if (gap < -half || gap > horizon) continue;
         // A right angle at cornerSpeed, gentler turns faster, hairpins slower still.
         float vc = lerpf(top, slow, clamp01((turn - kStraightTurn) / (90.0f - kStraightTurn)));
         if (turn > 90.0f) vc *= std::max(0.3f, (180.0f - turn) / 90.0f);
-        limit = std::min(limit, approachSpeed(vc, braking, gap - size.z * 0.5f));
+        limit = std::min(limit, approachSpeed(vc, braking, gap - half));
     }
     return limit;
 }
