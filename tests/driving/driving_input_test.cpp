@@ -93,7 +93,7 @@ TEST_F(DrivingInputTest, HeldAcceleratorKeepsItsDirectionAcrossAGearChange) {
 }
 
 TEST_F(DrivingInputTest, GearOperationsOnlyChangeVisibility) {
-    using Op = void (GameControler::*)(GameObject*);
+    using Op = std::function<void(GameControler&, GameObject*)>;
     const struct {
         const char* name;
         Op op;
@@ -113,7 +113,7 @@ TEST_F(DrivingInputTest, GearOperationsOnlyChangeVisibility) {
             ctl->gearDriveActive->setActive(startShown);
             ctl->gearReverseActive->setActive(startShown);
             adapter->forwardInput = 0.5f;
-            (ctl->*r.op)(nullptr);
+            r.op(*ctl, nullptr);
             EXPECT_EQ(ctl->gearDrive->activeSelf(), r.drive);
             EXPECT_EQ(ctl->gearReverse->activeSelf(), r.reverse);
             EXPECT_EQ(ctl->gearDriveActive->activeSelf(), r.driveActive < 0 ? startShown : r.driveActive == 1);

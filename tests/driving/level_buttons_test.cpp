@@ -73,7 +73,7 @@ struct Lamps {
 };
 
 TEST_F(LevelButtonsTest, IndicatorButtonsShareOneToggle) {
-    using Press = void (GameControler::*)(GameObject*);
+    using Press = std::function<void(GameControler&, GameObject*)>;
     const struct {
         const char* name;
         Press press;
@@ -88,7 +88,7 @@ TEST_F(LevelButtonsTest, IndicatorButtonsShareOneToggle) {
     };
     for (const auto& s : steps) {
         SCOPED_TRACE(s.name);
-        (ctl->*s.press)(nullptr);
+        s.press(*ctl, nullptr);
         if (s.after.group >= 0) {
             EXPECT_EQ(carsignals->activeSelf(), s.after.group == 1);
         }
@@ -156,7 +156,7 @@ TEST_F(LevelButtonsTest, SpeedUpSetsTheBoundTimeScale) {
 }
 
 TEST_F(LevelButtonsTest, SteeringModeChoiceSetsFlagsAndControls) {
-    using Choice = void (GameControler::*)();
+    using Choice = std::function<void(GameControler&)>;
     const struct {
         const char* name;
         Choice choose;
@@ -171,7 +171,7 @@ TEST_F(LevelButtonsTest, SteeringModeChoiceSetsFlagsAndControls) {
         Constants::starttime = false;
         timer->min = 0;
         ctl->controldialoge->setActive(true);
-        (ctl->*r.choose)();
+        r.choose(*ctl);
         EXPECT_TRUE(Constants::starttime);
         EXPECT_EQ(timer->min, 4);
         EXPECT_EQ(Constants::tiltcontrol, r.tilt);
@@ -203,7 +203,7 @@ TEST_F(LevelButtonsTest, ObjectiveOkLeadsToTheControlModeDialog) {
 // The test world has no scenes registered under these indices, so the index a button asks for
 // shows up in the loader's warning (or, had the content registered it, as the active scene).
 TEST_F(LevelButtonsTest, SceneButtonsRestoreTimeAndLoadTheirScene) {
-    using Click = void (GameControler::*)(GameObject*);
+    using Click = std::function<void(GameControler&, GameObject*)>;
     const int here = world.activeScene();
     const struct {
         const char* name;
@@ -220,7 +220,7 @@ TEST_F(LevelButtonsTest, SceneButtonsRestoreTimeAndLoadTheirScene) {
         effects->stop();
         world.setTimeScale(0);
         GameObject* button = make("button");
-        (ctl->*r.click)(button);
+        r.click(*ctl, button);
         EXPECT_EQ(button->localScale(), (Vec3{0.8f, 0.8f, 0.8f}));
         EXPECT_EQ(world.time().timeScale, 1);
         EXPECT_EQ(effects->oneShotsPlaying(), 1u);

@@ -147,7 +147,7 @@ TEST_F(ResultTest, GameFailWaitsOnePointTwoSecondsOfGameTime) {
     EXPECT_TRUE(result->LevelFailDialog->activeSelf());
 }
 
-using ResultCall = void (GameCompleteScript::*)();
+using ResultCall = std::function<void(GameCompleteScript&)>;
 struct SecondResultCase {
     const char* name;
     ResultCall first, second;
@@ -158,14 +158,14 @@ class SecondResultTest : public ResultTest, public ::testing::WithParamInterface
 TEST_P(SecondResultTest, IsIgnored) {
     prefs->setInt(PrefKeys::levelno, 5);
     startLevel();
-    (result->*GetParam().first)();
+    GetParam().first(*result);
     const bool shown[] = {result->LevelCompDialog->activeSelf(), result->LevelFailDialog->activeSelf(),
                           result->TimeUpDialog->activeSelf()};
     const int cash = prefs->getInt(PrefKeys::cash);
     const int level = prefs->getInt(PrefKeys::levelno);
     const int calls = adCalls();
 
-    (result->*GetParam().second)();
+    GetParam().second(*result);
 
     EXPECT_EQ(result->LevelCompDialog->activeSelf(), shown[0]);
     EXPECT_EQ(result->LevelFailDialog->activeSelf(), shown[1]);
