@@ -1,5 +1,7 @@
 #include "level/PassengerDropMovement.h"
 
+#include <vector>
+
 #include "level/LevelManager.h"
 #include "platform/anim/SimpleAnimation.h"
 #include "platform/core/GameObject.h"
@@ -11,12 +13,19 @@ namespace {
 constexpr float kStep = 0.06f;
 constexpr size_t kDropPoint = 2;
 
-// The figure's walk clip "Move_Walk225", kept running rather than restarted every frame.
+// The figure's walk clip "Move_Walk225", kept running rather than restarted every frame. A clip
+// poses the object it sits on, so it belongs on the figure's model, below the object that walks.
+SimpleAnimation* walkClip(const GameObject& figure) {
+    std::vector<SimpleAnimation*> clips;
+    figure.getComponentsInChildren(clips, true);
+    for (SimpleAnimation* a : clips)
+        if (a->clip.name == "Move_Walk225") return a;
+    return nullptr;
+}
+
 void playWalk(GameObject& figure) {
-    SimpleAnimation* walk = nullptr;
-    for (SimpleAnimation* a : figure.getComponents<SimpleAnimation>())
-        if (a->clip.name == "Move_Walk225") walk = a;
-    if (walk && !walk->isPlaying()) walk->play();
+    SimpleAnimation* walk = walkClip(figure);
+    if (walk && walk->isActiveAndEnabled() && !walk->isPlaying()) walk->play();
 }
 }  // namespace
 
@@ -39,9 +48,6 @@ using sl::PassengerDropMovement;
 
 SL_REGISTER_CLASS(PassengerDropMovement) {
     c.check([](const PassengerDropMovement& m, std::vector<std::string>& out) {
-        bool walk = false;
-        for (const sl::SimpleAnimation* a : m.gameObject().getComponents<sl::SimpleAnimation>())
-            walk = walk || a->clip.name == "Move_Walk225";
-        if (!walk) out.push_back("walker has no walk clip \"Move_Walk225\"");
+        if (!sl::walkClip(m.gameObject())) out.push_back("walker has no walk clip \"Move_Walk225\"");
     });
 }

@@ -1,6 +1,7 @@
 #include "level/characterMovement.h"
 
 #include <string>
+#include <vector>
 
 #include "level/PrefKeys.h"
 #include "platform/anim/SimpleAnimation.h"
@@ -26,12 +27,19 @@ Vec3 moveTowards(Vec3 from, Vec3 to, float maxStep) {
     return len <= maxStep || len == 0 ? to : from + d * (maxStep / len);
 }
 
-// The figure's walk clip "Move_Walk225", kept running rather than restarted every frame.
+// The figure's walk clip "Move_Walk225", kept running rather than restarted every frame. A clip
+// poses the object it sits on, so it belongs on the figure's model, below the object that walks.
+SimpleAnimation* walkClip(const GameObject& figure) {
+    std::vector<SimpleAnimation*> clips;
+    figure.getComponentsInChildren(clips, true);
+    for (SimpleAnimation* a : clips)
+        if (a->clip.name == "Move_Walk225") return a;
+    return nullptr;
+}
+
 void playWalk(GameObject& figure) {
-    SimpleAnimation* walk = nullptr;
-    for (SimpleAnimation* a : figure.getComponents<SimpleAnimation>())
-        if (a->clip.name == "Move_Walk225") walk = a;
-    if (walk && !walk->isPlaying()) walk->play();
+    SimpleAnimation* walk = walkClip(figure);
+    if (walk && walk->isActiveAndEnabled() && !walk->isPlaying()) walk->play();
 }
 }  // namespace
 
@@ -68,9 +76,6 @@ SL_REGISTER_CLASS(characterMovement) {
     c.field("target", &characterMovement::target).optional();
     c.field("hit", &characterMovement::hit).optional();
     c.check([](const characterMovement& m, std::vector<std::string>& out) {
-        bool walk = false;
-        for (const sl::SimpleAnimation* a : m.gameObject().getComponents<sl::SimpleAnimation>())
-            walk = walk || a->clip.name == "Move_Walk225";
-        if (!walk) out.push_back("walker has no walk clip \"Move_Walk225\"");
+        if (!sl::walkClip(m.gameObject())) out.push_back("walker has no walk clip \"Move_Walk225\"");
     });
 }

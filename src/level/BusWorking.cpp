@@ -1,0 +1,208 @@
+#include "level/BusWorking.h"
+
+#include <string>
+
+#include "driving/CameraController.h"
+#include "driving/GameControler.h"
+#include "driving/SoundManager.h"
+#include "level/GameCompleteScript.h"
+#include "level/LevelManager.h"
+#include "level/PassengerController.h"
+#include "level/VehicleManager.h"
+#include "platform/anim/Animator.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Reflection.h"
+#include "platform/core/World.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/ui/Image.h"
+
+namespace sl {
+
+int BusWorking::passengerSittingCount = 0;
+
+namespace {
+// A fixed step per frame: the bar takes 15 frames whatever the frame rate.
+constexpr float kFillStep = 0.07f;
+constexpr double kLevelCompleteDelay = 9.5;
+constexpr double kControlsBackDelay = 5.0;
+constexpr int kMarkersPerBay = 4;
+constexpr int kFewestPassengers = 3;
+
+bool isBayMarker(const GameObject& o) {
+    return o.compareTag("park1") || o.compareTag("park2") || o.compareTag("park3") || o.compareTag("park4");
+}
+}  // namespace
+
+void BusWorking::onEnable() {
+    doorSub_ = GameControler::door.subscribe([this](bool open) { OpenDoor(open); });
+}
+
+void BusWorking::onDisable() { doorSub_.reset(); }
+
+void BusWorking::onStart() {
+    passengersTotalCount = 0;
+    passengerSittingCount = 0;
+    passengers = gameObject().find("passengers");
+}
+
+void BusWorking::onTriggerBegin(const Contact& c) {
+    GameObject& other = *c.other;
+    if (other.compareTag("passenger") && nowPassengers) {
+        // Boarded figures ride with the bus from now on.
+        other.setParent(passengers.get());
+        other.setTag("inbuspassenger");
+        ++passengersTotalCount;
+    }
+    if (other.compareTag("checkdirection")) {
+        if (dot(gameObject().forward(), other.forward()) > 0)
+            checkDirection = true;
+        else
+            TurnArround->setActive(true);
+    }
+    world().log().write("enter with : " + other.tag());
+    if (checkDirection && isBayMarker(other)) {
+        ++parkcount;
+        parkingobj = other.parent()->parent();
+    }
+    if (parkcount == kMarkersPerBay) {
+        parkingcomplete = true;
+        parkcount = 0;
+    }
+    if (other.compareTag("water")) gamecond->LevelFail();
+}
+
+void BusWorking::onTriggerEnd(const Contact& c) {
+    GameObject& other = *c.other;
+    if (other.compareTag("checkdirection")) {
+        TurnArround->setActive(false);
+        checkDirection = false;
+    }
+    if (isBayMarker(other)) {
+        --parkcount;
+        parkingbar->setFillAmount(0);
+    }
+    if (parkcount < 0) parkcount = 0;
+}
+
+void BusWorking::onFrame() {
+    if (parkingcomplete) {
+        if (parkingbar->fillAmount() < 1) {
+            parkingbar->gameObject().setActive(true);
+            parkingbar->setFillAmount(parkingbar->fillAmount() + kFillStep);
+        } else if (parkingbar->fillAmount() == 1) {
+            completeStop();
+        }
+    }
+    if (passengersTotalCount >= 1 && passengersTotalCount == passengerSittingCount) endBoarding();
+}
+
+void BusWorking::completeStop() {
+    ++taskTotal;
+    if (taskTotal == LevelManager::TotalsParking) invoke("GameComplete", kLevelCompleteDelay);
+    parkingobj->child(0)->setActive(false);
+    parkingobj->child(1)->setActive(false);
+    parkingcomplete = false;
+    vehicleControls->setActive(false);
+    stationPassengers = parkingobj->find("passengers");
+    if (auto* body = gameObject().getComponent<Rigidbody>()) body->setFrozen(true);
+    parkingbar->setFillAmount(0);
+    parkingbar->gameObject().setActive(false);
+    camcontrol->SetDoorCam();
+    pickPassengers();
+}
+
+void BusWorking::pickPassengers() {
+    // Figures already on board are the ones to set down; otherwise the stop's group for this bus.
+    GameObject* from = passengers->childCount() >= 1 ? passengers.get()
+                                                     : stationPassengers->child(size_t(VehicleManager::vNo));
+    const int n = int(from->childCount());
+    rand = world().random().range(kFewestPassengers, n);
+    for (int i = 0; i < rand && i < n; ++i)
+        if (auto* figure = from->child(size_t(i))->getComponent<PassengerController>()) figure->ActiveNow = true;
+    busdoorbtn->setActive(true);
+}
+
+void BusWorking::setDoors(bool open) {
+    for (GameObject* leaf : doors->children()) {
+        auto* anim = leaf->getComponent<Animator>();
+        if (!anim) continue;
+        if (open) {
+            anim->setBool("doorclose", false);
+            anim->setBool("dooropen", true);
+        } else {
+            anim->setBool("dooropen", false);
+            anim->setBool("doorclose", true);
+        }
+    }
+}
+
+void BusWorking::endBoarding() {
+    nowPassengers = false;
+    passengersTotalCount = 0;
+    passengerSittingCount = 0;
+    setDoors(false);
+    sound->BusDoorSound();
+    invoke("BackToControls", kControlsBackDelay);
+}
+
+void BusWorking::OpenDoor(bool open) {
+    setDoors(true);
+    speedUpPassengerBtn->setActive(true);
+    nowPassengers = true;
+    if (!open) world().setTimeScale(1);
+}
+
+void BusWorking::BackToControls() {
+    vehicleControls->setActive(true);
+    if (auto* body = gameObject().getComponent<Rigidbody>()) body->setFrozen(false);
+    controller->BreakButtonPressed();
+    controller->BreakButtonReleased();
+    camcontrol->ResetCamPosition();
+    speedUpPassengerBtn->setActive(false);
+    world().setTimeScale(1);
+}
+
+void BusWorking::GameComplete() {
+    speedUpPassengerBtn->setActive(false);
+    gamecond->LevelComplete();
+}
+
+}  // namespace sl
+
+using sl::BusWorking;
+
+SL_REGISTER_CLASS(BusWorking) {
+    c.op("OpenDoor", &BusWorking::OpenDoor);
+    c.op("BackToControls", &BusWorking::BackToControls);
+    c.op("GameComplete", &BusWorking::GameComplete);
+    c.field("camcontrol", &BusWorking::camcontrol);
+    c.field("doors", &BusWorking::doors);
+    c.field("parkingbar", &BusWorking::parkingbar);
+    c.field("vehicleControls", &BusWorking::vehicleControls);
+    c.field("busdoorbtn", &BusWorking::busdoorbtn);
+    c.field("speedUpPassengerBtn", &BusWorking::speedUpPassengerBtn);
+    c.field("gamecond", &BusWorking::gamecond);
+    c.field("TurnArround", &BusWorking::TurnArround);
+    c.field("controller", &BusWorking::controller);
+    c.field("sound", &BusWorking::sound);
+    c.field("passengers", &BusWorking::passengers).optional();
+    c.field("checkDirection", &BusWorking::checkDirection);
+    c.field("parkcount", &BusWorking::parkcount);
+    c.field("parkingobj", &BusWorking::parkingobj).optional();
+    c.field("parkingcomplete", &BusWorking::parkingcomplete);
+    c.field("taskTotal", &BusWorking::taskTotal);
+    c.field("stationPassengers", &BusWorking::stationPassengers).optional();
+    c.field("rand", &BusWorking::rand);
+    c.field("passengersTotalCount", &BusWorking::passengersTotalCount);
+    c.field("nowPassengers", &BusWorking::nowPassengers);
+    c.check([](const BusWorking& bw, std::vector<std::string>& out) {
+        if (!bw.gameObject().find("passengers")) out.push_back("bus has no child \"passengers\"");
+        if (const sl::GameObject* d = bw.doors.get()) {
+            if (d->childCount() == 0) out.push_back("BusWorking.doors has no door leaves");
+            for (const sl::GameObject* leaf : d->children())
+                if (!leaf->getComponent<sl::Animator>()) out.push_back("door leaf \"" + leaf->name() + "\" has no animator");
+        }
+    });
+}
+
+SL_REGISTER_STATICS(BusWorking) { c.staticField("passengerSittingCount", &BusWorking::passengerSittingCount); }

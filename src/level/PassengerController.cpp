@@ -1,0 +1,122 @@
+#include "level/PassengerController.h"
+
+#include "driving/GameControler.h"
+#include "level/BusWorking.h"
+#include "platform/anim/Animator.h"
+#include "platform/core/DebugLog.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Reflection.h"
+#include "platform/core/World.h"
+#include "platform/movers/WaypointMover.h"
+#include "platform/movers/WaypointPath.h"
+
+namespace sl {
+
+namespace {
+constexpr double kStandUpSeconds = 3.0;
+}  // namespace
+
+WaypointMover* PassengerController::mover() const { return gameObject().getComponent<WaypointMover>(); }
+
+void PassengerController::onEnable() {
+    doorSub_ = GameControler::door.subscribe([this](bool open) { MoveNow(open); });
+}
+
+void PassengerController::onDisable() { doorSub_.reset(); }
+
+void PassengerController::onStart() {
+    mover()->stop();
+    animator = gameObject().getComponent<Animator>();
+    animator->setBool("isidle", idle);
+    animator->setBool("iswalk", walk);
+    animator->setBool("issit", sitdown);
+    animator->setBool("isstand", standup);
+    thisInstance = &gameObject();
+}
+
+void PassengerController::MoveNow(bool open) {
+    world().log().write(std::string("ActiveNow : ") + boolText(ActiveNow));
+    world().log().write(std::string("ActiveNow : ") + boolText(open));
+    if (!ActiveNow) return;
+    if (open) {
+        animator->setBool("iswalk", true);
+        animator->setBool("isidle", false);
+        mover()->start();
+    } else {
+        animator->setBool("iswalk", false);
+        animator->setBool("issit", false);
+        animator->setBool("isstand", true);
+        invoke("walkNow", kStandUpSeconds);
+    }
+}
+
+void PassengerController::SitNow() {
+    if (sitAlready) return;
+    WaypointMover* m = mover();
+    sitAlready = true;
+    lastindex = m->currentWaypoint();
+    gameObject().setLocalRotation(Quat::identity());
+    animator->setBool("issit", true);
+    ++BusWorking::passengerSittingCount;
+    m->stop();
+    m->setEnabled(false);
+    gameObject().setLocalRotation(Quat::identity());
+    // The way out is walked back along the way in, from wherever the bus stands by then: a path
+    // laid at the stop starts riding with the bus once its figure is seated in it.
+    if (WaypointPath* p = m->path.get(); p && gameObject().compareTag("inbuspassenger")) {
+        GameObject* holder = gameObject().parent();
+        GameObject* bus = holder ? holder->parent() : nullptr;
+        GameObject& pathObject = p->gameObject();
+        if (bus && &pathObject != bus && !pathObject.isChildOf(bus)) pathObject.setParent(bus);
+    }
+}
+
+void PassengerController::walkNow() {
+    WaypointMover* m = mover();
+    m->setEnabled(true);
+    m->setStartWaypoint(lastindex - 1);
+    m->setReverse(true);
+    animator->setBool("issit", false);
+    animator->setBool("iswalk", true);
+    animator->setBool("isstand", false);
+    exitedPerson = true;
+    m->start();
+}
+
+void PassengerController::StopAndTurnArround() {
+    if (!exitedPerson) return;
+    animator->setBool("iswalk", false);
+    animator->setBool("isidle", true);
+    animator->setBool("isstand", false);
+    const Vec3 e = gameObject().localEulerAngles();
+    gameObject().setLocalEulerAngles({e.x, -90.0f, e.z});
+}
+
+}  // namespace sl
+
+using sl::PassengerController;
+
+SL_REGISTER_CLASS(PassengerController) {
+    c.op("MoveNow", &PassengerController::MoveNow);
+    c.op("SitNow", &PassengerController::SitNow);
+    c.op("StopAndTurnArround", &PassengerController::StopAndTurnArround);
+    c.op("walkNow", &PassengerController::walkNow);
+    c.field("idle", &PassengerController::idle);
+    c.field("walk", &PassengerController::walk);
+    c.field("sitdown", &PassengerController::sitdown);
+    c.field("standup", &PassengerController::standup);
+    c.field("ActiveNow", &PassengerController::ActiveNow);
+    c.field("animator", &PassengerController::animator).optional();
+    c.field("thisInstance", &PassengerController::thisInstance).optional();
+    c.field("lastindex", &PassengerController::lastindex);
+    c.field("sitAlready", &PassengerController::sitAlready);
+    c.field("exitedPerson", &PassengerController::exitedPerson);
+    c.check([](const PassengerController& p, std::vector<std::string>& out) {
+        const sl::GameObject& o = p.gameObject();
+        if (!o.compareTag("passenger")) out.push_back("figure is not tagged \"passenger\"");
+        if (!o.getComponent<sl::Animator>()) out.push_back("figure has no animator");
+        const auto* m = o.getComponent<sl::WaypointMover>();
+        if (!m) out.push_back("figure has no waypoint mover");
+        else if (!m->path) out.push_back("figure's waypoint mover has no path");
+    });
+}
