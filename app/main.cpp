@@ -18,12 +18,21 @@
 #include "content/Autoplay.h"
 #include "content/MapLayout.h"
 #include "platform/device/AppControl.h"
+#include "platform/device/AppControl.h"
 #include "platform/device/Reachability.h"
 #include "platform/render/DesktopApp.h"
 
 namespace {
 
 constexpr double kFrame = 1.0 / 60.0;
+
+// Thrown out of a frame when the game asked to quit (the main menu's exit dialog).
+struct AppQuit {};
+
+void runFrame(sl::World& world) {
+    world.runFrame(kFrame);
+    if (auto* app = world.service<sl::AppControl>(); app && app->quitRequested()) throw AppQuit{};
+}
 
 // Build indices the content has not registered yet get an empty scene, so navigation works.
 void registerMissingScenes() {
@@ -41,7 +50,7 @@ int runScript(sl::World& world, const CommandLine& cl) {
     }
     std::stringstream text;
     text << in.rdbuf();
-    sl::ScriptRunner runner(world, sl::makeScriptHooks(world), [&] { world.runFrame(kFrame); }, std::cout, std::cerr);
+    sl::ScriptRunner runner(world, sl::makeScriptHooks(world), [&] { runFrame(world); }, std::cout, std::cerr);
     return runner.run(text.str(), cl.script);
 }
 
@@ -84,7 +93,7 @@ int runHeadless(sl::World& world, const CommandLine& cl) {
     std::printf("scene %d %s\n", last, sl::SceneRegistry::nameOf(last).c_str());
     int frames = cl.frames >= 0 ? cl.frames : 60 * 30;
     for (int f = 0; f < frames; ++f) {
-        world.runFrame(kFrame);
+        runFrame(world);
         if (world.activeScene() != last) {
             last = world.activeScene();
             std::printf("%.2f s: scene %d %s\n", world.time().realTime, last, sl::SceneRegistry::nameOf(last).c_str());
@@ -140,7 +149,7 @@ int main(int argc, char** argv) {
         if (!cl->script.empty())
             rc = runScript(world, *cl);
         else if (cl->autoplay)
-            rc = runAutoplay(world, *cl, [&] { world.runFrame(kFrame); });
+            rc = runAutoplay(world, *cl, [&] { runFrame(world); });
         else
             rc = runHeadless(world, *cl);
         // The frame as the run left it, also after a failed check: that is when it is wanted most.
@@ -149,6 +158,9 @@ int main(int argc, char** argv) {
             if (rc == 0) rc = shot;
         }
         return rc;
+    } catch (const AppQuit&) {
+        std::printf("%.2f s: the game quit\n", world.time().realTime);
+        return 0;
     } catch (const std::exception& e) {
         std::fprintf(stderr, "stopline: %s\n", e.what());
         return 2;
