@@ -1,0 +1,132 @@
+// Unit shapes, the renderer's matrices and culling.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "platform/render/Frustum.h"
+#include "platform/render/Mat4.h"
+#include "platform/render/MeshData.h"
+
+namespace sl {
+namespace {
+
+Vec3 pos(const MeshVertex& v) { return {v.position[0], v.position[1], v.position[2]}; }
+
+struct ShapeCase {
+    MeshShape shape;
+    Vec3 lo, hi;
+    bool closed;
+};
+const ShapeCase kShapes[] = {
+    {MeshShape::Box, {-0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, 0.5f}, true},
+    {MeshShape::Cylinder, {-0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, 0.5f}, true},
+    {MeshShape::Sphere, {-0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, 0.5f}, true},
+    {MeshShape::Plane, {-0.5f, 0, -0.5f}, {0.5f, 0, 0.5f}, false},
+};
+
+TEST(MeshDataTest, UnitShapesFillTheUnitBoxAndFaceOutwards) {
+    for (const ShapeCase& sc : kShapes) {
+        SCOPED_TRACE(int(sc.shape));
+        const MeshData m = MeshData::unitShape(sc.shape);
+        ASSERT_GT(m.triangleCount(), 0u);
+        Vec3 lo{9, 9, 9}, hi{-9, -9, -9};
+        for (const MeshVertex& v : m.vertices) {
+            const Vec3 p = pos(v);
+            lo = {std::min(lo.x, p.x), std::min(lo.y, p.y), std::min(lo.z, p.z)};
+            hi = {std::max(hi.x, p.x), std::max(hi.y, p.y), std::max(hi.z, p.z)};
+            EXPECT_NEAR(Vec3(v.normal[0], v.normal[1], v.normal[2]).length(), 1.0f, 1e-4f);
+        }
+        for (float d : {lo.x - sc.lo.x, lo.y - sc.lo.y, lo.z - sc.lo.z, hi.x - sc.hi.x, hi.y - sc.hi.y, hi.z - sc.hi.z})
+            EXPECT_NEAR(d, 0, 1e-4f);
+        for (size_t t = 0; t < m.indices.size(); t += 3) {
+            const Vec3 a = pos(m.vertices[m.indices[t]]), b = pos(m.vertices[m.indices[t + 1]]),
+                       c = pos(m.vertices[m.indices[t + 2]]);
+            const Vec3 n = cross(b - a, c - a);
+            ASSERT_GT(n.length(), 1e-7f) << "degenerate triangle " << t / 3;
+            // Closed shapes wind away from their centre; the plane faces up.
+            const Vec3 out = sc.closed ? (a + b + c) / 3.0f : Vec3::up();
+            EXPECT_GT(dot(n, out), 0) << "triangle " << t / 3 << " winds inwards";
+            // Each triangle's vertex normals agree with its winding.
+            EXPECT_GT(dot(n, Vec3(m.vertices[m.indices[t]].normal[0], m.vertices[m.indices[t]].normal[1],
+                                  m.vertices[m.indices[t]].normal[2])),
+                      0);
+        }
+    }
+}
+
+TEST(MeshDataTest, TriangleListKeepsWholeTrianglesAndTheirColours) {
+    const std::vector<Vec3> p = {{0, 0, 0}, {0, 1, 0}, {1, 0, 0}, {0, 0, 1}, {0, 1, 1}, {1, 0, 1}, {5, 5, 5}};
+    const std::vector<MeshColor> c = {{1, 0, 0, 1}, {0, 1, 0, 1}, {0, 0, 1, 1}, {0.5f, 0.5f, 0.5f, 1}};
+    const MeshData m = MeshData::triangles(p, c);
+    ASSERT_EQ(m.triangleCount(), 2u) << "the trailing vertex is no triangle";
+    EXPECT_EQ(m.vertices[1].color[1], 1);
+    EXPECT_EQ(m.vertices[3].color[0], 0.5f);
+    EXPECT_EQ(m.vertices[5].color[0], 1) << "short colour list: white";
+    EXPECT_EQ(m.vertices[5].color[2], 1);
+    // Flat normal of the first triangle: cross((0,1,0), (1,0,0)) = (0,0,-1).
+    EXPECT_NEAR(m.vertices[0].normal[2], -1, 1e-6f);
+}
+
+TEST(Mat4Test, ViewLooksAlongTheCameraForwardAndPerspectiveCentresIt) {
+    const Vec3 eye{10, 2, -5};
+    const Quat rot = Quat::euler(0, 90, 0);  // facing +x
+    const Mat4 view = Mat4::view(eye, rot);
+    const Vec3 ahead = view.transformPoint(eye + rot * Vec3::forward() * 7);
+    EXPECT_NEAR(ahead.x, 0, 1e-4f);
+    EXPECT_NEAR(ahead.y, 0, 1e-4f);
+    EXPECT_NEAR(ahead.z, -7, 1e-4f) << "GL eye space looks down -z";
+    const Vec3 right = view.transformPoint(eye + rot * Vec3::right());
+    EXPECT_NEAR(right.x, 1, 1e-4f) << "the camera's right stays right on screen";
+    const Vec3 up = view.transformPoint(eye + Vec3::up());
+    EXPECT_NEAR(up.y, 1, 1e-4f);
+
+    const Mat4 proj = Mat4::perspective(60, 16.0f / 9.0f, 0.3f, 1000);
+    auto clip = (proj * view).project(eye + rot * Vec3::forward() * 50);
+    EXPECT_NEAR(clip[0] / clip[3], 0, 1e-4f);
+    EXPECT_NEAR(clip[1] / clip[3], 0, 1e-4f);
+    EXPECT_GT(clip[2] / clip[3], -1);
+    EXPECT_LT(clip[2] / clip[3], 1);
+    // A point at the top edge of the 60 degree view lands at y = 1.
+    const Vec3 edge = eye + rot * (Vec3::forward() * 10 + Vec3::up() * (10 * std::tan(30 * kDeg2Rad)));
+    clip = (proj * view).project(edge);
+    EXPECT_NEAR(clip[1] / clip[3], 1, 1e-3f);
+}
+
+TEST(Mat4Test, NormalMatrixKeepsNormalsPerpendicularUnderStretching) {
+    const Mat4 m = Mat4::trs({1, 2, 3}, Quat::euler(10, 40, 0), {4, 1, 0.5f});
+    const auto n = m.normalMatrix();
+    auto apply = [&](Vec3 v) {
+        return Vec3{n[0] * v.x + n[3] * v.y + n[6] * v.z, n[1] * v.x + n[4] * v.y + n[7] * v.z,
+                    n[2] * v.x + n[5] * v.y + n[8] * v.z};
+    };
+    // A face of the unit box with normal (1, 1, 0)/sqrt2 spans the tangents (1, -1, 0) and (0, 0, 1).
+    const Vec3 normal = apply(Vec3{1, 1, 0});
+    for (Vec3 tangent : {Vec3{1, -1, 0}, Vec3{0, 0, 1}})
+        EXPECT_NEAR(dot(normal, m.transformDirection(tangent)), 0, 1e-4f);
+    const Mat4 inv = m.inverse() * m;
+    for (int r = 0; r < 4; ++r)
+        for (int c = 0; c < 4; ++c) EXPECT_NEAR(inv.at(r, c), r == c ? 1 : 0, 1e-4f);
+}
+
+TEST(FrustumTest, KeepsWhatTheCameraSeesAndDropsWhatIsBehindOrBeyond) {
+    const Mat4 vp = Mat4::perspective(60, 1, 1, 100) * Mat4::view({0, 0, 0}, Quat::identity());
+    const Frustum f = Frustum::fromViewProj(vp);
+    struct Case {
+        Vec3 c;
+        float r;
+        bool visible;
+    };
+    const Case cases[] = {
+        {{0, 0, 10}, 1, true},      // ahead
+        {{0, 0, -10}, 1, false},    // behind
+        {{0, 0, -1.5f}, 3, true},   // behind but reaching into view
+        {{0, 0, 150}, 10, false},   // beyond the far plane
+        {{40, 0, 10}, 1, false},    // off to the side
+        {{40, 0, 10}, 40, true},    // big enough to reach in
+    };
+    for (const Case& c : cases) EXPECT_EQ(f.sphereVisible(c.c, c.r), c.visible) << c.c.x << "," << c.c.z;
+}
+
+}  // namespace
+}  // namespace sl

@@ -1,0 +1,152 @@
+// Keys press the on-screen control bound to their operation, the way a finger would.
+
+#include <set>
+
+#include "RenderFixture.h"
+#include "platform/adsdk/SimulatedAdNetwork.h"
+#include "platform/device/InputState.h"
+#include "platform/render/KeyboardShortcuts.h"
+
+namespace sl {
+namespace {
+
+class KeyboardShortcutsTest : public RenderFixture {
+protected:
+    KeyboardShortcutsTest() : keys(KeyboardShortcuts::install(world)), input(*world.service<InputState>()) {}
+    void key(const char* name, bool down) {
+        input.setKey(name, down);
+        frame();
+    }
+    void tap(const char* name) {
+        key(name, true);
+        key(name, false);
+    }
+    KeyboardShortcuts& keys;
+    InputState& input;
+};
+
+TEST(KeyboardShortcutTable, EveryOperationHasOneKeyAndNoKeyTheGameReadsItself) {
+    const std::set<std::string> reserved = {"Left", "Right", "A", "D", "Escape", "Return", "LeftControl",
+                                            "RightControl", KeyboardShortcuts::kHelpKey, "F11"};
+    std::set<std::string> keysSeen, opsSeen;
+    for (const Shortcut& s : KeyboardShortcuts::table()) {
+        ASSERT_FALSE(s.keys.empty()) << s.label;
+        for (const std::string& k : s.keys) {
+            EXPECT_TRUE(InputState::isKeyName(k)) << k << " is not a key the input state knows";
+            EXPECT_FALSE(reserved.count(k)) << k << " is read by the game itself";
+            EXPECT_TRUE(keysSeen.insert(k).second) << k << " is bound twice";
+        }
+        for (const std::string& op : s.operations) EXPECT_TRUE(opsSeen.insert(op).second) << op << " has two keys";
+    }
+    for (const char* driving : {"W", "Up", "S", "Down", "Space", "H", "E", "C", "M", "Z", "X", "V"})
+        EXPECT_TRUE(keysSeen.count(driving)) << driving;
+}
+
+TEST_F(KeyboardShortcutsTest, TapKeyClicksTheControlAndHeldKeyHoldsIt) {
+    button("Door", {300, 0}, {100, 100}, "BusDoor");
+    Button* pedal = button("Pedal", {-300, 0}, {100, 100}, "RaceButtonPressed", true);
+    pedal->onRelease.add(rec, "RaceButtonReleased");
+    tap("E");
+    EXPECT_EQ(takeCalls(), std::vector<std::string>{"BusDoor"});
+    key("W", true);
+    EXPECT_EQ(takeCalls(), std::vector<std::string>{"RaceButtonPressed"});
+    frame();
+    EXPECT_TRUE(takeCalls().empty()) << "holding does not repeat the press";
+    key("W", false);
+    EXPECT_EQ(takeCalls(), std::vector<std::string>{"RaceButtonReleased"});
+    key("Up", true);
+    key("Up", false);
+    EXPECT_EQ(takeCalls(), (std::vector<std::string>{"RaceButtonPressed", "RaceButtonReleased"}));
+}
+
+TEST_F(KeyboardShortcutsTest, PressAndReleaseWithinOneFrameStillPressesAndLetsGo) {
+    Button* pedal = button("Pedal", {-300, 0}, {100, 100}, "RaceButtonPressed", true);
+    pedal->onRelease.add(rec, "RaceButtonReleased");
+    input.setKey("W", true);
+    input.setKey("W", false);
+    frame();
+    EXPECT_EQ(takeCalls(), (std::vector<std::string>{"RaceButtonPressed", "RaceButtonReleased"}));
+}
+
+TEST_F(KeyboardShortcutsTest, KeyReachesOnlyAControlATouchWouldReach) {
+    Button* door = button("Door", {300, 0}, {100, 100}, "BusDoor");
+    door->gameObject().setActive(false);
+    tap("E");
+    EXPECT_TRUE(takeCalls().empty()) << "hidden";
+    door->gameObject().setActive(true);
+    door->interactable = false;
+    tap("E");
+    EXPECT_TRUE(takeCalls().empty()) << "not interactable";
+    door->interactable = true;
+    GameObject* cover = element("Dialog", {300, 0}, {400, 400}, {0, 0, 0, 1});
+    tap("E");
+    EXPECT_TRUE(takeCalls().empty()) << "under a dialog";
+    world.destroy(cover);
+    frame();
+    door->gameObject().setLocalPosition({3000, 0, 0});
+    tap("E");
+    EXPECT_TRUE(takeCalls().empty()) << "off screen";
+    door->gameObject().setLocalPosition({300, 0, 0});
+    tap("E");
+    EXPECT_EQ(takeCalls(), std::vector<std::string>{"BusDoor"});
+}
+
+TEST_F(KeyboardShortcutsTest, OneKeyServesWhicheverOfItsControlsIsShown) {
+    Button* pause = button("Pause", {500, 300}, {80, 80}, "PauseButtonClicked");
+    Button* resume = button("Resume", {0, 0}, {200, 80}, "ResumeButtonClicked");
+    resume->gameObject().setActive(false);
+    tap("P");
+    EXPECT_EQ(takeCalls(), std::vector<std::string>{"PauseButtonClicked"});
+    resume->gameObject().setActive(true);
+    pause->gameObject().setActive(false);
+    tap("P");
+    EXPECT_EQ(takeCalls(), std::vector<std::string>{"ResumeButtonClicked"});
+}
+
+TEST_F(KeyboardShortcutsTest, ClassQualifiedOperationMatchesOnlyThatClass) {
+    // The table's "vehicleSelection.Play" must not press another class's Play.
+    button("Play", {0, 0}, {200, 80}, "Play");
+    tap("P");
+    EXPECT_TRUE(takeCalls().empty());
+}
+
+TEST_F(KeyboardShortcutsTest, FullScreenAdTakesTheKeysAndEndsAHeldPressWithoutAClick) {
+    Button* pedal = button("Pedal", {-300, 0}, {100, 100}, "RaceButtonPressed", true);
+    pedal->onRelease.add(rec, "RaceButtonReleased");
+    pedal->onClick.add(rec, "BusDoor");
+    auto* net = world.service<SimulatedAdNetwork>();
+    net->setLatency(0);
+    net->loadInterstitial("unit");
+    frame();
+    frame();
+    key("W", true);
+    takeCalls();
+    net->showInterstitial("unit", "", "");
+    frame();
+    EXPECT_EQ(takeCalls(), std::vector<std::string>{"RaceButtonReleased"});
+    key("W", false);
+    tap("W");
+    EXPECT_TRUE(takeCalls().empty()) << "the ad covers the pedal";
+}
+
+TEST_F(KeyboardShortcutsTest, HelpKeyTogglesTheListOfWhatIsOnScreen) {
+    button("Door", {300, 0}, {100, 100}, "BusDoor");
+    EXPECT_FALSE(keys.helpVisible());
+    tap("F1");
+    EXPECT_TRUE(keys.helpVisible());
+    const auto lines = keys.helpLines(world);
+    bool door = false, pedal = false, steer = false;
+    for (auto& [k, label] : lines) {
+        door = door || (k == "E" && label == "Door");
+        pedal = pedal || label == "Accelerator";
+        steer = steer || label == "Steer";
+    }
+    EXPECT_TRUE(door);
+    EXPECT_FALSE(pedal) << "no accelerator on screen";
+    EXPECT_TRUE(steer) << "the game's own keys are always listed";
+    tap("F1");
+    EXPECT_FALSE(keys.helpVisible());
+}
+
+}  // namespace
+}  // namespace sl

@@ -1,0 +1,182 @@
+// The 3D view: meshes where the camera sees them, the sun's shadows switched by the quality
+// preset, night darker than day with lamps still bright, fog, and the minimap's view from above.
+
+#include <cmath>
+
+#include "RenderFixture.h"
+#include "platform/device/QualitySettings.h"
+#include "platform/render/Screenshot.h"
+#include "platform/ui/Camera.h"
+#include "platform/ui/Minimap.h"
+
+namespace sl {
+namespace {
+
+constexpr MeshColor kGround{0.3f, 0.6f, 0.3f, 1};
+constexpr MeshColor kRed{0.9f, 0.1f, 0.1f, 1};
+
+class SceneRenderingTest : public RenderFixture {
+protected:
+    SceneRenderingTest() {
+        cameraObj = world.createObject("Camera");
+        cameraObj->setPosition({0, 12, -22});
+        cameraObj->lookAt({0, 0, 0});
+        camera = cameraObj->addComponent<Camera>();
+        light = world.createObject("Light")->addComponent<SceneLighting>();
+        box("Ground", {0, -0.5f, 0}, {400, 1, 400}, kGround);
+    }
+    GameObject* box(const std::string& name, Vec3 at, Vec3 size, MeshColor c, bool emissive = false) {
+        GameObject* o = world.createObject(name);
+        o->setPosition(at);
+        auto* m = o->addComponent<MeshRenderer>();
+        m->size = size;
+        m->color = c;
+        m->emissive = emissive;
+        return o;
+    }
+    // The framebuffer pixel a world point lands on.
+    std::pair<int, int> pixelOf(const OffscreenFrame& f, Vec3 p) const {
+        const SceneView v = Renderer::cameraView(*camera, f.width, f.height);
+        const auto c = (v.proj * v.view).project(p);
+        return {int((c[0] / c[3] * 0.5f + 0.5f) * float(f.width)), int((c[1] / c[3] * 0.5f + 0.5f) * float(f.height))};
+    }
+    static float luminance(Rgba p) { return (0.2126f * float(p.r) + 0.7152f * float(p.g) + 0.0722f * float(p.b)) / 255; }
+    void night() {
+        light->night = true;
+        light->ambient = {0.08f, 0.09f, 0.14f, 1};
+        light->sunColor = {0.15f, 0.17f, 0.25f, 1};
+        light->sky = {0.02f, 0.03f, 0.07f, 1};
+        light->fogColor = {0.03f, 0.04f, 0.08f, 1};
+    }
+
+    GameObject* cameraObj;
+    Camera* camera;
+    SceneLighting* light;
+};
+
+TEST_F(SceneRenderingTest, MeshIsDrawnWhereTheCameraSeesItAndNotWhenBehindIt) {
+    OffscreenFrame f;
+    SL_NEED_GL(f, 640, 360);
+    GameObject* cube = box("Cube", {0, 1, 0}, {2, 2, 2}, kRed);
+    auto px = f.render(world);
+    auto [x, y] = pixelOf(f, {0, 1, 0});
+    const Rgba centre = pixelAt(px, f.width, x, y);
+    EXPECT_GT(centre.r, 2 * centre.g) << "the red cube is at its projected place";
+    auto [gx, gy] = pixelOf(f, {8, 0, 0});
+    EXPECT_GT(pixelAt(px, f.width, gx, gy).g, pixelAt(px, f.width, gx, gy).r) << "ground beside it";
+    cube->setPosition({0, 1, -40});
+    px = f.render(world);
+    EXPECT_FALSE(boxOfColor(px, f.width, f.height, {centre.r / 255.0f, centre.g / 255.0f, centre.b / 255.0f, 1})
+                     .count > 50)
+        << "behind the camera";
+    EXPECT_GT(f.renderer->stats().meshes, f.renderer->stats().drawn) << "culled before drawing";
+}
+
+TEST_F(SceneRenderingTest, ShadowsFollowTheQualityPreset) {
+    OffscreenFrame f;
+    SL_NEED_GL(f, 640, 360);
+    box("Tower", {0, 5, 0}, {2, 10, 2}, kRed);
+    // Where the sun, travelling along its direction, meets the ground after passing the tower.
+    const Vec3 sun = light->sunDirection.normalized();
+    const Vec3 shadow = Vec3{0, 5, 0} + sun * (5 / -sun.y);
+    auto [x, y] = pixelOf(f, shadow);
+    auto* quality = world.service<QualitySettings>();
+    quality->setQualityLevel(4);
+    const float lit4 = luminance(pixelAt(f.render(world), f.width, x, y));
+    EXPECT_TRUE(f.renderer->stats().shadows);
+    quality->setQualityLevel(1);
+    const float lit1 = luminance(pixelAt(f.render(world), f.width, x, y));
+    EXPECT_FALSE(f.renderer->stats().shadows);
+    EXPECT_LT(lit4, lit1 * 0.8f) << "the tower's shadow darkens the ground with preset 4 only";
+}
+
+TEST_F(SceneRenderingTest, NightIsDarkerButLampsStayBright) {
+    OffscreenFrame f;
+    SL_NEED_GL(f, 640, 360);
+    box("Lamp", {-3, 1, 0}, {1.5f, 1.5f, 1.5f}, {1, 0.9f, 0.6f, 1}, true);
+    box("Crate", {3, 1, 0}, {1.5f, 1.5f, 1.5f}, {1, 0.9f, 0.6f, 1}, false);
+    auto [lx, ly] = pixelOf(f, {-3, 1, 0});
+    auto [cx, cy] = pixelOf(f, {3, 1, 0});
+    auto dayPx = f.render(world);
+    const ImageStats day = Screenshot::measure(dayPx);
+    night();
+    auto nightPx = f.render(world);
+    const ImageStats dark = Screenshot::measure(nightPx);
+    EXPECT_LT(dark.meanLuminance, day.meanLuminance * 0.5);
+    EXPECT_GT(luminance(pixelAt(nightPx, f.width, lx, ly)), 0.8f) << "an emissive lamp ignores the dark";
+    EXPECT_LT(luminance(pixelAt(nightPx, f.width, cx, cy)), 0.4f) << "the same colour unlit";
+}
+
+TEST_F(SceneRenderingTest, StreetLampsLightTheGroundAtNight) {
+    OffscreenFrame f;
+    SL_NEED_GL(f, 640, 360);
+    night();
+    auto [x, y] = pixelOf(f, {0, 0, 0});
+    const float unlit = luminance(pixelAt(f.render(world), f.width, x, y));
+    GameObject* lamp = world.createObject("StreetLight");
+    lamp->setPosition({0, 5, 0});
+    lamp->addComponent<PointLight>()->range = 20;
+    const float lit = luminance(pixelAt(f.render(world), f.width, x, y));
+    EXPECT_GT(lit, unlit + 0.1f);
+}
+
+TEST_F(SceneRenderingTest, FogTurnsFarMeshesToTheFogColour) {
+    OffscreenFrame f;
+    SL_NEED_GL(f, 640, 360);
+    light->fogColor = {0.8f, 0.8f, 0.9f, 1};
+    light->fogStart = 20;
+    light->fogEnd = 60;
+    camera->farClip = 2000;
+    box("Near", {-2, 1, 0}, {2, 2, 2}, kRed);
+    box("Far", {0, 6, 120}, {12, 12, 12}, kRed);
+    auto px = f.render(world);
+    auto [nx, ny] = pixelOf(f, {-2, 1, 0});
+    auto [fx, fy] = pixelOf(f, {0, 6, 120});
+    const Rgba n = pixelAt(px, f.width, nx, ny), far = pixelAt(px, f.width, fx, fy);
+    EXPECT_GT(n.r, 2 * n.g);
+    EXPECT_TRUE(near(far, {0.8f, 0.8f, 0.9f, 1}, 6)) << far.r << " " << far.g << " " << far.b;
+}
+
+TEST_F(SceneRenderingTest, ComposedMeshShowsItsVertexColours) {
+    OffscreenFrame f;
+    SL_NEED_GL(f, 640, 360);
+    GameObject* o = world.createObject("Sign");
+    o->setPosition({0, 2, 0});
+    auto* m = o->addComponent<MeshRenderer>();
+    m->shape = MeshShape::Custom;
+    m->emissive = true;
+    m->vertices = {{-2, -1, 0}, {-2, 1, 0}, {2, 1, 0}, {-2, -1, 0}, {2, 1, 0}, {2, -1, 0}};
+    const MeshColor blue{0, 0, 1, 1}, yellow{1, 1, 0, 1};
+    m->vertexColors = {blue, blue, blue, yellow, yellow, yellow};
+    auto px = f.render(world);
+    EXPECT_GT(boxOfColor(px, f.width, f.height, {0, 0, 1, 1}).count, 200u);
+    EXPECT_GT(boxOfColor(px, f.width, f.height, {1, 1, 0, 1}).count, 200u);
+}
+
+TEST_F(SceneRenderingTest, MinimapShowsTheGroundUnderItsTargetFromAbove) {
+    OffscreenFrame f;
+    SL_NEED_GL(f, 1280, 720);
+    box("Lake", {200, 0.05f, 200}, {80, 0.1f, 80}, {0.1f, 0.3f, 0.9f, 1});
+    GameObject* bus = world.createObject("Bus");
+    GameObject* mapObj = world.createObject("Minimap", canvas);
+    mapObj->addComponent<UiRect>(Vec2{200, 200})->setPosition({500, 220});
+    auto* map = mapObj->addComponent<Minimap>();
+    map->target = bus;
+    map->range = 30;
+    // Off the centre, where the marker is not.
+    const int px0 = 640 + 500 + 60, py0 = 360 + 220 + 60;
+    auto px = f.render(world);
+    Rgba p = pixelAt(px, f.width, px0, py0);
+    EXPECT_GT(p.g, p.b) << "grass under the bus";
+    bus->setPosition({200, 0, 200});
+    px = f.render(world);
+    p = pixelAt(px, f.width, px0, py0);
+    EXPECT_GT(p.b, p.g) << "the lake under the bus";
+    const Rgba marker = pixelAt(px, f.width, 640 + 500, 360 + 220 + 2);
+    EXPECT_GT(marker.r, 200);
+    EXPECT_GT(marker.g, 150);
+    EXPECT_LT(marker.b, 80) << "the target's arrow at the centre";
+}
+
+}  // namespace
+}  // namespace sl

@@ -1,0 +1,171 @@
+// SDL's events, as they arrive, written into the game's input state and window services.
+
+#include <SDL.h>
+
+#include "RenderFixture.h"
+#include "platform/device/AppControl.h"
+#include "platform/device/InputState.h"
+#include "platform/render/SdlInput.h"
+#include "platform/render/Screenshot.h"
+
+namespace sl {
+namespace {
+
+TEST(SdlKeyNames, KeysMapToTheNamesTheGameUses) {
+    struct Case {
+        int key;
+        const char* name;
+    };
+    const Case cases[] = {{SDLK_a, "A"},          {SDLK_z, "Z"},         {SDLK_w, "W"},     {SDLK_F1, "F1"},
+                          {SDLK_F12, "F12"},      {SDLK_ESCAPE, "Escape"}, {SDLK_AC_BACK, "Escape"},
+                          {SDLK_RETURN, "Return"}, {SDLK_KP_ENTER, "Return"}, {SDLK_UP, "Up"},
+                          {SDLK_SPACE, "Space"},  {SDLK_LCTRL, "LeftControl"}, {SDLK_RCTRL, "RightControl"}};
+    for (const Case& c : cases) {
+        ASSERT_NE(SdlInput::keyName(c.key), nullptr) << c.name;
+        EXPECT_STREQ(SdlInput::keyName(c.key), c.name);
+        EXPECT_TRUE(InputState::isKeyName(c.name));
+    }
+    EXPECT_EQ(SdlInput::keyName(SDLK_1), nullptr);
+    EXPECT_EQ(SdlInput::keyName(SDLK_TAB), nullptr);
+    for (int b = 0; b < SDL_CONTROLLER_BUTTON_MAX; ++b) {
+        if (const char* k = SdlInput::padButtonKey(b)) {
+            EXPECT_TRUE(InputState::isKeyName(k)) << k;
+        }
+    }
+}
+
+TEST(SdlAccelerometer, LandscapeSidewaysTiltIsX) {
+    // Lying flat: gravity points out of the back of the screen.
+    const float flat[3] = {0, 0, SDL_STANDARD_GRAVITY};
+    Vec3 a = SdlInput::accelerationFromSensor(flat, true);
+    EXPECT_NEAR(a.z, -1, 1e-5f);
+    // Held in landscape and turned so the right edge goes down: the device's +y points down.
+    const float right[3] = {0, -SDL_STANDARD_GRAVITY * 0.5f, SDL_STANDARD_GRAVITY * 0.8f};
+    a = SdlInput::accelerationFromSensor(right, true);
+    EXPECT_NEAR(a.x, 0.5f, 1e-5f);
+}
+
+class SdlInputTest : public RenderFixture {
+protected:
+    void SetUp() override {
+        if (!frameGl.open(800, 600)) GTEST_SKIP() << "no offscreen window: " << frameGl.error;
+        input = std::make_unique<SdlInput>(world, frameGl.window);
+        state = world.service<InputState>();
+    }
+    void TearDown() override { input.reset(); }
+    void send(SDL_Event e) {
+        input->handle(e);
+    }
+    SDL_Event key(SDL_Keycode k, bool down) {
+        SDL_Event e{};
+        e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+        e.key.keysym.sym = k;
+        return e;
+    }
+    OffscreenFrame frameGl;
+    std::unique_ptr<SdlInput> input;
+    InputState* state = nullptr;
+};
+
+TEST_F(SdlInputTest, MouseIsPointerZeroWithYFlippedAndFingersAreTheirOwnPointers) {
+    EXPECT_EQ(ui->screenSize(), (Vec2{800, 600})) << "the interface learns the window size";
+    SDL_Event e{};
+    e.type = SDL_MOUSEBUTTONDOWN;
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.x = 100;
+    e.button.y = 50;
+    send(e);
+    SDL_Event f{};
+    f.type = SDL_FINGERDOWN;
+    f.tfinger.touchId = 1;
+    f.tfinger.fingerId = 7;
+    f.tfinger.x = 0.25f;
+    f.tfinger.y = 0.75f;
+    send(f);
+    f.tfinger.fingerId = 9;
+    f.tfinger.x = 0.5f;
+    send(f);
+    frame();
+    ASSERT_EQ(state->pointerEvents().size(), 3u);
+    EXPECT_EQ(state->pointerEvents()[0].id, 0);
+    EXPECT_EQ(state->pointerEvents()[0].position, (Vec2{100, 550}));
+    EXPECT_EQ(state->pointerEvents()[1].id, 1);
+    EXPECT_EQ(state->pointerEvents()[1].position, (Vec2{200, 150}));
+    EXPECT_EQ(state->pointerEvents()[2].id, 2);
+    // A finger lifted frees its id for the next one.
+    f.type = SDL_FINGERUP;
+    f.tfinger.fingerId = 7;
+    send(f);
+    f.type = SDL_FINGERDOWN;
+    f.tfinger.fingerId = 11;
+    send(f);
+    frame();
+    ASSERT_EQ(state->pointerEvents().size(), 2u);
+    EXPECT_EQ(state->pointerEvents()[1].id, 1);
+    // Mouse events SDL makes up from touches are not a second pointer.
+    e.button.which = SDL_TOUCH_MOUSEID;
+    send(e);
+    frame();
+    EXPECT_TRUE(state->pointerEvents().empty());
+}
+
+TEST_F(SdlInputTest, KeyboardAndGamepadShareKeysWithoutCuttingEachOtherOff) {
+    send(key(SDLK_UP, true));
+    frame();
+    EXPECT_TRUE(state->key("Up"));
+    SDL_Event t{};
+    t.type = SDL_CONTROLLERAXISMOTION;
+    t.caxis.axis = SDL_CONTROLLER_AXIS_TRIGGERRIGHT;
+    t.caxis.value = 30000;
+    send(t);
+    t.caxis.value = 0;
+    send(t);
+    frame();
+    EXPECT_TRUE(state->key("Up")) << "the trigger let go, the key is still held";
+    send(key(SDLK_UP, false));
+    frame();
+    EXPECT_FALSE(state->key("Up"));
+
+    t.caxis.value = 30000;
+    send(t);
+    t.caxis.axis = SDL_CONTROLLER_AXIS_LEFTX;
+    t.caxis.value = -20000;
+    send(t);
+    SDL_Event b{};
+    b.type = SDL_CONTROLLERBUTTONDOWN;
+    b.cbutton.button = SDL_CONTROLLER_BUTTON_X;
+    send(b);
+    frame();
+    EXPECT_TRUE(state->key("Up")) << "right trigger: accelerator";
+    EXPECT_TRUE(state->key("Left")) << "stick: the steering keys";
+    EXPECT_TRUE(state->keyDown("E")) << "X: door";
+}
+
+TEST_F(SdlInputTest, WindowEventsReachFocusAndQuit) {
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+    send(e);
+    EXPECT_FALSE(world.focused());
+    e.window.event = SDL_WINDOWEVENT_FOCUS_GAINED;
+    send(e);
+    EXPECT_TRUE(world.focused());
+    SDL_Event q{};
+    q.type = SDL_QUIT;
+    send(q);
+    EXPECT_TRUE(world.service<AppControl>()->quitRequested());
+}
+
+TEST(ScreenshotStats, BlankHasNoVarianceAndHalfBlackHalfWhiteHasAQuarter) {
+    std::vector<unsigned char> blank(64 * 4, 120);
+    EXPECT_NEAR(Screenshot::measure(blank).luminanceVariance, 0, 1e-9);
+    std::vector<unsigned char> split;
+    for (int i = 0; i < 64; ++i)
+        for (int c = 0; c < 4; ++c) split.push_back(i % 2 ? 255 : 0);
+    const ImageStats s = Screenshot::measure(split);
+    EXPECT_NEAR(s.meanLuminance, 0.5, 1e-6);
+    EXPECT_NEAR(s.luminanceVariance, 0.25, 1e-6);
+}
+
+}  // namespace
+}  // namespace sl
