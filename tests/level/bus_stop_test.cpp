@@ -238,7 +238,7 @@ TEST_F(BusStop, ThePickUpStopEndToEnd) {
     }
 
     // The speed-up button runs boarding faster; control comes back at normal speed.
-    press(speedUpButton);
+    hold(speedUpButton);
     int most = 0;
     ASSERT_TRUE(runUntil(
         [&] {
@@ -264,10 +264,12 @@ TEST_F(BusStop, ThePickUpStopEndToEnd) {
     EXPECT_TRUE(busWorking()->isInvoking("BackToControls"));
     EXPECT_FALSE(controls->activeSelf());
 
-    // Five seconds of game time later the driver has the bus back.
+    // Five seconds of game time later the driver has the bus back, at normal speed again.
+    EXPECT_EQ(world.time().timeScale, 3.0f);
     controller->BreakButtonPressed();
-    world.setTimeScale(1);
-    frames(int(5.0 / kFrame) + 2);
+    const double endedAt = world.time().gameTime;
+    ASSERT_TRUE(runUntil([&] { return controls->activeSelf(); }, 400));
+    EXPECT_NEAR(world.time().gameTime - endedAt, 5.0, 3 * kFrame * 3);
     EXPECT_TRUE(controls->activeSelf());
     EXPECT_FALSE(body()->frozen());
     EXPECT_EQ(bus()->getComponent<VehicleInputAdapter>()->handbrakeInput, 0.0f);

@@ -402,6 +402,10 @@ std::vector<PassengerController*> LevelFixture::figures(GameObject* stop, int bu
     return out;
 }
 
+void LevelFixture::hold(GameObject* b) { b->getComponent<Button>()->press(); }
+
+void LevelFixture::release(GameObject* b) { b->getComponent<Button>()->release(); }
+
 void LevelFixture::press(GameObject* b) {
     auto* btn = b->getComponent<Button>();
     btn->press();

@@ -95,8 +95,11 @@ protected:
     // One more waiting figure, with its path, at the end of the stop's group for that bus.
     PassengerController* addFigure(GameObject* stop, int busIndex);
 
-    // Presses a button as the player would (its press and click bindings).
+    // A tap on a button as the player makes it: pointer down, up, click.
     void press(GameObject* button);
+    // Pointer down only: the button is held until released.
+    void hold(GameObject* button);
+    void release(GameObject* button);
 
     World world;
     Preferences* prefs = nullptr;
