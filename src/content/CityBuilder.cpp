@@ -5,6 +5,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Random.h"
 #include "platform/core/World.h"
+#include "platform/movers/SignalStopLine.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/visual/MeshRenderer.h"
 #include "traffic/ChowkSignalManager.h"
@@ -135,7 +136,8 @@ void buildIntersections(World& w, GameObject* root, const MapLayout& map, City& 
             // On the arriving traffic's right, just before the junction, facing it.
             head->setPosition(node.position - in * (half + 1.5f) + right * (half + 1.0f));
             head->setRotation(Quat::euler(0, yawOf(-in), 0));
-            box(w, head, "Pole", {0, 2, 0}, {0.2f, 4, 0.2f}, kPole, false);
+            // The lamps come first: the signal rotation and the red-light rules address them as the
+            // head's children 0, 1 and 2.
             const MeshColor lamps[] = {{0.95f, 0.1f, 0.1f, 1}, {1, 0.8f, 0.1f, 1}, {0.1f, 0.9f, 0.3f, 1}};
             const char* names[] = {"Red", "Yellow", "Green"};
             for (int k = 0; k < 3; ++k) {
@@ -144,6 +146,7 @@ void buildIntersections(World& w, GameObject* root, const MapLayout& map, City& 
                 lamp->getComponent<MeshRenderer>()->emissive = true;
                 lamp->setActive(k == 0);
             }
+            box(w, head, "Pole", {0, 2, 0}, {0.2f, 4, 0.2f}, kPole, false);
             // The stop line across the arriving lane: a trigger the bus's look-ahead rays see.
             GameObject* line = w.createObject("Stop line", head);
             line->setTag("sigstop");
@@ -152,6 +155,10 @@ void buildIntersections(World& w, GameObject* root, const MapLayout& map, City& 
             auto* trig = line->addComponent<BoxCollider>();
             trig->size = {map.laneWidth, 2, 0.5f};
             trig->isTrigger = true;
+            // Traffic stops short of it while the head shows red or yellow.
+            auto* stop = line->addComponent<SignalStopLine>();
+            stop->stopLamps = {ObjRef(head->child(0)), ObjRef(head->child(1))};
+            stop->width = map.laneWidth;
             city.heads[n].push_back(head);
         }
         auto* mgr = chowk->addComponent<ChowkSignalManager>();

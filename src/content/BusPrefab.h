@@ -1,0 +1,53 @@
+#pragma once
+// The player's bus: a 12 m city bus with its vehicle physics and input adapter, the stop logic,
+// the speedometer, the red-light look-ahead, and the children the level relies on: "Audio",
+// "campos" (six camera positions, the second a camera mounted at the driver's seat),
+// "backlights", "carsignals" (right lamps, then left lamps), "passengers" (where boarded figures
+// ride), the door leaves, and the points the stops' figures walk to. The bus that carries the bay
+// check also has its "Passenger" models and its own bar.
+//
+// Bus space: origin on the road between the wheels, forward +z, the door side +x (traffic keeps
+// to the right, so the doors face the kerb).
+
+#include <vector>
+
+#include "content/BusCatalogue.h"
+
+namespace sl {
+
+class World;
+class GameObject;
+class CameraController;
+class SoundManager;
+struct LevelUi;
+
+inline constexpr float kBusLength = 11.6f;
+inline constexpr float kBusWidth = 2.5f;
+inline constexpr float kBusFloor = 0.6f;
+inline constexpr int kBusSeats = 16;
+
+struct BusWiring {
+    const LevelUi* ui = nullptr;
+    CameraController* camera = nullptr;
+    SoundManager* sound = nullptr;
+    bool night = false;
+};
+
+// Bus `index` of the catalogue, inactive, under `parent` (the bus holder).
+GameObject* buildBus(World& w, GameObject* parent, int index, const buses::BusSpec& spec, const BusWiring& wiring);
+
+// Which buses carry the bay check.
+bool carriesBayCheck(int index);
+
+// The points of a bus that a boarding figure walks through, in order: beside the bus, outside the
+// front door, inside it, the aisle beside its seat, the seat.
+struct BoardingPoints {
+    GameObject* approach = nullptr;
+    GameObject* doorOutside = nullptr;
+    GameObject* doorInside = nullptr;
+    std::vector<GameObject*> aisle;  // per seat
+    std::vector<GameObject*> seats;
+};
+BoardingPoints boardingPoints(const GameObject& bus);
+
+}  // namespace sl

@@ -1,0 +1,125 @@
+// The dialogs of a level scene. They stand right of centre: the medium-rectangle ad that comes
+// with each of them is anchored at the left edge of the screen.
+
+#include <string>
+
+#include "content/FrontendUi.h"
+#include "content/LevelUi.h"
+#include "driving/GameControler.h"
+#include "driving/TextTyping.h"
+#include "level/GameCompleteScript.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/World.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Text.h"
+
+namespace sl::levelui {
+
+using namespace frontui;
+
+namespace {
+
+constexpr float kBoxX = 170;
+
+GameObject* levelDialog(World& w, GameObject* canvas, const char* name, Vec2 size, const std::string& title,
+                        GameObject** box) {
+    GameObject* d = dialog(w, canvas, name, size, title, box);
+    (*box)->setLocalPosition({kBoxX, 0, 0});
+    return d;
+}
+
+Button* dialogButton(World& w, GameObject* box, const char* name, Vec2 centre, const std::string& caption, Color colour) {
+    return button(w, box, name, centre, {200, 70}, caption, colour);
+}
+
+// Restart and main menu, shared by every dialog that ends or interrupts the level.
+void leaveButtons(World& w, GameObject* box, GameControler* ctl, float y) {
+    dialogButton(w, box, "RestartButton", {-110, y}, "RESTART", kBlue)->onClick.addSender(ctl, "RestartButtonClicked");
+    dialogButton(w, box, "MainMenuButton", {110, y}, "MENU", kGrey)->onClick.addSender(ctl, "MainMenuClicked");
+}
+
+void objective(World& w, LevelUi& ui) {
+    GameControler* ctl = ui.controller;
+    GameObject* box = nullptr;
+    ui.objectiveDialog = levelDialog(w, ui.canvas, "ObjectiveDialog", {620, 380}, "OBJECTIVE", &box);
+    label(w, box, "Text", {0, 40}, {580, 150},
+          "Pick up the passengers waiting at the first stop and take them to the second. "
+          "Drive through the stop's arrows and park inside its bay.",
+          24);
+    dialogButton(w, box, "OkButton", {0, -130}, "OK", kGreen)->onClick.add(ctl, "objectiveok");
+    ctl->ObjectiveDialoge = ui.objectiveDialog;
+}
+
+// The three steering choices; each also types the driving hint into the hint line.
+void controlMode(World& w, LevelUi& ui) {
+    GameControler* ctl = ui.controller;
+    GameObject* hint = label(w, ui.canvas, "Hint", {0, 120}, {760, 40}, "", 24, kDark);
+    auto* typing = hint->addComponent<TextTyping>();
+    typing->text = hint->getComponent<Text>();
+    typing->textSpeed = 0.04f;
+    const std::string hintText = "Follow the road to the stop marked on the map.";
+
+    GameObject* box = nullptr;
+    GameObject* d = levelDialog(w, ui.canvas, "ControlDialog", {660, 340}, "CHOOSE CONTROLS", &box);
+    const struct {
+        const char* name;
+        const char* caption;
+        const char* op;
+        float x;
+    } choices[] = {{"TiltButton", "TILT", "TiltControl", -210},
+                   {"WheelButton", "WHEEL", "SteeringControl", 0},
+                   {"ArrowsButton", "ARROWS", "ButtonControl", 210}};
+    for (const auto& c : choices) {
+        Button* b = button(w, box, c.name, {c.x, -20}, {190, 150}, c.caption, kAccent);
+        b->onClick.add(ctl, c.op);
+        b->onClick.add(typing, "StartTyping", Arg(hintText));
+    }
+    ctl->controldialoge = d;
+}
+
+void pause(World& w, LevelUi& ui) {
+    GameControler* ctl = ui.controller;
+    GameObject* box = nullptr;
+    ctl->pauseDialoge = levelDialog(w, ui.canvas, "PauseDialog", {560, 420}, "PAUSED", &box);
+    dialogButton(w, box, "ResumeButton", {0, 60}, "RESUME", kGreen)->onClick.addSender(ctl, "ResumeButtonClicked");
+    leaveButtons(w, box, ctl, -40);
+    dialogButton(w, box, "RateButton", {0, -140}, "RATE US", kAccent)->onClick.addSender(ctl, "feedBack");
+}
+
+void results(World& w, LevelUi& ui) {
+    GameControler* ctl = ui.controller;
+    GameCompleteScript* result = ui.result;
+    GameObject* box = nullptr;
+
+    result->LevelCompDialog = levelDialog(w, ui.canvas, "LevelCompleteDialog", {560, 400}, "LEVEL COMPLETE", &box);
+    label(w, box, "Reward", {0, 60}, {500, 60}, "+1500 CASH", 36, kGreen);
+    dialogButton(w, box, "NextButton", {0, -30}, "NEXT", kGreen)->onClick.addSender(ctl, "NextLevelButtonClicked");
+    leaveButtons(w, box, ctl, -130);
+
+    result->LevelFailDialog = levelDialog(w, ui.canvas, "LevelFailDialog", {560, 340}, "LEVEL FAILED", &box);
+    label(w, box, "Reason", {0, 40}, {500, 60}, "Drive carefully!", 30);
+    leaveButtons(w, box, ctl, -90);
+
+    result->TimeUpDialog = levelDialog(w, ui.canvas, "TimeUpDialog", {560, 340}, "TIME UP", &box);
+    label(w, box, "Reason", {0, 40}, {500, 60}, "The passengers could not wait.", 30);
+    leaveButtons(w, box, ctl, -90);
+
+    // Comes up over the completion dialog, so it is built after it.
+    GameObject* rate = levelDialog(w, ui.canvas, "RateUsDialog", {560, 340}, "ENJOYING THE RIDE?", &box);
+    label(w, box, "Text", {0, 40}, {500, 60}, "Rate us on the store!", 30);
+    dialogButton(w, box, "LikeButton", {-110, -90}, "I LIKE IT", kGreen)->onClick.add(ctl, "RateUs_IlikeIt");
+    dialogButton(w, box, "NotNowButton", {110, -90}, "NOT NOW", kGrey)->onClick.add(ctl, "RateUs_NotNow");
+    result->RateUsDialoge = rate;
+    ctl->rateUsDialoge = rate;
+}
+
+}  // namespace
+
+void buildDialogs(World& w, LevelUi& ui) {
+    objective(w, ui);
+    controlMode(w, ui);
+    pause(w, ui);
+    results(w, ui);
+}
+
+}  // namespace sl::levelui

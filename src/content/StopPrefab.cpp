@@ -1,0 +1,130 @@
+#include "content/StopPrefab.h"
+
+#include <cmath>
+
+#include "content/BusPrefab.h"
+#include "content/MeshParts.h"
+#include "level/ParkingAnimScript.h"
+#include "level/PassengersPAthSettig.h"
+#include "level/RotateCoin.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/World.h"
+
+namespace sl {
+
+namespace {
+
+constexpr MeshColor kPaint{0.98f, 0.85f, 0.15f, 1};
+constexpr MeshColor kArrow{1.0f, 1.0f, 1.0f, 1};
+constexpr MeshColor kShelterFrame{0.25f, 0.3f, 0.35f, 1};
+constexpr MeshColor kShelterGlass{0.6f, 0.75f, 0.85f, 1};
+constexpr MeshColor kSign{0.1f, 0.45f, 0.85f, 1};
+constexpr MeshColor kGold{0.98f, 0.8f, 0.2f, 1};
+// Kerb stone between the shoulder and the sidewalk.
+constexpr float kKerbWidth = 0.4f;
+
+void paint(World& w, GameObject* parent, const char* name, Vec3 centre, Vec3 size, MeshColor c) {
+    GameObject* p = meshPart(w, parent, name, MeshShape::Plane, size, centre, c);
+    p->getComponent<MeshRenderer>()->castShadows = false;
+}
+
+GameObject* gate(World& w, GameObject* stop) {
+    GameObject* g = w.createObject("Gate", stop);
+    g->setTag("checkdirection");
+    const float length = kGateBack + kGateAhead;
+    triggerBox(g, {kGateWidth, 4, length}, {0, 2, (kGateAhead - kGateBack) * 0.5f});
+    paint(w, g, "Entry", {0, 0.03f, -kGateBack}, {3.6f, 1, 0.4f}, kPaint);
+    return g;
+}
+
+GameObject* bay(World& w, GameObject* stop) {
+    GameObject* b = w.createObject("Bay", stop);
+    const Vec3 corners[4] = {{-kBayMarkerX, 1, kBayMarkerZ},
+                             {kBayMarkerX, 1, kBayMarkerZ},
+                             {kBayMarkerX, 1, -kBayMarkerZ},
+                             {-kBayMarkerX, 1, -kBayMarkerZ}};
+    for (int i = 0; i < 4; ++i) {
+        GameObject* m = marker(w, b, "Marker" + std::to_string(i + 1), corners[i]);
+        m->setTag("park" + std::to_string(i + 1));
+        triggerBox(m, {kBayMarkerSize, 2, kBayMarkerSize});
+        paint(w, m, "Spot", {0, -0.96f, 0}, {kBayMarkerSize, 1, kBayMarkerSize}, kPaint);
+    }
+    // The bay's outline, a bus length and a little more, a lane wide.
+    const float halfLen = kBayMarkerZ + 1.4f, halfW = 1.7f;
+    paint(w, b, "LineLeft", {-halfW, 0.02f, 0}, {0.15f, 1, 2 * halfLen}, kPaint);
+    paint(w, b, "LineRight", {halfW, 0.02f, 0}, {0.15f, 1, 2 * halfLen}, kPaint);
+    paint(w, b, "LineFront", {0, 0.02f, halfLen}, {2 * halfW, 1, 0.15f}, kPaint);
+
+    // Three chevrons on the run-in that blink towards the bay.
+    GameObject* arrows = marker(w, b, "Arrows", {0, 0.04f, -kBayMarkerZ - 4});
+    for (int i = 0; i < 3; ++i) {
+        GameObject* seg = w.createObject("Chevron" + std::to_string(i), arrows);
+        seg->setLocalPosition({0, 0, -6.0f + 3.0f * float(i)});
+        for (float side : {-1.0f, 1.0f}) {
+            GameObject* bar = meshPart(w, seg, side < 0 ? "L" : "R", MeshShape::Plane, {0.3f, 1, 1.6f},
+                                       {side * 0.5f, 0, 0}, kArrow, true);
+            bar->setLocalEulerAngles({0, -side * 40, 0});
+        }
+    }
+    arrows->addComponent<ParkingAnimScript>();
+    return b;
+}
+
+void shelter(World& w, GameObject* stop, const StopWiring& wiring) {
+    const float x = wiring.kerb + kKerbWidth + wiring.sidewalk - 1.0f;
+    const float y = wiring.sidewalkHeight;
+    GameObject* s = marker(w, stop, "Shelter", {x, y, -1.5f});
+    meshPart(w, s, "Roof", MeshShape::Box, {1.8f, 0.12f, 4.5f}, {0, 2.6f, 0}, kShelterFrame);
+    meshPart(w, s, "Back", MeshShape::Box, {0.08f, 2.2f, 4.3f}, {0.85f, 1.4f, 0}, kShelterGlass);
+    meshPart(w, s, "Bench", MeshShape::Box, {0.5f, 0.1f, 3.0f}, {0.5f, 0.5f, 0}, kShelterFrame);
+    GameObject* pole = meshPart(w, s, "SignPole", MeshShape::Cylinder, {0.1f, 3.2f, 0.1f}, {-0.6f, 1.6f, 3.2f},
+                                kShelterFrame);
+    meshPart(w, pole, "Sign", MeshShape::Box, {0.06f, 0.6f, 0.6f}, {0, 1.3f, 0}, kSign, true);
+    // A coin turning above the sign; its face stands upright and it turns about the vertical.
+    GameObject* coin = meshPart(w, pole, "Coin", MeshShape::Cylinder, {0.5f, 0.06f, 0.5f}, {0, 2.1f, 0}, kGold, true);
+    coin->setLocalEulerAngles({-90, 0, 0});
+    coin->addComponent<RotateCoin>()->rotationvalue = 3;
+}
+
+// Figures of bus `busIndex` stand in a loose queue on the sidewalk beside the bay, facing the road.
+void group(World& w, GameObject* groups, GameObject* paths, int stopIndex, int busIndex, GameObject* bus,
+           const StopWiring& wiring) {
+    GameObject* g = w.createObject("Bus" + std::to_string(busIndex), groups);
+    g->setActive(false);
+    const BoardingPoints points = boardingPoints(*bus);
+    const int count = kFewestFiguresPerGroup + (stopIndex + busIndex) % 3;
+    const float x0 = wiring.kerb + kKerbWidth + 0.8f;
+    for (int k = 0; k < count; ++k) {
+        const Vec3 pos{x0 + 0.9f * float(k % 2) + 0.2f * float(k % 3), wiring.sidewalkHeight, 5.5f - 1.4f * float(k)};
+        FigureLook look;
+        look.shirtHue = 0.13f * float(stopIndex * 7 + busIndex * 3 + k);
+        look.height = 1.62f + 0.05f * float((k * 5 + stopIndex) % 5);
+        // Each stop fills the seats from its own row, so figures of two stops never share a seat.
+        const int seat = stopIndex * 5 + k;
+        buildFigure(w, g, "Passenger" + std::to_string(k), pos, -90, look, points, seat, paths, wiring.walkers);
+    }
+}
+
+}  // namespace
+
+GameObject* buildStop(World& w, GameObject* parent, int index, const std::string& name, Vec3 bayCentre, Vec3 forward,
+                      const StopWiring& wiring) {
+    GameObject* stop = w.createObject(name, parent);
+    stop->setPosition(bayCentre);
+    stop->setRotation(Quat::euler(0, std::atan2(forward.x, forward.z) * kRad2Deg, 0));
+    stop->setActive(false);
+
+    gate(w, stop);
+    bay(w, stop);
+    const float dropX = wiring.kerb + kKerbWidth + wiring.sidewalk * 0.5f;
+    marker(w, stop, "DropOff", {dropX, wiring.sidewalkHeight, 2});
+    GameObject* groups = w.createObject("passengers", stop);
+    GameObject* paths = w.createObject("Paths", stop);
+    for (size_t b = 0; b < wiring.buses.size(); ++b) group(w, groups, paths, index, int(b), wiring.buses[b], wiring);
+    shelter(w, stop, wiring);
+
+    stop->addComponent<PassengersPAthSettig>();
+    return stop;
+}
+
+}  // namespace sl

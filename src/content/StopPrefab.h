@@ -1,0 +1,48 @@
+#pragma once
+// A candidate bus stop, inactive until the level draws it. Stop space: origin at the bay centre
+// on the lane, forward the direction of travel, +x towards the kerb and the sidewalk.
+//
+// Children, in order (the stop logic and the level set-up address them so):
+//   0 "Gate"       the direction gate: a trigger tagged "checkdirection" facing the way in,
+//                  covering the run-in and the bay (switched off once the stop is served)
+//   1 "Bay"        the bay markers "park1".."park4" at its corners, its paint and the blinking
+//                  arrows (switched off once the stop is served)
+//   2 "DropOff"    where leaving figures walk to, on the sidewalk
+//   3 "passengers" one group per bus, in bus order, each of four to six figures
+//   4 "Paths"      the figures' waypoint paths
+//   5 "Shelter"    the shelter, the sign and its coin
+
+#include <string>
+#include <vector>
+
+#include "content/PassengerPrefab.h"
+#include "platform/core/Math.h"
+
+namespace sl {
+
+class World;
+class GameObject;
+
+inline constexpr int kFewestFiguresPerGroup = 4;
+
+// Bay geometry in stop space.
+inline constexpr float kBayMarkerX = 0.9f;
+inline constexpr float kBayMarkerZ = 4.8f;
+inline constexpr float kBayMarkerSize = 0.8f;
+inline constexpr float kGateBack = 20.0f;   // run-in behind the bay centre
+inline constexpr float kGateAhead = 8.0f;   // beyond it
+inline constexpr float kGateWidth = 4.4f;   // the lane, a little over
+
+struct StopWiring {
+    std::vector<GameObject*> buses;  // in bus order
+    FigureWalkers walkers;
+    // Distance from the bay centre to the kerb, and the sidewalk's width and height.
+    float kerb = 5.0f;
+    float sidewalk = 4.0f;
+    float sidewalkHeight = 0.2f;
+};
+
+GameObject* buildStop(World& w, GameObject* parent, int index, const std::string& name, Vec3 bayCentre, Vec3 forward,
+                      const StopWiring& wiring);
+
+}  // namespace sl

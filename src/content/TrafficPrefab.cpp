@@ -1,0 +1,180 @@
+#include "content/TrafficPrefab.h"
+
+#include <cmath>
+#include <vector>
+
+#include "content/MapLayout.h"
+#include "content/MeshParts.h"
+#include "platform/audio/AudioChannel.h"
+#include "platform/audio/ClipLibrary.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/World.h"
+#include "platform/movers/AiCarController.h"
+#include "platform/movers/NavAgent.h"
+#include "platform/movers/TrafficVehicleController.h"
+#include "platform/movers/WaypointMover.h"
+#include "platform/movers/WaypointPath.h"
+#include "platform/visual/MeshRenderer.h"
+
+namespace sl {
+
+namespace {
+
+constexpr MeshColor kCarColours[] = {{0.8f, 0.1f, 0.1f, 1}, {0.15f, 0.3f, 0.75f, 1}, {0.9f, 0.9f, 0.9f, 1},
+                                     {0.15f, 0.15f, 0.17f, 1}, {0.2f, 0.6f, 0.3f, 1}, {0.95f, 0.75f, 0.1f, 1}};
+constexpr MeshColor kCarGlass{0.12f, 0.15f, 0.2f, 1};
+constexpr MeshColor kTyre{0.07f, 0.07f, 0.07f, 1};
+constexpr MeshColor kHeadlamp{1.0f, 0.97f, 0.85f, 1};
+constexpr MeshColor kTail{0.9f, 0.1f, 0.05f, 1};
+constexpr MeshColor kFlame{1.0f, 0.45f, 0.05f, 1};
+constexpr MeshColor kSmoke{0.2f, 0.2f, 0.2f, 1};
+
+constexpr Vec3 kCarSize{1.9f, 1.5f, 4.4f};
+// Straight legs get a waypoint this often, in metres.
+constexpr float kLegSpacing = 30;
+constexpr int kCornerPoints = 4;
+
+float yawOf(Vec3 d) { return std::atan2(d.x, d.z) * kRad2Deg; }
+
+void carModel(World& w, GameObject* car, int look, bool night) {
+    const MeshColor paint = kCarColours[size_t(look) % std::size(kCarColours)];
+    GameObject* m = w.createObject("Model", car);
+    meshPart(w, m, "Body", MeshShape::Box, {kCarSize.x, 0.7f, kCarSize.z}, {0, 0.65f, 0}, paint);
+    meshPart(w, m, "Cabin", MeshShape::Box, {kCarSize.x - 0.2f, 0.6f, 2.2f}, {0, 1.25f, -0.2f}, kCarGlass);
+    for (float z : {1.4f, -1.4f})
+        for (float x : {-0.85f, 0.85f})
+            meshPart(w, m, "Wheel", MeshShape::Cylinder, {0.64f, 0.25f, 0.64f}, {x, 0.32f, z}, kTyre)
+                ->setLocalEulerAngles({0, 0, 90});
+    for (float x : {-0.65f, 0.65f}) {
+        meshPart(w, m, "Headlamp", MeshShape::Box, {0.35f, 0.15f, 0.05f}, {x, 0.7f, kCarSize.z * 0.5f + 0.02f},
+                 kHeadlamp, night);
+        meshPart(w, m, "Tail", MeshShape::Box, {0.35f, 0.15f, 0.05f}, {x, 0.75f, -kCarSize.z * 0.5f - 0.02f}, kTail,
+                 night);
+    }
+    if (night) {
+        GameObject* beam = marker(w, car, "Beam", {0, 0.8f, kCarSize.z * 0.5f + 5});
+        auto* light = beam->addComponent<PointLight>();
+        light->color = kHeadlamp;
+        light->range = 18;
+    }
+}
+
+// The six sound sources every traffic vehicle carries, on their own child.
+TrafficVehicleController* soundSet(World& w, GameObject* car) {
+    auto* ctl = car->addComponent<TrafficVehicleController>();
+    ctl->length = kCarSize.z;
+    ctl->width = kCarSize.x;
+    GameObject* sounds = w.createObject("Sounds", car);
+    auto* clips = w.service<ClipLibrary>();
+    auto source = [&](const char* name, const char* clip) {
+        auto* ch = w.createObject(name, sounds)->addComponent<AudioChannel>();
+        ch->volume = 0.5f;
+        if (clips && clip) ch->setClip(clips->get(clip));
+        return ch;
+    };
+    ctl->idleEngineSound = source("IdleEngine", ClipLibrary::kEngine);
+    ctl->crashSound = source("Crash", ClipLibrary::kDoorClose);
+    ctl->hornSound = source("Horn", ClipLibrary::kHorn);
+    ctl->nitroSound = source("Nitro", nullptr);
+    ctl->doorCloseSound = source("DoorClose", ClipLibrary::kDoorClose);
+    ctl->doorOpenSound = source("DoorOpen", ClipLibrary::kDoorOpen);
+    return ctl;
+}
+
+GameObject* carBase(World& w, GameObject* parent, const std::string& name, int look, bool night) {
+    GameObject* car = w.createObject(name, parent);
+    carModel(w, car, look, night);
+    solidBox(car, kCarSize, {0, kCarSize.y * 0.5f, 0});
+    // A little larger than the body, so that a knock is felt before the bodies meet.
+    triggerBox(car, kCarSize + Vec3{0.4f, 0.2f, 0.6f}, {0, kCarSize.y * 0.5f, 0});
+    soundSet(w, car);
+    return car;
+}
+
+// Lane-centre waypoints along a loop of map nodes: straight legs, and curves through each junction
+// from the arriving lane into the leaving one.
+WaypointPath* route(World& w, GameObject* parent, const MapLayout& map, const TrafficRoute& r) {
+    GameObject* holder = w.createObject("Route " + r.name, parent);
+    auto* path = holder->addComponent<WaypointPath>();
+    path->loop = true;
+    const float half = map.roadWidth * 0.5f;
+    const float lane = map.laneWidth * 0.5f;
+    const float cut = half + 6;
+    const size_t n = r.nodes.size();
+    int count = 0;
+    auto point = [&](Vec3 p) { marker(w, holder, "WP" + std::to_string(count++), p); };
+    for (size_t i = 0; i < n; ++i) {
+        const int prev = r.nodes[(i + n - 1) % n], node = r.nodes[i], next = r.nodes[(i + 1) % n];
+        const Vec3 d1 = map.direction(prev, node), d2 = map.direction(node, next);
+        const Vec3 r1 = cross(Vec3::up(), d1), r2 = cross(Vec3::up(), d2);
+        const Vec3 c = map.nodes[size_t(node)].position;
+        const Vec3 a = c + r1 * lane - d1 * cut, b = c + r2 * lane + d2 * cut;
+        const Vec3 ctrl = std::fabs(dot(d1, d2)) > 0.95f ? (a + b) * 0.5f : c + r1 * lane + r2 * lane;
+        for (int k = 0; k <= kCornerPoints; ++k) {
+            const float t = float(k) / kCornerPoints;
+            point(a * ((1 - t) * (1 - t)) + ctrl * (2 * (1 - t) * t) + b * (t * t));
+        }
+        const float len = distance(c, map.nodes[size_t(next)].position) - 2 * cut;
+        const int legs = std::max(1, int(len / kLegSpacing));
+        for (int k = 1; k < legs; ++k) point(b + d2 * (len * float(k) / float(legs)));
+    }
+    return path;
+}
+
+}  // namespace
+
+GameObject* buildAiCar(World& w, GameObject* parent, const std::string& name, WaypointPath* route, Vec3 pos,
+                       float yawDeg, int look, bool night) {
+    GameObject* car = carBase(w, parent, name, look, night);
+    car->setPosition(pos);
+    car->setRotation(Quat::euler(0, yawDeg, 0));
+    auto* ai = car->addComponent<AiCarController>();
+    ai->size = kCarSize;
+    ai->maxSpeed = 11;
+    (void)route;
+    return car;
+}
+
+GameObject* buildWaypointCar(World& w, GameObject* parent, const std::string& name, WaypointPath* route,
+                             int startPoint, int look, bool heldByBay, bool night) {
+    GameObject* car = carBase(w, parent, name, look, night);
+    if (heldByBay) car->setTag("trafic");
+    const size_t at = size_t(startPoint + int(route->count()) - 1) % route->count();
+    car->setPosition(route->point(at));
+    car->lookAt(route->point(size_t(startPoint)));
+    auto* agent = car->addComponent<NavAgent>();
+    agent->speed = 8;
+    auto* mover = car->addComponent<WaypointMover>();
+    mover->path = route;
+    mover->speed = 8;
+    mover->startWaypoint = startPoint;
+    mover->playOnStart = true;
+    return car;
+}
+
+void buildTraffic(World& w, const MapLayout& map, GameObject* buses, bool night) {
+    GameObject* root = w.createObject("Traffic");
+    std::vector<WaypointPath*> routes;
+    for (const TrafficRoute& r : map.trafficRoutes) routes.push_back(route(w, root, map, r));
+    int look = 0;
+    for (size_t i = 0; i < routes.size(); ++i) {
+        WaypointPath* r = routes[i];
+        const size_t n = r->count();
+        for (int k = 0; k < 2; ++k) {
+            const size_t at = (n * size_t(2 * k + 1)) / 4;
+            const Vec3 p = r->point(at), q = r->point((at + 1) % n);
+            buildAiCar(w, root, "Car " + std::to_string(look), r, p, yawOf(q - p), look, night);
+            ++look;
+        }
+    }
+    if (!routes.empty()) {
+        WaypointPath* ring = routes.back();
+        buildWaypointCar(w, root, "Van 0", ring, 3, look++, true, night);
+        buildWaypointCar(w, root, "Van 1", ring, int(ring->count() / 2), look++, false, night);
+    }
+    (void)buses;
+    (void)kFlame;
+    (void)kSmoke;
+}
+
+}  // namespace sl

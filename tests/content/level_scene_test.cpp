@@ -1,0 +1,134 @@
+// The shipped level scene at play: it starts and runs with its traffic and lights, every candidate
+// stop can be driven into and served by every kind of bus, and its passengers board a bus, ride
+// in it and leave it again at the next stop.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "LevelSceneFixture.h"
+#include "content/BusCatalogue.h"
+#include "content/BusPrefab.h"
+#include "driving/GameControler.h"
+#include "level/GameCompleteScript.h"
+#include "level/PassengerController.h"
+#include "platform/core/World.h"
+#include "platform/movers/WaypointPath.h"
+#include "platform/movers/AiCarController.h"
+#include "platform/visual/MeshRenderer.h"
+#include "traffic/ChowkSignalManager.h"
+
+namespace sl::test {
+namespace {
+
+class LevelSceneRun : public LevelSceneFixture, public ::testing::WithParamInterface<int> {};
+
+TEST_P(LevelSceneRun, StartsAndRunsWithTrafficAndLights) {
+    const bool night = GetParam() == kNightLevelScene;
+    load(GetParam(), 3, 1);
+    std::vector<std::pair<AiCarController*, Vec3>> cars;
+    frame();
+    for (auto* car : world.findComponents<AiCarController>()) cars.emplace_back(car, car->gameObject().position());
+    ASSERT_FALSE(cars.empty());
+    // Every intersection's rotation has begun: its first head shows green.
+    const auto chowks = world.findComponents<ChowkSignalManager>();
+    ASSERT_GE(chowks.size(), 4u);
+    for (auto* chowk : chowks) EXPECT_TRUE(chowk->gameObject().child(0)->child(2)->activeSelf());
+    frames(599);
+
+    GameObject* player = bus();
+    ASSERT_NE(player, nullptr);
+    EXPECT_EQ(player->name(), "Bus1");
+    EXPECT_EQ(player->parent()->name(), "Vehicles");
+    EXPECT_EQ(player->find("Headlights")->activeSelf(), night);
+    auto* light = world.findComponent<SceneLighting>();
+    ASSERT_NE(light, nullptr);
+    EXPECT_EQ(light->night, night);
+
+    // Two stops were drawn: active and out of the container; the rest wait in it.
+    int drawn = 0;
+    for (auto* gate : world.findAllWithTag("checkdirection")) drawn += gate->parent()->parent() == nullptr;
+    EXPECT_EQ(drawn, 2);
+    EXPECT_EQ(LevelManager::TotalsParking, 2);
+
+    int moved = 0;
+    for (auto& [car, from] : cars) moved += distance(car->gameObject().position(), from) > 5;
+    EXPECT_GT(moved, int(cars.size()) / 2) << "traffic did not drive its routes";
+}
+
+INSTANTIATE_TEST_SUITE_P(DayAndNight, LevelSceneRun, ::testing::Values(kDayLevelScene, kNightLevelScene));
+
+class LevelStops : public LevelSceneFixture, public ::testing::WithParamInterface<int> {
+protected:
+    // No stops are drawn for level 0: the test activates them one by one itself.
+    void SetUp() override {
+        LevelManager::TotalsParking = 0;
+        load(kDayLevelScene, 0, GetParam());
+        frame();
+        ASSERT_NE(bus(), nullptr);
+    }
+    GameObject* openStop(size_t i) {
+        GameObject* stop = stopContainer()->child(i);
+        stop->setActive(true);
+        frame();
+        return stop;
+    }
+};
+
+TEST_P(LevelStops, EveryStopCanBeServed) {
+    const size_t count = stopContainer()->childCount();
+    ASSERT_GE(count, 5u);
+    for (size_t i = 0; i < count; ++i) {
+        GameObject* stop = openStop(i);
+        SCOPED_TRACE(stop->name());
+        ASSERT_TRUE(serve(stop));
+        EXPECT_EQ(busWorking()->taskTotal, int(i) + 1);
+        EXPECT_FALSE(stop->child(0)->activeSelf());
+        EXPECT_FALSE(stop->child(1)->activeSelf());
+        // A bus that also carries the bay check must not end the level at a served stop.
+        frames(60);
+        EXPECT_FALSE(world.findComponent<GameCompleteScript>()->done);
+        busWorking()->BackToControls();
+        stop->setActive(false);
+        frame();
+    }
+}
+
+TEST_P(LevelStops, PassengersBoardRideAndLeave) {
+    GameObject* pickUp = openStop(0);
+    ASSERT_TRUE(serve(pickUp));
+    const int picked = busWorking()->rand;
+    EXPECT_GE(picked, 3);
+    GameControler* ctl = world.findComponent<GameControler>();
+    ctl->BusDoor();
+    ASSERT_TRUE(runUntil([&] { return busWorking()->vehicleControls->activeSelf(); }, 3000))
+        << "boarding never ended";
+    GameObject* riders = bus()->find("passengers");
+    ASSERT_EQ(int(riders->childCount()), picked);
+    for (GameObject* f : riders->children()) {
+        EXPECT_EQ(f->tag(), "inbuspassenger");
+        EXPECT_TRUE(f->getComponent<PassengerController>()->sitAlready);
+        const Vec3 local = bus()->inverseTransformPoint(f->position());
+        EXPECT_LT(std::abs(local.x), kBusWidth * 0.5f) << f->name() << " is not inside the bus";
+    }
+
+    // The riders go along to the next stop and step out there.
+    GameObject* dropOff = openStop(3);
+    ASSERT_TRUE(serve(dropOff));
+    ctl->BusDoor();
+    frames(60 * 50 / 4);
+    for (GameObject* f : riders->children()) {
+        auto* p = f->getComponent<PassengerController>();
+        EXPECT_TRUE(p->exitedPerson);
+        const Vec3 local = bus()->inverseTransformPoint(f->position());
+        EXPECT_GT(local.x, kBusWidth * 0.5f) << f->name() << " did not step out of the door";
+        EXPECT_LT(distance(f->position(), dropOff->position()), 12.0f) << f->name() << " left the bus elsewhere";
+    }
+}
+
+// The free bus and the one with the bay check.
+INSTANTIATE_TEST_SUITE_P(Buses, LevelStops, ::testing::Values(0, buses::kBusCount - 1));
+
+}  // namespace
+}  // namespace sl::test
