@@ -28,8 +28,8 @@ constexpr double kControlsBackDelay = 5.0;
 constexpr int kMarkersPerBay = 4;
 constexpr int kFewestPassengers = 3;
 
-bool isBayMarker(const GameObject& o) {
-    return o.compareTag("park1") || o.compareTag("park2") || o.compareTag("park3") || o.compareTag("park4");
+bool isBayMarker(const std::string& tag) {
+    return tag == "park1" || tag == "park2" || tag == "park3" || tag == "park4";
 }
 }  // namespace
 
@@ -47,20 +47,22 @@ void BusWorking::onStart() {
 
 void BusWorking::onTriggerBegin(const Contact& c) {
     GameObject& other = *c.other;
-    if (other.compareTag("passenger") && nowPassengers) {
+    // The tag as the contact found it: a boarding figure is re-tagged below.
+    const std::string tag = other.tag();
+    if (tag == "passenger" && nowPassengers) {
         // Boarded figures ride with the bus from now on.
         other.setParent(passengers.get());
         other.setTag("inbuspassenger");
         ++passengersTotalCount;
     }
-    if (other.compareTag("checkdirection")) {
+    if (tag == "checkdirection") {
         if (dot(gameObject().forward(), other.forward()) > 0)
             checkDirection = true;
         else
             TurnArround->setActive(true);
     }
-    world().log().write("enter with : " + other.tag());
-    if (checkDirection && isBayMarker(other)) {
+    world().log().write("enter with : " + tag);
+    if (checkDirection && isBayMarker(tag)) {
         ++parkcount;
         parkingobj = other.parent()->parent();
     }
@@ -68,7 +70,7 @@ void BusWorking::onTriggerBegin(const Contact& c) {
         parkingcomplete = true;
         parkcount = 0;
     }
-    if (other.compareTag("water")) gamecond->LevelFail();
+    if (tag == "water") gamecond->LevelFail();
 }
 
 void BusWorking::onTriggerEnd(const Contact& c) {
@@ -77,7 +79,7 @@ void BusWorking::onTriggerEnd(const Contact& c) {
         TurnArround->setActive(false);
         checkDirection = false;
     }
-    if (isBayMarker(other)) {
+    if (isBayMarker(other.tag())) {
         --parkcount;
         parkingbar->setFillAmount(0);
     }

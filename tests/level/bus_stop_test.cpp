@@ -140,6 +140,8 @@ TEST_F(BusStop, FourMarkersStartTheFillAndTheFifteenthStepLandsExactlyOnOne) {
     EXPECT_TRUE(busWorking()->parkingcomplete);
     EXPECT_EQ(busWorking()->parkcount, 0);
     EXPECT_EQ(busWorking()->parkingobj.get(), first);
+    for (const char* tag : {"checkdirection", "park1", "park2", "park3", "park4"})
+        EXPECT_EQ(world.log().count(std::string("enter with : ") + tag), 1u) << tag;
     EXPECT_TRUE(parkingBar->gameObject().activeSelf());
     EXPECT_NEAR(parkingBar->fillAmount(), 0.07f, 1e-6f);
     frames(13);
@@ -247,6 +249,7 @@ TEST_F(BusStop, ThePickUpStopEndToEnd) {
         },
         3000));
     EXPECT_EQ(most, 3);
+    EXPECT_EQ(world.log().count("enter with : passenger"), 3u);
     GameObject* holder = bus()->find("passengers");
     for (PassengerController* p : f) {
         EXPECT_EQ(p->gameObject().parent(), holder);
