@@ -1,0 +1,80 @@
+#!/usr/bin/env bash
+# Real screenshots, rendered offscreen as a player would see them: the main menu, the bus shop,
+# and one spot of level 1 while driving, by day and by night. Each must be a picture rather than
+# a blank (luminance variance above a floor), and night must differ from day. The PNGs stay in
+# $WORK, in the build folder. A scene whose content is not built yet is skipped with a message.
+set -euo pipefail
+: "${STOPLINE:?}" "${WORK:?}"
+rm -rf "$WORK" && mkdir -p "$WORK"
+fail() { echo "FAIL: $*" >&2; exit 1; }
+skip() { echo "SKIP: $*"; }
+
+# A picture with nothing on it has no variance; the plainest real screen here has well over this.
+floor=0.002
+
+# Value after a word on the stopline's screenshot line ("... interface 15 ...").
+field() { awk -v k="$2" '{for (i = 1; i < NF; i++) if ($i == k) { print $(i + 1); exit }}' <<<"$1"; }
+above() { awk -v a="$1" -v b="$2" 'BEGIN { exit !(a > b) }'; }
+
+# name, then the run's arguments; leaves the screenshot line in $line.
+shot() {
+  local name=$1; shift
+  local out
+  out=$("$STOPLINE" --headless "$@" --data-dir "$WORK/data-$name" --screenshot "$WORK/$name.png" 2> "$WORK/$name.err") ||
+    fail "$name: exit $? ($(cat "$WORK/$name.err"))"
+  line=$(grep '^screenshot ' <<<"$out") || fail "$name: no screenshot line in: $out"
+  [ -s "$WORK/$name.png" ] || fail "$name: no PNG written"
+  echo "$line"
+}
+
+not_blank() {
+  local v
+  v=$(field "$line" variance)
+  above "$v" "$floor" || fail "$1 looks blank: luminance variance $v (floor $floor)"
+}
+
+# 1. Main menu and bus shop: interface screens.
+for s in "1 main_menu" "2 bus_shop"; do
+  set -- $s
+  shot "$2" --scene "$1" --frames 30
+  if [ "$(field "$line" interface)" = 0 ]; then
+    skip "$2 (scene $1) has no interface yet"
+    continue
+  fi
+  not_blank "$2"
+done
+
+# 2. Level 1 by day and by night, at the same spot: the bus has driven for a few seconds from the
+# start on the same seed. Only once the level scenes hold a city and a camera.
+shot level_probe --scene 5 --frames 2
+if [ "$(field "$line" meshes)" = 0 ] || [ "$(field "$line" camera)" = 0 ]; then
+  skip "the day level (scene 5) has no city or no camera yet"
+  echo "screenshots: ok"
+  exit 0
+fi
+cat > "$WORK/drive.slscript" <<'SCRIPT'
+set pref levelno 1
+set pref unlocklevelno 1
+set pref vehicle 0
+frames 30
+click @GameControler.objectiveok
+frames 2
+click @GameControler.ButtonControl
+frames 2
+press @GameControler.RaceButtonPressed
+wait 4
+print speed
+expect speed > 1
+SCRIPT
+for s in "5 level_day" "6 level_night"; do
+  set -- $s
+  shot "$2" --scene "$1" --seed 7 --script "$WORK/drive.slscript"
+  not_blank "$2"
+  [ "$(field "$line" camera)" = 1 ] || fail "$2 was drawn without a camera"
+  declare "lum_$2=$(field "$line" luminance)"
+done
+cmp -s "$WORK/level_day.png" "$WORK/level_night.png" && fail "day and night screenshots are identical"
+# Night is darker than day by a clear margin, not by a few pixels.
+above "$lum_level_day" "$(awk -v n="$lum_level_night" 'BEGIN { print n + 0.08 }')" ||
+  fail "night (luminance $lum_level_night) is not clearly darker than day ($lum_level_day)"
+echo "screenshots: ok"
