@@ -75,7 +75,8 @@ void TrafficSpawner::onFrame() {
     const Vec3 c = centre();
     removeDistant(vehicles_, c);
     removeDistant(pedestrians_, c);
-    if (time().gameTime < nextRound_) return;
+    // Nothing new turns up while the game stands still.
+    if (time().deltaTime <= 0 || time().gameTime < nextRound_) return;
     nextRound_ = time().gameTime + spawnInterval;
     spawnVehicle();
     spawnPedestrian();
