@@ -27,7 +27,7 @@ constexpr int kPedalPointer = 1;
 constexpr int kBrakePointer = 2;
 constexpr int kSteerPointer = 3;
 constexpr float kCruise = 10.5f;      // m/s, a calm city pace
-constexpr float kCornerSpeed = 4.5f;  // m/s through a turn
+constexpr float kCornerSpeed = 3.5f;  // m/s through a turn
 constexpr float kWheelBase = 6.0f;
 
 GameObject* findTagged(GameObject* root, std::string_view tag) {
@@ -53,7 +53,8 @@ struct StopLogicView {
 }  // namespace
 
 Autoplay::Autoplay(World& world, MapLayout map, Options options, std::function<void(const std::string&)> report)
-    : world_(world), map_(std::move(map)), options_(options), report_(std::move(report)) {}
+    : world_(world), map_(std::move(map)), options_(options), report_(std::move(report)),
+      trace_(std::getenv("STOPLINE_AUTOPLAY_TRACE") != nullptr) {}
 
 void Autoplay::milestone(const std::string& text) {
     char stamp[32];
@@ -240,6 +241,7 @@ bool Autoplay::planRoute() {
     };
 
     path_.clear();
+    lights_.clear();
     pathIndex_ = 0;
     const LanePlace& goal = stop->place;
     if (cur.from == goal.from && cur.to == goal.to && goal.t > cur.t + 0.02f) {
@@ -251,6 +253,11 @@ bool Autoplay::planRoute() {
         nodes.push_back(goal.to);
         along(cur.from, cur.to, cur.t, std::max(cur.t, cut(cur.from, cur.to, true)));
         for (size_t i = 1; i + 1 < nodes.size(); ++i) {
+            const MapNode& n = map_.nodes[size_t(nodes[i])];
+            if (n.signal != 0)
+                if (GameObject* head = world_.findPath("/City/Intersections/Chowk " + n.id + "/Head from " +
+                                                       map_.nodes[size_t(nodes[i - 1])].id))
+                    lights_.push_back({path_.size(), head});
             corner(nodes[i - 1], nodes[i], nodes[i + 1]);
             bool last = i + 2 == nodes.size();
             float t0 = cut(nodes[i], nodes[i + 1], false);
@@ -353,38 +360,106 @@ void Autoplay::drive() {
     fwd = fwd.normalized();
     auto* vp = bus->getComponent<VehiclePhysics>();
     const float v = vp ? vp->forwardSpeed() : 0;
-    // Advance along the path past the points already behind the bus.
-    while (pathIndex_ + 1 < path_.size() && dot(path_[pathIndex_] - p, fwd) < 1.0f) ++pathIndex_;
+    // Advance to the path point nearest the bus, looking only a little way ahead so that a loop
+    // in the route is never skipped.
+    for (size_t look = 0; look < 12 && pathIndex_ + 1 < path_.size(); ++look) {
+        size_t best = pathIndex_;
+        float bestD = distance(path_[pathIndex_], p);
+        for (size_t i = pathIndex_ + 1; i < std::min(path_.size(), pathIndex_ + 12); ++i)
+            if (float d = distance(path_[i], p); d < bestD) best = i, bestD = d;
+        if (best == pathIndex_) break;
+        pathIndex_ = best;
+    }
+    if (pathIndex_ + 1 < path_.size() && dot(path_[pathIndex_] - p, fwd) < 0) ++pathIndex_;
     float remaining = distance(p, path_[pathIndex_]);
     for (size_t i = pathIndex_; i + 1 < path_.size(); ++i) remaining += distance(path_[i], path_[i + 1]);
-    // Pure pursuit on a point a speed-dependent distance ahead.
-    const float look = std::clamp(4.0f + 0.6f * std::fabs(v), 5.0f, 14.0f);
+    // Pure pursuit on a point a speed-dependent distance ahead along the path.
+    const float look = std::clamp(3.5f + 0.5f * std::fabs(v), 4.5f, 12.0f);
     Vec3 aim = path_.back();
-    for (size_t i = pathIndex_; i < path_.size(); ++i)
-        if (distance(path_[i], p) >= look) {
-            aim = path_[i];
-            break;
+    {
+        float walked = distance(p, path_[pathIndex_]);
+        aim = path_[pathIndex_];
+        for (size_t i = pathIndex_; i + 1 < path_.size() && walked < look; ++i) {
+            float seg = distance(path_[i], path_[i + 1]);
+            if (walked + seg >= look) {
+                aim = lerp(path_[i], path_[i + 1], (look - walked) / std::max(seg, 1e-3f));
+                walked = look;
+                break;
+            }
+            walked += seg;
+            aim = path_[i + 1];
         }
+    }
     Vec3 d = aim - p;
     float lx = dot(d, cross(Vec3::up(), fwd)), lz = dot(d, fwd);
     float alpha = std::atan2(lx, std::max(lz, 0.1f));
     float steerDeg = std::atan(2 * std::sin(alpha) * kWheelBase / std::max(look, 1.0f)) * kRad2Deg;
     float steer = steerDeg / (vp ? vp->maxSteerAngle : 34.0f);
-    // Speed: slow for the turns ahead and to stop in the bay.
-    float target = std::min(kCruise, std::sqrt(2 * 1.1f * std::max(0.0f, remaining - 0.3f)));
-    for (size_t i = pathIndex_; i + 2 < path_.size() && distance(path_[i], p) < 22; ++i) {
-        Vec3 a = (path_[i + 1] - path_[i]).normalized(), b = (path_[i + 2] - path_[i + 1]).normalized();
-        if (dot(a, b) < 0.97f) target = std::min(target, kCornerSpeed);
+    // Speed: a braking profile to every turn ahead and to the bay.
+    constexpr float kDecel = 1.3f;
+    float target = std::min(kCruise, std::sqrt(2 * kDecel * std::max(0.0f, remaining - 0.3f)));
+    {
+        float ahead = distance(p, path_[pathIndex_]);
+        for (size_t i = pathIndex_; i + 2 < path_.size() && ahead < 60; ++i) {
+            Vec3 a = (path_[i + 1] - path_[i]).normalized(), b = (path_[i + 2] - path_[i + 1]).normalized();
+            if (dot(a, b) < 0.985f) target = std::min(target, std::sqrt(kCornerSpeed * kCornerSpeed + 2 * kDecel * ahead));
+            ahead += distance(path_[i], path_[i + 1]);
+        }
+    }
+    // Red or yellow ahead: stop at the line, as the crossing traffic has its green.
+    {
+        float ahead = distance(p, path_[pathIndex_]);
+        size_t i = pathIndex_;
+        for (const Light& l : lights_) {
+            if (l.at < pathIndex_ || !l.head) continue;
+            for (; i < l.at && i + 1 < path_.size(); ++i) ahead += distance(path_[i], path_[i + 1]);
+            bool stopShown = l.head->child(0)->activeSelf() || l.head->child(1)->activeSelf();
+            // Under the yellow already and too close to stop: go on through.
+            if (stopShown && ahead > 2.5f && !(l.head->child(1)->activeSelf() && ahead < 8 && std::fabs(v) > 5))
+                target = std::min(target, std::sqrt(2 * kDecel * std::max(0.0f, ahead - 3.0f)));
+            break;
+        }
     }
     // Something solid and moving right ahead: wait for it.
     if (auto* physics = world_.service<PhysicsWorld>()) {
         RaycastHit hit;
         Vec3 from = bus->position() + bus->forward() * 6.8f + Vec3{0, 1.0f, 0};
+        blockedBy_.clear();
         if (physics->raycast(from, bus->forward(), 4 + 2.2f * std::fabs(v), hit, bus) && hit.body &&
-            !hit.body->compareTag("Player"))
+            !hit.body->compareTag("Player")) {
             target = 0;
+            blockedBy_ = hit.body->path();
+        }
     }
     if (remaining < 0.5f) target = 0;
+    // Pressed against something: back off a few metres, then pick the path up again.
+    if (target > 1 && std::fabs(v) < 0.2f) {
+        if (++blockedFrames_ > 180) {
+            blockedFrames_ = 0;
+            backingFrames_ = 150;
+            milestone("stuck; backing up");
+        }
+    } else {
+        blockedFrames_ = 0;
+    }
+    if (backingFrames_ > 0) {
+        --backingFrames_;
+        hold(kBrakePointer, nullptr, false);
+        hold(kSteerPointer, control("GameControler", steer < 0 ? "RightButtonPressed" : "LeftButtonPressed"), true);
+        hold(kPedalPointer, control("GameControler", "ReverseButtonPressed"), v > -2.5f);
+        return;
+    }
+    if (trace_ && world_.time().frameCount % 60 == 0) {
+        char line[260];
+        GameObject* lb = control("GameControler", "LeftButtonPressed");
+        auto* ui = world_.service<UiSystem>();
+        std::snprintf(line, sizeof line,
+                      "  bus %.1f %.1f v %.2f  aim %.1f %.1f  left %.1f m  steer %.2f (wheels %.1f deg)  target %.1f  "
+                      "point %zu/%zu  left button %s ground %d %s",
+                      p.x, p.z, v, aim.x, aim.z, remaining, steer, vp ? vp->steerAngle() : 0.0f, target, pathIndex_,
+                      path_.size(), lb ? (ui->checkPress(lb).ok ? "ok" : ui->checkPress(lb).reason.c_str()) : "missing", vp ? int(vp->wheelsOnGround()) : -1, blockedBy_.c_str());
+        milestone(line);
+    }
     if (target == 0 && std::fabs(v) < 0.3f && remaining < 0.5f) {
         if (++stuckFrames_ == 240) milestone("in the bay, waiting for the stop to fill");
     } else {

@@ -57,6 +57,7 @@ private:
     MapLayout map_;
     Options options_;
     std::function<void(const std::string&)> report_;
+    bool trace_ = false;  // STOPLINE_AUTOPLAY_TRACE: a line a second on how the drive goes
     Status status_ = Status::Running;
     std::string failure_;
     Phase phase_ = Phase::Menus;
@@ -68,6 +69,16 @@ private:
     Vec3 targetPoint_;
     Vec3 targetDir_;
     std::vector<Vec3> path_;  // lane points ahead, the last one the bay centre
+    // Signalled junctions on the path: the path index where the turn begins and the signal head
+    // that governs the bus's approach.
+    struct Light {
+        size_t at;
+        ObjRef head;
+    };
+    std::vector<Light> lights_;
+    std::string blockedBy_;   // what the look-ahead ray last saw in the way
+    int blockedFrames_ = 0;   // wanting to move but standing still
+    int backingFrames_ = 0;   // reversing out of a jam
     size_t pathIndex_ = 0;
     float steerAccum_ = 0;
     // What our fingers hold now: pointer id -> object.
