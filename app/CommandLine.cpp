@@ -73,7 +73,7 @@ std::optional<CommandLine> parseCommandLine(const std::vector<std::string>& args
         } else if (a == "--seed") {
             if (!intValue("--seed", c.seed, 0, (1LL << 62))) return std::nullopt;
         } else if (a == "--scene") {
-            if (!intValue("--scene", c.scene, 0, 6)) return std::nullopt;
+            if (!intValue("--scene", c.scene, 0, 999)) return std::nullopt;
         } else if (a == "--frames") {
             if (!intValue("--frames", c.frames, 0, 100000000)) return std::nullopt;
         } else if (a == "--level") {

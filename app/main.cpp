@@ -127,6 +127,10 @@ int main(int argc, char** argv) {
         return total ? 1 : 0;
     }
     registerMissingScenes();
+    if (!sl::SceneRegistry::find(cl->scene)) {
+        std::fprintf(stderr, "stopline: no scene with build index %d\n", cl->scene);
+        return 2;
+    }
 
     sl::World world;
     sl::ServiceOptions options;
