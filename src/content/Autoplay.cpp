@@ -133,6 +133,7 @@ Autoplay::Status Autoplay::step() {
     }
     // A full-screen ad takes every touch; close it as a player would.
     if (auto* ads = world_.service<SimulatedAdNetwork>(); ads && ads->fullScreenShown()) {
+        held_.clear();  // the ad took every touch: whatever our fingers held was let go
         if (cooldown_ == 0) {
             ads->closeShown();
             cooldown_ = 10;
