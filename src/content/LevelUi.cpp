@@ -11,7 +11,6 @@
 #include "driving/SteeringWheel.h"
 #include "level/GameCompleteScript.h"
 #include "level/TimeerScript.h"
-#include "platform/anim/SimpleAnimation.h"
 #include "platform/audio/AudioChannel.h"
 #include "platform/audio/ClipLibrary.h"
 #include "platform/core/GameObject.h"
@@ -143,9 +142,7 @@ void buildHud(World& w, LevelUi& ui) {
     GameObject* cashBox = panel(w, c, "CashBox", {kHalfWidth - 160, kHalfHeight - 50}, {280, 70}, kDark);
     label(w, cashBox, "Label", {-80, 0}, {100, 50}, "CASH", 24, kAccent);
     ui.cashText = label(w, cashBox, "cashtext", {50, 0}, {160, 50}, "0", 32)->getComponent<Text>();
-    ui.dollar = label(w, cashBox, "Dollar", {-130, 0}, {40, 50}, "$", 36, kGreen);
-    auto* pop = ui.dollar->addComponent<SimpleAnimation>();
-    pop->clip = {"CashPop", 0.8f, false, {0, 40, 0}, {}, 1.0f, 1.6f};
+    label(w, cashBox, "Dollar", {-130, 0}, {40, 50}, "$", 36, kGreen);
 
     // The stop logic shows the bar while it fills and hides it again.
     GameObject* bar = panel(w, c, "StopBar", {0, kHalfHeight - 110}, {420, 30}, kGreen);

@@ -34,8 +34,6 @@ struct LevelUi {
     GameObject* turnAround = nullptr;
     GameObject* objectiveDialog = nullptr;
     Text* cashText = nullptr;
-    // The cash reward effect next to the cash text.
-    GameObject* dollar = nullptr;
     SteeringWheel* wheel = nullptr;
     Image* needle = nullptr;
     Text* speedText = nullptr;

@@ -5,16 +5,12 @@
 #include "content/BusPrefab.h"
 #include "content/MeshParts.h"
 #include "level/PassengerController.h"
-#include "level/PassengerDropMovement.h"
-#include "level/characterMovement.h"
 #include "platform/anim/Animator.h"
-#include "platform/anim/SimpleAnimation.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
 #include "platform/movers/WaypointMover.h"
 #include "platform/movers/WaypointPath.h"
 #include "platform/physics/CapsuleCollider.h"
-#include "platform/ui/Text.h"
 
 namespace sl {
 
@@ -51,8 +47,7 @@ GameObject* model(World& w, GameObject* figure, const FigureLook& look) {
 }  // namespace
 
 GameObject* buildFigure(World& w, GameObject* parent, const std::string& name, Vec3 pos, float yawDeg,
-                        const FigureLook& look, const BoardingPoints& bus, int seat, GameObject* paths,
-                        const FigureWalkers& walkers) {
+                        const FigureLook& look, const BoardingPoints& bus, int seat, GameObject* paths) {
     GameObject* f = marker(w, parent, name, pos, yawDeg);
     f->setTag("passenger");
     GameObject* body = model(w, f, look);
@@ -91,14 +86,6 @@ GameObject* buildFigure(World& w, GameObject* parent, const std::string& name, V
     mover->speed = kWalkSpeed;
     mover->playOnStart = false;
 
-    // The straight-line walkers, carried switched off.
-    auto* walk = f->addComponent<SimpleAnimation>();
-    walk->clip = {"Move_Walk225", 0.9f, true, {0, 0.06f, 0}, {}, 1, 1};
-    auto* toDoor = f->addComponent<characterMovement>();
-    toDoor->dollar = walkers.dollar;
-    toDoor->cashtext = walkers.cashText;
-    toDoor->setEnabled(false);
-    f->addComponent<PassengerDropMovement>()->setEnabled(false);
     return f;
 }
 

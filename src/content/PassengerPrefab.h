@@ -15,7 +15,6 @@ namespace sl {
 
 class World;
 class GameObject;
-class Text;
 struct BoardingPoints;
 
 // Waypoint indices of a boarding path.
@@ -27,17 +26,9 @@ struct FigureLook {
     float height = 1.75f;
 };
 
-struct FigureWalkers {
-    // The cash reward effect and the cash text for the figure walker, which the figures carry
-    // switched off (it pays for every figure that reaches the bus).
-    GameObject* dollar = nullptr;
-    Text* cashText = nullptr;
-};
-
 // A figure at `pos` (parent space) facing `yawDeg`, whose path (built under `paths`) leads
 // through `bus` to seat `seat`.
 GameObject* buildFigure(World& w, GameObject* parent, const std::string& name, Vec3 pos, float yawDeg,
-                        const FigureLook& look, const BoardingPoints& bus, int seat, GameObject* paths,
-                        const FigureWalkers& walkers);
+                        const FigureLook& look, const BoardingPoints& bus, int seat, GameObject* paths);
 
 }  // namespace sl

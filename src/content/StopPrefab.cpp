@@ -101,7 +101,7 @@ void group(World& w, GameObject* groups, GameObject* paths, int stopIndex, int b
         look.height = 1.62f + 0.05f * float((k * 5 + stopIndex) % 5);
         // Each stop fills the seats from its own row, so figures of two stops never share a seat.
         const int seat = stopIndex * 5 + k;
-        buildFigure(w, g, "Passenger" + std::to_string(k), pos, -90, look, points, seat, paths, wiring.walkers);
+        buildFigure(w, g, "Passenger" + std::to_string(k), pos, -90, look, points, seat, paths);
     }
 }
 

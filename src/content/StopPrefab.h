@@ -35,7 +35,6 @@ inline constexpr float kGateWidth = 4.4f;   // the lane, a little over
 
 struct StopWiring {
     std::vector<GameObject*> buses;  // in bus order
-    FigureWalkers walkers;
     // Distance from the bay centre to the kerb, and the sidewalk's width and height.
     float kerb = 5.0f;
     float sidewalk = 4.0f;

@@ -1,5 +1,6 @@
 #include "content/TrafficPrefab.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -14,7 +15,12 @@
 #include "platform/movers/TrafficVehicleController.h"
 #include "platform/movers/WaypointMover.h"
 #include "platform/movers/WaypointPath.h"
+#include "platform/physics/CapsuleCollider.h"
 #include "platform/visual/MeshRenderer.h"
+#include "traffic/DetectPlayerAhead.h"
+#include "traffic/EnemyCars.h"
+#include "traffic/TrafficCars.h"
+#include "traffic/TrafficSpawnerHookup.h"
 
 namespace sl {
 
@@ -81,6 +87,17 @@ TrafficVehicleController* soundSet(World& w, GameObject* car) {
     return ctl;
 }
 
+// Flames and smoke over the bonnet, and their glow; shown once the car has taken too many knocks.
+void fire(World& w, GameObject* car) {
+    GameObject* f = marker(w, car, "Fire", {0, 1.2f, kCarSize.z * 0.3f});
+    meshPart(w, f, "Flames", MeshShape::Box, {1.2f, 0.8f, 1.0f}, {0, 0.2f, 0}, kFlame, true);
+    meshPart(w, f, "Smoke", MeshShape::Sphere, {1.4f, 1.4f, 1.4f}, {0, 1.4f, -0.4f}, kSmoke);
+    auto* glow = f->addComponent<PointLight>();
+    glow->color = kFlame;
+    glow->range = 10;
+    f->setActive(false);
+}
+
 GameObject* carBase(World& w, GameObject* parent, const std::string& name, int look, bool night) {
     GameObject* car = w.createObject(name, parent);
     carModel(w, car, look, night);
@@ -91,6 +108,54 @@ GameObject* carBase(World& w, GameObject* parent, const std::string& name, int l
     return car;
 }
 
+// An AI car without its route: the scene's cars get theirs from TrafficCars, spawned ones from
+// the spawner. The controller waits switched off until then.
+GameObject* aiCarBody(World& w, GameObject* parent, const std::string& name, int look, bool night) {
+    GameObject* car = carBase(w, parent, name, look, night);
+    auto* ai = car->addComponent<AiCarController>();
+    ai->size = kCarSize;
+    ai->maxSpeed = 11;
+    ai->setEnabled(false);
+    car->addComponent<EnemyCars>();
+    fire(w, car);
+    return car;
+}
+
+// A figure strolling along a sidewalk loop.
+GameObject* pedestrian(World& w, GameObject* parent, int look) {
+    GameObject* p = w.createObject("Pedestrian", parent);
+    const float h = 1.65f + 0.1f * float(look % 3);
+    meshPart(w, p, "Body", MeshShape::Cylinder, {0.45f, h * 0.75f, 0.35f}, {0, h * 0.375f, 0},
+             kCarColours[size_t(look + 2) % std::size(kCarColours)]);
+    meshPart(w, p, "Head", MeshShape::Sphere, {0.24f, 0.26f, 0.24f}, {0, h * 0.88f, 0}, {0.86f, 0.68f, 0.54f, 1});
+    auto* body = p->addComponent<CapsuleCollider>();
+    body->isTrigger = true;
+    body->radius = 0.3f;
+    body->height = h;
+    body->center = {0, h * 0.5f, 0};
+    auto* mover = p->addComponent<WaypointMover>();
+    mover->speed = 1.2f + 0.2f * float(look % 3);
+    mover->playOnStart = false;
+    return p;
+}
+
+constexpr int kCarTemplates = 3;
+constexpr int kPedestrianTemplates = 2;
+
+std::string carTemplate(int i, bool night) { return (night ? "TrafficCarNight" : "TrafficCar") + std::to_string(i); }
+std::string pedestrianTemplate(int i) { return "Pedestrian" + std::to_string(i); }
+
+[[maybe_unused]] const bool templates = [] {
+    for (int i = 0; i < kCarTemplates; ++i)
+        for (bool night : {false, true})
+            SceneRegistry::addTemplate(carTemplate(i, night), [i, night](World& w, GameObject* parent) {
+                return aiCarBody(w, parent, carTemplate(i, night), 10 + i, night);
+            });
+    for (int i = 0; i < kPedestrianTemplates; ++i)
+        SceneRegistry::addTemplate(pedestrianTemplate(i),
+                                   [i](World& w, GameObject* parent) { return pedestrian(w, parent, i); });
+    return true;
+}();
 // Lane-centre waypoints along a loop of map nodes: straight legs, and curves through each junction
 // from the arriving lane into the leaving one.
 WaypointPath* route(World& w, GameObject* parent, const MapLayout& map, const TrafficRoute& r) {
@@ -121,17 +186,40 @@ WaypointPath* route(World& w, GameObject* parent, const MapLayout& map, const Tr
     return path;
 }
 
+// Sidewalk loops around every block of the street grid, along the middle of the sidewalks.
+std::vector<WaypointPath*> footpaths(World& w, GameObject* parent, const MapLayout& map) {
+    std::vector<float> xs, zs;
+    for (const MapNode& n : map.nodes)
+        if (!n.deadEnd) xs.push_back(n.position.x), zs.push_back(n.position.z);
+    for (auto* v : {&xs, &zs}) {
+        std::sort(v->begin(), v->end());
+        v->erase(std::unique(v->begin(), v->end()), v->end());
+    }
+    const float in = map.roadWidth * 0.5f + 0.4f + map.sidewalk * 0.5f;
+    std::vector<WaypointPath*> out;
+    for (size_t i = 0; i + 1 < xs.size(); ++i)
+        for (size_t j = 0; j + 1 < zs.size(); ++j) {
+            GameObject* holder = w.createObject("Footpath " + std::to_string(out.size()), parent);
+            const float x0 = xs[i] + in, x1 = xs[i + 1] - in, z0 = zs[j] + in, z1 = zs[j + 1] - in;
+            for (Vec3 p : {Vec3{x0, 0.2f, z0}, Vec3{x1, 0.2f, z0}, Vec3{x1, 0.2f, z1}, Vec3{x0, 0.2f, z1}})
+                marker(w, holder, "WP", p);
+            auto* path = holder->addComponent<WaypointPath>();
+            path->loop = true;
+            out.push_back(path);
+        }
+    return out;
+}
+
 }  // namespace
 
 GameObject* buildAiCar(World& w, GameObject* parent, const std::string& name, WaypointPath* route, Vec3 pos,
                        float yawDeg, int look, bool night) {
-    GameObject* car = carBase(w, parent, name, look, night);
+    GameObject* car = aiCarBody(w, parent, name, look, night);
     car->setPosition(pos);
     car->setRotation(Quat::euler(0, yawDeg, 0));
-    auto* ai = car->addComponent<AiCarController>();
-    ai->size = kCarSize;
-    ai->maxSpeed = 11;
-    (void)route;
+    auto* start = car->addComponent<TrafficCars>();
+    start->wauPointContainer = route;
+    start->aiController = car->getComponent<AiCarController>();
     return car;
 }
 
@@ -149,6 +237,12 @@ GameObject* buildWaypointCar(World& w, GameObject* parent, const std::string& na
     mover->speed = 8;
     mover->startWaypoint = startPoint;
     mover->playOnStart = true;
+    // Its eyes on the front bumper: the middle and the two corners.
+    auto* eyes = car->addComponent<DetectPlayerAhead>();
+    const float front = kCarSize.z * 0.5f + 0.1f;
+    eyes->center = marker(w, car, "EyeCentre", {0, 0.8f, front});
+    eyes->left = marker(w, car, "EyeLeft", {-kCarSize.x * 0.45f, 0.8f, front});
+    eyes->right = marker(w, car, "EyeRight", {kCarSize.x * 0.45f, 0.8f, front});
     return car;
 }
 
@@ -157,8 +251,7 @@ void buildTraffic(World& w, const MapLayout& map, GameObject* buses, bool night)
     std::vector<WaypointPath*> routes;
     for (const TrafficRoute& r : map.trafficRoutes) routes.push_back(route(w, root, map, r));
     int look = 0;
-    for (size_t i = 0; i < routes.size(); ++i) {
-        WaypointPath* r = routes[i];
+    for (WaypointPath* r : routes) {
         const size_t n = r->count();
         for (int k = 0; k < 2; ++k) {
             const size_t at = (n * size_t(2 * k + 1)) / 4;
@@ -167,14 +260,27 @@ void buildTraffic(World& w, const MapLayout& map, GameObject* buses, bool night)
             ++look;
         }
     }
+    // Two vans go round the ring on waypoint movers; one of them is held by a bus that touches it.
     if (!routes.empty()) {
         WaypointPath* ring = routes.back();
         buildWaypointCar(w, root, "Van 0", ring, 3, look++, true, night);
         buildWaypointCar(w, root, "Van 1", ring, int(ring->count() / 2), look++, false, night);
     }
-    (void)buses;
-    (void)kFlame;
-    (void)kSmoke;
+    const std::vector<WaypointPath*> walks = footpaths(w, root, map);
+
+    GameObject* holder = w.createObject("TrafficSpawner", root);
+    auto* spawner = holder->addComponent<TrafficSpawnerHookup>();
+    spawner->AllVehicles = buses;
+    for (int i = 0; i < kCarTemplates; ++i) spawner->vehicleTemplates.push_back(carTemplate(i, night));
+    for (int i = 0; i < kPedestrianTemplates; ++i) spawner->pedestrianTemplates.push_back(pedestrianTemplate(i));
+    for (WaypointPath* r : routes) spawner->vehicleRoutes.push_back(r);
+    for (WaypointPath* p : walks) spawner->pedestrianPaths.push_back(p);
+    spawner->minDistance = 70;
+    spawner->maxDistance = 260;
+    spawner->maxVehicles = 8;
+    spawner->maxPedestrians = 12;
+    spawner->playerLength = 12;
+    spawner->playerWidth = 2.6f;
 }
 
 }  // namespace sl

@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <iostream>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -53,6 +54,8 @@ struct Breakage {
     const char* path;     // where the breach must be reported
     const char* message;  // a part of its message
 };
+
+void PrintTo(const Breakage& b, std::ostream* os) { *os << b.what; }
 
 class BrokenLevelCases : public BrokenLevel, public ::testing::WithParamInterface<Breakage> {};
 
@@ -111,7 +114,8 @@ const Breakage kBreakages[] = {
      "/Parkings/University/passengers/Bus3/Passenger0", "no waypoint event calling SitNow"},
 };
 
-INSTANTIATE_TEST_SUITE_P(Content, BrokenLevelCases, ::testing::ValuesIn(kBreakages));
+INSTANTIATE_TEST_SUITE_P(Content, BrokenLevelCases, ::testing::ValuesIn(kBreakages),
+                         [](const ::testing::TestParamInfo<Breakage>& info) { return "Case" + std::to_string(info.index); });
 
 }  // namespace
 }  // namespace sl::test
