@@ -23,6 +23,7 @@ constexpr MeshColor kCone{0.95f, 0.45f, 0.1f, 1};
 constexpr MeshColor kPole{0.3f, 0.3f, 0.32f, 1};
 constexpr MeshColor kLampOn{1.0f, 0.9f, 0.65f, 1};
 constexpr MeshColor kWindow{1.0f, 0.85f, 0.45f, 1};
+constexpr MeshColor kDayWindow{0.2f, 0.26f, 0.34f, 1};
 
 GameObject* box(World& w, GameObject* parent, const std::string& name, Vec3 centre, Vec3 size, MeshColor color,
                 bool collider, float yawDeg = 0) {
@@ -38,7 +39,7 @@ GameObject* box(World& w, GameObject* parent, const std::string& name, Vec3 cent
 
 float yawOf(Vec3 d) { return std::atan2(d.x, d.z) * kRad2Deg; }
 
-void buildRoads(World& w, GameObject* root, const MapLayout& map) {
+void buildRoads(World& w, GameObject* root, const MapLayout& map, bool night) {
     GameObject* roads = w.createObject("Roads", root);
     const float half = map.roadWidth * 0.5f;
     for (size_t i = 0; i < map.roads.size(); ++i) {
@@ -67,15 +68,15 @@ void buildRoads(World& w, GameObject* root, const MapLayout& map) {
                 Vec3 p = a + d * (startCut + s) + right * (float(side) * (half + 1.2f));
                 GameObject* pole = box(w, road, "StreetLight", p + Vec3{0, 3.5f, 0}, {0.25f, 7, 0.25f}, kPole, false);
                 GameObject* lamp = box(w, pole, "Lamp", {0, 3.6f, 0}, {0.7f, 0.25f, 0.7f}, kLampOn, false);
-                lamp->getComponent<MeshRenderer>()->emissive = true;
-                auto* light = lamp->addComponent<PointLight>();
-                light->range = 22;
+                // Street lights burn at night only.
+                lamp->getComponent<MeshRenderer>()->emissive = night;
+                if (night) lamp->addComponent<PointLight>()->range = 22;
             }
         }
     }
 }
 
-void buildBuildings(World& w, GameObject* root, const MapLayout& map) {
+void buildBuildings(World& w, GameObject* root, const MapLayout& map, bool night) {
     GameObject* holder = w.createObject("Buildings", root);
     Random rnd(uint64_t(map.buildingSeed));
     // Fill each grid cell bounded by roads, set back behind the sidewalks.
@@ -109,8 +110,9 @@ void buildBuildings(World& w, GameObject* root, const MapLayout& map) {
                                         {x + wdt * 0.5f, h * 0.5f, z + dep * 0.5f}, {wdt, h, dep}, c, true);
                     for (float wy = 4; wy < h - 2; wy += 7) {
                         GameObject* win = box(w, b, "Windows", {0, wy - h * 0.5f, -dep * 0.5f - 0.05f},
-                                              {wdt * 0.8f, 1.6f, 0.1f}, kWindow, false);
-                        win->getComponent<MeshRenderer>()->emissive = true;
+                                              {wdt * 0.8f, 1.6f, 0.1f}, night ? kWindow : kDayWindow, false);
+                        // Lit from inside at night; plain glass by day.
+                        win->getComponent<MeshRenderer>()->emissive = night;
                     }
                 }
         }
@@ -189,8 +191,8 @@ City buildCity(World& w, const MapLayout& map, bool night) {
         light->fogEnd = 320;
     }
     box(w, city.root, "Ground", {220, -0.5f, 220}, {2400, 1, 2400}, kGrass, true);
-    buildRoads(w, city.root, map);
-    buildBuildings(w, city.root, map);
+    buildRoads(w, city.root, map, night);
+    buildBuildings(w, city.root, map, night);
     buildIntersections(w, city.root, map, city);
     GameObject* waterHolder = w.createObject("Water", city.root);
     for (auto& b : map.water) {

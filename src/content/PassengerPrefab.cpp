@@ -17,7 +17,6 @@ namespace sl {
 namespace {
 
 constexpr MeshColor kSkin{0.86f, 0.68f, 0.54f, 1};
-constexpr MeshColor kTrousers{0.18f, 0.2f, 0.28f, 1};
 // Walking pace, metres per second of game time.
 constexpr float kWalkSpeed = 1.6f;
 
@@ -37,10 +36,9 @@ MeshColor shirt(float hue) {
 
 GameObject* model(World& w, GameObject* figure, const FigureLook& look) {
     const float h = look.height;
-    GameObject* m = w.createObject("Model", figure);
-    meshPart(w, m, "Legs", MeshShape::Box, {0.36f, h * 0.48f, 0.24f}, {0, h * 0.24f, 0}, kTrousers);
-    meshPart(w, m, "Torso", MeshShape::Cylinder, {0.44f, h * 0.34f, 0.3f}, {0, h * 0.65f, 0}, shirt(look.shirtHue));
-    meshPart(w, m, "Head", MeshShape::Sphere, {0.24f, 0.26f, 0.24f}, {0, h * 0.9f, 0}, kSkin);
+    GameObject* m = meshPart(w, figure, "Model", MeshShape::Cylinder, {0.44f, h * 0.82f, 0.3f}, {0, h * 0.41f, 0},
+                             shirt(look.shirtHue));
+    meshPart(w, m, "Head", MeshShape::Sphere, {0.24f, 0.26f, 0.24f}, {0, h * 0.5f, 0}, kSkin);
     return m;
 }
 

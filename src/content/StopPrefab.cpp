@@ -92,7 +92,7 @@ void group(World& w, GameObject* groups, GameObject* paths, int stopIndex, int b
     GameObject* g = w.createObject("Bus" + std::to_string(busIndex), groups);
     g->setActive(false);
     const BoardingPoints points = boardingPoints(*bus);
-    const int count = kFewestFiguresPerGroup + (stopIndex + busIndex) % 3;
+    const int count = kFewestFiguresPerGroup + (stopIndex + busIndex) % 2;
     const float x0 = wiring.kerb + kKerbWidth + 0.8f;
     for (int k = 0; k < count; ++k) {
         const Vec3 pos{x0 + 0.9f * float(k % 2) + 0.2f * float(k % 3), wiring.sidewalkHeight, 5.5f - 1.4f * float(k)};

@@ -8,7 +8,7 @@
 //   1 "Bay"        the bay markers "park1".."park4" at its corners, its paint and the blinking
 //                  arrows (switched off once the stop is served)
 //   2 "DropOff"    where leaving figures walk to, on the sidewalk
-//   3 "passengers" one group per bus, in bus order, each of four to six figures
+//   3 "passengers" one group per bus, in bus order, each of four or five figures
 //   4 "Paths"      the figures' waypoint paths
 //   5 "Shelter"    the shelter, the sign and its coin
 

@@ -45,6 +45,11 @@ TEST_P(LevelSceneRun, StartsAndRunsWithTrafficAndLights) {
     auto* light = world.findComponent<SceneLighting>();
     ASSERT_NE(light, nullptr);
     EXPECT_EQ(light->night, night);
+    // Street lights, headlights and lit windows belong to the night.
+    EXPECT_EQ(world.findComponents<PointLight>().empty(), !night);
+    int litWindows = 0;
+    for (auto* m : world.findComponents<MeshRenderer>()) litWindows += m->emissive && m->gameObject().name() == "Windows";
+    EXPECT_EQ(litWindows > 0, night);
 
     // Two stops were drawn: active and out of the container; the rest wait in it.
     int drawn = 0;
