@@ -15,6 +15,9 @@ public:
     std::vector<ObjRef> stopLamps;
     // Across the lane, in metres; a vehicle whose centre passes outside it is not governed.
     float width = 4.0f;
+    // Road beyond the line (the junction and a car's length after it) that must be free before a
+    // vehicle crosses even on green, so that no one stalls inside the junction and locks it.
+    float clearDistance = 24.0f;
 
     bool closed() const;
 

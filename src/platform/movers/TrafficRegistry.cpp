@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <memory>
 
+#include "platform/core/GameObject.h"
 #include "platform/core/World.h"
+#include "platform/movers/SignalStopLine.h"
+#include "platform/movers/TrafficVehicleController.h"
 
 namespace sl {
 
@@ -23,9 +26,46 @@ TrafficRegistry& TrafficRegistry::of(World& world) {
     return *world.addService(std::make_unique<TrafficRegistry>());
 }
 
-void TrafficRegistry::add(TrafficVehicleController* v) { addOnce(vehicles_, v); }
-void TrafficRegistry::remove(TrafficVehicleController* v) { erase(vehicles_, v); }
-void TrafficRegistry::add(SignalStopLine* s) { addOnce(stopLines_, s); }
-void TrafficRegistry::remove(SignalStopLine* s) { erase(stopLines_, s); }
+void TrafficRegistry::add(TrafficVehicleController* v) {
+    addOnce(vehicles_, v);
+    snapValid_ = false;
+}
+void TrafficRegistry::remove(TrafficVehicleController* v) {
+    erase(vehicles_, v);
+    snapValid_ = false;
+}
+void TrafficRegistry::add(SignalStopLine* s) {
+    addOnce(stopLines_, s);
+    snapValid_ = false;
+}
+void TrafficRegistry::remove(SignalStopLine* s) {
+    erase(stopLines_, s);
+    snapValid_ = false;
+}
+
+void TrafficRegistry::refresh(const Time& t) {
+    if (snapValid_ && snapTime_ == t.fixedTime && snapFrame_ == t.frameCount) return;
+    snapValid_ = true;
+    snapTime_ = t.fixedTime;
+    snapFrame_ = t.frameCount;
+    vehicleSnap_.clear();
+    for (const TrafficVehicleController* v : vehicles_) vehicleSnap_.push_back({v, v->gameObject().id(), v->footprint(), v->speed()});
+    lineSnap_.clear();
+    for (const SignalStopLine* s : stopLines_) {
+        const GameObject& o = s->gameObject();
+        const Footprint at = Footprint::of(o.position(), o.forward(), 0, s->width);
+        lineSnap_.push_back({at.position, at.forward, s->width, s->clearDistance, s->closed()});
+    }
+}
+
+const std::vector<TrafficRegistry::VehicleSnap>& TrafficRegistry::vehicleSnapshot(const Time& t) {
+    refresh(t);
+    return vehicleSnap_;
+}
+
+const std::vector<TrafficRegistry::LineSnap>& TrafficRegistry::lineSnapshot(const Time& t) {
+    refresh(t);
+    return lineSnap_;
+}
 
 }  // namespace sl

@@ -61,20 +61,23 @@ size_t TrafficSpawner::pedestrianCount() const {
 
 Vec3 TrafficSpawner::centre() const { return player ? player->position() : gameObject().position(); }
 
-void TrafficSpawner::removeDistant(std::vector<ObjRef>& list, Vec3 c) {
+void TrafficSpawner::removeDistant(std::vector<ObjRef>& list, Vec3 c, bool vehicles) {
     std::erase_if(list, [&](const ObjRef& r) {
         GameObject* o = r.get();
         if (!o) return true;
-        if (groundDistance(o->position(), c) <= maxDistance) return false;
-        world().destroy(o);
-        return true;
+        const float d = groundDistance(o->position(), c);
+        bool gone = d > maxDistance;
+        if (!gone && vehicles && d > minDistance)
+            if (const auto* v = o->getComponent<TrafficVehicleController>()) gone = v->secondsStuck() >= stuckTimeout;
+        if (gone) world().destroy(o);
+        return gone;
     });
 }
 
 void TrafficSpawner::onFrame() {
     const Vec3 c = centre();
-    removeDistant(vehicles_, c);
-    removeDistant(pedestrians_, c);
+    removeDistant(vehicles_, c, true);
+    removeDistant(pedestrians_, c, false);
     // Nothing new turns up while the game stands still.
     if (time().deltaTime <= 0 || time().gameTime < nextRound_) return;
     nextRound_ = time().gameTime + spawnInterval;

@@ -44,6 +44,10 @@ public:
     float playerLength = 12;
     float playerWidth = 2.6f;
     int seed = 1;
+    // A spawned vehicle held up by the traffic about it this long (game seconds; longer than any
+    // red light) is taken away, once it is out of plain sight (beyond `minDistance`), so that a
+    // jam in a dense town clears instead of locking for good.
+    float stuckTimeout = 45;
 
     static TrafficSpawner* current();
     void makeCurrent();
@@ -82,7 +86,8 @@ public:
             .field("clearance", &T::clearance)
             .field("playerLength", &T::playerLength)
             .field("playerWidth", &T::playerWidth)
-            .field("seed", &T::seed);
+            .field("seed", &T::seed)
+            .field("stuckTimeout", &T::stuckTimeout);
     }
 
 private:
@@ -96,7 +101,7 @@ private:
     bool roadFree(Vec3 p) const;
     Vec3 centre() const;
     GameObject* copyOf(GameObject* proto, const std::string& name, const Place& at);
-    void removeDistant(std::vector<ObjRef>& list, Vec3 centre);
+    void removeDistant(std::vector<ObjRef>& list, Vec3 centre, bool vehicles);
 
     std::vector<GameObject*> vehicleProtos_;
     std::vector<GameObject*> pedestrianProtos_;

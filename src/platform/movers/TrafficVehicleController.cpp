@@ -1,10 +1,13 @@
 #include "platform/movers/TrafficVehicleController.h"
 
 #include <algorithm>
+#include <cmath>
+#include <vector>
 
 #include "platform/audio/AudioChannel.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Reflection.h"
+#include "platform/core/Time.h"
 #include "platform/core/World.h"
 #include "platform/movers/AiCarController.h"
 #include "platform/movers/WaypointPath.h"
@@ -65,12 +68,82 @@ void TrafficVehicleController::honk() {
 
 Footprint TrafficVehicleController::footprint() const {
     const GameObject& o = gameObject();
-    Footprint f{o.position(), o.forward(), length, width};
-    if (const AiCarController* car = car_.get()) {
-        f.length = car->size.z;
-        f.width = car->size.x;
+    if (const AiCarController* car = car_.get()) return Footprint::of(o.position(), o.forward(), car->size.z, car->size.x);
+    return Footprint::of(o.position(), o.forward(), length, width);
+}
+
+float TrafficVehicleController::speed() const {
+    const AiCarController* car = car_.get();
+    return car ? car->currentSpeed() : 0.0f;
+}
+
+const TrafficLookout::Way* TrafficVehicleController::pathAhead() const {
+    const AiCarController* car = car_.get();
+    const WaypointPath* r = car ? car->route.get() : nullptr;
+    if (!r || r->count() < 2) return nullptr;
+    const Time& t = time();
+    if (pathTime_ == t.fixedTime && pathFrame_ == t.frameCount) return &path_;
+    pathTime_ = t.fixedTime;
+    pathFrame_ = t.frameCount;
+
+    // Walk the route's legs from the front bumper on, rather than looking every point up afresh.
+    const std::vector<Vec3>& pts = r->points();
+    const size_t n = pts.size();
+    const float total = r->length();
+    const size_t legs = r->loop ? n : n - 1;
+    legStart_.resize(n + 1);
+    for (size_t i = 0; i < n; ++i) legStart_[i] = r->distanceAt(i);
+    legStart_[n] = total;
+    auto legEnd = [&](size_t i) { return legStart_[i + 1]; };
+    float s = car->routePosition() + car->size.z * 0.5f;
+    if (r->loop && total > 0) {
+        s = std::fmod(s, total);
+        if (s < 0) s += total;
     }
-    return f;
+    size_t leg = 0;
+    while (leg + 1 < legs && legEnd(leg) <= s) ++leg;
+
+    path_.points.clear();
+    for (float walked = 0; walked <= lookout.range; walked += kPathStep, s += kPathStep) {
+        while (s > legEnd(leg)) {
+            if (leg + 1 < legs) {
+                ++leg;
+            } else if (r->loop && total > 0) {
+                leg = 0;
+                s -= total;
+            } else {
+                s = legEnd(leg);
+                break;
+            }
+        }
+        const Vec3 a = pts[leg], b = pts[(leg + 1) % n];
+        const float from = legStart_[leg], len = legEnd(leg) - from;
+        path_.points.push_back(len > 1e-6f ? lerp(a, b, std::clamp((s - from) / len, 0.0f, 1.0f)) : a);
+    }
+    path_.fitBounds();
+    return &path_;
+}
+
+float TrafficVehicleController::gapTo(const Footprint& me, const Footprint& other) const {
+    if (const TrafficLookout::Way* path = pathAhead()) return TrafficLookout::alongPath(*path, kPathStep, other, margin(me));
+    return lookout.toBody(me, other);
+}
+
+bool TrafficVehicleController::junctionBlocked(const Footprint& me, float lineAhead, float distance) const {
+    const TrafficLookout::Way* way = pathAhead();
+    TrafficRegistry* reg = world().service<TrafficRegistry>();
+    if (!way || !reg) return false;
+    const std::vector<Vec3>* path = &way->points;
+    constexpr float kSlow = 1.5f;
+    const size_t first = size_t(lineAhead / kPathStep) + 1;
+    const size_t last = std::min(path->size(), size_t((lineAhead + distance) / kPathStep) + 1);
+    const float near = lineAhead + distance + 10;
+    for (const TrafficRegistry::VehicleSnap& v : reg->vehicleSnapshot(time())) {
+        if (v.vehicle == this || v.speed >= kSlow || !within(v.footprint.position, me.position, near)) continue;
+        for (size_t k = first; k < last; ++k)
+            if (TrafficLookout::covers(v.footprint, (*path)[k], margin(me))) return true;
+    }
+    return false;
 }
 
 GameObject* TrafficVehicleController::player() const {
@@ -88,28 +161,32 @@ float TrafficVehicleController::roomAhead(const Footprint& me, float speed, bool
     const float reach = lookout.range + 15;
     float room = TrafficLookout::kNone;
     forPlayer = false;
-    const TrafficRegistry* reg = world().service<TrafficRegistry>();
+    TrafficRegistry* reg = world().service<TrafficRegistry>();
     if (!reg) return room;
+    const Time& t = time();
 
-    for (const SignalStopLine* line : reg->stopLines()) {
-        const GameObject& lo = line->gameObject();
-        const Vec3 lp = lo.position();
-        if (!within(lp, me.position, reach) || !line->closed()) continue;
-        const float gap = lookout.toStopLine(me, lp, lo.forward(), line->width);
+    for (const TrafficRegistry::LineSnap& line : reg->lineSnapshot(t)) {
+        if (!within(line.position, me.position, reach)) continue;
+        const float gap = lookout.toStopLine(me, line.position, line.forward, line.width);
         if (gap == TrafficLookout::kNone) continue;
+        // Don't enter the junction on green without room to leave it: a car stuck inside blocks
+        // the cross traffic that gets the next green, and the junction locks.
+        constexpr float kJunctionLook = 15;
+        if (!line.closed && (gap > kJunctionLook || !junctionBlocked(me, gap, line.clearDistance))) continue;
         // The light changed too late to stop before the line: going on is the safe choice.
         if (speed > 0.5f && speed * speed > 2 * car.braking * gap) continue;
         room = std::min(room, gap - stopLineStandoff);
     }
 
-    for (const TrafficVehicleController* other : reg->vehicles()) {
-        if (other == this || !within(other->gameObject().position(), me.position, reach)) continue;
-        const Footprint them = other->footprint();
-        const float gap = lookout.toBody(me, them);
+    const uint64_t myId = gameObject().id();
+    for (const TrafficRegistry::VehicleSnap& other : reg->vehicleSnapshot(t)) {
+        if (other.vehicle == this || !within(other.footprint.position, me.position, reach)) continue;
+        const float gap = gapTo(me, other.footprint);
         if (gap == TrafficLookout::kNone) continue;
-        // Each in the other's way: the one nearer to the other's side gives way.
-        const float back = lookout.toBody(them, me);
-        if (back < gap || (back == gap && other->gameObject().id() < gameObject().id())) continue;
+        // Each in the other's way: the one nearer to the other gives way. Both work out the same
+        // two distances, so they agree on who goes.
+        const float back = other.vehicle->car_ ? other.vehicle->gapTo(other.footprint, me) : TrafficLookout::kNone;
+        if (back < gap || (back == gap && other.id < myId)) continue;
         room = std::min(room, gap - car.followDistance);
     }
 
@@ -119,7 +196,7 @@ float TrafficVehicleController::roomAhead(const Footprint& me, float speed, bool
             busLength = s->playerLength;
             busWidth = s->playerWidth;
         }
-        const float gap = lookout.toBody(me, {bus->position(), bus->forward(), busLength, busWidth});
+        const float gap = gapTo(me, Footprint::of(bus->position(), bus->forward(), busLength, busWidth));
         if (gap != TrafficLookout::kNone && gap - car.followDistance <= room) {
             room = gap - car.followDistance;
             forPlayer = true;
@@ -128,9 +205,19 @@ float TrafficVehicleController::roomAhead(const Footprint& me, float speed, bool
     return room;
 }
 
+double TrafficVehicleController::secondsStuck() const {
+    const AiCarController* car = car_.get();
+    if (!holding_ || stuckSince_ < 0 || !car || car->maxSpeed <= 0) return 0;
+    return time().gameTime - stuckSince_;
+}
+
 void TrafficVehicleController::onPhysicsStep() {
     AiCarController* car = car_.get();
     if (!car || !car->isActiveAndEnabled()) return;
+    const double now = time().gameTime;
+    if (car->currentSpeed() > 0.1f) stuckSince_ = -1;
+    else if (stuckSince_ < 0) stuckSince_ = now;
+
     const Footprint me = footprint();
     bool forPlayer = false;
     const float room = roomAhead(me, car->currentSpeed(), forPlayer);
@@ -140,11 +227,9 @@ void TrafficVehicleController::onPhysicsStep() {
         heldByPlayerSince_ = -1;
         return;
     }
-    const Vec3 ahead = me.forward.normalized();
-    car->holdAt(me.position + ahead * (me.length * 0.5f + std::max(room, 0.0f)));
+    car->holdAt(me.position + me.forward * (me.length * 0.5f + std::max(room, 0.0f)));
     holding_ = true;
 
-    const double now = time().gameTime;
     if (!forPlayer) heldByPlayerSince_ = -1;
     else if (heldByPlayerSince_ < 0) heldByPlayerSince_ = now;
     else if (car->currentSpeed() < 0.5f && now - heldByPlayerSince_ >= hornPatience) honk();

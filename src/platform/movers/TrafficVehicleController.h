@@ -5,14 +5,19 @@
 //
 // On a car driven by an AiCarController it keeps the car out of trouble the route alone does not
 // know about: it holds the car at a stop line while the line's lamps are lit (unless the light
-// changed too late to stop, when the car goes on), behind any vehicle in its path whatever route
-// that one drives, and short of the player's bus. When two vehicles stand in each other's way the
-// one nearer to the other's side gives way, so a junction never locks.
+// changed too late to stop, when the car goes on) and, on green, while the road beyond the
+// junction is blocked; behind any vehicle in its path whatever route that one drives; and short
+// of the player's bus. Its path is the stretch of its route ahead, bends included, so a car in
+// the middle of a turn does not take the cars in the next lane for cars in its way. When two
+// vehicles stand in each other's way the one nearer to the other gives way.
 //
 // The sound sources are the vehicle's own AudioChannel components. The idle engine loops while
 // the vehicle is about; the crash sounds when something solid runs into it; the horn is sounded
 // by the driving logic when it is held up by the player. Nitro and doors belong to vehicles that
 // use them and are only carried here, so a template switches all six in one place.
+
+#include <cstdint>
+#include <vector>
 
 #include "platform/core/Component.h"
 #include "platform/core/Handle.h"
@@ -46,8 +51,13 @@ public:
 
     void honk();
     Footprint footprint() const;
+    // Metres per second it is driving at (0 for a vehicle without an AiCarController).
+    float speed() const;
     // The car is held for something only this controller sees (a line, a vehicle, the player).
     bool holding() const { return holding_; }
+    // Game seconds the car has been standing, held by the traffic about it; 0 while it moves or
+    // when it was stopped on purpose (no maximum speed).
+    double secondsStuck() const;
 
     void onCreate() override;
     void onEnable() override;
@@ -59,13 +69,28 @@ public:
 private:
     // Front-bumper distance the car must stop within; kNone when the way is clear.
     float roomAhead(const Footprint& me, float speed, bool& forPlayer) const;
+    // Slow vehicles stand on the car's path within `distance` past the line `lineAhead` ahead.
+    bool junctionBlocked(const Footprint& me, float lineAhead, float distance) const;
+    // Points along the route from the front bumper, kPathStep apart, out to the lookout's range,
+    // as of this physics step; null for a car without a route.
+    const TrafficLookout::Way* pathAhead() const;
+    // From the front bumper to `other` along the path (straight ahead without a route).
+    float gapTo(const Footprint& me, const Footprint& other) const;
+    float margin(const Footprint& me) const { return me.width * 0.5f + lookout.sideMargin; }
     GameObject* player() const;
 
+    static constexpr float kPathStep = 1.5f;
+
     Handle<AiCarController> car_;
+    mutable TrafficLookout::Way path_;
+    mutable std::vector<float> legStart_;
+    mutable double pathTime_ = -1;
+    mutable int64_t pathFrame_ = -1;
     mutable ObjRef player_;
     mutable double nextPlayerSearch_ = 0;
     bool holding_ = false;
     double heldByPlayerSince_ = -1;
+    double stuckSince_ = -1;
     double lastHorn_ = -1e9;
 };
 
