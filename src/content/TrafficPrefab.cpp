@@ -47,16 +47,14 @@ void carModel(World& w, GameObject* car, int look, bool night) {
     GameObject* m = w.createObject("Model", car);
     meshPart(w, m, "Body", MeshShape::Box, {kCarSize.x, 0.7f, kCarSize.z}, {0, 0.65f, 0}, paint);
     meshPart(w, m, "Cabin", MeshShape::Box, {kCarSize.x - 0.2f, 0.6f, 2.2f}, {0, 1.25f, -0.2f}, kCarGlass);
+    // An axle each end reads as a pair of wheels.
     for (float z : {1.4f, -1.4f})
-        for (float x : {-0.85f, 0.85f})
-            meshPart(w, m, "Wheel", MeshShape::Cylinder, {0.64f, 0.25f, 0.64f}, {x, 0.32f, z}, kTyre)
-                ->setLocalEulerAngles({0, 0, 90});
-    for (float x : {-0.65f, 0.65f}) {
-        meshPart(w, m, "Headlamp", MeshShape::Box, {0.35f, 0.15f, 0.05f}, {x, 0.7f, kCarSize.z * 0.5f + 0.02f},
-                 kHeadlamp, night);
-        meshPart(w, m, "Tail", MeshShape::Box, {0.35f, 0.15f, 0.05f}, {x, 0.75f, -kCarSize.z * 0.5f - 0.02f}, kTail,
-                 night);
-    }
+        meshPart(w, m, "Wheels", MeshShape::Cylinder, {0.64f, kCarSize.x - 0.1f, 0.64f}, {0, 0.32f, z}, kTyre)
+            ->setLocalEulerAngles({0, 0, 90});
+    meshPart(w, m, "Headlamps", MeshShape::Box, {kCarSize.x - 0.5f, 0.15f, 0.05f}, {0, 0.7f, kCarSize.z * 0.5f + 0.02f},
+             kHeadlamp, night);
+    meshPart(w, m, "Tails", MeshShape::Box, {kCarSize.x - 0.5f, 0.15f, 0.05f}, {0, 0.75f, -kCarSize.z * 0.5f - 0.02f},
+             kTail, night);
     if (night) {
         GameObject* beam = marker(w, car, "Beam", {0, 0.8f, kCarSize.z * 0.5f + 5});
         auto* light = beam->addComponent<PointLight>();
@@ -278,7 +276,7 @@ void buildTraffic(World& w, const MapLayout& map, GameObject* buses, bool night)
     spawner->minDistance = 70;
     spawner->maxDistance = 260;
     spawner->maxVehicles = 8;
-    spawner->maxPedestrians = 12;
+    spawner->maxPedestrians = 10;
     spawner->playerLength = 12;
     spawner->playerWidth = 2.6f;
 }
