@@ -338,6 +338,14 @@ void Autoplay::drive() {
         milestone("boarding done, controls back");
         phase_ = Phase::Drive;
         targetStop_.reset();
+        // The pedal and wheel inputs still hold what our fingers held when the controls went
+        // away; a tap on each pedal and steering button lets them go, as a player's would.
+        held_.clear();
+        for (const char* op : {"RaceButtonPressed", "ReverseButtonPressed", "LeftButtonPressed", "RightButtonPressed"})
+            if (GameObject* c = control("GameControler", op)) {
+                hold(kTapPointer, c, true);
+                hold(kTapPointer, nullptr, false);
+            }
     }
     if (phase_ == Phase::Finishing) return steerAndPedal(0, 0);
 
