@@ -7,6 +7,7 @@
 #include "MoverFixture.h"
 #include "platform/movers/AiCarController.h"
 #include "platform/movers/NavAgent.h"
+#include "platform/movers/SignalStopLine.h"
 #include "platform/movers/TrafficSpawner.h"
 #include "platform/movers/TrafficVehicleController.h"
 #include "platform/movers/WaypointMover.h"
@@ -151,6 +152,42 @@ TEST_F(Spawner, VehiclesDriveTheirRoutesAndPedestriansWalkTheirPaths) {
             EXPECT_LT(ground(o->position(), footpath->pointAt(footpath->project(o->position()))), 0.5f) << "on its path";
         }
     }
+}
+
+TEST_F(Spawner, TakesAwayCarsStuckOutOfSightButNotOnesStoppedForGood) {
+    // A light that never changes on the south side of the square road.
+    GameObject* lamp = world.createObject("Red");
+    auto* line = object("Stop line", {0, 0, -150})->addComponent<SignalStopLine>();
+    line->gameObject().setEulerAngles({0, 90, 0});  // facing +x, the way traffic runs there
+    line->stopLamps = {lamp};
+    spawner->stuckTimeout = 5;
+    step(steps(2));
+    ASSERT_EQ(spawner->vehicleCount(), 6u);
+    const ObjRef burning = spawner->spawnedVehicles()[0];
+    burning->getComponent<AiCarController>()->maxSpeed = 0;
+
+    std::set<const GameObject*> ever;
+    auto note = [&] {
+        for (const ObjRef& o : spawner->spawnedVehicles()) ever.insert(o.get());
+    };
+    for (int i = 0; i < steps(90); ++i) {
+        step();
+        note();
+    }
+    EXPECT_TRUE(burning) << "a car stopped for good stays";
+    EXPECT_GT(ever.size(), 7u) << "cars queued at the light were replaced";
+
+    // Within sight of the bus, a queue stays as it is.
+    world.destroy(burning.get());
+    player->setPosition({-30, 0, -140});
+    step(steps(60));
+    std::vector<ObjRef> queued;
+    for (const ObjRef& o : spawner->spawnedVehicles())
+        if (o->getComponent<TrafficVehicleController>()->secondsStuck() > 0 && ground(o->position(), player->position()) < 50)
+            queued.push_back(o);
+    ASSERT_FALSE(queued.empty());
+    step(steps(30));
+    for (const ObjRef& o : queued) EXPECT_TRUE(o);
 }
 
 TEST_F(Spawner, TheLatestSpawnerIsTheCurrentOne) {
