@@ -1,5 +1,6 @@
 #include "platform/audio/ClipLibrary.h"
 
+#include <map>
 #include <set>
 
 #include "platform/audio/ClipSynth.h"
@@ -25,9 +26,13 @@ ClipRef ClipLibrary::get(std::string_view name) {
     if (auto it = clips_.find(name); it != clips_.end()) return it->second;
     auto m = makers_.find(name);
     if (m == makers_.end()) return nullptr;
-    ClipRef clip = m->second();
-    clips_.emplace(std::string(name), clip);
-    return clip;
+    // Synthesis is deterministic and clips never change, so each is made once per process: a
+    // level load then costs nothing for its sounds.
+    static std::map<std::string, ClipRef, std::less<>> synthesised;
+    auto made = synthesised.find(name);
+    if (made == synthesised.end()) made = synthesised.emplace(std::string(name), m->second()).first;
+    clips_.emplace(std::string(name), made->second);
+    return made->second;
 }
 
 std::vector<ClipRef> ClipLibrary::radioStations() {

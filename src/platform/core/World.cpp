@@ -138,7 +138,21 @@ GameObject* World::instantiate(std::string_view templateName, GameObject* parent
 
 // ---------------------------------------------------------------- lifecycle
 
-void World::registerComponent(Component* c) { comps_.push_back(c); }
+void World::registerComponent(Component* c) {
+    comps_.push_back(c);
+    ++compsVersion_;
+}
+
+const std::vector<World::TypedEntry>& World::typed(std::type_index type, void* (*cast)(Component*)) const {
+    TypedList& list = typed_[type];
+    if (list.version != compsVersion_) {
+        list.entries.clear();
+        for (Component* c : comps_)
+            if (void* t = cast(c)) list.entries.push_back({c, t});
+        list.version = compsVersion_;
+    }
+    return list.entries;
+}
 
 void World::beginBuild() {
     if (building_++ == 0) buildStart_ = comps_.size();
@@ -358,6 +372,7 @@ void World::flushDestroyed() {
     if (!any) return;
     auto dead = [](const Component* c) { return !*c->life_; };
     std::erase_if(comps_, dead);
+    ++compsVersion_;
     std::erase_if(pendingStart_, [&](Component* c) { return c && dead(c); });
     for (auto& e : routines_)
         if (e.h && dead(e.owner)) {

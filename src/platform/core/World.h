@@ -63,17 +63,19 @@ public:
     GameObject* findPath(std::string_view path) const;
     // First live component of a registered class, active or not: the earliest created one.
     Component* firstLive(std::string_view className) const;
+    // Lookups by type are served from a per-type list that is rebuilt only when components come
+    // or go, so systems may ask every frame.
     template <class T>
     T* findComponent(bool includeInactive = false) const {
-        for (Component* c : comps_)
-            if (auto* t = dynamic_cast<T*>(c); t && !t->dying_ && (includeInactive || t->live_)) return t;
+        for (const TypedEntry& e : typed(typeid(T), &castTo<T>))
+            if (!e.component->dying_ && (includeInactive || e.component->live_)) return static_cast<T*>(e.cast);
         return nullptr;
     }
     template <class T>
     std::vector<T*> findComponents(bool includeInactive = false) const {
         std::vector<T*> out;
-        for (Component* c : comps_)
-            if (auto* t = dynamic_cast<T*>(c); t && !t->dying_ && (includeInactive || t->live_)) out.push_back(t);
+        for (const TypedEntry& e : typed(typeid(T), &castTo<T>))
+            if (!e.component->dying_ && (includeInactive || e.component->live_)) out.push_back(static_cast<T*>(e.cast));
         return out;
     }
     const std::vector<Component*>& allComponents() const { return comps_; }
@@ -150,6 +152,20 @@ private:
     };
 
     void registerComponent(Component* c);
+
+    struct TypedEntry {
+        Component* component;
+        void* cast;  // the component as the asked-for type
+    };
+    struct TypedList {
+        uint64_t version = ~uint64_t(0);
+        std::vector<TypedEntry> entries;
+    };
+    template <class T>
+    static void* castTo(Component* c) {
+        return dynamic_cast<T*>(c);
+    }
+    const std::vector<TypedEntry>& typed(std::type_index type, void* (*cast)(Component*)) const;
     void awaken(GameObject& o);
     void refreshLive(Component& c);
     void queueStart(Component& c);
@@ -179,6 +195,8 @@ private:
     std::vector<GameObject*> pendingDestroy_;
     std::vector<Component*> pendingComponentDestroy_;
     bool compsDirty_ = false;
+    uint64_t compsVersion_ = 0;  // bumped whenever a component is added or removed
+    mutable std::unordered_map<std::type_index, TypedList> typed_;
     std::vector<RoutineEntry> routines_;
     RoutineEntry* running_ = nullptr;
     std::vector<DelayedCall> delayed_;
