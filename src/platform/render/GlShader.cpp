@@ -11,8 +11,8 @@ std::string preamble() {
     return "#version 330 core\n";
 }
 
-GLuint compile(GLenum stage, std::string_view source, std::string& error) {
-    const std::string text = preamble() + std::string(source);
+GLuint compile(GLenum stage, std::string_view defines, std::string_view source, std::string& error) {
+    const std::string text = preamble() + std::string(defines) + std::string(source);
     const char* ptr = text.c_str();
     GLuint s = glCreateShader(stage);
     glShaderSource(s, 1, &ptr, nullptr);
@@ -37,10 +37,11 @@ GlShader::~GlShader() {
     if (program_) glDeleteProgram(program_);
 }
 
-bool GlShader::build(std::string_view vertexSource, std::string_view fragmentSource, std::string& error) {
-    GLuint vs = compile(GL_VERTEX_SHADER, vertexSource, error);
+bool GlShader::build(std::string_view vertexSource, std::string_view fragmentSource, std::string& error,
+                     std::string_view defines) {
+    GLuint vs = compile(GL_VERTEX_SHADER, defines, vertexSource, error);
     if (!vs) return false;
-    GLuint fs = compile(GL_FRAGMENT_SHADER, fragmentSource, error);
+    GLuint fs = compile(GL_FRAGMENT_SHADER, defines, fragmentSource, error);
     if (!fs) {
         glDeleteShader(vs);
         return false;

@@ -18,7 +18,9 @@ public:
     ~GlShader();
 
     // False with `error` set when a stage does not compile or the program does not link.
-    bool build(std::string_view vertexSource, std::string_view fragmentSource, std::string& error);
+    // `defines` ("#define X\n" lines) go in front of both stages.
+    bool build(std::string_view vertexSource, std::string_view fragmentSource, std::string& error,
+               std::string_view defines = {});
     void use() const { glUseProgram(program_); }
     GLuint id() const { return program_; }
     // -1 for a uniform the compiler dropped; setting it is then a no-op, as GL makes it.

@@ -23,7 +23,7 @@ int Renderer::shadowMapSize(int qualityLevel) {
     if (qualityLevel >= 0 && qualityLevel < int(QualitySettings::kPresets.size()) &&
         !QualitySettings::kPresets[size_t(qualityLevel)].shadows)
         return 0;
-    return qualityLevel >= 4 ? 2048 : 1024;
+    return qualityLevel >= 5 ? 2048 : 1024;
 }
 
 bool Renderer::init(std::string& error) {
@@ -123,6 +123,7 @@ void Renderer::render(World& world, int width, int height) {
         SceneView v = cameraView(*cam, width_, height_);
         v.shadowMapSize = shadowMapSize(level);
         v.shadows = v.shadowMapSize > 0;
+        v.smoothShadows = smoothShadows(level);
         scene_.render(list_, v);
         stats_.camera = true;
         stats_.shadows = v.shadows;

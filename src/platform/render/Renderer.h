@@ -34,8 +34,10 @@ struct FrameStats {
 
 class Renderer {
 public:
-    // Shadow map sizes by quality preset; presets without shadows draw none.
+    // Shadow map sizes by quality preset; presets without shadows draw none. The top preset
+    // also smooths the shadows' edges.
     static int shadowMapSize(int qualityLevel);
+    static bool smoothShadows(int qualityLevel) { return qualityLevel >= 5; }
 
     bool init(std::string& error);
     void render(World& world, int width, int height);

@@ -76,7 +76,14 @@ SceneRenderer::~SceneRenderer() {
 }
 
 bool SceneRenderer::init(std::string& error) {
-    if (!mesh_.build(scene_shaders::kMeshVertex, scene_shaders::kMeshFragment, error)) return false;
+    for (int shadows = 0; shadows < 2; ++shadows)
+        for (int lamps = 0; lamps < 2; ++lamps) {
+            std::string defines;
+            if (shadows) defines += "#define SHADOWS\n";
+            if (lamps) defines += "#define LAMPS\n";
+            if (!mesh_[shadows][lamps].build(scene_shaders::kMeshVertex, scene_shaders::kMeshFragment, error, defines))
+                return false;
+        }
     if (!depth_.build(scene_shaders::kDepthVertex, scene_shaders::kDepthFragment, error)) return false;
     glGenBuffers(1, &instanceBuffer_);
     for (MeshShape s : {MeshShape::Box, MeshShape::Cylinder, MeshShape::Sphere, MeshShape::Plane})
@@ -94,7 +101,7 @@ GpuMesh* SceneRenderer::meshFor(MeshKey key, const DrawItem* sample) {
     return raw;
 }
 
-void SceneRenderer::gather(const RenderList& list, const Frustum& f, bool shadowPass) {
+void SceneRenderer::gather(const RenderList& list, const Frustum& f, bool shadowPass, Vec3 eye) {
     if (shadowPass) {
         casters_.reset();
         for (const DrawItem& item : list.items)
@@ -105,11 +112,21 @@ void SceneRenderer::gather(const RenderList& list, const Frustum& f, bool shadow
     }
     opaque_.reset();
     translucent_.reset();
+    visible_.clear();
     for (const DrawItem& item : list.items) {
         if (!f.sphereVisible(item.centre, item.radius)) continue;
-        ++stats_.drawn;
-        (item.color.a >= 0.999f ? opaque_ : translucent_).add(item, instanceOf(item));
+        // Distance to the nearest point of the bounds: a road the camera stands on comes first.
+        const float d = std::max(0.0f, distance(item.centre, eye) - item.radius);
+        visible_.push_back({d, &item});
     }
+    stats_.drawn += visible_.size();
+    // Near to far, so the rasteriser's depth test throws away hidden pixels before shading them;
+    // translucent meshes then far to near, so they blend over what is behind them.
+    std::sort(visible_.begin(), visible_.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (const auto& [d, item] : visible_)
+        if (item->color.a >= 0.999f) opaque_.add(*item, instanceOf(*item));
+    for (auto it = visible_.rbegin(); it != visible_.rend(); ++it)
+        if (it->second->color.a < 0.999f) translucent_.add(*it->second, instanceOf(*it->second));
     opaque_.pack();
     translucent_.pack();
 }
@@ -138,10 +155,10 @@ void SceneRenderer::drawRuns(const std::vector<Run>& runs, bool depthOnly) {
 }
 
 void SceneRenderer::shadowPass(const RenderList& list, const SceneView& view, const SceneLighting& light) {
-    shadow_.ensure(view.shadowMapSize);
+    shadow_.ensure(view.shadowMapSize, view.smoothShadows);
     const Vec3 focus = view.eye + view.forward * (view.shadowRadius * 0.6f);
     shadow_.begin(focus, light.sunDirection, view.shadowRadius);
-    gather(list, Frustum::fromViewProj(shadow_.lightViewProj()), true);
+    gather(list, Frustum::fromViewProj(shadow_.lightViewProj()), true, view.eye);
     upload(casters_.packed);
     depth_.use();
     glUniformMatrix4fv(depth_.uniform("uLightViewProj"), 1, GL_FALSE, shadow_.lightViewProj().m.data());
@@ -154,29 +171,29 @@ void SceneRenderer::shadowPass(const RenderList& list, const SceneView& view, co
     glCullFace(GL_BACK);
 }
 
-void SceneRenderer::setLightUniforms(const RenderList& list, const SceneView& view, const SceneLighting& light) {
-    auto vec3 = [&](const char* name, float x, float y, float z) { glUniform3f(mesh_.uniform(name), x, y, z); };
+size_t SceneRenderer::setLightUniforms(GlShader& s, const RenderList& list, const SceneView& view,
+                                      const SceneLighting& light) {
+    auto vec3 = [&](const char* name, float x, float y, float z) { glUniform3f(s.uniform(name), x, y, z); };
     vec3("uEye", view.eye.x, view.eye.y, view.eye.z);
     vec3("uAmbient", light.ambient.r, light.ambient.g, light.ambient.b);
     vec3("uSunColor", light.sunColor.r, light.sunColor.g, light.sunColor.b);
     const Vec3 sun = light.sunDirection.normalized();
     vec3("uSunDir", sun.x, sun.y, sun.z);
     vec3("uFogColor", light.fogColor.r, light.fogColor.g, light.fogColor.b);
-    glUniform2f(mesh_.uniform("uFogRange"), light.fogStart, light.fogEnd);
-    glUniform1i(mesh_.uniform("uFog"), view.fog ? 1 : 0);
+    const float span = light.fogEnd - light.fogStart;
+    glUniform2f(s.uniform("uFog"), light.fogStart, view.fog && span > 0 ? 1.0f / span : 0.0f);
+    if (!light.night) return 0;
 
     // By day the sun drowns the street lamps; at night the nearest ones light their surroundings.
     std::vector<const LightItem*> near;
-    if (light.night) {
-        for (const LightItem& l : list.lights)
-            if (l.range > 0 && l.intensity > 0) near.push_back(&l);
-        const Vec3 eye = view.eye;
-        auto score = [&](const LightItem* l) { return distance(l->position, eye) - l->range; };
-        const size_t n = std::min(near.size(), size_t(kMaxLights));
-        std::partial_sort(near.begin(), near.begin() + long(n), near.end(),
-                          [&](const LightItem* a, const LightItem* b) { return score(a) < score(b); });
-        near.resize(n);
-    }
+    for (const LightItem& l : list.lights)
+        if (l.range > 0 && l.intensity > 0) near.push_back(&l);
+    const Vec3 eye = view.eye;
+    auto score = [&](const LightItem* l) { return distance(l->position, eye) - l->range; };
+    const size_t n = std::min(near.size(), size_t(kMaxLights));
+    std::partial_sort(near.begin(), near.begin() + long(n), near.end(),
+                      [&](const LightItem* a, const LightItem* b) { return score(a) < score(b); });
+    near.resize(n);
     float pos[kMaxLights * 4] = {};
     float col[kMaxLights * 3] = {};
     for (size_t i = 0; i < near.size(); ++i) {
@@ -189,10 +206,10 @@ void SceneRenderer::setLightUniforms(const RenderList& list, const SceneView& vi
         col[i * 3 + 1] = l.color.g * l.intensity;
         col[i * 3 + 2] = l.color.b * l.intensity;
     }
-    stats_.lights = near.size();
-    glUniform1i(mesh_.uniform("uLightCount"), int(near.size()));
-    glUniform4fv(mesh_.uniform("uLightPos"), kMaxLights, pos);
-    glUniform3fv(mesh_.uniform("uLightColor"), kMaxLights, col);
+    glUniform1i(s.uniform("uLightCount"), int(near.size()));
+    glUniform4fv(s.uniform("uLightPos"), kMaxLights, pos);
+    glUniform3fv(s.uniform("uLightColor"), kMaxLights, col);
+    return near.size();
 }
 
 void SceneRenderer::render(const RenderList& list, const SceneView& view) {
@@ -223,16 +240,22 @@ void SceneRenderer::render(const RenderList& list, const SceneView& view) {
     }
 
     const Mat4 viewProj = view.proj * view.view;
-    gather(list, Frustum::fromViewProj(viewProj), false);
+    gather(list, Frustum::fromViewProj(viewProj), false, view.eye);
 
-    mesh_.use();
-    glUniformMatrix4fv(mesh_.uniform("uViewProj"), 1, GL_FALSE, viewProj.m.data());
-    glUniformMatrix4fv(mesh_.uniform("uLightViewProj"), 1, GL_FALSE, shadow_.lightViewProj().m.data());
-    glUniform1i(mesh_.uniform("uShadows"), shadows ? 1 : 0);
-    glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, shadows ? shadow_.texture() : 0);
-    glUniform1i(mesh_.uniform("uShadowMap"), 0);
-    setLightUniforms(list, view, light);
+    const bool lamps = light.night && !list.lights.empty();
+    GlShader& prog = program(shadows, lamps);
+    prog.use();
+    glUniformMatrix4fv(prog.uniform("uViewProj"), 1, GL_FALSE, viewProj.m.data());
+    if (shadows) {
+        // From world to the map's texture coordinates and depth, with a small bias towards the sun.
+        Mat4 bias = Mat4::translation({0.5f, 0.5f, 0.5f - 0.0015f}) * Mat4::scale({0.5f, 0.5f, 0.5f});
+        const Mat4 m = bias * shadow_.lightViewProj();
+        glUniformMatrix4fv(prog.uniform("uShadowMatrix"), 1, GL_FALSE, m.m.data());
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, shadow_.texture());
+        glUniform1i(prog.uniform("uShadowMap"), 0);
+    }
+    stats_.lights = setLightUniforms(prog, list, view, light);
 
     upload(opaque_.packed);
     drawRuns(opaque_.runs, false);

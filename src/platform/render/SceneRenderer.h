@@ -26,8 +26,9 @@ struct SceneView {
     int x = 0, y = 0, width = 1, height = 1;
     bool clear = true;  // colour (the sky) and depth; false clears depth only
     bool shadows = false;
-    int shadowMapSize = 2048;
-    float shadowRadius = 60;
+    int shadowMapSize = 1024;
+    bool smoothShadows = false;
+    float shadowRadius = 45;
     bool fog = true;
 };
 
@@ -77,13 +78,16 @@ private:
     };
 
     GpuMesh* meshFor(MeshKey key, const DrawItem* sample);
-    void gather(const RenderList& list, const Frustum& f, bool shadowPass);
+    void gather(const RenderList& list, const Frustum& f, bool shadowPass, Vec3 eye);
     void upload(const std::vector<MeshInstance>& data);
     void drawRuns(const std::vector<Run>& runs, bool depthOnly);
     void shadowPass(const RenderList& list, const SceneView& view, const SceneLighting& light);
-    void setLightUniforms(const RenderList& list, const SceneView& view, const SceneLighting& light);
+    // The program for a pass: with the sun's shadows, with the point lights.
+    GlShader& program(bool shadows, bool lamps) { return mesh_[shadows ? 1 : 0][lamps ? 1 : 0]; }
+    // Returns the number of point lights set.
+    size_t setLightUniforms(GlShader& s, const RenderList& list, const SceneView& view, const SceneLighting& light);
 
-    GlShader mesh_;
+    GlShader mesh_[2][2];
     GlShader depth_;
     ShadowMap shadow_;
     GLuint instanceBuffer_ = 0;
@@ -92,6 +96,7 @@ private:
     Batches opaque_;
     Batches translucent_;
     Batches casters_;
+    std::vector<std::pair<float, const DrawItem*>> visible_;
     SceneStats stats_;
 };
 

@@ -16,8 +16,9 @@ public:
     ShadowMap& operator=(const ShadowMap&) = delete;
     ~ShadowMap();
 
-    // (Re)creates the depth texture when the size changes.
-    void ensure(int size);
+    // (Re)creates the depth texture when the size or the filtering changes. Smooth maps blend four
+    // texels at shadow edges, which costs the software rasteriser a good part of its frame.
+    void ensure(int size, bool smooth);
     int size() const { return size_; }
     GLuint texture() const { return texture_; }
 
@@ -33,6 +34,7 @@ private:
     GLuint fbo_ = 0;
     GLuint texture_ = 0;
     int size_ = 0;
+    bool smooth_ = false;
     Mat4 lightViewProj_;
 };
 
