@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "level/LevelManager.h"
+#include "level/WalkClip.h"
 #include "platform/anim/SimpleAnimation.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Reflection.h"
@@ -13,20 +14,6 @@ namespace {
 constexpr float kStep = 0.06f;
 constexpr size_t kDropPoint = 2;
 
-// The figure's walk clip "Move_Walk225", kept running rather than restarted every frame. A clip
-// poses the object it sits on, so it belongs on the figure's model, below the object that walks.
-SimpleAnimation* walkClip(const GameObject& figure) {
-    std::vector<SimpleAnimation*> clips;
-    figure.getComponentsInChildren(clips, true);
-    for (SimpleAnimation* a : clips)
-        if (a->clip.name == "Move_Walk225") return a;
-    return nullptr;
-}
-
-void playWalk(GameObject& figure) {
-    SimpleAnimation* walk = walkClip(figure);
-    if (walk && walk->isActiveAndEnabled() && !walk->isPlaying()) walk->play();
-}
 }  // namespace
 
 void PassengerDropMovement::onFrame() {

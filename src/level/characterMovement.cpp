@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "level/PrefKeys.h"
+#include "level/WalkClip.h"
 #include "platform/anim/SimpleAnimation.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Reflection.h"
@@ -27,20 +28,6 @@ Vec3 moveTowards(Vec3 from, Vec3 to, float maxStep) {
     return len <= maxStep || len == 0 ? to : from + d * (maxStep / len);
 }
 
-// The figure's walk clip "Move_Walk225", kept running rather than restarted every frame. A clip
-// poses the object it sits on, so it belongs on the figure's model, below the object that walks.
-SimpleAnimation* walkClip(const GameObject& figure) {
-    std::vector<SimpleAnimation*> clips;
-    figure.getComponentsInChildren(clips, true);
-    for (SimpleAnimation* a : clips)
-        if (a->clip.name == "Move_Walk225") return a;
-    return nullptr;
-}
-
-void playWalk(GameObject& figure) {
-    SimpleAnimation* walk = walkClip(figure);
-    if (walk && walk->isActiveAndEnabled() && !walk->isPlaying()) walk->play();
-}
 }  // namespace
 
 void characterMovement::onFrame() {
