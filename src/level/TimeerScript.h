@@ -10,10 +10,12 @@ class GameCompleteScript;
 
 class TimeerScript : public Component {
 public:
+    // A fresh timer already holds the whole allowance: a first steering choice made while paused
+    // starts the countdown without loading it, and must not find the clock at zero.
     // Whole minutes left.
-    int min = 0;
+    int min = 4;
     // Seconds left within the minute.
-    float sec = 0;
+    float sec = 59.0f;
     // The object whose text shows the countdown. (Hides Component::time(); use world().time().)
     ObjRef time;
     Handle<GameCompleteScript> gamecond;

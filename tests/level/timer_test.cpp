@@ -3,15 +3,20 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
+#include "driving/GameControler.h"
 #include "level/Constants.h"
 #include "level/GameCompleteScript.h"
+#include "level/PrefKeys.h"
 #include "level/TimeerScript.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
+#include "platform/prefs/Preferences.h"
 #include "platform/script/HeadlessServices.h"
 #include "platform/ui/Text.h"
+#include "support/LevelFixture.h"
 
 namespace sl {
 namespace {
@@ -142,6 +147,64 @@ TEST_F(TimerTest, ALongStallStillEndsTheLastMinute) {
     world.runFrame(1.0);
     EXPECT_TRUE(timedOut());
     EXPECT_EQ(text->text, "00 : 00");
+}
+
+// The countdown driven by the level's own pause and control-mode buttons.
+class LevelCountdown : public test::LevelFixture {
+protected:
+    void SetUp() override {
+        prefs->setInt(PrefKeys::levelno, 1);
+        start();
+    }
+};
+
+TEST_F(LevelCountdown, AModePickedWhilePausedKeepsTheClockWhereItWas) {
+    const struct {
+        const char* name;
+        std::function<void(GameControler&)> choose;
+    } choices[] = {{"tilt", &GameControler::TiltControl},
+                   {"wheel", &GameControler::SteeringControl},
+                   {"buttons", &GameControler::ButtonControl}};
+    controller->objectiveok();
+    controller->ButtonControl();
+    frames(500);
+    ASSERT_EQ(timer->min, 4);
+    ASSERT_LT(timer->sec, 50.0f);
+    for (const auto& c : choices) {
+        SCOPED_TRACE(c.name);
+        const int min = timer->min;
+        const float sec = timer->sec;
+        const std::string shown = timeText->text;
+        controller->PauseButtonClicked(nullptr);
+        controlDialog->setActive(true);
+        c.choose(*controller);
+        frames(10);
+        EXPECT_EQ(timer->min, min);
+        EXPECT_EQ(timer->sec, sec);
+        EXPECT_EQ(timeText->text, shown);
+        EXPECT_TRUE(Constants::starttime);
+        controller->ResumeButtonClicked(nullptr);
+        frames(50);
+        EXPECT_EQ(timer->min, min);
+        EXPECT_NEAR(timer->sec, sec - 1.0f, 1e-3f);
+    }
+    // Not paused, a choice loads the whole allowance again.
+    controller->SteeringControl();
+    EXPECT_EQ(timer->min, 4);
+    EXPECT_EQ(timer->sec, 59.0f);
+}
+
+// Nothing had been loaded yet, so there is nothing to keep: the level must not time out at once.
+TEST_F(LevelCountdown, AFirstPickWhilePausedStillGivesTheWholeAllowance) {
+    controller->PauseButtonClicked(nullptr);
+    controller->objectiveok();
+    controller->TiltControl();
+    controller->ResumeButtonClicked(nullptr);
+    frame();
+    EXPECT_FALSE(timeUpDialog->activeSelf());
+    EXPECT_EQ(timer->min, 4);
+    EXPECT_NEAR(timer->sec, 59.0f - float(kFrame), 1e-4f);
+    EXPECT_EQ(timeText->text, "04 : 58");
 }
 
 }  // namespace
