@@ -335,6 +335,7 @@ TEST_F(BusStop, TheDropOffStopSetsEveryBoardedFigureDownAndEndsTheLevel) {
         EXPECT_TRUE(mover->reverse);
         EXPECT_TRUE(mover->moving());
         EXPECT_EQ(sat[i], 3);
+        EXPECT_EQ(mover->startWaypoint, sat[i] - 1);
         EXPECT_TRUE(p->animator->getBool("iswalk"));
         EXPECT_FALSE(p->animator->getBool("isstand"));
     }

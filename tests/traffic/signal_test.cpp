@@ -120,6 +120,19 @@ TEST_F(SignalWatch, OnlyARedHeadRaisesTheFlag) {
     EXPECT_TRUE(checkSignals::StopAtSignal);
 }
 
+TEST_F(SignalWatch, AYellowHeadDoesNothingEither) {
+    x.advanceTo(10.1);
+    ASSERT_EQ(x.pattern(), "YYR");
+    for (bool raised : {false, true}) {
+        SCOPED_TRACE(raised);
+        checkSignals::StopAtSignal = raised;
+        watcher->CheckSig(head(0));
+        watcher->CheckSig(head(1));
+        EXPECT_EQ(checkSignals::StopAtSignal, raised);
+        EXPECT_EQ(x.world.routineCount(), 1u);
+    }
+}
+
 TEST_F(SignalWatch, FlagFallsAtThePollAfterTheRedGoesOut) {
     x.advanceTo(0.25);
     watcher->CheckSig(head(1));  // polls at 0.75, 1.25, ... 10.25
