@@ -33,6 +33,18 @@ MeshInstance instanceOf(const DrawItem& item) {
     return inst;
 }
 
+// What is worth a place in the shadow map. Ground larger than the whole map and flat things
+// (roads, markings, water) shadow nothing another mesh stands on, yet would fill the map.
+bool castsShadow(const DrawItem& item, float shadowRadius) {
+    if (!item.castShadows || item.color.a < 0.999f) return false;
+    if (item.radius > shadowRadius * 4) return false;
+    if (closedShape(item.key) || item.key == MeshKey(MeshShape::Plane)) {
+        const float height = std::fabs(item.model.at(1, 0)) + std::fabs(item.model.at(1, 1)) + std::fabs(item.model.at(1, 2));
+        if (height < 0.1f) return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 const SceneLighting& SceneRenderer::defaultLighting() {
@@ -101,11 +113,11 @@ GpuMesh* SceneRenderer::meshFor(MeshKey key, const DrawItem* sample) {
     return raw;
 }
 
-void SceneRenderer::gather(const RenderList& list, const Frustum& f, bool shadowPass, Vec3 eye) {
+void SceneRenderer::gather(const RenderList& list, const Frustum& f, bool shadowPass, Vec3 eye, float shadowRadius) {
     if (shadowPass) {
         casters_.reset();
         for (const DrawItem& item : list.items)
-            if (item.castShadows && item.color.a >= 0.999f && f.sphereVisible(item.centre, item.radius))
+            if (castsShadow(item, shadowRadius) && f.sphereVisible(item.centre, item.radius))
                 casters_.add(item, instanceOf(item));
         casters_.pack();
         return;
@@ -158,7 +170,7 @@ void SceneRenderer::shadowPass(const RenderList& list, const SceneView& view, co
     shadow_.ensure(view.shadowMapSize, view.smoothShadows);
     const Vec3 focus = view.eye + view.forward * (view.shadowRadius * 0.6f);
     shadow_.begin(focus, light.sunDirection, view.shadowRadius);
-    gather(list, Frustum::fromViewProj(shadow_.lightViewProj()), true, view.eye);
+    gather(list, Frustum::fromViewProj(shadow_.lightViewProj()), true, view.eye, view.shadowRadius);
     upload(casters_.packed);
     depth_.use();
     glUniformMatrix4fv(depth_.uniform("uLightViewProj"), 1, GL_FALSE, shadow_.lightViewProj().m.data());
@@ -225,7 +237,8 @@ void SceneRenderer::render(const RenderList& list, const SceneView& view) {
     glFrontFace(GL_CW);  // the view's z flip turns the meshes' outward winding clockwise
     glCullFace(GL_BACK);
 
-    const bool shadows = view.shadows && light.sunColor.r + light.sunColor.g + light.sunColor.b > 0.05f;
+    // The moon casts no shadow worth a second pass; the night's lamps need the time more.
+    const bool shadows = view.shadows && !light.night && light.sunColor.r + light.sunColor.g + light.sunColor.b > 0.05f;
     if (shadows) shadowPass(list, view, light);
 
     glBindFramebuffer(GL_FRAMEBUFFER, GLuint(framebuffer));
@@ -240,7 +253,7 @@ void SceneRenderer::render(const RenderList& list, const SceneView& view) {
     }
 
     const Mat4 viewProj = view.proj * view.view;
-    gather(list, Frustum::fromViewProj(viewProj), false, view.eye);
+    gather(list, Frustum::fromViewProj(viewProj), false, view.eye, view.shadowRadius);
 
     const bool lamps = light.night && !list.lights.empty();
     GlShader& prog = program(shadows, lamps);

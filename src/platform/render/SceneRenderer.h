@@ -78,7 +78,7 @@ private:
     };
 
     GpuMesh* meshFor(MeshKey key, const DrawItem* sample);
-    void gather(const RenderList& list, const Frustum& f, bool shadowPass, Vec3 eye);
+    void gather(const RenderList& list, const Frustum& f, bool shadowPass, Vec3 eye, float shadowRadius);
     void upload(const std::vector<MeshInstance>& data);
     void drawRuns(const std::vector<Run>& runs, bool depthOnly);
     void shadowPass(const RenderList& list, const SceneView& view, const SceneLighting& light);

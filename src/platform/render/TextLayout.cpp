@@ -56,16 +56,10 @@ void breakParagraph(const FontAtlas& font, const std::u32string& p, float maxWid
             line = candidate;
             continue;
         }
+        // A word too long for any line keeps a line of its own and runs over the edges: "BRAK"
+        // over "E" on a narrow button reads worse than a word a little wider than its box.
         if (!line.empty()) flush();
-        if (font.measure(word) <= maxWidth) {
-            line = word;
-            continue;
-        }
-        // Too long for any line: broken between letters.
-        for (char32_t ch : word) {
-            if (!line.empty() && font.measure(line + ch) > maxWidth) flush();
-            line.push_back(ch);
-        }
+        line = word;
     }
     flush();
 }

@@ -1,8 +1,8 @@
 #pragma once
 // Places the glyphs of a label in its box: lines broken at '\n' and, where a line is wider than
-// the box, between words (a word wider than the box between letters); lines aligned as the
-// label asks. Box coordinates have the origin at the bottom-left, y up, in pixels of the atlas.
-// Text that does not fit the box's height runs over its edges, it is not cut.
+// the box, between words; lines aligned as the label asks. Box coordinates have the origin at the
+// bottom-left, y up, in pixels of the atlas. Text that does not fit the box (a word wider than
+// it, more lines than its height holds) runs over its edges; it is never cut or split.
 
 #include <string>
 #include <vector>

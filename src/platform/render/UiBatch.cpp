@@ -1,6 +1,10 @@
 #include "platform/render/UiBatch.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstddef>
+
+#include "platform/core/Math.h"
 
 namespace sl {
 
@@ -9,15 +13,12 @@ namespace {
 const char* kVertex = R"(
 layout(location = 0) in vec4 aPosUv;
 layout(location = 1) in vec4 aColor;
-layout(location = 2) in vec4 aParams;
 uniform vec2 uScreen;
 out vec2 vUv;
 out vec4 vColor;
-out vec4 vParams;
 void main() {
     vUv = aPosUv.zw;
     vColor = aColor;
-    vParams = aParams;
     gl_Position = vec4(aPosUv.xy / uScreen * 2.0 - 1.0, 0.0, 1.0);
 }
 )";
@@ -25,41 +26,52 @@ void main() {
 const char* kFragment = R"(
 in vec2 vUv;
 in vec4 vColor;
-in vec4 vParams;
 out vec4 fragColor;
+#ifdef GLYPH
 uniform sampler2D uTexture;
+#endif
 void main() {
-    float shade = vParams.x;
-    float method = vParams.y;
-    float amount = vParams.z;
-    if (method > 0.5) {
-        if (method < 1.5) {
-            if (vUv.x > amount) discard;
-        } else if (method < 2.5) {
-            if (vUv.y > amount) discard;
-        } else {
-            vec2 d = vUv - 0.5;
-            float a = atan(d.x, d.y);
-            if (a < 0.0) a += 6.2831853;
-            if (a > amount * 6.2831853) discard;
-        }
-    }
-    vec4 c = vColor;
-    if (shade > 0.5 && shade < 1.5) {
-        c.a *= texture(uTexture, vUv).r;
-    } else if (shade > 1.5) {
-        float r = length((vUv - 0.5) * 2.0);
-        float w = max(fwidth(r), 0.0001);
-        c.a *= 1.0 - smoothstep(1.0 - w, 1.0, r);
-    }
-    if (c.a <= 0.0) discard;
-    fragColor = c;
+#if defined(GLYPH)
+    fragColor = vec4(vColor.rgb, vColor.a * texture(uTexture, vUv).r);
+#elif defined(DISC)
+    float r = length((vUv - 0.5) * 2.0);
+    float w = max(fwidth(r), 0.0001);
+    fragColor = vec4(vColor.rgb, vColor.a * (1.0 - smoothstep(1.0 - w, 1.0, r)));
+#else
+    fragColor = vColor;
+#endif
 }
 )";
 
 const void* offsetOf(size_t bytes) { return reinterpret_cast<const void*>(bytes); }
 
+// Where a ray from the square's centre at `angle` (radians from the top, clockwise) leaves it.
+Vec2 edgePoint(float angle) {
+    const float dx = std::sin(angle), dy = std::cos(angle);
+    const float t = 0.5f / std::max(std::fabs(dx), std::fabs(dy));
+    return {0.5f + dx * t, 0.5f + dy * t};
+}
+
 }  // namespace
+
+std::vector<Vec2> UiBatch::fillPolygon(UiFill fill) {
+    const float a = std::clamp(fill.amount, 0.0f, 1.0f);
+    if (fill.method == 0 || a >= 1) return {{0, 0}, {0, 1}, {1, 1}, {1, 0}};
+    if (a <= 0) return {};
+    switch (fill.method) {
+        case 1: return {{0, 0}, {0, 1}, {a, 1}, {a, 0}};
+        case 2: return {{0, 0}, {0, a}, {1, a}, {1, 0}};
+        default: break;
+    }
+    // Radial: the centre, then round the edge from the top clockwise, through every corner passed.
+    std::vector<Vec2> poly = {{0.5f, 0.5f}, {0.5f, 1}};
+    const float end = a * 2 * kPi;
+    const float corners[4] = {kPi * 0.25f, kPi * 0.75f, kPi * 1.25f, kPi * 1.75f};
+    for (float c : corners)
+        if (c < end) poly.push_back(edgePoint(c));
+    poly.push_back(edgePoint(end));
+    return poly;
+}
 
 UiBatch::~UiBatch() {
     if (white_) glDeleteTextures(1, &white_);
@@ -68,7 +80,9 @@ UiBatch::~UiBatch() {
 }
 
 bool UiBatch::init(std::string& error) {
-    if (!shader_.build(kVertex, kFragment, error)) return false;
+    if (!programs_[int(UiShade::Solid)].build(kVertex, kFragment, error)) return false;
+    if (!programs_[int(UiShade::Glyph)].build(kVertex, kFragment, error, "#define GLYPH\n")) return false;
+    if (!programs_[int(UiShade::Disc)].build(kVertex, kFragment, error, "#define DISC\n")) return false;
     glGenVertexArrays(1, &vao_);
     glGenBuffers(1, &vbo_);
     glBindVertexArray(vao_);
@@ -78,8 +92,6 @@ bool UiBatch::init(std::string& error) {
     glVertexAttribPointer(0, 4, GL_FLOAT, GL_FALSE, stride, offsetOf(offsetof(Vertex, x)));
     glEnableVertexAttribArray(1);
     glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, stride, offsetOf(offsetof(Vertex, r)));
-    glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, offsetOf(offsetof(Vertex, shade)));
     glBindVertexArray(0);
     // Bound when no atlas is, so the sampler always has a complete texture.
     const unsigned char px = 255;
@@ -96,19 +108,34 @@ void UiBatch::begin(int width, int height) {
     width_ = width > 0 ? width : 1;
     height_ = height > 0 ? height : 1;
     texture_ = white_;
+    shade_ = UiShade::Solid;
     vertices_.clear();
     drawCalls_ = 0;
 }
 
+void UiBatch::use(UiShade shade) {
+    if (shade == shade_) return;
+    flush();
+    shade_ = shade;
+}
+
 void UiBatch::quad(const std::array<Vec2, 4>& c, const std::array<Vec2, 4>& uv, Color col, UiShade shade, UiFill fill) {
     if (col.a <= 0) return;
-    if (fill.method != 0 && fill.amount <= 0) return;
-    auto v = [&](int i) {
-        return Vertex{c[size_t(i)].x, c[size_t(i)].y, uv[size_t(i)].x, uv[size_t(i)].y,
-                      col.r, col.g, col.b, col.a,
-                      float(int(shade)), float(fill.method), fill.amount, 0};
+    const std::vector<Vec2> poly = fillPolygon(fill);
+    if (poly.size() < 3) return;
+    use(shade);
+    // The quad is a parallelogram: unit-square points map linearly onto it and onto its uv.
+    auto at = [&](Vec2 p) {
+        const Vec2 s = c[0] + (c[3] - c[0]) * p.x + (c[1] - c[0]) * p.y;
+        const Vec2 t = uv[0] + (uv[3] - uv[0]) * p.x + (uv[1] - uv[0]) * p.y;
+        return Vertex{s.x, s.y, t.x, t.y, col.r, col.g, col.b, col.a};
     };
-    vertices_.insert(vertices_.end(), {v(0), v(1), v(2), v(0), v(2), v(3)});
+    const Vertex first = at(poly[0]);
+    for (size_t i = 1; i + 1 < poly.size(); ++i) {
+        push(first);
+        push(at(poly[i]));
+        push(at(poly[i + 1]));
+    }
 }
 
 void UiBatch::rect(Vec2 min, Vec2 max, Color color) {
@@ -119,7 +146,8 @@ void UiBatch::rect(Vec2 min, Vec2 max, Color color) {
 void UiBatch::setTexture(GLuint texture) {
     if (texture == 0) texture = white_;
     if (texture == texture_) return;
-    flush();
+    // Only glyph runs read the atlas; other runs need not break for it.
+    if (shade_ == UiShade::Glyph) flush();
     texture_ = texture;
 }
 
@@ -130,11 +158,14 @@ void UiBatch::flush() {
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glViewport(0, 0, width_, height_);
-    shader_.use();
-    glUniform2f(shader_.uniform("uScreen"), float(width_), float(height_));
-    glUniform1i(shader_.uniform("uTexture"), 0);
-    glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, texture_);
+    GlShader& p = programs_[int(shade_)];
+    p.use();
+    glUniform2f(p.uniform("uScreen"), float(width_), float(height_));
+    if (shade_ == UiShade::Glyph) {
+        glUniform1i(p.uniform("uTexture"), 0);
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, texture_);
+    }
     glBindVertexArray(vao_);
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);
     glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertices_.size() * sizeof(Vertex)), vertices_.data(), GL_STREAM_DRAW);

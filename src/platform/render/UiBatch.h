@@ -1,7 +1,9 @@
 #pragma once
-// Batched 2D triangles for the interface, in framebuffer pixels (origin bottom-left). Every
-// vertex carries how its fragment is shaded: plain colour, a glyph from the bound atlas, or a
-// disc; and a fill (horizontal, vertical or radial) over the quad's own 0..1 coordinates.
+// Batched 2D triangles for the interface, in framebuffer pixels (origin bottom-left). Three ways
+// to shade a fragment, each its own small program: plain colour, a glyph from the bound atlas, or
+// a disc filling its quad. A run of one kind is one draw; a change of kind or atlas starts the
+// next. Fill bars are cut on the CPU (the part of the quad that shows, or a fan for a radial
+// fill), so no fragment pays for them.
 
 #include <array>
 #include <string>
@@ -18,7 +20,8 @@ namespace sl {
 enum class UiShade { Solid = 0, Glyph = 1, Disc = 2 };
 
 struct UiFill {
-    int method = 0;  // 0 none, 1 horizontal, 2 vertical, 3 radial (from the top, clockwise)
+    int method = 0;  // 0 none, 1 horizontal (from the left), 2 vertical (from the bottom), 3 radial
+                     // (from the top, clockwise)
     float amount = 1;
 };
 
@@ -36,7 +39,7 @@ public:
     void quad(const std::array<Vec2, 4>& corners, const std::array<Vec2, 4>& uv, Color color, UiShade shade,
               UiFill fill = {});
     void rect(Vec2 min, Vec2 max, Color color);
-    // Texture for glyph quads that follow; flushes when it changes.
+    // Texture for glyph quads that follow.
     void setTexture(GLuint texture);
     void flush();
     void end() { flush(); }
@@ -44,13 +47,19 @@ public:
     int height() const { return height_; }
     size_t drawCalls() const { return drawCalls_; }
 
+    // The part of the unit square a fill shows, as a convex polygon in order (empty for none).
+    static std::vector<Vec2> fillPolygon(UiFill fill);
+
 private:
     struct Vertex {
         float x, y, u, v;
         float r, g, b, a;
-        float shade, method, amount, pad;
     };
-    GlShader shader_;
+    void use(UiShade shade);
+    void push(const Vertex& v) { vertices_.push_back(v); }
+
+    GlShader programs_[3];
+    UiShade shade_ = UiShade::Solid;
     GLuint vao_ = 0;
     GLuint vbo_ = 0;
     GLuint texture_ = 0;

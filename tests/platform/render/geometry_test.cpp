@@ -1,4 +1,4 @@
-// Unit shapes, the renderer's matrices and culling.
+// Unit shapes, the renderer's matrices and culling, and the part of a quad a fill bar shows.
 
 #include <gtest/gtest.h>
 
@@ -7,6 +7,7 @@
 #include "platform/render/Frustum.h"
 #include "platform/render/Mat4.h"
 #include "platform/render/MeshData.h"
+#include "platform/render/UiBatch.h"
 
 namespace sl {
 namespace {
@@ -126,6 +127,49 @@ TEST(FrustumTest, KeepsWhatTheCameraSeesAndDropsWhatIsBehindOrBeyond) {
         {{40, 0, 10}, 40, true},    // big enough to reach in
     };
     for (const Case& c : cases) EXPECT_EQ(f.sphereVisible(c.c, c.r), c.visible) << c.c.x << "," << c.c.z;
+}
+
+}  // namespace
+}  // namespace sl
+
+namespace sl {
+namespace {
+
+float polygonArea(const std::vector<Vec2>& p) {
+    float a = 0;
+    for (size_t i = 0; i < p.size(); ++i) {
+        const Vec2 u = p[i], v = p[(i + 1) % p.size()];
+        a += u.x * v.y - v.x * u.y;
+    }
+    return std::fabs(a) * 0.5f;
+}
+
+TEST(UiFillTest, BarsShowTheAmountOfTheirAreaAndRadialFillsTheAmountOfTheTurn) {
+    for (int method : {1, 2})
+        for (float amount : {0.0f, 0.1f, 0.3f, 0.5f, 0.99f, 1.0f}) {
+            const auto poly = UiBatch::fillPolygon({method, amount});
+            EXPECT_NEAR(poly.size() < 3 ? 0.0f : polygonArea(poly), amount, 1e-5f)
+                << "method " << method << " amount " << amount;
+        }
+    // Each eighth of the turn sweeps an eighth of the square.
+    for (float amount : {0.125f, 0.25f, 0.375f, 0.5f, 0.875f})
+        EXPECT_NEAR(polygonArea(UiBatch::fillPolygon({3, amount})), amount, 1e-5f) << amount;
+    for (float amount : {0.1f, 0.3f, 0.6f, 0.95f}) {
+        const auto poly = UiBatch::fillPolygon({3, amount});
+        ASSERT_GE(poly.size(), 3u);
+        EXPECT_EQ(poly.front(), (Vec2{0.5f, 0.5f})) << "a fan from the centre";
+        EXPECT_EQ(poly[1], (Vec2{0.5f, 1})) << "starting at the top";
+        const Vec2 last = poly.back() - Vec2{0.5f, 0.5f};
+        float turn = std::atan2(last.x, last.y) / (2 * kPi);
+        if (turn < 0) turn += 1;
+        EXPECT_NEAR(turn, amount, 1e-5f) << "clockwise to the amount of the turn";
+        for (Vec2 p : poly) {
+            EXPECT_GE(std::min(p.x, p.y), -1e-6f);
+            EXPECT_LE(std::max(p.x, p.y), 1 + 1e-6f);
+        }
+    }
+    EXPECT_TRUE(UiBatch::fillPolygon({3, 0}).empty());
+    EXPECT_EQ(UiBatch::fillPolygon({0, 0.3f}).size(), 4u) << "no fill method: the whole quad";
 }
 
 }  // namespace

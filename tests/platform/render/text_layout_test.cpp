@@ -30,7 +30,7 @@ protected:
     std::unique_ptr<FontAtlas> font;
 };
 
-TEST_F(TextLayoutTest, LinesBreakAtNewlinesAndBetweenWordsThatDoNotFit) {
+TEST_F(TextLayoutTest, LinesBreakAtNewlinesAndBetweenWordsButNeverInsideOne) {
     const float word = font->measure(U"Level");
     struct Case {
         std::string text;
@@ -43,8 +43,9 @@ TEST_F(TextLayoutTest, LinesBreakAtNewlinesAndBetweenWordsThatDoNotFit) {
         {"Level\none", 1000, {"Level", "one"}},
         {"Level  one  two", word * 2.2f, {"Level  one", "two"}},
         {"Level\n\nend", 1000, {"Level", "", "end"}},
-        // A word wider than the box goes between letters.
-        {"Levellevel", word * 1.2f, {"Levell", "evel"}},
+        // A word wider than the box is never split; it gets a line of its own.
+        {"Levellevel", word * 1.2f, {"Levellevel"}},
+        {"Go Levellevel go", word * 1.2f, {"Go", "Levellevel", "go"}},
     };
     for (const Case& c : cases) EXPECT_EQ(lines(c.text, c.width), c.lines) << c.text;
 }
