@@ -51,13 +51,13 @@ constexpr float kFirstRowZ = 2.8f;
 constexpr float kRowPitch = 1.0f;
 constexpr float kSeatX = 0.7f;
 
-void body(World& w, GameObject* bus, const buses::BusSpec& spec, bool night) {
+void body(World& w, GameObject* bus, const buses::BusSpec& busSpec, bool night) {
     GameObject* model = w.createObject("Model", bus);
     const float bodyH = kRoof - kBusFloor;
     meshPart(w, model, "Body", MeshShape::Box, {kBusWidth, bodyH, kBusLength}, {0, kBusFloor + bodyH * 0.5f, 0},
-             spec.body);
+             busSpec.body);
     meshPart(w, model, "Stripe", MeshShape::Box, {kBusWidth + 0.02f, 0.25f, kBusLength + 0.02f}, {0, 1.25f, 0},
-             spec.stripe);
+             busSpec.stripe);
     // Lit from inside at night.
     const MeshColor glass = night ? kLitGlass : kGlass;
     meshPart(w, model, "Windows", MeshShape::Box, {kBusWidth + 0.04f, 0.95f, kBusLength - 2.2f}, {0, 2.35f, -0.4f},
@@ -114,12 +114,12 @@ void lamps(World& w, GameObject* bus, bool night) {
 }
 
 // Door leaves slide back along the body when they open.
-GameObject* doors(World& w, GameObject* bus, const buses::BusSpec& spec) {
+GameObject* doors(World& w, GameObject* bus, const buses::BusSpec& busSpec) {
     GameObject* holder = w.createObject("Doors", bus);
     for (auto [name, z] : {std::pair{"FrontDoor", kFrontDoorZ}, std::pair{"RearDoor", kRearDoorZ}}) {
         GameObject* leaf = meshPart(w, holder, name, MeshShape::Box, {0.06f, 2.1f, 1.1f},
                                     {kHalfWidth + 0.04f, kBusFloor + 1.1f, z}, kGlass);
-        meshPart(w, leaf, "Frame", MeshShape::Box, {0.07f, 2.1f, 0.08f}, {0, 0, 0.5f}, spec.body);
+        meshPart(w, leaf, "Frame", MeshShape::Box, {0.07f, 2.1f, 0.08f}, {0, 0, 0.5f}, busSpec.body);
         auto* anim = leaf->addComponent<Animator>();
         anim->addParameter("dooropen");
         anim->addParameter("doorclose", true);
@@ -199,23 +199,23 @@ void bayCheck(World& w, GameObject* bus, const BusWiring& wiring) {
 }
 
 // The catalogue's stats shape the drive: top speed, engine power, steering lock and pulling force.
-void tune(VehiclePhysics& v, const buses::BusSpec& spec) {
-    v.topSpeedKmh = 64 + 36 * spec.speed;
-    v.enginePower = 110000 + 100000 * spec.engine;
-    v.maxSteerAngle = 28 + 10 * spec.steering;
-    v.maxDriveForce = 16000 + 12000 * spec.power;
+void tune(VehiclePhysics& v, const buses::BusSpec& busSpec) {
+    v.topSpeedKmh = 64 + 36 * busSpec.speed;
+    v.enginePower = 110000 + 100000 * busSpec.engine;
+    v.maxSteerAngle = 28 + 10 * busSpec.steering;
+    v.maxDriveForce = 16000 + 12000 * busSpec.power;
 }
 
 }  // namespace
 
 bool carriesBayCheck(int index) { return index == buses::kBusCount - 1; }
 
-GameObject* buildBus(World& w, GameObject* parent, int index, const buses::BusSpec& spec, const BusWiring& wiring) {
+GameObject* buildBus(World& w, GameObject* parent, int index, const buses::BusSpec& busSpec, const BusWiring& wiring) {
     const LevelUi& ui = *wiring.ui;
     GameObject* bus = w.createObject("Bus" + std::to_string(index), parent);
     bus->setActive(false);
 
-    body(w, bus, spec, wiring.night);
+    body(w, bus, busSpec, wiring.night);
     interior(w, bus);
 
     GameObject* audio = w.createObject("Audio", bus);
@@ -228,7 +228,7 @@ GameObject* buildBus(World& w, GameObject* parent, int index, const buses::BusSp
     cameraPositions(w, bus);
     lamps(w, bus, wiring.night);
     w.createObject("passengers", bus);
-    GameObject* leaves = doors(w, bus, spec);
+    GameObject* leaves = doors(w, bus, busSpec);
     boardingPath(w, bus);
 
     GameObject* sensor = marker(w, bus, "SignalSensor", {0, 1.2f, kHalfLength + 0.3f});
@@ -242,7 +242,7 @@ GameObject* buildBus(World& w, GameObject* parent, int index, const buses::BusSp
     rb->mass = 12000;
     rb->canSleep = false;
     auto* physics = bus->addComponent<VehiclePhysics>();
-    tune(*physics, spec);
+    tune(*physics, busSpec);
     bus->addComponent<EngineSound>()->vehicle = physics;
 
     auto* adapter = bus->addComponent<VehicleInputAdapter>();

@@ -34,7 +34,7 @@ struct BusWiring {
 };
 
 // Bus `index` of the catalogue, inactive, under `parent` (the bus holder).
-GameObject* buildBus(World& w, GameObject* parent, int index, const buses::BusSpec& spec, const BusWiring& wiring);
+GameObject* buildBus(World& w, GameObject* parent, int index, const buses::BusSpec& busSpec, const BusWiring& wiring);
 
 // Which buses carry the bay check.
 bool carriesBayCheck(int index);

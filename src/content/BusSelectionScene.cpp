@@ -33,14 +33,14 @@ void part(World& w, GameObject* parent, const char* name, MeshShape shape, Vec3 
     m->color = colour;
 }
 
-void busModel(World& w, GameObject* parent, int index, const sl::buses::BusSpec& spec) {
+void busModel(World& w, GameObject* parent, int index, const sl::buses::BusSpec& busSpec) {
     GameObject* bus = w.createObject("Bus" + std::to_string(index), parent);
     constexpr MeshColor kGlass{0.15f, 0.2f, 0.28f, 1};
     constexpr MeshColor kTyre{0.08f, 0.08f, 0.08f, 1};
-    part(w, bus, "Body", MeshShape::Box, {2.5f, 2.6f, 11}, {0, 1.7f, 0}, spec.body);
+    part(w, bus, "Body", MeshShape::Box, {2.5f, 2.6f, 11}, {0, 1.7f, 0}, busSpec.body);
     part(w, bus, "Windows", MeshShape::Box, {2.55f, 0.9f, 9.5f}, {0, 2.3f, 0.3f}, kGlass);
     part(w, bus, "Windscreen", MeshShape::Box, {2.3f, 1.4f, 0.05f}, {0, 2.1f, 5.5f}, kGlass);
-    part(w, bus, "Stripe", MeshShape::Box, {2.56f, 0.25f, 11.02f}, {0, 1.2f, 0}, spec.stripe);
+    part(w, bus, "Stripe", MeshShape::Box, {2.56f, 0.25f, 11.02f}, {0, 1.2f, 0}, busSpec.stripe);
     const float wheelZ[] = {3.6f, -3.4f};
     for (float z : wheelZ)
         for (float x : {-1.2f, 1.2f}) {

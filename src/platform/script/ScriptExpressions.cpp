@@ -71,19 +71,19 @@ GameObject* ScriptRunner::resolveBase(std::string_view base) {
         return cur;
     }
     if (base.starts_with('@')) {
-        std::string_view spec = base.substr(1);
+        std::string_view what = base.substr(1);
         std::string arg;
         bool hasArg = false;
-        if (size_t lp = spec.find('('); lp != std::string_view::npos) {
-            if (spec.back() != ')') throw ScriptError("bad target " + std::string(base));
-            arg = std::string(spec.substr(lp + 1, spec.size() - lp - 2));
+        if (size_t lp = what.find('('); lp != std::string_view::npos) {
+            if (what.back() != ')') throw ScriptError("bad target " + std::string(base));
+            arg = std::string(what.substr(lp + 1, what.size() - lp - 2));
             hasArg = true;
-            spec = spec.substr(0, lp);
+            what = what.substr(0, lp);
         }
-        size_t dot = spec.find('.');
+        size_t dot = what.find('.');
         if (dot == std::string_view::npos) throw ScriptError("bad target " + std::string(base) + " (want @Class.Operation)");
         requireHook(bool(hooks_.boundControls), "@Class.Operation targets");
-        std::string_view cls = spec.substr(0, dot), op = spec.substr(dot + 1);
+        std::string_view cls = what.substr(0, dot), op = what.substr(dot + 1);
         for (auto& b : hooks_.boundControls()) {
             if (b.className != cls || b.operation != op || !b.object->activeInHierarchy()) continue;
             if (hasArg && b.argument != arg) continue;
@@ -124,16 +124,16 @@ GameObject* ScriptRunner::resolveTarget(const std::string& target, bool) {
     return o;
 }
 
-std::string ScriptRunner::fieldValue(std::string_view spec) {
-    size_t dot = spec.find('.');
+std::string ScriptRunner::fieldValue(std::string_view what) {
+    size_t dot = what.find('.');
     if (dot == std::string_view::npos) throw ScriptError("usage: field Class.field");
-    Component* c = liveComponent(spec.substr(0, dot));
-    auto [name, idx] = splitIndex(spec.substr(dot + 1));
+    Component* c = liveComponent(what.substr(0, dot));
+    auto [name, idx] = splitIndex(what.substr(dot + 1));
     const FieldInfo* f = c->classInfo()->field(name);
-    if (!f) throw ScriptError(std::string(spec.substr(0, dot)) + " has no field " + std::string(name));
+    if (!f) throw ScriptError(std::string(what.substr(0, dot)) + " has no field " + std::string(name));
     if (f->isArray) {
         if (idx == std::string_view::npos) return std::to_string(f->size(*c));
-        if (idx >= f->size(*c)) throw ScriptError(std::string(spec) + ": index out of range");
+        if (idx >= f->size(*c)) throw ScriptError(std::string(what) + ": index out of range");
         return f->text(*c, idx);
     }
     return f->text(*c, 0);
@@ -171,11 +171,11 @@ std::string ScriptRunner::evaluate(const std::vector<std::string>& t, size_t& p)
     if (head == "position") return vecText(resolveTarget(arg("position TARGET"))->position());
     if (head == "field") return fieldValue(arg("field Class.field"));
     if (head == "static") {
-        const std::string& spec = arg("static Class.field");
-        size_t dot = spec.find('.');
+        const std::string& what = arg("static Class.field");
+        size_t dot = what.find('.');
         if (dot == std::string::npos) throw ScriptError("usage: static Class.field");
-        const StaticFieldInfo* s = Reflection::findStatic(spec.substr(0, dot), spec.substr(dot + 1));
-        if (!s) throw ScriptError("no process-wide value " + spec);
+        const StaticFieldInfo* s = Reflection::findStatic(what.substr(0, dot), what.substr(dot + 1));
+        if (!s) throw ScriptError("no process-wide value " + what);
         return s->text();
     }
     if (head == "speed") {

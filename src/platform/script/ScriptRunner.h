@@ -78,7 +78,7 @@ private:
     GameObject* resolveTarget(const std::string& target, bool mustExist = true);
     GameObject* resolveBase(std::string_view base);
     Component* liveComponent(std::string_view className);
-    std::string fieldValue(std::string_view spec);
+    std::string fieldValue(std::string_view what);
     void runCommand(const std::vector<std::string>& t);
     bool holds(const std::vector<std::string>& t, size_t from, std::string& actual, std::string& exprText,
                std::string& op, std::string& expected);
