@@ -3,6 +3,7 @@
 #include "driving/SmoothFollow1.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Reflection.h"
+#include "platform/ui/ButtonScale.h"
 #include "platform/core/World.h"
 
 namespace sl {
@@ -87,9 +88,9 @@ void CameraController::onFrame() {
 
 void CameraController::CamPosForPassengers(GameObject* obj) { smooth->target = obj; }
 
-void CameraController::cambtnpressed(GameObject* obj) { obj->setLocalScale({0.8f, 0.8f, 0.8f}); }
+void CameraController::cambtnpressed(GameObject* obj) { shrinkPressed(obj); }
 
-void CameraController::cambtnUnpressed(GameObject* obj) { obj->setLocalScale(Vec3::one()); }
+void CameraController::cambtnUnpressed(GameObject* obj) { restoreReleased(obj); }
 
 struct CameraController::Registration {
     static void fields(ClassBuilder<CameraController>& c) {

@@ -8,6 +8,7 @@
 #include "level/TimeerScript.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Reflection.h"
+#include "platform/ui/ButtonScale.h"
 #include "platform/core/World.h"
 #include "platform/device/InputState.h"
 #include "platform/prefs/Preferences.h"
@@ -24,12 +25,8 @@ constexpr int kMainMenuScene = 1;
 constexpr double kBlinkOn = 0.3;
 constexpr double kBlinkOff = 0.5;
 
-void press(GameObject* button) {
-    if (button) button->setLocalScale({0.8f, 0.8f, 0.8f});
-}
-void release(GameObject* button) {
-    if (button) button->setLocalScale(Vec3::one());
-}
+void press(GameObject* button) { shrinkPressed(button); }
+void release(GameObject* button) { restoreReleased(button); }
 void show(const ObjRef& o, bool on) {
     if (o) o->setActive(on);
 }

@@ -2,7 +2,7 @@
 
 #include "ads/AdsManager.h"
 #include "driving/SoundManager.h"
-#include "frontend/ButtonScale.h"
+#include "platform/ui/ButtonScale.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Reflection.h"
 #include "platform/core/World.h"

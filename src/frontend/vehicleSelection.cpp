@@ -4,7 +4,7 @@
 
 #include "ads/AdsManager.h"
 #include "driving/SoundManager.h"
-#include "frontend/ButtonScale.h"
+#include "platform/ui/ButtonScale.h"
 #include "level/PrefKeys.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Reflection.h"

@@ -1,5 +1,5 @@
 #pragma once
-// The front-end buttons' press feedback: a pressed button shrinks and its release restores it.
+// Press feedback shared by the game's buttons: a pressed button shrinks and its release restores it.
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Math.h"
