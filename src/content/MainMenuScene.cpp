@@ -107,7 +107,8 @@ void buildMainMenu(World& w) {
               "buttonUnPress");
     bindPress(*button(w, canvas, "RateUsButton", {270, -160}, {220, 80}, "RATE US", kBlue), menu, "feedBack",
               "buttonUnPress");
-    button(w, canvas, "PrivacyButton", {-kHalfWidth + 130, -kHalfHeight + 40}, {220, 50}, "Privacy Policy", kGrey)
+    // Top left: the banner takes the bottom strip of the screen.
+    button(w, canvas, "PrivacyButton", {-kHalfWidth + 130, kHalfHeight - 40}, {220, 50}, "Privacy Policy", kGrey)
         ->onClick.add(menu, "PrivacyPolicy");
     button(w, canvas, "ExitButton", {kHalfWidth - 70, kHalfHeight - 50}, {110, 70}, "EXIT", kRed)
         ->onClick.add(menu, "Exit");
