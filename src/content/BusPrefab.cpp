@@ -27,6 +27,7 @@
 #include "platform/ui/Text.h"
 #include "platform/ui/UiRect.h"
 #include "platform/visual/MeshRenderer.h"
+#include "platform/visual/PointLight.h"
 #include "traffic/checkSignalForPlayer.h"
 
 namespace sl {

@@ -8,6 +8,8 @@
 #include "platform/movers/SignalStopLine.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/visual/MeshRenderer.h"
+#include "platform/visual/PointLight.h"
+#include "platform/visual/SceneLighting.h"
 #include "traffic/ChowkSignalManager.h"
 
 namespace sl {

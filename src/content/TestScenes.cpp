@@ -25,6 +25,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "platform/visual/MeshRenderer.h"
+#include "platform/visual/SceneLighting.h"
 
 namespace {
 

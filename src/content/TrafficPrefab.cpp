@@ -17,6 +17,7 @@
 #include "platform/movers/WaypointPath.h"
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/visual/MeshRenderer.h"
+#include "platform/visual/PointLight.h"
 #include "traffic/DetectPlayerAhead.h"
 #include "traffic/EnemyCars.h"
 #include "traffic/TrafficCars.h"

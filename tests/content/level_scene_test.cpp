@@ -17,6 +17,8 @@
 #include "platform/movers/WaypointPath.h"
 #include "platform/movers/AiCarController.h"
 #include "platform/visual/MeshRenderer.h"
+#include "platform/visual/PointLight.h"
+#include "platform/visual/SceneLighting.h"
 #include "traffic/ChowkSignalManager.h"
 
 namespace sl::test {

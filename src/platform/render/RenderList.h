@@ -7,6 +7,7 @@
 
 #include "platform/render/Mat4.h"
 #include "platform/visual/MeshRenderer.h"
+#include "platform/visual/SceneLighting.h"
 
 namespace sl {
 

@@ -11,6 +11,7 @@
 #include "platform/render/KeyboardShortcuts.h"
 #include "platform/ui/Camera.h"
 #include "platform/ui/Minimap.h"
+#include "platform/visual/SceneLighting.h"
 
 namespace sl {
 

@@ -7,6 +7,8 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
 #include "platform/ui/Canvas.h"
+#include "platform/visual/PointLight.h"
+#include "platform/visual/SceneLighting.h"
 
 namespace sl {
 

@@ -5,6 +5,7 @@
 
 #include "platform/render/Frustum.h"
 #include "platform/render/SceneShaders.h"
+#include "platform/visual/SceneLighting.h"
 
 namespace sl {
 

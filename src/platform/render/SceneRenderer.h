@@ -12,6 +12,7 @@
 #include "platform/render/GpuMesh.h"
 #include "platform/render/RenderList.h"
 #include "platform/render/ShadowMap.h"
+#include "platform/visual/SceneLighting.h"
 
 namespace sl {
 

@@ -6,6 +6,8 @@
 #include "platform/core/World.h"
 #include "platform/render/SceneCollector.h"
 #include "platform/ui/Canvas.h"
+#include "platform/visual/PointLight.h"
+#include "platform/visual/SceneLighting.h"
 
 namespace sl {
 namespace {

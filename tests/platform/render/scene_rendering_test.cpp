@@ -8,6 +8,8 @@
 #include "platform/render/Screenshot.h"
 #include "platform/ui/Camera.h"
 #include "platform/ui/Minimap.h"
+#include "platform/visual/PointLight.h"
+#include "platform/visual/SceneLighting.h"
 
 namespace sl {
 namespace {

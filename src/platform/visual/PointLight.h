@@ -1,0 +1,16 @@
+#pragma once
+#include "platform/core/Component.h"
+#include "platform/core/Math.h"
+#include "platform/visual/MeshRenderer.h"
+
+namespace sl {
+
+// A point light (street lights, headlights); the renderer uses the nearest ones to the camera.
+class PointLight : public Component {
+public:
+    MeshColor color{1, 0.85f, 0.6f, 1};
+    float range = 20;
+    float intensity = 1;
+};
+
+}  // namespace sl

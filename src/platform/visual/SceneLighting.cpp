@@ -1,0 +1,9 @@
+#include "platform/visual/SceneLighting.h"
+
+#include "platform/core/Reflection.h"
+
+namespace sl {
+
+SL_REGISTER_CLASS(SceneLighting) { c.field("night", &SceneLighting::night); }
+
+}  // namespace sl
