@@ -109,9 +109,9 @@ void buildButtons(World& w, LevelUi& ui, CameraController* camera) {
     GameControler* ctl = ui.controller;
     GameObject* controls = ui.controls;
 
-    pressButton(w, controls, "Horn", {560, -40}, {110, 90}, "HORN", kBlue, ctl, "HornBtnClick", "HornBtnOff");
+    pressButton(w, controls, "Horn", {560, -50}, {110, 80}, "HORN", kBlue, ctl, "HornBtnClick", "HornBtnOff");
     button(w, controls, "Radio", {440, 40}, {110, 70}, "RADIO", kBlue)->onClick.add(ctl, "radiobtn");
-    Button* cam = button(w, controls, "Camera", {560, 60}, {110, 90}, "CAM", kBlue);
+    Button* cam = button(w, controls, "Camera", {560, 45}, {110, 80}, "CAM", kBlue);
     cam->onClick.add(camera, "CamBtnClick");
     cam->onPress.addSender(camera, "cambtnpressed");
     cam->onRelease.addSender(camera, "cambtnUnpressed");
@@ -181,7 +181,8 @@ void buildHud(World& w, LevelUi& ui) {
 void buildMap(World& w, LevelUi& ui, const LevelCameras& cameras) {
     GameObject* mini = canvas(w, "MiniMapCanvas");
     mini->getComponent<Canvas>()->sortOrder = 1;
-    GameObject* frame = panel(w, mini, "MiniMap", {kHalfWidth - 130, kHalfHeight - 230}, {220, 220}, kDark);
+    // Between the cash panel and the camera button, so it covers no control.
+    GameObject* frame = panel(w, mini, "MiniMap", {kHalfWidth - 120, kHalfHeight - 180}, {180, 180}, kDark);
     ui.minimap = frame->addComponent<Minimap>();
 
     GameObject* mapUi = canvas(w, "MapCanvas");
