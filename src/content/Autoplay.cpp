@@ -72,9 +72,7 @@ GameObject* Autoplay::control(const std::string& cls, const std::string& op, con
     const std::string key = cls + "." + op + "(" + arg + ")";
     auto it = controls_.find(key);
     if (it != controls_.end() && it->second && it->second->activeInHierarchy()) return it->second.get();
-    auto hooks = makeScriptHooks(world_);
-    if (!hooks.boundControls) return nullptr;
-    for (auto& b : hooks.boundControls())
+    for (auto& b : boundControls(world_))
         if (b.className == cls && b.operation == op && b.argument == arg && b.object->activeInHierarchy()) {
             controls_[key] = b.object;
             return b.object;

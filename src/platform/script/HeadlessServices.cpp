@@ -82,6 +82,18 @@ void addBound(std::vector<ScriptHooks::BoundControl>& out, GameObject* o, const 
 
 }  // namespace
 
+std::vector<ScriptHooks::BoundControl> boundControls(World& world) {
+    std::vector<ScriptHooks::BoundControl> out;
+    for (Button* b : world.findComponents<Button>(true)) {
+        addBound(out, &b->gameObject(), b->onClick);
+        addBound(out, &b->gameObject(), b->onPress);
+        addBound(out, &b->gameObject(), b->onRelease);
+    }
+    for (PointerEvents* p : world.findComponents<PointerEvents>(true))
+        for (const PointerEntry& e : p->entries) addBound(out, &p->gameObject(), e.bindings);
+    return out;
+}
+
 ScriptHooks makeScriptHooks(World& world) {
     ScriptHooks h;
     UiSystem* ui = world.service<UiSystem>();
@@ -99,17 +111,7 @@ ScriptHooks makeScriptHooks(World& world) {
             return std::make_pair(c.x, c.y);
         };
         h.touchBlocked = [ui] { return ui->blocked(); };
-        h.boundControls = [&world] {
-            std::vector<ScriptHooks::BoundControl> out;
-            for (Button* b : world.findComponents<Button>(true)) {
-                addBound(out, &b->gameObject(), b->onClick);
-                addBound(out, &b->gameObject(), b->onPress);
-                addBound(out, &b->gameObject(), b->onRelease);
-            }
-            for (PointerEvents* p : world.findComponents<PointerEvents>(true))
-                for (const PointerEntry& e : p->entries) addBound(out, &p->gameObject(), e.bindings);
-            return out;
-        };
+        h.boundControls = [&world] { return boundControls(world); };
         h.labelText = [](GameObject& o) -> std::string {
             Text* t = labelOf(o);
             if (!t) throw ScriptError(o.path() + " shows no text");

@@ -21,4 +21,7 @@ void installHeadlessServices(World& world, const ServiceOptions& options = {});
 // The script runner's view of the installed services.
 ScriptHooks makeScriptHooks(World& world);
 
+// Every binding of every button and pointer-event entry, active or not, in creation order.
+std::vector<ScriptHooks::BoundControl> boundControls(World& world);
+
 }  // namespace sl
