@@ -1,6 +1,7 @@
 #include "platform/prefs/TextStorePreferences.h"
 
 #include <charconv>
+#include <cstdio>
 #include <cstdlib>
 
 namespace sl {
@@ -31,9 +32,10 @@ std::string TextStorePreferences::encode(const std::variant<int, float>& value) 
         auto res = std::to_chars(buf, buf + sizeof buf, *i);
         return "i:" + std::string(buf, res.ptr);
     }
-    // Shortest text that reads back to the same float, independent of the C locale.
-    auto res = std::to_chars(buf, buf + sizeof buf, std::get<float>(value));
-    return "f:" + std::string(buf, res.ptr);
+    // Nine significant digits read back to the same float. The game never changes the C locale,
+    // so the decimal point is a point.
+    std::snprintf(buf, sizeof buf, "%.9g", double(std::get<float>(value)));
+    return std::string("f:") + buf;
 }
 
 std::optional<std::variant<int, float>> TextStorePreferences::decode(const std::string& text) {
