@@ -96,7 +96,7 @@
       window.stopline.loadedAt = performance.now() - started;
       loading.style.display = 'none';
       document.body.classList.add('running');
-      fullscreenButton.hidden = !document.fullscreenEnabled;
+      showFullscreenButton();
     } else if (what === 'quit') {
       fail('Thanks for playing. Reload the page to play again.');
     } else if (what === 'error') {
@@ -164,14 +164,19 @@
       console.warn('full screen refused: ' + e.message);
     }
   });
-  document.addEventListener('fullscreenchange', () => {
-    fullscreenButton.hidden = !!document.fullscreenElement || !document.fullscreenEnabled;
-  });
+  // Offered in the menus only: in a level the top of the screen is the game's.
+  function showFullscreenButton() {
+    const driving = window.Module._sl_web_scene && window.Module._sl_web_scene() >= 5;
+    fullscreenButton.hidden = driving || !!document.fullscreenElement || !document.fullscreenEnabled;
+  }
+  document.addEventListener('fullscreenchange', showFullscreenButton);
 
   // ---- keep the screen on while a level is driven (build indices 5 and 6)
   let wakeLock = null;
   setInterval(async () => {
-    if (!('wakeLock' in navigator) || !window.Module._sl_web_scene) return;
+    if (!window.Module._sl_web_scene || window.stopline.loadedAt === null) return;
+    showFullscreenButton();
+    if (!('wakeLock' in navigator)) return;
     const driving = window.Module._sl_web_scene() >= 5 && document.visibilityState === 'visible';
     if (driving && !wakeLock) {
       try {
