@@ -127,9 +127,12 @@
     if (!a || a.x === null || !window.Module._sl_web_tilt) return;
     const g = 9.80665;
     const angle = (screen.orientation && screen.orientation.angle) || window.orientation || 0;
+    // The browser gives gravity's reaction in the device's upright axes; the game wants gravity
+    // along the screen as shown. At 90 degrees the device's top is on the left, so screen-right is
+    // the device's -y and screen-up its +x.
     let x = -a.x / g, y = -a.y / g;
-    if (angle === 90) [x, y] = [-a.y / g, a.x / g];
-    else if (angle === 270 || angle === -90) [x, y] = [a.y / g, -a.x / g];
+    if (angle === 90) [x, y] = [a.y / g, -a.x / g];
+    else if (angle === 270 || angle === -90) [x, y] = [-a.y / g, a.x / g];
     else if (angle === 180) [x, y] = [a.x / g, a.y / g];
     window.Module._sl_web_tilt(x, y, -a.z / g);
   }

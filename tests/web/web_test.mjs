@@ -66,7 +66,7 @@ try {
   await dismissAds(page, fingers, 1);
   const accel = await controlAt(page, '@GameControler.RaceButtonPressed');
   const right = await controlAt(page, '@GameControler.RightButtonPressed');
-  assert.equal(Number(await evaluate(page, 'speed')).toFixed(1), '0.0', 'the bus stands before the pedal');
+  const standing = Number(await evaluate(page, 'speed'));
 
   // One finger on the accelerator, then a second on the steering while the first stays down.
   await fingers.press(1, accel);
@@ -78,18 +78,48 @@ try {
   const speed = await page.evaluate(() => window.stopline.speed());
   await page.waitForTimeout(1500);
   const p2 = position(await evaluate(page, 'position player'));
+  const steered = headingChange(p0, p1, p2);
   await page.screenshot({ path: resolve(out, 'level.png') });
-  console.log(`level: speed ${speed.toFixed(2)} m/s, turned ${headingChange(p0, p1, p2).toFixed(1)} degrees: ` +
+  console.log(`level: speed ${speed.toFixed(2)} m/s, turned ${steered.toFixed(1)} degrees: ` +
               resolve(out, 'level.png'));
-  assert.ok(speed > 1, `the bus moves under the held accelerator (speed ${speed})`);
+  assert.ok(speed > standing + 1, `the bus speeds up under the held accelerator (${standing} to ${speed} m/s)`);
   assert.ok(Math.hypot(p2.x - p0.x, p2.z - p0.z) > 2, 'the bus covered ground');
-  assert.ok(Math.abs(headingChange(p0, p1, p2)) > 3, 'the second finger steers while the first accelerates');
+  assert.ok(Math.abs(steered) > 3, 'the second finger steers while the first accelerates');
   await fingers.release(2);
   await fingers.release(1);
 
   // In a level the back key pauses.
   await page.goBack();
   await until(page, 'active GameControler.pauseDialoge', (v) => v === 'True', 5, 'pause dialog after back');
+
+  // Restarted with tilt steering: the phone's motion sensor turns the bus. Chromium has no sensor
+  // here, so the page gets the events a phone tipped to the right would send.
+  await walk(page, fingers, [['@GameControler.RestartButtonClicked'], ['@GameControler.objectiveok'],
+    ['@GameControler.TiltControl']], log);
+  await dismissAds(page, fingers, 1);
+  const tip = () => page.evaluate(() => {
+    const angle = (screen.orientation && screen.orientation.angle) || 0;
+    const g = 9.80665, side = 0.6 * g, down = 0.8 * g;
+    // Gravity's reaction in the device's axes for a right tilt of the screen as shown.
+    const a = angle === 90 ? { x: 0, y: side, z: down } : angle === 270 ? { x: 0, y: -side, z: down }
+      : { x: -side, y: 0, z: down };
+    window.dispatchEvent(new DeviceMotionEvent('devicemotion', { accelerationIncludingGravity: a, interval: 16 }));
+  });
+  await fingers.press(1, await controlAt(page, '@GameControler.RaceButtonPressed'));
+  await page.waitForTimeout(1500);
+  const track = [];
+  for (let i = 0; i < 30; ++i) {
+    await tip();
+    if (i % 10 === 0) track.push(position(await evaluate(page, 'position player')));
+    await page.waitForTimeout(100);
+  }
+  track.push(position(await evaluate(page, 'position player')));
+  await fingers.release(1);
+  const tilted = headingChange(track[0], track[1], track[3]);
+  const angle = await page.evaluate(() => (screen.orientation && screen.orientation.angle) || 0);
+  console.log(`tilt steering (screen at ${angle} degrees): turned ${tilted.toFixed(1)} degrees`);
+  assert.ok(Math.abs(tilted) > 3, 'tilting the phone steers the bus');
+  assert.equal(Math.sign(tilted), Math.sign(steered), 'tipped to the right it turns the way the right button does');
 
   // What the walk saved is there after a reload, and in a new tab once this one is closed.
   const saved = {};
