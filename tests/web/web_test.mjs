@@ -72,6 +72,7 @@ try {
   await fingers.press(1, accel);
   await page.waitForTimeout(1500);
   const p0 = position(await evaluate(page, 'position player'));
+  await page.screenshot({ path: resolve(out, 'level.png') });
   await fingers.press(2, right);
   await page.waitForTimeout(1500);
   const p1 = position(await evaluate(page, 'position player'));
@@ -79,7 +80,7 @@ try {
   await page.waitForTimeout(1500);
   const p2 = position(await evaluate(page, 'position player'));
   const steered = headingChange(p0, p1, p2);
-  await page.screenshot({ path: resolve(out, 'level.png') });
+  await page.screenshot({ path: resolve(out, 'level-steering.png') });
   console.log(`level: speed ${speed.toFixed(2)} m/s, turned ${steered.toFixed(1)} degrees: ` +
               resolve(out, 'level.png'));
   assert.ok(speed > standing + 1, `the bus speeds up under the held accelerator (${standing} to ${speed} m/s)`);
