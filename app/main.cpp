@@ -12,9 +12,9 @@
 #include "CommandLine.h"
 #include "platform/core/World.h"
 #include "platform/prefs/DataDir.h"
-#include "platform/script/HeadlessServices.h"
 #include "platform/script/ScriptRunner.h"
-#include "platform/script/SceneValidator.h"
+#include "platform/services/Services.h"
+#include "platform/validate/SceneValidator.h"
 #include "content/Autoplay.h"
 #include "content/MapLayout.h"
 #include "platform/device/AppControl.h"
@@ -140,7 +140,7 @@ int main(int argc, char** argv) {
     options.audioDevice = windowed;
     // Broken settings or scene data stop start-up with a message naming the file and field.
     try {
-        sl::installHeadlessServices(world, options);
+        sl::installServices(world, options);
         world.loadSceneNow(cl->scene);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "stopline: %s\n", e.what());

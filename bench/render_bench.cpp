@@ -22,7 +22,7 @@
 #include "platform/device/QualitySettings.h"
 #include "platform/render/GameWindow.h"
 #include "platform/render/Renderer.h"
-#include "platform/script/HeadlessServices.h"
+#include "platform/services/Services.h"
 #include "platform/ui/Camera.h"
 #include "platform/ui/UiSystem.h"
 
@@ -49,7 +49,7 @@ struct Bench {
         renderer = std::make_unique<sl::Renderer>();
         if (!renderer->init(error)) return;
         world = std::make_unique<sl::World>();
-        sl::installHeadlessServices(*world);
+        sl::installServices(*world);
         world->service<sl::UiSystem>()->setScreenSize({float(kWidth), float(kHeight)});
         world->loadSceneNow(kDayLevel);
         // Past the level's start-up: the camera has caught up with the bus and the dialogs are up.
@@ -63,7 +63,7 @@ struct Bench {
     // While the level scene is not built yet: the level's city by day, seen from the bus's start.
     void buildCity() {
         world = std::make_unique<sl::World>();
-        sl::installHeadlessServices(*world);
+        sl::installServices(*world);
         world->service<sl::UiSystem>()->setScreenSize({float(kWidth), float(kHeight)});
         const sl::MapLayout map = sl::MapLayout::load(sl::MapLayout::defaultPath());
         sl::buildCity(*world, map, false);

@@ -22,7 +22,7 @@
 #include "platform/device/Reachability.h"
 #include "platform/render/AdScreenSpace.h"
 #include "platform/render/DesktopApp.h"
-#include "platform/script/HeadlessServices.h"
+#include "platform/services/Services.h"
 #include "platform/script/ScriptRunner.h"
 #include "platform/ui/UiRect.h"
 
@@ -198,7 +198,7 @@ int main() {
     options.dataDir = "stopline";
     options.audioDevice = true;
     try {
-        sl::installHeadlessServices(world, options);
+        sl::installServices(world, options);
         world.loadSceneNow(0);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "stopline: %s\n", e.what());

@@ -14,7 +14,7 @@
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/VehiclePhysics.h"
 #include "platform/prefs/Preferences.h"
-#include "platform/script/HeadlessServices.h"
+#include "platform/services/Services.h"
 #include "platform/ui/UiRect.h"
 #include "platform/ui/UiSystem.h"
 

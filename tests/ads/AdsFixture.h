@@ -16,7 +16,7 @@
 #include "platform/device/LocalClock.h"
 #include "platform/device/Reachability.h"
 #include "platform/device/ScreenInfo.h"
-#include "platform/script/HeadlessServices.h"
+#include "platform/services/Services.h"
 
 namespace sl::test {
 
@@ -25,7 +25,7 @@ class AdsFixture : public ::testing::Test {
     static constexpr double kFrame = 1.0 / 60.0;
 
     AdsFixture() {
-        installHeadlessServices(world);
+        installServices(world);
         net = world.service<SimulatedAdNetwork>();
         reach = world.service<Reachability>();
         screen = world.service<ScreenInfo>();

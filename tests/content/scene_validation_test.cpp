@@ -15,7 +15,7 @@
 #include "platform/core/World.h"
 #include "platform/movers/WaypointMover.h"
 #include "platform/movers/WaypointPath.h"
-#include "platform/script/SceneValidator.h"
+#include "platform/validate/SceneValidator.h"
 
 namespace sl::test {
 namespace {

@@ -19,7 +19,7 @@
 #include "platform/device/InputState.h"
 #include "platform/device/Reachability.h"
 #include "platform/prefs/Preferences.h"
-#include "platform/script/HeadlessServices.h"
+#include "platform/services/Services.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/UiRect.h"
 #include "platform/ui/UiSystem.h"
@@ -31,7 +31,7 @@ protected:
     static constexpr double kFrame = 1.0 / 60.0;
 
     FrontendFixture() {
-        installHeadlessServices(world);
+        installServices(world);
         prefs = world.service<Preferences>();
         input = world.service<InputState>();
         net = world.service<SimulatedAdNetwork>();

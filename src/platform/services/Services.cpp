@@ -1,4 +1,4 @@
-#include "platform/script/HeadlessServices.h"
+#include "platform/services/Services.h"
 
 #include <memory>
 
@@ -32,7 +32,7 @@
 
 namespace sl {
 
-void installHeadlessServices(World& world, const ServiceOptions& options) {
+void installServices(World& world, const ServiceOptions& options) {
     world.random().seed(options.seed);
     if (options.dataDir.empty()) {
         world.addService<Preferences>(std::make_unique<MemoryPreferences>());
