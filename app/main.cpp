@@ -17,6 +17,7 @@
 #include "platform/validate/SceneValidator.h"
 #include "content/Autoplay.h"
 #include "content/MapLayout.h"
+#include "level/SceneIndex.h"
 #include "platform/device/AppControl.h"
 #include "platform/device/AppControl.h"
 #include "platform/device/Reachability.h"
@@ -36,10 +37,8 @@ void runFrame(sl::World& world) {
 
 // Build indices the content has not registered yet get an empty scene, so navigation works.
 void registerMissingScenes() {
-    static const char* names[] = {"Boot", "MainMenu", "BusSelection", "LevelSelection", "ModeSelection", "DayLevel",
-                                  "NightLevel"};
-    for (int i = 0; i < 7; ++i)
-        if (!sl::SceneRegistry::find(i)) sl::SceneRegistry::add(i, names[i], [](sl::World&) {});
+    for (int i = 0; i < sl::kShippedSceneCount; ++i)
+        if (!sl::SceneRegistry::find(i)) sl::SceneRegistry::add(i, sl::kShippedSceneNames[i], [](sl::World&) {});
 }
 
 int runScript(sl::World& world, const CommandLine& cl) {
@@ -118,7 +117,7 @@ int main(int argc, char** argv) {
     }
     if (cl->validate) {
         size_t total = 0;
-        for (int i = 0; i < 7; ++i) {
+        for (int i = 0; i < sl::kShippedSceneCount; ++i) {
             auto breaches = sl::validateScene(i);
             for (auto& b : breaches) std::printf("%s\n", sl::describe(b).c_str());
             total += breaches.size();

@@ -29,9 +29,9 @@ else
     grep -rnE "$pattern" src/platform || true)
 fi
 
-# Shared by every game folder: the preference keys and process-wide values, the cash rule, the
-# sound manager and the ad service object every screen talks to.
-shared="level/PrefKeys.h level/Constants.h level/Cash.h driving/SoundManager.h ads/AdsManager.h"
+# Shared by every game folder: the preference keys, the scene indices and process-wide values, the
+# cash rule, the sound manager and the ad service object every screen talks to.
+shared="level/PrefKeys.h level/SceneIndex.h level/Constants.h level/Cash.h driving/SoundManager.h ads/AdsManager.h"
 declare -A allowed=(
   # The stop and bay logic hands the controls back, switches cameras and stops the bus.
   [level]="driving/GameControler.h driving/CameraController.h driving/VehicleInputAdapter.h"

@@ -14,6 +14,7 @@
 #include <sstream>
 #include <string>
 
+#include "level/SceneIndex.h"
 #include "platform/adsdk/SimulatedAdNetwork.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
@@ -22,8 +23,8 @@
 #include "platform/device/Reachability.h"
 #include "platform/render/AdScreenSpace.h"
 #include "platform/render/DesktopApp.h"
-#include "platform/services/Services.h"
 #include "platform/script/ScriptRunner.h"
+#include "platform/services/Services.h"
 #include "platform/ui/UiRect.h"
 
 // In library.js; calling it keeps the helpers SDL's audio needs in the page's script.
@@ -199,7 +200,7 @@ int main() {
     options.audioDevice = true;
     try {
         sl::installServices(world, options);
-        world.loadSceneNow(0);
+        world.loadSceneNow(sl::kBootScene);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "stopline: %s\n", e.what());
         sl_page_event("error", e.what());

@@ -7,6 +7,7 @@
 #include "content/FrontendUi.h"
 #include "driving/SoundManager.h"
 #include "frontend/vehicleSelection.h"
+#include "level/SceneIndex.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Camera.h"
 #include "platform/ui/Image.h"
@@ -151,7 +152,7 @@ void buildBusSelection(World& w) {
 }
 
 [[maybe_unused]] const bool registered = [] {
-    sl::SceneRegistry::add(2, "BusSelection", &buildBusSelection);
+    sl::SceneRegistry::add(sl::kBusSelectionScene, sl::kShippedSceneNames[sl::kBusSelectionScene], &buildBusSelection);
     return true;
 }();
 

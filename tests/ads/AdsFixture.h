@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "ads/AdsManager.h"
+#include "level/SceneIndex.h"
 #include "platform/adsdk/SimulatedAdNetwork.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
@@ -37,7 +38,7 @@ class AdsFixture : public ::testing::Test {
 
     // The boot scene, built but before its first frame.
     AdsManager& boot() {
-        world.loadSceneNow(0);
+        world.loadSceneNow(kBootScene);
         AdsManager* a = world.findComponent<AdsManager>(true);
         EXPECT_NE(a, nullptr);
         return *a;

@@ -11,6 +11,7 @@
 
 #include "LevelSceneFixture.h"
 #include "level/PassengerController.h"
+#include "level/SceneIndex.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/World.h"
 #include "platform/movers/WaypointMover.h"
@@ -28,7 +29,7 @@ std::string listed(const std::vector<Breach>& breaches) {
 
 TEST(SceneValidation, EveryShippedSceneIsClean) {
     int built = 0;
-    for (int scene = 0; scene <= kNightLevelScene; ++scene) {
+    for (int scene = 0; scene < kShippedSceneCount; ++scene) {
         if (!SceneRegistry::find(scene)) {
             std::cout << "scene " << scene << " is not registered yet; not validated\n";
             continue;

@@ -10,6 +10,7 @@
 
 #include "driving/VehicleInputAdapter.h"
 #include "level/PrefKeys.h"
+#include "level/SceneIndex.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
 #include "platform/physics/VehiclePhysics.h"
@@ -23,7 +24,6 @@
 namespace sl::test {
 namespace {
 
-constexpr int kFlatTestScene = 100;
 constexpr int kAutomatic = 1;
 
 class FlatTestScene : public ::testing::Test {

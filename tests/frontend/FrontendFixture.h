@@ -11,6 +11,7 @@
 
 #include "ads/AdsManager.h"
 #include "driving/SoundManager.h"
+#include "level/SceneIndex.h"
 #include "platform/adsdk/SimulatedAdNetwork.h"
 #include "platform/audio/AudioChannel.h"
 #include "platform/core/Binding.h"
@@ -37,8 +38,8 @@ protected:
         net = world.service<SimulatedAdNetwork>();
         world.service<Reachability>()->setOverride(NetworkReachability::ViaLocalNetwork);
         // The level scenes are not under test here: arriving at their build index is what counts.
-        SceneRegistry::add(5, "DayLevel", [](World&) {});
-        SceneRegistry::add(6, "NightLevel", [](World&) {});
+        SceneRegistry::add(kDayLevelScene, kShippedSceneNames[kDayLevelScene], [](World&) {});
+        SceneRegistry::add(kNightLevelScene, kShippedSceneNames[kNightLevelScene], [](World&) {});
     }
 
     // The scene, built, before its first frame: preferences and fields set now are what its

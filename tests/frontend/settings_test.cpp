@@ -16,7 +16,7 @@ namespace {
 class SettingsTest : public FrontendFixture {
 protected:
     GameSettings& open() {
-        load(1);
+        load(kMainMenuScene);
         settings = &the<GameSettings>();
         return *settings;
     }
