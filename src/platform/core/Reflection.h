@@ -4,12 +4,12 @@
 // through it.
 //
 // In a class's .cpp:
-//   SL_REGISTER_CLASS(MainMenuScipt) {
-//       c.op("PlayClicked", &MainMenuScipt::PlayClicked);
-//       c.field("exitDialog", &MainMenuScipt::exitDialog);
+//   SL_REGISTER_CLASS(Gate) {
+//       c.op("Open", &Gate::Open);
+//       c.field("barrier", &Gate::barrier);
 //   }
 // Static process-wide values:
-//   SL_REGISTER_STATICS(Constants) { c.staticField("LevelOver", &Constants::LevelOver); }
+//   SL_REGISTER_STATICS(Gate) { c.staticField("AllClosed", &Gate::AllClosed); }
 
 #include <cstdio>
 #include <functional>
