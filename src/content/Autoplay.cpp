@@ -401,7 +401,8 @@ void Autoplay::drive() {
     float lx = dot(d, cross(Vec3::up(), fwd)), lz = dot(d, fwd);
     float alpha = std::atan2(lx, std::max(lz, 0.1f));
     float steerDeg = std::atan(2 * std::sin(alpha) * kWheelBase / std::max(look, 1.0f)) * kRad2Deg;
-    float steer = steerDeg / (vp ? vp->maxSteerAngle : 34.0f);
+    // Full lock narrows with speed: ask for the share of the lock the bus has now.
+    float steer = steerDeg / (vp ? std::max(1.0f, vp->steerLock(std::fabs(v))) : 34.0f);
     // Speed: a braking profile to every turn ahead and to the bay.
     constexpr float kDecel = 1.3f;
     float target = std::min(kCruise, std::sqrt(2 * kDecel * std::max(0.0f, remaining - 0.3f)));
