@@ -263,17 +263,9 @@ bool TrafficVehicleController::touchingBus(const Footprint& me) const {
     const GameObject* bus = player();
     if (!bus || !within(bus->position(), me.position, me.length + 20)) return false;
     const Footprint b = busFootprint(*bus);
-    // Two boxes on the ground overlap unless one of their four axes separates them.
     constexpr float kTouch = 0.3f;
-    const Vec3 axes[4] = {me.forward, cross(Vec3::up(), me.forward), b.forward, cross(Vec3::up(), b.forward)};
-    const Vec3 d{b.position.x - me.position.x, 0, b.position.z - me.position.z};
-    for (const Vec3& ax : axes) {
-        auto extent = [&](const Footprint& f) {
-            return std::fabs(dot(f.forward, ax)) * f.length * 0.5f +
-                   std::fabs(dot(cross(Vec3::up(), f.forward), ax)) * f.width * 0.5f;
-        };
-        if (std::fabs(dot(d, ax)) > extent(me) + extent(b) + kTouch) return false;
-    }
+    if (!me.overlaps(b, kTouch)) return false;
+    const Vec3 d = b.position - me.position;
     // A bus against the vehicle's tail is left behind by driving on.
     return dot(d, me.forward) > -me.length * 0.25f;
 }
