@@ -73,7 +73,11 @@ TrafficVehicleController* soundSet(World& w, GameObject* car) {
     auto* clips = w.service<ClipLibrary>();
     auto source = [&](const char* name, const char* clip) {
         auto* ch = w.createObject(name, sounds)->addComponent<AudioChannel>();
-        ch->volume = 0.5f;
+        // Heard from the bus, fainter with distance: a street full of cars is a hum, not a roar.
+        ch->volume = 0.35f;
+        ch->spatial = true;
+        ch->minDistance = 8;
+        ch->maxDistance = 90;
         if (clips && clip) ch->setClip(clips->get(clip));
         return ch;
     };

@@ -1,6 +1,7 @@
 // Targets and expressions of the script language.
 #include <charconv>
 
+#include "platform/audio/AudioMixer.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Reflection.h"
 #include "platform/core/World.h"
@@ -189,6 +190,14 @@ std::string ScriptRunner::evaluate(const std::vector<std::string>& t, size_t& p)
         const std::string& text = arg("logged \"TEXT\"");
         size_t n = head == "logged" ? world_.log().count(text) : world_.log().countContaining(text);
         return std::to_string(n);
+    }
+    if (head == "audio") {
+        const std::string& what = arg("audio rms|clipped");
+        auto* mixer = world_.service<AudioMixer>();
+        requireHook(mixer != nullptr, "audio");
+        if (what == "rms") return formatNumber(mixer->rms());
+        if (what == "clipped") return formatNumber(mixer->clippedFraction());
+        throw ScriptError("unknown audio expression '" + what + "'");
     }
     if (head == "ads") {
         requireHook(bool(hooks_.ads), "ads");

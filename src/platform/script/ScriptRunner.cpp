@@ -7,6 +7,7 @@
 #include <ostream>
 #include <sstream>
 
+#include "platform/audio/AudioMixer.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Reflection.h"
 #include "platform/core/World.h"
@@ -132,6 +133,9 @@ void ScriptRunner::advance(int frames) {
 }
 
 int ScriptRunner::run(std::string_view text, std::string_view fileName) {
+    // `audio rms` and `audio clipped` measure the mix, which a run without a device only
+    // computes when asked to.
+    if (auto* mixer = world_.service<AudioMixer>()) mixer->metering = true;
     size_t lineNo = 0;
     size_t pos = 0;
     while (pos <= text.size()) {
