@@ -55,7 +55,9 @@ constexpr float kAgentFollowDistance = 4.0f;
 // Front bumper stops this far short of what holds a NavAgent vehicle.
 constexpr float kAgentStandoff = 0.5f;
 
-void TrafficVehicleController::onCreate() {
+void TrafficVehicleController::onCreate() { bind(); }
+
+void TrafficVehicleController::bind() {
     car_ = gameObject().getComponent<AiCarController>();
     mover_ = gameObject().getComponent<WaypointMover>();
     agent_ = gameObject().getComponent<NavAgent>();
@@ -68,6 +70,8 @@ void TrafficVehicleController::onDisable() {
 }
 
 void TrafficVehicleController::onStart() {
+    // The movers may have been added after this controller.
+    bind();
     if (AudioChannel* idle = idleEngineSound.get(); idle && idle->clip() && !idle->isPlaying()) {
         idle->loop = true;
         idle->play();

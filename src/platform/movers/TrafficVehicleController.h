@@ -102,6 +102,7 @@ private:
     float gapTo(const Footprint& me, const Footprint& other) const;
     float margin(const Footprint& me) const { return me.width * 0.5f + lookout.sideMargin; }
     GameObject* player() const;
+    void bind();
 
     static constexpr float kPathStep = 1.5f;
 
