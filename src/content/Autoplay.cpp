@@ -522,10 +522,24 @@ void Autoplay::drive() {
         if (++blockedFrames_ > 180) {
             blockedFrames_ = 0;
             backingFrames_ = 150;
-            milestone("stuck; backing up");
+            // Stuck at the same spot again (run wide into a kerb, facing the wrong way): after
+            // backing up, plan the way afresh from where the bus stands and how it faces.
+            if (stuckCount_ > 0 && distance(p, stuckAt_) < 8) {
+                stuckCount_ = 0;
+                replan_ = true;
+                milestone("stuck again; backing up, then planning afresh");
+            } else {
+                stuckCount_ = 1;
+                stuckAt_ = p;
+                milestone("stuck; backing up");
+            }
         }
     } else {
         blockedFrames_ = 0;
+    }
+    if (backingFrames_ == 0 && replan_) {
+        replan_ = false;
+        if (!planRoute()) return fail("no road leads to the stop at " + targetStop_->path());
     }
     if (backingFrames_ > 0) {
         --backingFrames_;

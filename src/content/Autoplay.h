@@ -90,6 +90,9 @@ private:
     int bypassBacking_ = 0;
     int blockedFrames_ = 0;   // wanting to move but standing still
     int backingFrames_ = 0;   // reversing out of a jam
+    int stuckCount_ = 0;      // jams in a row at about `stuckAt_`
+    Vec3 stuckAt_;
+    bool replan_ = false;     // plan the path afresh once the backing is done
     size_t pathIndex_ = 0;
     float steerAccum_ = 0;
     // What our fingers hold now: pointer id -> object.
