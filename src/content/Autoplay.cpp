@@ -380,10 +380,18 @@ void Autoplay::drive() {
             phase_ = Phase::Finishing;
             return;
         }
-        std::sort(stops.begin(), stops.end(), [&](GameObject* a, GameObject* b) {
-            return distance(a->position(), bus->position()) < distance(b->position(), bus->position());
-        });
-        targetStop_ = stops.front();
+        // The stop the shortest drive away, along the roads and the way the bus faces; a stop
+        // close by across the road may be a long way round.
+        GameObject* best = nullptr;
+        float shortest = 1e30f;
+        for (GameObject* stop : stops) {
+            targetStop_ = stop;
+            if (!planRoute()) continue;
+            float length = 0;
+            for (size_t i = 0; i + 1 < path_.size(); ++i) length += distance(path_[i], path_[i + 1]);
+            if (length < shortest) shortest = length, best = stop;
+        }
+        targetStop_ = best ? best : stops.front();
         if (!planRoute()) return fail("no road leads to the stop at " + targetStop_->path());
         milestone("heading for the stop " + targetStop_->name());
     }
