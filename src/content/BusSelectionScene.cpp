@@ -123,18 +123,18 @@ void buildBusSelection(World& w) {
 
     bindPress(*button(w, canvas, "BackButton", {-kHalfWidth + 90, kHalfHeight - 50}, {140, 70}, "BACK", kGrey), shop,
               "Back", "ButtonReleased");
-    bindPress(*button(w, canvas, "PrevButton", {-kHalfWidth + 240, -20}, {90, 110}, "<"), shop, "PrevVehicle",
+    bindPress(*button(w, canvas, "PrevButton", {-kHalfWidth + 240, 40}, {90, 110}, "<"), shop, "PrevVehicle",
               "ButtonReleased");
-    bindPress(*button(w, canvas, "NextButton", {kHalfWidth - 240, -20}, {90, 110}, ">"), shop, "NextVehicle",
+    bindPress(*button(w, canvas, "NextButton", {kHalfWidth - 240, 40}, {90, 110}, ">"), shop, "NextVehicle",
               "ButtonReleased");
-    bindPress(*button(w, canvas, "PlayButton", {kHalfWidth - 150, -kHalfHeight + 140}, {240, 90}, "PLAY", kGreen),
+    bindPress(*button(w, canvas, "PlayButton", {kHalfWidth - 150, -kHalfHeight + 165}, {240, 90}, "PLAY", kGreen),
               shop, "Play", "ButtonReleased");
 
-    GameObject* stats = panel(w, canvas, "Stats", {-kHalfWidth + 190, -kHalfHeight + 170}, {340, 220}, kPanel);
-    shop->SpeedBar = statRow(w, stats, "Speed", 75);
-    shop->engineBar = statRow(w, stats, "Engine", 25);
-    shop->SteerBar = statRow(w, stats, "Steering", -25);
-    shop->Powerbar = statRow(w, stats, "Power", -75);
+    GameObject* stats = panel(w, canvas, "Stats", {-kHalfWidth + 190, -kHalfHeight + 210}, {340, 180}, kPanel);
+    shop->SpeedBar = statRow(w, stats, "Speed", 60);
+    shop->engineBar = statRow(w, stats, "Engine", 20);
+    shop->SteerBar = statRow(w, stats, "Steering", -20);
+    shop->Powerbar = statRow(w, stats, "Power", -60);
 
     GameObject* lock = panel(w, canvas, "VehicleLock", {0, 120}, {300, 110}, {0, 0, 0, 0.6f});
     label(w, lock, "Text", {0, 22}, {280, 50}, "LOCKED", 36, kRed);
@@ -142,7 +142,7 @@ void buildBusSelection(World& w) {
     lock->setActive(false);
     shop->vehiclelock = lock;
 
-    Button* buy = button(w, canvas, "BuyButton", {0, -kHalfHeight + 140}, {240, 90}, "BUY");
+    Button* buy = button(w, canvas, "BuyButton", {0, -kHalfHeight + 165}, {240, 90}, "BUY");
     buy->onClick.addSender(shop, "BuyBtn");
     buy->gameObject().setActive(false);
     shop->Buybtn = &buy->gameObject();

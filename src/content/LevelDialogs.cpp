@@ -1,5 +1,5 @@
-// The dialogs of a level scene. They stand right of centre: the medium-rectangle ad that comes
-// with each of them is anchored at the left edge of the screen.
+// The dialogs of a level scene. They stand in the right half of the screen and above the banner:
+// the medium-rectangle ad that comes with each of them fills the left half.
 
 #include <string>
 
@@ -19,7 +19,7 @@ using namespace frontui;
 
 namespace {
 
-constexpr float kBoxX = 170;
+constexpr float kBoxX = 310;
 
 GameObject* levelDialog(World& w, GameObject* canvas, const char* name, Vec2 size, const std::string& title,
                         GameObject** box) {
@@ -41,8 +41,8 @@ void leaveButtons(World& w, GameObject* box, GameControler* ctl, float y) {
 void objective(World& w, LevelUi& ui) {
     GameControler* ctl = ui.controller;
     GameObject* box = nullptr;
-    ui.objectiveDialog = levelDialog(w, ui.canvas, "ObjectiveDialog", {620, 380}, "OBJECTIVE", &box);
-    label(w, box, "Text", {0, 40}, {580, 150},
+    ui.objectiveDialog = levelDialog(w, ui.canvas, "ObjectiveDialog", {600, 380}, "OBJECTIVE", &box);
+    label(w, box, "Text", {0, 40}, {560, 150},
           "Pick up the passengers waiting at the first stop and take them to the second. "
           "Drive through the stop's arrows and park inside its bay.",
           24);
@@ -60,17 +60,17 @@ void controlMode(World& w, LevelUi& ui) {
     const std::string hintText = "Follow the road to the stop marked on the map.";
 
     GameObject* box = nullptr;
-    GameObject* d = levelDialog(w, ui.canvas, "ControlDialog", {660, 340}, "CHOOSE CONTROLS", &box);
+    GameObject* d = levelDialog(w, ui.canvas, "ControlDialog", {620, 340}, "CHOOSE CONTROLS", &box);
     const struct {
         const char* name;
         const char* caption;
         const char* op;
         float x;
-    } choices[] = {{"TiltButton", "TILT", "TiltControl", -210},
+    } choices[] = {{"TiltButton", "TILT", "TiltControl", -200},
                    {"WheelButton", "WHEEL", "SteeringControl", 0},
-                   {"ArrowsButton", "ARROWS", "ButtonControl", 210}};
+                   {"ArrowsButton", "ARROWS", "ButtonControl", 200}};
     for (const auto& c : choices) {
-        Button* b = button(w, box, c.name, {c.x, -20}, {190, 150}, c.caption, kAccent);
+        Button* b = button(w, box, c.name, {c.x, -20}, {180, 150}, c.caption, kAccent);
         b->onClick.add(ctl, c.op);
         b->onClick.add(typing, "StartTyping", Arg(hintText));
     }

@@ -49,38 +49,38 @@ void buildDriving(World& w, LevelUi& ui) {
     GameControler* ctl = ui.controller;
     GameObject* controls = ui.controls;
 
-    Button* race = button(w, controls, "Accelerator", {560, -230}, {120, 210}, "GO", kGreen);
+    Button* race = button(w, controls, "Accelerator", {575, -140}, {100, 210}, "GO", kGreen);
     race->onPress.add(ctl, "RaceButtonPressed");
     race->onRelease.add(ctl, "RaceButtonReleased");
-    Button* reverse = button(w, controls, "Reverse", {420, -260}, {120, 150}, "REV", kPedal);
+    Button* reverse = button(w, controls, "Reverse", {335, -195}, {100, 100}, "REV", kPedal);
     reverse->onPress.add(ctl, "ReverseButtonPressed");
     reverse->onRelease.add(ctl, "ReverseButtonReleased");
 
-    Button* brake = button(w, controls, "Brake", {290, -280}, {120, 110}, "BRAKE", kRed);
+    Button* brake = button(w, controls, "Brake", {455, -175}, {120, 140}, "BRAKE", kRed);
     brake->onPress.add(ctl, "BreakButtonPressed");
     brake->onRelease.add(ctl, "BreakButtonReleased");
     ctl->originalBreak = &brake->gameObject();
     // Tilt mode leaves the left thumb free, so its brake sits where the steering would be.
-    Button* fake = button(w, controls, "TiltBrake", {-500, -260}, {160, 130}, "BRAKE", kRed);
+    Button* fake = button(w, controls, "TiltBrake", {-500, -175}, {160, 130}, "BRAKE", kRed);
     fake->onPress.add(ctl, "BreakButtonPressed");
     fake->onRelease.add(ctl, "BreakButtonReleased");
     fake->gameObject().setActive(false);
     ctl->fakeBreak = &fake->gameObject();
-    Button* hand = button(w, controls, "HandBrake", {420, -110}, {120, 80}, "HAND", kPedal);
+    Button* hand = button(w, controls, "HandBrake", {455, -55}, {120, 70}, "HAND", kPedal);
     hand->onPress.add(ctl, "BreakButtonPressed");
     hand->onRelease.add(ctl, "BreakButtonReleased");
     ctl->HandBreak = &hand->gameObject();
 
     // Manual gears: a lever that flips between D and R, and a shift button beside it.
-    GameObject* gears = panel(w, controls, "GearSelector", {290, -120}, {120, 170}, kPanel);
-    Button* d = pressButton(w, gears, "Drive", {0, 35}, {90, 80}, "D", kGreen, ctl, "DriveGearPress", "ButtonReleased");
-    Button* r = pressButton(w, gears, "ReverseGear", {0, 35}, {90, 80}, "R", kRed, ctl, "ReverseGearPress",
+    GameObject* gears = panel(w, controls, "GearSelector", {335, -60}, {100, 150}, kPanel);
+    Button* d = pressButton(w, gears, "Drive", {0, 35}, {90, 70}, "D", kGreen, ctl, "DriveGearPress", "ButtonReleased");
+    Button* r = pressButton(w, gears, "ReverseGear", {0, 35}, {90, 70}, "R", kRed, ctl, "ReverseGearPress",
                             "ButtonReleased");
     r->gameObject().setActive(false);
-    Button* toD = pressButton(w, gears, "ShiftToDrive", {0, -45}, {90, 60}, "to D", kGrey, ctl,
+    Button* toD = pressButton(w, gears, "ShiftToDrive", {0, -40}, {90, 60}, "to D", kGrey, ctl,
                               "DriveGearActivePress", "ButtonReleased");
     toD->gameObject().setActive(false);
-    Button* toR = pressButton(w, gears, "ShiftToReverse", {0, -45}, {90, 60}, "to R", kGrey, ctl,
+    Button* toR = pressButton(w, gears, "ShiftToReverse", {0, -40}, {90, 60}, "to R", kGrey, ctl,
                               "ReverseActivePress", "ButtonReleased");
     ctl->gearDrive = &d->gameObject();
     ctl->gearReverse = &r->gameObject();
@@ -88,13 +88,13 @@ void buildDriving(World& w, LevelUi& ui) {
     ctl->gearReverseActive = &toR->gameObject();
 
     // Steering: the buttons or the wheel, as the control-mode dialog decides; both hidden until then.
-    GameObject* steer = rect(w, controls, "SteerButtons", {-490, -260}, {300, 160});
+    GameObject* steer = rect(w, controls, "SteerButtons", {-490, -175}, {300, 150});
     pressButton(w, steer, "Left", {-75, 0}, {140, 140}, "<", kPedal, ctl, "LeftButtonPressed", "LeftButtonReleased");
     pressButton(w, steer, "Right", {75, 0}, {140, 140}, ">", kPedal, ctl, "RightButtonPressed", "RightButtonReleased");
     steer->setActive(false);
     ctl->steercontrols = steer;
 
-    GameObject* wheelObj = panel(w, controls, "SteeringWheel", {-480, -200}, {260, 260}, {0.12f, 0.12f, 0.14f, 0.9f},
+    GameObject* wheelObj = panel(w, controls, "SteeringWheel", {-480, -115}, {250, 250}, {0.12f, 0.12f, 0.14f, 0.9f},
                                  true);
     panel(w, wheelObj, "Spoke", {0, 0}, {240, 30}, kGrey);
     panel(w, wheelObj, "Top", {0, 110}, {40, 30}, kAccent);
@@ -109,9 +109,9 @@ void buildButtons(World& w, LevelUi& ui, CameraController* camera) {
     GameControler* ctl = ui.controller;
     GameObject* controls = ui.controls;
 
-    pressButton(w, controls, "Horn", {560, -50}, {110, 80}, "HORN", kBlue, ctl, "HornBtnClick", "HornBtnOff");
-    button(w, controls, "Radio", {440, 40}, {110, 70}, "RADIO", kBlue)->onClick.add(ctl, "radiobtn");
-    Button* cam = button(w, controls, "Camera", {560, 45}, {110, 80}, "CAM", kBlue);
+    pressButton(w, controls, "Horn", {575, 40}, {100, 70}, "HORN", kBlue, ctl, "HornBtnClick", "HornBtnOff");
+    button(w, controls, "Radio", {335, 40}, {100, 70}, "RADIO", kBlue)->onClick.add(ctl, "radiobtn");
+    Button* cam = button(w, controls, "Camera", {455, 40}, {100, 70}, "CAM", kBlue);
     cam->onClick.add(camera, "CamBtnClick");
     cam->onPress.addSender(camera, "cambtnpressed");
     cam->onRelease.addSender(camera, "cambtnUnpressed");
@@ -145,7 +145,7 @@ void buildHud(World& w, LevelUi& ui) {
     label(w, cashBox, "Dollar", {-130, 0}, {40, 50}, "$", 36, kGreen);
 
     // The stop logic shows the bar while it fills and hides it again.
-    GameObject* bar = panel(w, c, "StopBar", {0, kHalfHeight - 110}, {420, 30}, kGreen);
+    GameObject* bar = panel(w, c, "StopBar", {0, 125}, {420, 30}, kGreen);
     label(w, bar, "Text", {0, 0}, {400, 28}, "HOLD THE BAY", 20, kDark);
     ui.parkingBar = bar->getComponent<Image>();
     ui.parkingBar->setFillAmount(0);
@@ -155,19 +155,19 @@ void buildHud(World& w, LevelUi& ui) {
     label(w, ui.turnAround, "Text", {0, 0}, {540, 80}, "WRONG WAY - TURN AROUND", 34);
     ui.turnAround->setActive(false);
 
-    Button* door = button(w, c, "DoorButton", {0, -170}, {300, 100}, "OPEN DOOR", kAccent);
+    Button* door = button(w, c, "DoorButton", {0, -80}, {300, 100}, "OPEN DOOR", kAccent);
     door->onClick.add(ctl, "BusDoor");
     door->gameObject().setActive(false);
     ui.doorButton = &door->gameObject();
     ctl->busdoorbtn = ui.doorButton;
 
-    Button* fast = button(w, c, "SpeedUp", {0, -290}, {240, 80}, "HOLD TO HURRY", kBlue);
+    Button* fast = button(w, c, "SpeedUp", {0, -195}, {260, 80}, "HOLD TO HURRY", kBlue);
     fast->onPress.add(ctl, "SpeedUpPassenger", Arg(kBoardingSpeedUp));
     fast->onRelease.add(ctl, "SpeedUpReleased", Arg(1.0f));
     fast->gameObject().setActive(false);
     ui.speedUpButton = &fast->gameObject();
 
-    GameObject* dial = panel(w, ui.controls, "Speedometer", {120, -290}, {150, 110}, kDark);
+    GameObject* dial = panel(w, ui.controls, "Speedometer", {-200, -175}, {170, 140}, kDark);
     GameObject* needle = panel(w, dial, "Needle", {0, 0}, {8, 80}, kRed);
     // At rest the needle points to the left end of the dial; one degree clockwise per km/h.
     needle->setLocalEulerAngles({0, 0, 60});
