@@ -78,7 +78,8 @@ const char* roleOf(const GameObject& o, const World& w) {
     if (o.getComponent<Text>()) return "text";
     if (const auto* img = o.getComponent<Image>(); img && img->raycastTarget) return "touch area";
     for (const SpeedoMeterWorking* s : w.findComponents<SpeedoMeterWorking>(true))
-        if (s->needleSprite && s->needleSprite->gameObject().parent() == &o) return "speedometer";
+        if (s->needleSprite && o.getComponent<Image>() && s->needleSprite->gameObject().isChildOf(&o))
+            return "speedometer";
     return nullptr;
 }
 

@@ -53,11 +53,17 @@ void objective(World& w, LevelUi& ui) {
 // The three steering choices; each also types the driving hint into the hint line.
 void controlMode(World& w, LevelUi& ui) {
     GameControler* ctl = ui.controller;
-    GameObject* hint = label(w, ui.canvas, "Hint", {0, 120}, {760, 40}, "", 24, kDark);
-    auto* typing = hint->addComponent<TextTyping>();
+    // On a dark backdrop, so it reads over the street by day and by night; the route guide hides
+    // it a few seconds after it was typed.
+    GameObject* hintPanel = panel(w, ui.canvas, "HintPanel", {0, 125}, {720, 50}, {0.05f, 0.06f, 0.08f, 0.82f});
+    GameObject* hint = label(w, hintPanel, "Hint", {0, 0}, {700, 40}, "", 24, kWhite);
+    hintPanel->setActive(false);
+    ui.hintPanel = hintPanel;
+    // The typing runs on an object that stays active while the panel is hidden.
+    auto* typing = w.createObject("HintTyping", ui.canvas)->addComponent<TextTyping>();
     typing->text = hint->getComponent<Text>();
     typing->textSpeed = 0.04f;
-    const std::string hintText = "Follow the road to the stop marked on the map.";
+    const std::string hintText = "Follow the blue route on the map to the yellow beacon.";
 
     GameObject* box = nullptr;
     GameObject* d = levelDialog(w, ui.canvas, "ControlDialog", {620, 340}, "CHOOSE CONTROLS", &box);

@@ -9,6 +9,7 @@
 #include "platform/device/QualitySettings.h"
 #include "platform/render/HelpOverlay.h"
 #include "platform/render/KeyboardShortcuts.h"
+#include "platform/render/MapOverlay.h"
 #include "platform/ui/Camera.h"
 #include "platform/ui/Minimap.h"
 #include "platform/visual/SceneLighting.h"
@@ -59,9 +60,9 @@ SceneView Renderer::cameraView(const Camera& cam, int width, int height) {
 SceneView Renderer::minimapView(const Minimap& map, Vec2 min, Vec2 max) {
     SceneView v;
     const GameObject* target = map.target.get();
-    const Vec3 centre = target ? target->position() : Vec3{};
+    const Vec3 centre = map.fixedCentre ? map.centre : target ? target->position() : Vec3{};
     float yaw = 0;
-    if (target && map.rotateWithTarget) {
+    if (target && map.rotateWithTarget && !map.fixedCentre) {
         const Vec3 f = target->forward();
         yaw = std::atan2(f.x, f.z) * kRad2Deg;
     }
@@ -87,6 +88,11 @@ void Renderer::drawMinimap(const Minimap& map, Vec2 min, Vec2 max, UiPainter& p)
     SceneView v = minimapView(map, min, max);
     if (v.width <= 1 || v.height <= 1) return;
     scene_.render(list_, v);
+    MapOverlay::draw(p, map, v.proj * v.view, min, max);
+    if (map.fixedCentre) {
+        p.outline(min, max, 2, {1, 1, 1, 0.85f});
+        return;
+    }
     // The target at the centre, as an arrow along its heading (always up on a turning map).
     const Vec2 c{(min.x + max.x) * 0.5f, (min.y + max.y) * 0.5f};
     float angle = 0;
