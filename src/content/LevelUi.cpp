@@ -275,10 +275,6 @@ void buildRouteGuide(World& w, LevelUi& ui) {
     meshPart(w, beacon, "Ring", MeshShape::Cylinder, {3.2f, 0.4f, 3.2f}, {0, 40, 0}, {1, 0.78f, 0.1f, 1}, true);
     beacon->setActive(false);
     ui.route->beacon = beacon;
-    ui.route->minimap = ui.minimap;
-    ui.route->hintPanel = ui.hintPanel;
-    ui.route->hintText = ui.hintPanel->getComponentInChildren<Text>(true);
-    ui.route->fullMap = ui.fullMap;
 }
 
 }  // namespace
@@ -345,9 +341,14 @@ LevelUi buildLevelUi(World& w, SoundManager& sound, const LevelCameras& cameras)
     buildDriving(w, ui);
     buildButtons(w, ui, cameras.controller);
     buildHud(w, ui);
-    levelui::buildDialogs(w, ui);
-    buildMap(w, ui, cameras);
+    // Before the dialogs, so they cover its readout.
     buildRouteGuide(w, ui);
+    levelui::buildDialogs(w, ui);
+    ui.route->hintPanel = ui.hintPanel;
+    ui.route->hintText = ui.hintPanel->getComponentInChildren<Text>(true);
+    buildMap(w, ui, cameras);
+    ui.route->minimap = ui.minimap;
+    ui.route->fullMap = ui.fullMap;
     return ui;
 }
 

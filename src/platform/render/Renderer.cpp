@@ -107,10 +107,9 @@ void Renderer::drawMinimap(const Minimap& map, Vec2 min, Vec2 max, UiPainter& p)
     };
     const Vec2 tip = at(0, size), left = at(-size * 0.7f, -size * 0.8f), right = at(size * 0.7f, -size * 0.8f),
                notch = at(0, -size * 0.35f);
-    p.batch().quad({left, tip, tip, notch}, {Vec2{0, 0}, Vec2{0, 1}, Vec2{1, 1}, Vec2{1, 0}}, {1, 0.85f, 0.1f, 1},
-                   UiShade::Solid);
-    p.batch().quad({notch, tip, tip, right}, {Vec2{0, 0}, Vec2{0, 1}, Vec2{1, 1}, Vec2{1, 0}}, {1, 0.85f, 0.1f, 1},
-                   UiShade::Solid);
+    // Triangles: a quad of the batch is a parallelogram and would fill the notch.
+    p.triangle(left, tip, notch, {0.25f, 0.85f, 1, 1});
+    p.triangle(notch, tip, right, {0.25f, 0.85f, 1, 1});
     p.outline(min, max, 2, {1, 1, 1, 0.85f});
 }
 

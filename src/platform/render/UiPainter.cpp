@@ -12,12 +12,11 @@ constexpr float kSmallestText = 7;
 }  // namespace
 
 void UiPainter::triangle(Vec2 a, Vec2 b, Vec2 c, Color color) {
-    batch_.quad({a, b, c, c}, {Vec2{0, 0}, Vec2{0, 1}, Vec2{1, 1}, Vec2{1, 0}}, color, UiShade::Solid);
+    const Vec2 corners[3] = {a, b, c};
+    batch_.polygon(corners, 3, color);
 }
 
-void UiPainter::convex(const std::array<Vec2, 4>& corners, Color color) {
-    batch_.quad(corners, {Vec2{0, 0}, Vec2{0, 1}, Vec2{1, 1}, Vec2{1, 0}}, color, UiShade::Solid);
-}
+void UiPainter::convex(const std::array<Vec2, 4>& corners, Color color) { batch_.polygon(corners.data(), 4, color); }
 
 void UiPainter::line(Vec2 a, Vec2 b, float width, Color color) {
     const Vec2 d = b - a;
