@@ -12,6 +12,7 @@
 #include "platform/render/MapOverlay.h"
 #include "platform/ui/Camera.h"
 #include "platform/ui/Minimap.h"
+#include "platform/ui/UiRect.h"
 #include "platform/visual/SceneLighting.h"
 
 namespace sl {
@@ -148,8 +149,19 @@ void Renderer::render(World& world, int width, int height) {
     });
     if (const auto* net = world.service<SimulatedAdNetwork>())
         stats_.adOverlays = ads_.render(world, net->overlays(), painter);
-    if (const auto* keys = world.service<KeyboardShortcuts>(); keys && keys->helpVisible())
-        HelpOverlay::draw(world, keys->helpLines(world), painter);
+    if (const auto* keys = world.service<KeyboardShortcuts>()) {
+        // The button the arrow keys chose, ringed so the player sees where Return goes.
+        if (const GameObject* f = keys->focused())
+            if (const auto* r = f->getComponent<UiRect>()) {
+                Vec2 lo{1e30f, 1e30f}, hi{-1e30f, -1e30f};
+                for (const Vec3& c : r->worldCorners()) {
+                    lo = {std::min(lo.x, c.x), std::min(lo.y, c.y)};
+                    hi = {std::max(hi.x, c.x), std::max(hi.y, c.y)};
+                }
+                painter.outline({lo.x - 5, lo.y - 5}, {hi.x + 5, hi.y + 5}, 4, {1, 0.85f, 0.1f, 1});
+            }
+        if (keys->helpVisible()) HelpOverlay::draw(world, keys->helpLines(world), painter);
+    }
     batch_.end();
     scene_.endFrame();
 

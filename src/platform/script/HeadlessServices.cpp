@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "platform/adsdk/AdBackKey.h"
 #include "platform/adsdk/SimulatedAdNetwork.h"
 #include "platform/audio/AudioMixer.h"
 #include "platform/audio/ClipLibrary.h"
@@ -50,6 +51,7 @@ void installHeadlessServices(World& world, const ServiceOptions& options) {
     world.setService<AdSdk>(ads);
     UiSystem& ui = UiSystem::install(world);
     ui.setFullScreenBlocker([ads] { return ads->fullScreenShown(); });
+    world.addService(std::make_unique<AdBackKey>(*ads, *world.service<InputState>()));
 
     world.addService(std::make_unique<PhysicsWorld>(world));
     AudioMixer::install(world, AudioMixer::openBackend(options.audioDevice, world.log()));
