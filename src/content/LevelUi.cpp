@@ -223,16 +223,18 @@ void buildMap(World& w, LevelUi& ui, const LevelCameras& cameras) {
     mapUi->getComponent<Canvas>()->sortOrder = 2;
     // The full map draws the city again from the map camera's place, with the route over it.
     const Camera* mapCam = cameras.mapCamera->getComponent<Camera>();
-    // It stops above the banner, and lines up with the map camera's picture around it.
+    // The whole city in the part of the screen above the banner, on a dark ground that hides the
+    // map camera's own picture round it.
     constexpr float kBannerHeight = 100;
-    const float metresPerPixel = mapCam->orthographicSize / kHalfHeight;
-    GameObject* full = rect(w, mapUi, "FullMap", {0, kBannerHeight / 2}, {2 * kHalfWidth, 2 * kHalfHeight - kBannerHeight});
-    ui.fullMap = full->addComponent<Minimap>();
+    GameObject* full = panel(w, mapUi, "FullMap", {0, 0}, {2 * kHalfWidth, 2 * kHalfHeight}, kDark);
+    GameObject* area = rect(w, full, "Map", {0, kBannerHeight / 2}, {2 * kHalfWidth, 2 * kHalfHeight - kBannerHeight});
+    ui.fullMap = area->addComponent<Minimap>();
     ui.fullMap->fixedCentre = true;
-    ui.fullMap->centre = cameras.mapCamera->position() + Vec3{0, 0, kBannerHeight / 2 * metresPerPixel};
+    ui.fullMap->centre = cameras.mapCamera->position();
     ui.fullMap->rotateWithTarget = false;
-    ui.fullMap->range = (kHalfHeight - kBannerHeight / 2) * metresPerPixel;
-    GameObject* legend = panel(w, full, "Legend", {-kHalfWidth + 230, kHalfHeight - 50}, {420, 60}, {0, 0, 0, 0.6f});
+    ui.fullMap->range = mapCam->orthographicSize;
+    GameObject* legend = panel(w, area, "Legend", {-kHalfWidth + 230, kHalfHeight - 50 - kBannerHeight / 2}, {420, 60},
+                               {0, 0, 0, 0.6f});
     label(w, legend, "Text", {0, 0}, {400, 50}, "Yellow pin: next stop  -  blue arrow: your bus", 20, kWhite);
     full->setActive(false);
     Button* close = button(w, mapUi, "CloseMap", {kHalfWidth - 90, kHalfHeight - 50}, {140, 80}, "CLOSE", kRed);
