@@ -6,6 +6,7 @@
 #include "content/BusCatalogue.h"
 #include "content/FrontendUi.h"
 #include "driving/SoundManager.h"
+#include "frontend/ShownWithObject.h"
 #include "frontend/vehicleSelection.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Camera.h"
@@ -116,6 +117,15 @@ void buildBusSelection(World& w) {
     }
 
     label(w, canvas, "Title", {0, kHalfHeight - 50}, {600, 70}, "SELECT YOUR BUS", 44, kDark);
+    // The shown bus's name under the title: each plate comes and goes with its bus model.
+    for (int i = 0; i < sl::buses::kBusCount; ++i) {
+        GameObject* plate = panel(w, canvas, ("BusName" + std::to_string(i)).c_str(), {0, kHalfHeight - 115}, {360, 50},
+                                  kDark);
+        label(w, plate, "Text", {0, 0}, {340, 44}, sl::buses::kBuses[size_t(i)].name, 30, kAccent);
+        GameObject* model = vehicles->child(size_t(i));
+        plate->setActive(model->activeSelf());
+        model->addComponent<sl::ShownWithObject>()->shown = plate;
+    }
     GameObject* cash = panel(w, canvas, "Cash", {kHalfWidth - 160, kHalfHeight - 50}, {280, 64}, kDark);
     label(w, cash, "Label", {-80, 0}, {100, 50}, "CASH", 24, kAccent);
     shop->cashtext = label(w, cash, "cashtext", {50, 0}, {160, 50}, "0", 30)->getComponent<sl::Text>();
