@@ -132,10 +132,10 @@ void buildButtons(World& w, LevelUi& ui, CameraController* camera) {
     GameControler* ctl = ui.controller;
     GameObject* controls = ui.controls;
 
-    bindPress(*iconButton(w, controls, "Horn", {575, 40}, {100, 70}, "icon.horn", kBlue), ctl, "HornBtnClick",
+    bindPress(*iconButton(w, controls, "Horn", {575, 55}, {100, 70}, "icon.horn", kBlue), ctl, "HornBtnClick",
               "HornBtnOff");
-    iconButton(w, controls, "Radio", {335, 40}, {100, 70}, "icon.radio", kBlue)->onClick.add(ctl, "radiobtn");
-    Button* cam = iconButton(w, controls, "Camera", {455, 40}, {100, 70}, "icon.camera", kBlue);
+    iconButton(w, controls, "Radio", {335, 55}, {100, 70}, "icon.radio", kBlue)->onClick.add(ctl, "radiobtn");
+    Button* cam = iconButton(w, controls, "Camera", {455, 55}, {100, 70}, "icon.camera", kBlue);
     cam->onClick.add(camera, "CamBtnClick");
     cam->onPress.addSender(camera, "cambtnpressed");
     cam->onRelease.addSender(camera, "cambtnUnpressed");

@@ -163,6 +163,7 @@ void Renderer::render(World& world, int width, int height) {
         if (keys->helpVisible()) HelpOverlay::draw(world, keys->helpLines(world), painter);
     }
     batch_.end();
+    stats_.interfaceDraws = batch_.drawCalls();
     scene_.endFrame();
 
     const SceneStats& s = scene_.stats();
