@@ -11,7 +11,7 @@
 #include "platform/adsdk/SimulatedAdNetwork.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
-#include "platform/render/AdScreenSpace.h"
+#include "platform/ui/AdScreenSpace.h"
 #include "platform/script/HeadlessServices.h"
 #include "platform/script/SceneValidator.h"
 #include "platform/ui/Button.h"
