@@ -21,11 +21,11 @@ namespace {
 
 constexpr Color kStopColour{1, 0.78f, 0.1f, 1};
 constexpr Color kBusColour{0.25f, 0.85f, 1, 1};
-// Where the edge arrow may stand, in reference pixels from the centre: inside the screen, above
-// the banner, clear of the top row of buttons.
+// Where the edge arrow may stand, in reference pixels from the centre: inside the screen, below
+// the top row of buttons and above the wheel and pedals.
 constexpr float kArrowHalfWidth = 560;
 constexpr float kArrowTop = 200;
-constexpr float kArrowBottom = -230;
+constexpr float kArrowBottom = 60;
 
 float flatLength(Vec3 v) { return std::sqrt(v.x * v.x + v.z * v.z); }
 
@@ -181,11 +181,12 @@ void RouteGuide::updateEdgeArrow(const GameObject& stop) {
     if (local.z <= 0 && std::abs(dir.x) < 1e-3f) dir.x = 1;
     const float len = std::sqrt(dir.x * dir.x + dir.y * dir.y);
     dir = len > 1e-6f ? Vec2{dir.x / len, dir.y / len} : Vec2{1, 0};
-    // Out from the centre to the edge of the allowed box.
+    // Out from the middle of the allowed band to its edge.
+    const float middle = (kArrowTop + kArrowBottom) * 0.5f, halfHeight = (kArrowTop - kArrowBottom) * 0.5f;
     const float sx = std::abs(dir.x) > 1e-6f ? kArrowHalfWidth / std::abs(dir.x) : 1e9f;
-    const float sy = dir.y > 1e-6f ? kArrowTop / dir.y : dir.y < -1e-6f ? kArrowBottom / dir.y : 1e9f;
+    const float sy = std::abs(dir.y) > 1e-6f ? halfHeight / std::abs(dir.y) : 1e9f;
     const float s = std::min(sx, sy);
-    arrow->setLocalPosition({dir.x * s, dir.y * s, 0});
+    arrow->setLocalPosition({dir.x * s, middle + dir.y * s, 0});
     // The arrow's shape points up at rest.
     arrow->setLocalEulerAngles({0, 0, std::atan2(-dir.x, dir.y) * kRad2Deg});
 }
