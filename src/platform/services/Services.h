@@ -3,6 +3,7 @@
 // opens a window, runs headless, plays in a browser page or backs a test: only the audio device is
 // optional (silent unless asked for), and ads always come from the simulated ad network.
 
+#include <array>
 #include <string>
 
 #include "platform/script/ScriptRunner.h"
@@ -21,6 +22,12 @@ void installServices(World& world, const ServiceOptions& options = {});
 
 // The script runner's view of the installed services.
 ScriptHooks makeScriptHooks(World& world);
+
+class UiRect;
+
+// The rectangle's screen bounds as x, y, w, h in 1280 x 720 interface pixels, origin top left,
+// as scripts and the ad overlays measure.
+std::array<float, 4> interfaceRect(const World& world, const UiRect& r);
 
 // Every binding of every button and pointer-event entry, active or not, in creation order.
 std::vector<ScriptHooks::BoundControl> boundControls(World& world);
