@@ -33,7 +33,8 @@ class AdsFixture : public ::testing::Test {
         reach->setOverride(NetworkReachability::ViaLocalNetwork);
         world.addService(std::make_unique<LocalClock>([this] { return clockNow; }));
         // The move out of the boot scene needs somewhere to go.
-        if (!SceneRegistry::find(1)) SceneRegistry::add(1, "MainMenu", [](World&) {});
+        if (!SceneRegistry::find(kMainMenuScene))
+            SceneRegistry::add(kMainMenuScene, kShippedSceneNames[kMainMenuScene], [](World&) {});
     }
 
     // The boot scene, built but before its first frame.
