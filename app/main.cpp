@@ -5,6 +5,7 @@
 #include <fstream>
 #include <functional>
 #include <iostream>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -21,6 +22,7 @@
 #include "platform/device/AppControl.h"
 #include "platform/device/AppControl.h"
 #include "platform/device/Reachability.h"
+#include "content/KeyboardMap.h"
 #include "platform/render/DesktopApp.h"
 
 namespace {
@@ -79,6 +81,8 @@ int runAutoplay(sl::World& world, const CommandLine& cl, const std::function<voi
 int runWindow(sl::World& world, const CommandLine& cl) {
     sl::DesktopApp app;
     std::string error;
+    // The keys of the on-screen controls are the game's: handed to the desktop's shortcuts.
+    world.addService(std::make_unique<sl::KeyboardMap>(sl::content::keyboardMap()));
     if (!app.open(world, {}, error)) {
         std::fprintf(stderr, "stopline: %s (--headless plays without a display)\n", error.c_str());
         return 2;
@@ -121,6 +125,10 @@ int main(int argc, char** argv) {
             auto breaches = sl::validateScene(i);
             for (auto& b : breaches) std::printf("%s\n", sl::describe(b).c_str());
             total += breaches.size();
+        }
+        for (const std::string& p : sl::content::keyboardMapProblems(sl::content::keyboardMap())) {
+            std::printf("%s\n", p.c_str());
+            ++total;
         }
         std::printf(total ? "%zu breaches\n" : "all scenes valid\n", total);
         return total ? 1 : 0;

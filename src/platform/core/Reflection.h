@@ -4,12 +4,12 @@
 // through it.
 //
 // In a class's .cpp:
-//   SL_REGISTER_CLASS(Gate) {
-//       c.op("Open", &Gate::Open);
-//       c.field("barrier", &Gate::barrier);
+//   SL_REGISTER_CLASS(StartScreen) {
+//       c.op("PlayClicked", &StartScreen::PlayClicked);
+//       c.field("exitDialog", &StartScreen::exitDialog);
 //   }
 // Static process-wide values:
-//   SL_REGISTER_STATICS(Gate) { c.staticField("AllClosed", &Gate::AllClosed); }
+//   SL_REGISTER_STATICS(GameValues) { c.staticField("LevelOver", &GameValues::LevelOver); }
 
 #include <cstdio>
 #include <functional>

@@ -14,8 +14,8 @@ class World;
 
 struct Breach {
     int scene = -1;
-    std::string path;     // the object's path, "/Root/Group/Child"
-    std::string message;  // "<class>.<field>[2] is not set"
+    std::string path;     // the object's path, "/Level/Buses/Bus0"
+    std::string message;  // "StopPicker.stops[2] is not set"
 };
 
 std::vector<Breach> validateWorld(World& world);
