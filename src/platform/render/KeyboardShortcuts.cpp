@@ -133,6 +133,7 @@ const std::vector<std::pair<std::string, std::string>>& KeyboardShortcuts::gameK
         {"Escape", "Back"},
         {"Return", "Reset the bus"},
         {"F1", "This help"},
+        {"F10", "Frame rate"},
         {"F11", "Full screen"},
     };
     return k;

@@ -108,6 +108,15 @@ void Renderer::drawMinimap(const Minimap& map, Vec2 min, Vec2 max, UiPainter& p)
     p.outline(min, max, 2, {1, 1, 1, 0.85f});
 }
 
+void Renderer::drawReadout(UiPainter& p) {
+    // Top centre, above the interface's top row and clear of the banner's usual corners.
+    const float s = std::max(0.5f, float(height_) / 720.0f);
+    const float w = 120 * s, h = 26 * s;
+    const Vec2 lo{(float(width_) - w) * 0.5f, float(height_) - h - 2 * s}, hi{lo.x + w, lo.y + h};
+    p.rect(lo, hi, {0, 0, 0, 0.6f});
+    p.text(readout_, lo, hi, 18 * s, TextAlignment::MiddleCenter, {0.6f, 1, 0.6f, 1});
+}
+
 void Renderer::render(World& world, int width, int height) {
     width_ = std::max(width, 1);
     height_ = std::max(height, 1);
@@ -145,6 +154,7 @@ void Renderer::render(World& world, int width, int height) {
         stats_.adOverlays = ads_.render(world, net->overlays(), painter);
     if (const auto* keys = world.service<KeyboardShortcuts>(); keys && keys->helpVisible())
         HelpOverlay::draw(world, keys->helpLines(world), painter);
+    if (!readout_.empty()) drawReadout(painter);
     batch_.end();
     scene_.endFrame();
 

@@ -42,6 +42,8 @@ public:
     bool init(std::string& error);
     void render(World& world, int width, int height);
     const FrameStats& stats() const { return stats_; }
+    // A short line shown at the top of the screen over everything (the frame rate); empty for none.
+    void setReadout(std::string text) { readout_ = std::move(text); }
 
     // RGBA rows of the framebuffer, top row first (as image files store them).
     static std::vector<unsigned char> readPixels(int width, int height);
@@ -53,6 +55,7 @@ public:
 
 private:
     void drawMinimap(const Minimap& map, Vec2 min, Vec2 max, UiPainter& painter);
+    void drawReadout(UiPainter& painter);
 
     SceneCollector collector_;
     RenderList list_;
@@ -62,6 +65,7 @@ private:
     UiRenderer ui_;
     AdOverlayRenderer ads_;
     FrameStats stats_;
+    std::string readout_;
     int width_ = 1, height_ = 1;
 };
 

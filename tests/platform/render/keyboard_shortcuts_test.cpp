@@ -27,7 +27,7 @@ protected:
 
 TEST(KeyboardShortcutTable, EveryOperationHasOneKeyAndNoKeyTheGameReadsItself) {
     const std::set<std::string> reserved = {"Left", "Right", "A", "D", "Escape", "Return", "LeftControl",
-                                            "RightControl", KeyboardShortcuts::kHelpKey, "F11"};
+                                            "RightControl", KeyboardShortcuts::kHelpKey, "F10", "F11"};
     std::set<std::string> keysSeen, opsSeen;
     for (const Shortcut& s : KeyboardShortcuts::table()) {
         ASSERT_FALSE(s.keys.empty()) << s.label;
