@@ -9,6 +9,7 @@
 #include "platform/device/QualitySettings.h"
 #include "platform/render/HelpOverlay.h"
 #include "platform/render/KeyboardShortcuts.h"
+#include "platform/render/PassTimer.h"
 #include "platform/ui/Camera.h"
 #include "platform/ui/Minimap.h"
 #include "platform/visual/SceneLighting.h"
@@ -50,6 +51,7 @@ SceneView Renderer::cameraView(const Camera& cam, int width, int height) {
     } else {
         const float h = cam.orthographicSize;
         v.proj = Mat4::orthographic(-h * aspect, h * aspect, -h, h, cam.nearClip, cam.farClip);
+        v.sky = false;
     }
     v.width = width;
     v.height = height;
@@ -80,6 +82,7 @@ SceneView Renderer::minimapView(const Minimap& map, Vec2 min, Vec2 max) {
     v.height = int(std::ceil(h));
     v.fog = false;
     v.shadows = false;
+    v.sky = false;
     return v;
 }
 
@@ -118,6 +121,8 @@ void Renderer::drawReadout(UiPainter& p) {
 }
 
 void Renderer::render(World& world, int width, int height) {
+    PassTimer& timer = PassTimer::instance();
+    timer.begin();
     width_ = std::max(width, 1);
     height_ = std::max(height, 1);
     stats_ = {};
@@ -134,9 +139,11 @@ void Renderer::render(World& world, int width, int height) {
         v.shadowMapSize = shadowMapSize(level);
         v.shadows = v.shadowMapSize > 0;
         v.smoothShadows = smoothShadows(level);
+        timer.mark(PassTimer::Collect);
         scene_.render(list_, v);
+        timer.mark(PassTimer::Scene);
         stats_.camera = true;
-        stats_.shadows = v.shadows;
+        stats_.shadows = scene_.stats().shadows;
     } else {
         // Menus: no 3D view; the interface covers what the clear leaves.
         const SceneLighting& l = list_.lighting ? *list_.lighting : SceneRenderer::defaultLighting();
@@ -150,12 +157,18 @@ void Renderer::render(World& world, int width, int height) {
     stats_.interface = ui_.render(world, painter, [&](const Minimap& m, Vec2 lo, Vec2 hi) {
         drawMinimap(m, lo, hi, painter);
     });
+    if (timer.enabled()) {
+        batch_.flush();
+        timer.mark(PassTimer::Interface);
+    }
     if (const auto* net = world.service<SimulatedAdNetwork>())
         stats_.adOverlays = ads_.render(world, net->overlays(), painter);
     if (const auto* keys = world.service<KeyboardShortcuts>(); keys && keys->helpVisible())
         HelpOverlay::draw(world, keys->helpLines(world), painter);
     if (!readout_.empty()) drawReadout(painter);
     batch_.end();
+    timer.mark(PassTimer::Ads);
+    timer.end();
     scene_.endFrame();
 
     const SceneStats& s = scene_.stats();
