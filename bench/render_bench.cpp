@@ -5,8 +5,10 @@
 // glFinish and the time is wall time, since the rasteriser works in threads of its own.
 //
 // Counters: fps (level frames per second), clear_swap_fps (a loop that only clears and swaps, in
-// the same run), ratio (fps / clear_swap_fps), meshes and drawn (after culling), draw_calls (3D),
-// interface (elements drawn), ads (overlays drawn), shadows. Threads of llvmpipe: LP_NUM_THREADS.
+// the same run), ratio (fps / clear_swap_fps), cpu_ms (CPU time of all the process's threads per
+// frame, the simulation's step included: steadier than wall time on a busy machine), meshes and drawn (after culling), draw_calls (3D),
+// interface (elements drawn), ui_draw_calls (2D draws), ads (overlays drawn), shadows,
+// scenery_shadow_redraws (frames that drew the still scenery's shadow map anew). Threads of llvmpipe: LP_NUM_THREADS.
 // STOPLINE_BENCH_SHOT=/tmp/x- writes each case's last frame as /tmp/x-day4.png and so on;
 // STOPLINE_RENDER_TIMING=1 prints the time of each pass (with a glFinish after each).
 //
@@ -18,6 +20,8 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+
+#include <sys/resource.h>
 
 #include <epoxy/gl.h>
 
@@ -114,6 +118,14 @@ Bench& bench() {
 // Each case drives the same stretch of road from the same start.
 std::unique_ptr<Drive> drive(bool night) { return std::make_unique<Drive>(night); }
 
+// CPU time of the whole process, the rasteriser's threads included: on a shared machine the wall
+// time also counts other programs' turns, this does not.
+double processCpuSeconds() {
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) + double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) * 1e-6;
+}
+
 double clearAndSwapFps(sl::GameWindow& window, int frames) {
     const auto t0 = std::chrono::steady_clock::now();
     for (int i = 0; i < frames; ++i) {
@@ -157,14 +169,18 @@ void levelFrames(benchmark::State& state, bool night) {
     const double clearFps = clearAndSwapFps(b.window, 200);
     b.renderer->render(*d.world, kWidth, kHeight);
     glFinish();
+    const double cpu0 = processCpuSeconds();
     const auto t0 = std::chrono::steady_clock::now();
+    size_t redraws = 0;
     for (auto _ : state) {
         d.step();
         b.renderer->render(*d.world, kWidth, kHeight);
         b.window.swap();
         glFinish();
+        redraws += b.renderer->stats().stillShadowDraws;
     }
     const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    const double cpu = processCpuSeconds() - cpu0;
     if (const char* prefix = std::getenv("STOPLINE_BENCH_SHOT")) {
         b.renderer->render(*d.world, kWidth, kHeight);
         const auto px = sl::Renderer::readPixels(kWidth, kHeight);
@@ -176,12 +192,15 @@ void levelFrames(benchmark::State& state, bool night) {
     state.counters["fps"] = fps;
     state.counters["clear_swap_fps"] = clearFps;
     state.counters["ratio"] = clearFps > 0 ? fps / clearFps : 0;
+    state.counters["cpu_ms"] = state.iterations() ? cpu * 1000 / double(state.iterations()) : 0;
     state.counters["meshes"] = double(f.meshes);
     state.counters["drawn"] = double(f.drawn);
     state.counters["draw_calls"] = double(f.drawCalls);
     state.counters["interface"] = double(f.interface);
+    state.counters["ui_draw_calls"] = double(f.interfaceDrawCalls);
     state.counters["ads"] = double(f.adOverlays);
     state.counters["shadows"] = f.shadows ? 1 : 0;
+    state.counters["scenery_shadow_redraws"] = double(redraws);
 }
 
 // Argument: the quality preset (4, the default: shadows on; 1: off).

@@ -32,6 +32,7 @@ bool Renderer::init(std::string& error) {
     const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
     GlShader::setGles(version && std::strstr(version, "OpenGL ES"));
     if (!scene_.init(error)) return false;
+    if (!edges_.init(error)) return false;
     if (!batch_.init(error)) return false;
     // Without the font the game still plays; labels are simply not drawn.
     fonts_.load();
@@ -83,6 +84,8 @@ SceneView Renderer::minimapView(const Minimap& map, Vec2 min, Vec2 max) {
     v.fog = false;
     v.shadows = false;
     v.sky = false;
+    // Poles, lamps and wheels are a pixel or less from up here.
+    v.minRadius = 1.5f * r / h;
     return v;
 }
 
@@ -176,6 +179,8 @@ void Renderer::render(World& world, int width, int height) {
     stats_.drawn = s.drawn;
     stats_.drawCalls = s.drawCalls;
     stats_.triangles = s.triangles;
+    stats_.stillShadowDraws = s.stillShadowDraws;
+    stats_.interfaceDrawCalls = batch_.drawCalls();
 }
 
 std::vector<unsigned char> Renderer::readPixels(int width, int height) {

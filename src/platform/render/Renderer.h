@@ -9,6 +9,7 @@
 
 #include "platform/core/World.h"
 #include "platform/render/AdOverlayRenderer.h"
+#include "platform/render/EdgeSmoothing.h"
 #include "platform/render/FontLibrary.h"
 #include "platform/render/RenderList.h"
 #include "platform/render/SceneCollector.h"
@@ -27,17 +28,23 @@ struct FrameStats {
     size_t drawCalls = 0;   // 3D draw calls
     size_t triangles = 0;
     size_t interface = 0;   // interface elements drawn
+    size_t interfaceDrawCalls = 0;  // 2D draw calls (interface, ads, help)
+    size_t stillShadowDraws = 0;    // times the scenery's shadow map was drawn anew
     size_t adOverlays = 0;
     bool camera = false;
     bool shadows = false;
+    bool smoothEdges = false;
 };
 
 class Renderer {
 public:
-    // Shadow map sizes by quality preset; presets without shadows draw none. The top preset
-    // also smooths the shadows' edges.
+    // Shadow map sizes by quality preset; presets without shadows draw none, the top one a finer
+    // map. Every preset with shadows filters their edges (four comparisons blended in one lookup),
+    // so they have no stair steps.
     static int shadowMapSize(int qualityLevel);
-    static bool smoothShadows(int qualityLevel) { return qualityLevel >= 5; }
+    static bool smoothShadows(int qualityLevel) { return shadowMapSize(qualityLevel) > 0; }
+    // The top preset also smooths the 3D view's edges after drawing it.
+    static bool smoothEdges(int qualityLevel) { return qualityLevel >= 5; }
 
     bool init(std::string& error);
     void render(World& world, int width, int height);
@@ -60,6 +67,7 @@ private:
     SceneCollector collector_;
     RenderList list_;
     SceneRenderer scene_;
+    EdgeSmoothing edges_;
     UiBatch batch_;
     FontLibrary fonts_;
     UiRenderer ui_;

@@ -143,12 +143,12 @@ void SceneRenderer::gatherCasters(const RenderList& list, const Frustum& f, floa
     out.pack();
 }
 
-void SceneRenderer::gather(const RenderList& list, const Frustum& f, Vec3 eye) {
+void SceneRenderer::gather(const RenderList& list, const Frustum& f, Vec3 eye, float minRadius) {
     opaque_.reset();
     translucent_.reset();
     visible_.clear();
     for (const DrawItem& item : list.items) {
-        if (!f.sphereVisible(item.centre, item.radius)) continue;
+        if (item.radius < minRadius || !f.sphereVisible(item.centre, item.radius)) continue;
         visible_.push_back({drawOrder(item, eye), &item});
     }
     stats_.drawn += visible_.size();
@@ -336,7 +336,7 @@ void SceneRenderer::render(const RenderList& list, const SceneView& view) {
     }
 
     const Mat4 viewProj = view.proj * view.view;
-    gather(list, Frustum::fromViewProj(viewProj), view.eye);
+    gather(list, Frustum::fromViewProj(viewProj), view.eye, view.minRadius);
 
     const bool lamps = light.night && !list.lights.empty();
     GlShader& prog = program(shadows, lamps);

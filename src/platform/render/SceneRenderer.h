@@ -32,6 +32,7 @@ struct SceneView {
     float shadowRadius = 45;
     bool fog = true;
     bool sky = true;  // the sky's gradient, sun and clouds behind the meshes (perspective views)
+    float minRadius = 0;  // meshes smaller than this are not drawn (a far view's specks)
 };
 
 struct SceneStats {
@@ -82,7 +83,7 @@ private:
     };
 
     GpuMesh* meshFor(MeshKey key, const DrawItem* sample);
-    void gather(const RenderList& list, const Frustum& f, Vec3 eye);
+    void gather(const RenderList& list, const Frustum& f, Vec3 eye, float minRadius);
     // Shadow casters in the frustum: the still ones or those that move.
     void gatherCasters(const RenderList& list, const Frustum& f, float shadowRadius, bool still, Batches& out);
     void upload(const std::vector<MeshInstance>& data);
