@@ -7,6 +7,7 @@
 #include "platform/adsdk/SimulatedAdNetwork.h"
 #include "platform/core/GameObject.h"
 #include "platform/device/QualitySettings.h"
+#include "platform/render/AdScreenSpace.h"
 #include "platform/render/HelpOverlay.h"
 #include "platform/render/KeyboardShortcuts.h"
 #include "platform/render/PassTimer.h"
@@ -112,6 +113,27 @@ void Renderer::drawMinimap(const Minimap& map, Vec2 min, Vec2 max, UiPainter& p)
     p.batch().quad({notch, tip, tip, right}, {Vec2{0, 0}, Vec2{0, 1}, Vec2{1, 1}, Vec2{1, 0}}, {1, 0.85f, 0.1f, 1},
                    UiShade::Solid);
     p.outline(min, max, 2, {1, 1, 1, 0.85f});
+}
+
+std::vector<std::array<int, 4>> Renderer::coveredByAds(const World& world, const AdOverlays& ads) {
+    std::vector<std::array<int, 4>> out;
+    auto add = [&](Vec2 lo, Vec2 hi) {
+        // Whole pixels inside the rectangle only: its blended rim still shows what is behind.
+        const int x0 = int(std::ceil(lo.x)) + 1, y0 = int(std::ceil(lo.y)) + 1;
+        const int x1 = int(std::floor(hi.x)) - 1, y1 = int(std::floor(hi.y)) - 1;
+        if (x1 > x0 && y1 > y0) out.push_back({x0, y0, x1 - x0, y1 - y0});
+    };
+    if (ads.fullScreen) {
+        const Vec2 screen = Canvas::screenSize(world);
+        add({-2, -2}, {screen.x + 2, screen.y + 2});
+    }
+    for (const AdViewOverlay& v : ads.views) {
+        // A view's background is opaque unless the game gave it a see-through colour.
+        if (v.background.a > 0 && v.background.a < 0.999f) continue;
+        auto [lo, hi] = ad_screen::bounds(world, v.rect);
+        add(lo, hi);
+    }
+    return out;
 }
 
 void Renderer::drawReadout(UiPainter& p) {

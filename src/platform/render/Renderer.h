@@ -4,6 +4,7 @@
 // minimap inset, the ad overlays, and the keyboard help when it is asked for. Needs a current
 // GL 3.3 core or GLES 3.0 context.
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -57,6 +58,8 @@ public:
 
     // The view a camera gives of the scene in a viewport of this size.
     static SceneView cameraView(const Camera& camera, int width, int height);
+    // Framebuffer rectangles the ad overlays will cover opaquely (their inside, a pixel in).
+    static std::vector<std::array<int, 4>> coveredByAds(const World& world, const AdOverlays& ads);
     // The top-down view of the minimap, in a viewport from `min` to `max` (framebuffer pixels).
     static SceneView minimapView(const Minimap& map, Vec2 min, Vec2 max);
 

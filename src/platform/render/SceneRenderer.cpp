@@ -334,6 +334,18 @@ void SceneRenderer::render(const RenderList& list, const SceneView& view) {
     } else {
         glClear(GL_DEPTH_BUFFER_BIT);
     }
+    if (!view.covered.empty()) {
+        glClearDepthf(0);
+        for (const auto& r : view.covered) {
+            const int x0 = std::max(r[0], view.x), y0 = std::max(r[1], view.y);
+            const int x1 = std::min(r[0] + r[2], view.x + view.width), y1 = std::min(r[1] + r[3], view.y + view.height);
+            if (x1 <= x0 || y1 <= y0) continue;
+            glScissor(x0, y0, x1 - x0, y1 - y0);
+            glClear(GL_DEPTH_BUFFER_BIT);
+        }
+        glClearDepthf(1);
+        glScissor(view.x, view.y, view.width, view.height);
+    }
 
     const Mat4 viewProj = view.proj * view.view;
     gather(list, Frustum::fromViewProj(viewProj), view.eye, view.minRadius);

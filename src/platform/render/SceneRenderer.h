@@ -3,6 +3,7 @@
 // opaque meshes, then the translucent ones. Meshes are grouped by shape and drawn instanced, so
 // a city of thousands of boxes costs a handful of draw calls.
 
+#include <array>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -33,6 +34,9 @@ struct SceneView {
     bool fog = true;
     bool sky = true;  // the sky's gradient, sun and clouds behind the meshes (perspective views)
     float minRadius = 0;  // meshes smaller than this are not drawn (a far view's specks)
+    // Framebuffer rectangles (x, y, width, height) that something opaque will cover after the
+    // scene, such as an ad: their depth is set to the near plane, so no mesh is shaded there.
+    std::vector<std::array<int, 4>> covered;
 };
 
 struct SceneStats {
