@@ -143,8 +143,10 @@ void SceneRenderer::gatherCasters(const RenderList& list, const Frustum& f, floa
     out.pack();
 }
 
-void SceneRenderer::gather(const RenderList& list, const Frustum& f, Vec3 eye, float minRadius) {
+void SceneRenderer::gather(const RenderList& list, const Frustum& f, Vec3 eye, float minRadius,
+                           const Frustum* shadowBox) {
     opaque_.reset();
+    unshadowed_.reset();
     translucent_.reset();
     visible_.clear();
     for (const DrawItem& item : list.items) {
@@ -155,11 +157,16 @@ void SceneRenderer::gather(const RenderList& list, const Frustum& f, Vec3 eye, f
     // Near to far, so the rasteriser's depth test throws away hidden pixels before shading them;
     // translucent meshes then far to near, so they blend over what is behind them.
     std::sort(visible_.begin(), visible_.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-    for (const auto& [d, item] : visible_)
-        if (item->color.a >= 0.999f) opaque_.add(*item, instanceOf(*item));
+    for (const auto& [d, item] : visible_) {
+        if (item->color.a < 0.999f) continue;
+        // Wholly outside the sun's box nothing can shade it: the lookup would read lit anyway.
+        Batches& to = !shadowBox || shadowBox->sphereVisible(item->centre, item->radius) ? opaque_ : unshadowed_;
+        to.add(*item, instanceOf(*item));
+    }
     for (auto it = visible_.rbegin(); it != visible_.rend(); ++it)
         if (it->second->color.a < 0.999f) translucent_.add(*it->second, instanceOf(*it->second));
     opaque_.pack();
+    unshadowed_.pack();
     translucent_.pack();
 }
 
@@ -275,9 +282,11 @@ size_t SceneRenderer::setLightUniforms(GlShader& s, const RenderList& list, cons
     if (!light.night) return 0;
 
     // By day the sun drowns the street lamps; at night the nearest ones light their surroundings.
+    // Only lamps whose light reaches into the view take one of the few places.
+    const Frustum f = Frustum::fromViewProj(view.proj * view.view);
     std::vector<const LightItem*> near;
     for (const LightItem& l : list.lights)
-        if (l.range > 0 && l.intensity > 0) near.push_back(&l);
+        if (l.range > 0 && l.intensity > 0 && f.sphereVisible(l.position, l.range)) near.push_back(&l);
     const Vec3 eye = view.eye;
     auto score = [&](const LightItem* l) { return distance(l->position, eye) - l->range; };
     const size_t n = std::min(near.size(), size_t(kMaxLights));
@@ -348,9 +357,16 @@ void SceneRenderer::render(const RenderList& list, const SceneView& view) {
     }
 
     const Mat4 viewProj = view.proj * view.view;
-    gather(list, Frustum::fromViewProj(viewProj), view.eye, view.minRadius);
+    const Frustum shadowBox = Frustum::fromViewProj(shadow_.lightViewProj());
+    gather(list, Frustum::fromViewProj(viewProj), view.eye, view.minRadius, shadows ? &shadowBox : nullptr);
 
     const bool lamps = light.night && !list.lights.empty();
+    if (!unshadowed_.runs.empty()) {
+        GlShader& plain = program(false, lamps);
+        plain.use();
+        glUniformMatrix4fv(plain.uniform("uViewProj"), 1, GL_FALSE, viewProj.m.data());
+        setLightUniforms(plain, list, view, light);
+    }
     GlShader& prog = program(shadows, lamps);
     prog.use();
     glUniformMatrix4fv(prog.uniform("uViewProj"), 1, GL_FALSE, viewProj.m.data());
@@ -367,6 +383,12 @@ void SceneRenderer::render(const RenderList& list, const SceneView& view) {
 
     upload(opaque_.packed);
     drawRuns(opaque_.runs, false);
+    if (!unshadowed_.runs.empty()) {
+        program(false, lamps).use();
+        upload(unshadowed_.packed);
+        drawRuns(unshadowed_.runs, false);
+        prog.use();
+    }
     if (view.sky && view.clear) {
         drawSky(view, light);
         prog.use();

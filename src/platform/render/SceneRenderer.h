@@ -87,7 +87,9 @@ private:
     };
 
     GpuMesh* meshFor(MeshKey key, const DrawItem* sample);
-    void gather(const RenderList& list, const Frustum& f, Vec3 eye, float minRadius);
+    // The meshes in view, near to far; with a shadow box, those wholly outside it go to
+    // `unshadowed_`, drawn without the shadow lookup.
+    void gather(const RenderList& list, const Frustum& f, Vec3 eye, float minRadius, const Frustum* shadowBox);
     // Shadow casters in the frustum: the still ones or those that move.
     void gatherCasters(const RenderList& list, const Frustum& f, float shadowRadius, bool still, Batches& out);
     void upload(const std::vector<MeshInstance>& data);
@@ -116,6 +118,7 @@ private:
     size_t instanceCapacity_ = 0;
     std::unordered_map<MeshKey, std::unique_ptr<GpuMesh>> meshes_;
     Batches opaque_;
+    Batches unshadowed_;
     Batches translucent_;
     Batches casters_;
     Batches movingCasters_;
