@@ -167,8 +167,13 @@ void levelFrames(benchmark::State& state, bool night) {
     }
     d.world->service<sl::QualitySettings>()->setQualityLevel(int(state.range(0)));
     const double clearFps = clearAndSwapFps(b.window, 200);
-    b.renderer->render(*d.world, kWidth, kHeight);
-    glFinish();
+    // The rasteriser compiles its shader variants on first use; those frames are not play.
+    for (int i = 0; i < 30; ++i) {
+        d.step();
+        b.renderer->render(*d.world, kWidth, kHeight);
+        b.window.swap();
+        glFinish();
+    }
     const double cpu0 = processCpuSeconds();
     const auto t0 = std::chrono::steady_clock::now();
     size_t redraws = 0;

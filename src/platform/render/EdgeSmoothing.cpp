@@ -64,7 +64,7 @@ void EdgeSmoothing::release() {
 
 bool EdgeSmoothing::begin(int width, int height) {
     if (!vao_) return false;
-    if (width != width_ || height != height_ || !fbo_) {
+    if (width != width_ || height != height_) {
         release();
         glGenTextures(1, &color_);
         glBindTexture(GL_TEXTURE_2D, color_);
@@ -91,6 +91,7 @@ bool EdgeSmoothing::begin(int width, int height) {
         width_ = width;
         height_ = height;
     }
+    if (!fbo_) return false;
     glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
     return true;
 }

@@ -344,7 +344,9 @@ void SceneRenderer::render(const RenderList& list, const SceneView& view) {
         glClear(GL_DEPTH_BUFFER_BIT);
     }
     if (!view.covered.empty()) {
-        glClearDepthf(0);
+        // glClearDepthf is GLES and GL 4.1; desktop GL 3.3 has the double one.
+        auto clearDepth = [](float d) { GlShader::gles() ? glClearDepthf(d) : glClearDepth(d); };
+        clearDepth(0);
         for (const auto& r : view.covered) {
             const int x0 = std::max(r[0], view.x), y0 = std::max(r[1], view.y);
             const int x1 = std::min(r[0] + r[2], view.x + view.width), y1 = std::min(r[1] + r[3], view.y + view.height);
@@ -352,7 +354,7 @@ void SceneRenderer::render(const RenderList& list, const SceneView& view) {
             glScissor(x0, y0, x1 - x0, y1 - y0);
             glClear(GL_DEPTH_BUFFER_BIT);
         }
-        glClearDepthf(1);
+        clearDepth(1);
         glScissor(view.x, view.y, view.width, view.height);
     }
 
