@@ -7,7 +7,7 @@
 // Counters: fps (level frames per second), clear_swap_fps (a loop that only clears and swaps, in
 // the same run), ratio (fps / clear_swap_fps), cpu_ms (CPU time of all the process's threads per
 // frame, the simulation's step included: steadier than wall time on a busy machine), meshes and drawn (after culling), draw_calls (3D),
-// interface (elements drawn), ui_draw_calls (2D draws), ads (overlays drawn), shadows,
+// interface (elements drawn), ui_draws (2D draw calls), ads (overlays drawn), shadows,
 // scenery_shadow_redraws (frames that drew the still scenery's shadow map anew). Threads of llvmpipe: LP_NUM_THREADS.
 // STOPLINE_BENCH_SHOT=/tmp/x- writes each case's last frame as /tmp/x-day4.png and so on;
 // STOPLINE_RENDER_TIMING=1 prints the time of each pass (with a glFinish after each).
@@ -202,7 +202,7 @@ void levelFrames(benchmark::State& state, bool night) {
     state.counters["drawn"] = double(f.drawn);
     state.counters["draw_calls"] = double(f.drawCalls);
     state.counters["interface"] = double(f.interface);
-    state.counters["ui_draw_calls"] = double(f.interfaceDrawCalls);
+    state.counters["ui_draws"] = double(f.interfaceDraws);
     state.counters["ads"] = double(f.adOverlays);
     state.counters["shadows"] = f.shadows ? 1 : 0;
     state.counters["scenery_shadow_redraws"] = double(redraws);

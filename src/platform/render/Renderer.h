@@ -29,8 +29,8 @@ struct FrameStats {
     size_t drawCalls = 0;   // 3D draw calls
     size_t triangles = 0;
     size_t interface = 0;   // interface elements drawn
-    size_t interfaceDrawCalls = 0;  // 2D draw calls (interface, ads, help)
-    size_t stillShadowDraws = 0;    // times the scenery's shadow map was drawn anew
+    size_t interfaceDraws = 0;  // draw calls of the interface and ad overlays
+    size_t stillShadowDraws = 0;  // times the scenery's shadow map was drawn anew
     size_t adOverlays = 0;
     bool camera = false;
     bool shadows = false;

@@ -4,7 +4,7 @@
 // the camera moves. The outermost ring of texels is never drawn into: with clamped lookups, a
 // point outside the box then reads as lit.
 
-#include <epoxy/gl.h>
+#include "platform/render/GlApi.h"
 
 #include "platform/render/Mat4.h"
 
