@@ -156,8 +156,9 @@ void GameObject::setParent(GameObject* p, bool keepWorldPlacement) {
     refreshHierarchyActive(p ? p->activeInHierarchy_ : true);
 }
 
-void GameObject::attach(std::unique_ptr<Component> c, std::type_index type) {
+void GameObject::attach(std::unique_ptr<Component> c, std::type_index type, const detail::ComponentKind& kind) {
     Component* raw = c.get();
+    raw->kind_ = &kind;
     raw->go_ = this;
     raw->world_ = world_;
     raw->info_ = Reflection::find(type);

@@ -90,20 +90,20 @@ public:
     T* addComponent(A&&... args) {
         auto c = std::make_unique<T>(std::forward<A>(args)...);
         T* raw = c.get();
-        attach(std::move(c), typeid(T));
+        attach(std::move(c), typeid(T), detail::kindOf<T>());
         return raw;
     }
     template <class T>
     T* getComponent() const {
         for (auto& c : comps_)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !t->dying_) return t;
+            if (auto* t = componentAs<T>(c.get()); t && !t->dying_) return t;
         return nullptr;
     }
     template <class T>
     std::vector<T*> getComponents() const {
         std::vector<T*> out;
         for (auto& c : comps_)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !t->dying_) out.push_back(t);
+            if (auto* t = componentAs<T>(c.get()); t && !t->dying_) out.push_back(t);
         return out;
     }
     // Searches this object and its descendants, depth first.
@@ -119,7 +119,7 @@ public:
     void getComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const {
         if (!includeInactive && !activeInHierarchy_) return;
         for (auto& c : comps_)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !t->dying_) out.push_back(t);
+            if (auto* t = componentAs<T>(c.get()); t && !t->dying_) out.push_back(t);
         for (auto* ch : children_) ch->getComponentsInChildren<T>(out, includeInactive);
     }
     template <class T>
@@ -136,7 +136,7 @@ public:
 private:
     friend class World;
     GameObject(World& w, uint64_t id, std::string name);
-    void attach(std::unique_ptr<Component> c, std::type_index type);
+    void attach(std::unique_ptr<Component> c, std::type_index type, const detail::ComponentKind& kind);
     void markChanged();
     void refreshHierarchyActive(bool parentActive);
 

@@ -152,6 +152,9 @@ private:
     };
 
     void registerComponent(Component* c);
+    // One frame callback of every started, live component on `list`, in creation order. Those
+    // added by a call are not visited in this pass.
+    void callEach(const std::vector<Component*>& list, void (Component::*callback)());
 
     struct TypedEntry {
         Component* component;
@@ -163,7 +166,7 @@ private:
     };
     template <class T>
     static void* castTo(Component* c) {
-        return dynamic_cast<T*>(c);
+        return componentAs<T>(c);
     }
     const std::vector<TypedEntry>& typed(std::type_index type, void* (*cast)(Component*)) const;
     void awaken(GameObject& o);
@@ -191,6 +194,10 @@ private:
     std::vector<std::unique_ptr<GameObject>> objects_;  // creation order
     std::vector<GameObject*> roots_;
     std::vector<Component*> comps_;  // creation order
+    // The components whose class overrides each frame callback: subsets of comps_, in its order.
+    std::vector<Component*> frameComps_;
+    std::vector<Component*> physicsStepComps_;
+    std::vector<Component*> lateFrameComps_;
     std::vector<Component*> pendingStart_;
     std::vector<GameObject*> pendingDestroy_;
     std::vector<Component*> pendingComponentDestroy_;
