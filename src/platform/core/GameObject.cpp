@@ -8,7 +8,7 @@
 namespace sl {
 
 GameObject::GameObject(World& w, uint64_t id, std::string name)
-    : world_(&w), id_(id), name_(std::move(name)) {}
+    : world_(&w), id_(id), name_(std::move(name)), moved_(w.transformEpoch_) {}
 
 GameObject::~GameObject() = default;
 
@@ -36,7 +36,19 @@ void GameObject::refreshHierarchyActive(bool parentActive) {
         if (c->parent_ == this) c->refreshHierarchyActive(activeInHierarchy_);
 }
 
-void GameObject::markChanged() { ++version_; }
+void GameObject::markChanged() {
+    ++version_;
+    stampMoved(world_->transformEpoch_);
+}
+
+// Every stamp below an object is at least the object's own, so a subtree already stamped in
+// this epoch is stamped throughout and the walk stops there: moving an object many times
+// between two reads costs one walk of its subtree.
+void GameObject::stampMoved(uint64_t epoch) {
+    if (moved_ == epoch) return;
+    moved_ = epoch;
+    for (GameObject* c : children_) c->stampMoved(epoch);
+}
 
 void GameObject::setLocalPosition(Vec3 p) {
     localPos_ = p;

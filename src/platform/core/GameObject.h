@@ -67,6 +67,10 @@ public:
     void lookAt(Vec3 target, Vec3 up = Vec3::up());
     // Bumped whenever this object's transform is set by code; physics uses it to spot teleports.
     uint32_t transformVersion() const { return version_; }
+    // The world's transform epoch (World::closeTransformEpoch) when this object last moved in
+    // the world: its own transform was set, an ancestor's was, or it was re-parented. A reader
+    // that last looked when the epoch closed at E has nothing new to see here while this is <= E.
+    uint64_t movedStamp() const { return moved_; }
 
     // Hierarchy.
     GameObject* parent() const { return parent_; }
@@ -138,6 +142,7 @@ private:
     GameObject(World& w, uint64_t id, std::string name);
     void attach(std::unique_ptr<Component> c, std::type_index type, const detail::ComponentKind& kind);
     void markChanged();
+    void stampMoved(uint64_t epoch);
     void refreshHierarchyActive(bool parentActive);
 
     World* world_;
@@ -153,6 +158,7 @@ private:
     Quat localRot_;
     Vec3 localScale_ = Vec3::one();
     uint32_t version_ = 0;
+    uint64_t moved_ = 0;
     GameObject* parent_ = nullptr;
     std::vector<GameObject*> children_;
     std::vector<std::unique_ptr<Component>> comps_;

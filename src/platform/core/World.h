@@ -80,6 +80,11 @@ public:
     }
     const std::vector<Component*>& allComponents() const { return comps_; }
 
+    // ---- what moved: transform changes are stamped with the open epoch (GameObject::movedStamp).
+    // A reader closes the epoch and keeps the value it got; objects stamped above the value it
+    // kept the time before moved in between.
+    uint64_t closeTransformEpoch() { return transformEpoch_++; }
+
     // ---- building: lifecycle calls wait until the whole batch exists
     void beginBuild();
     void endBuild();
@@ -185,6 +190,7 @@ private:
     Random random_;
     bool focused_ = true;
     uint64_t nextId_ = 1;
+    uint64_t transformEpoch_ = 1;
     int building_ = 0;
     size_t buildStart_ = 0;
     int scene_ = -1;
