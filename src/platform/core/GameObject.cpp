@@ -39,6 +39,17 @@ void GameObject::refreshHierarchyActive(bool parentActive) {
 void GameObject::markChanged() {
     ++version_;
     stampMoved(world_->transformEpoch_);
+    forgetWorldPlacement();
+}
+
+void GameObject::noteCached() const {
+    for (const GameObject* o = this; o && !o->cachedBelow_; o = o->parent_) o->cachedBelow_ = true;
+}
+
+void GameObject::forgetWorldPlacement() {
+    if (!cachedBelow_) return;
+    cachedBelow_ = posCached_ = rotCached_ = false;
+    for (GameObject* c : children_) c->forgetWorldPlacement();
 }
 
 // Every stamp below an object is at least the object's own, so a subtree already stamped in
@@ -75,9 +86,25 @@ Vec3 GameObject::inverseTransformPoint(Vec3 world) const {
     return {safeDiv(p.x, localScale_.x), safeDiv(p.y, localScale_.y), safeDiv(p.z, localScale_.z)};
 }
 
-Vec3 GameObject::position() const { return parent_ ? parent_->transformPoint(localPos_) : localPos_; }
+Vec3 GameObject::position() const {
+    if (!parent_) return localPos_;
+    if (!posCached_) {
+        worldPos_ = parent_->transformPoint(localPos_);
+        posCached_ = true;
+        noteCached();
+    }
+    return worldPos_;
+}
 
-Quat GameObject::rotation() const { return parent_ ? parent_->rotation() * localRot_ : localRot_; }
+Quat GameObject::rotation() const {
+    if (!parent_) return localRot_;
+    if (!rotCached_) {
+        worldRot_ = parent_->rotation() * localRot_;
+        rotCached_ = true;
+        noteCached();
+    }
+    return worldRot_;
+}
 
 Vec3 GameObject::lossyScale() const {
     return parent_ ? scaleBy(parent_->lossyScale(), localScale_) : localScale_;

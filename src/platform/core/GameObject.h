@@ -143,6 +143,8 @@ private:
     void attach(std::unique_ptr<Component> c, std::type_index type, const detail::ComponentKind& kind);
     void markChanged();
     void stampMoved(uint64_t epoch);
+    void noteCached() const;
+    void forgetWorldPlacement();
     void refreshHierarchyActive(bool parentActive);
 
     World* world_;
@@ -159,6 +161,14 @@ private:
     Vec3 localScale_ = Vec3::one();
     uint32_t version_ = 0;
     uint64_t moved_ = 0;
+    // The world position and rotation as last worked out, until this object or an ancestor moves.
+    // `cachedBelow_` is set on every ancestor of an object holding a cached value, so forgetting
+    // walks only where something is held.
+    mutable Vec3 worldPos_;
+    mutable Quat worldRot_;
+    mutable bool posCached_ = false;
+    mutable bool rotCached_ = false;
+    mutable bool cachedBelow_ = false;
     GameObject* parent_ = nullptr;
     std::vector<GameObject*> children_;
     std::vector<std::unique_ptr<Component>> comps_;
