@@ -4,6 +4,7 @@
 #include <atomic>
 #include <map>
 #include <set>
+#include <system_error>
 #include <thread>
 
 #include "platform/audio/ClipSynth.h"
@@ -30,13 +31,18 @@ public:
     }
     void start(std::vector<ClipRef> clips) {
         if (thread_.joinable()) return;
+        try {
+            thread_ = std::thread([this, clips] {
+                for (const ClipRef& c : clips) {
+                    if (stop_) return;
+                    c->samples();
+                }
+            });
+        } catch (const std::system_error&) {
+            return;  // no threads here (a browser build without them): clips are made when first heard
+        }
+        // Marked once the worker surely exists; one it finished already is ready and not waited for.
         for (const ClipRef& c : clips) c->setComingSoon();
-        thread_ = std::thread([this, clips = std::move(clips)] {
-            for (const ClipRef& c : clips) {
-                if (stop_) return;
-                c->samples();
-            }
-        });
     }
 
 private:
