@@ -57,16 +57,21 @@ BENCHMARK(BM_Frame)
     ->Args({100000, 1})
     ->Unit(benchmark::kMicrosecond);
 
-// range(0): components, of which one in ten ticks every frame and the rest hold data.
-void BM_FrameMostlyIdle(benchmark::State& state) {
-    const auto count = state.range(0);
-    sl::World world;
+// `count` components, of which one in ten ticks every frame and the rest hold data; started.
+void fillMostlyIdle(sl::World& world, int64_t count) {
     for (int64_t i = 0; i < count; ++i) {
         sl::GameObject* o = world.createObject("Thing");
         if (i % 10 == 0) o->addComponent<Ticker>();
         else o->addComponent<Holder>();
     }
     world.runFrame(1.0 / 60);
+}
+
+// range(0): components, as fillMostlyIdle makes them.
+void BM_FrameMostlyIdle(benchmark::State& state) {
+    const auto count = state.range(0);
+    sl::World world;
+    fillMostlyIdle(world, count);
     for (auto _ : state) world.runFrame(1.0 / 60);
     state.counters["per_component"] =
         benchmark::Counter(double(count), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
@@ -77,12 +82,7 @@ BENCHMARK(BM_FrameMostlyIdle)->ArgName("components")->Arg(1000)->Arg(10000)->Arg
 void BM_TypedLookupWhileComponentsChange(benchmark::State& state) {
     const auto count = state.range(0);
     sl::World world;
-    for (int64_t i = 0; i < count; ++i) {
-        sl::GameObject* o = world.createObject("Thing");
-        if (i % 10 == 0) o->addComponent<Ticker>();
-        else o->addComponent<Holder>();
-    }
-    world.runFrame(1.0 / 60);
+    fillMostlyIdle(world, count);
     sl::GameObject* newcomers = world.createObject("Newcomers");
     size_t found = 0;
     int added = 0;
