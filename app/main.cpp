@@ -87,6 +87,15 @@ int runWindow(sl::World& world, const CommandLine& cl) {
         std::fprintf(stderr, "stopline: %s (--headless plays without a display)\n", error.c_str());
         return 2;
     }
+    app.setUncapped(cl.uncapped);
+    // Printed however the run ends, a quit or an error included.
+    struct Report {
+        const sl::DesktopApp& app;
+        bool on;
+        ~Report() {
+            if (on) std::printf("%s\n", app.frameRate().reportLine().c_str());
+        }
+    } report{app, cl.fpsReport};
     if (cl.autoplay) return runAutoplay(world, cl, [&] { app.frame(kFrame); });
     return app.run(cl.frames);
 }
@@ -165,7 +174,9 @@ int main(int argc, char** argv) {
             rc = runHeadless(world, *cl);
         // The frame as the run left it, also after a failed check: that is when it is wanted most.
         if (!cl->screenshot.empty() && rc != 2) {
-            const int shot = sl::DesktopApp::screenshot(world, cl->screenshot, std::cout);
+            sl::FrameRate drawn;
+            const int shot = sl::DesktopApp::screenshot(world, cl->screenshot, std::cout, 1280, 720, &drawn);
+            if (cl->fpsReport) std::printf("%s\n", drawn.reportLine().c_str());
             if (rc == 0) rc = shot;
         }
         return rc;

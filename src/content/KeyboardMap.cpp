@@ -66,6 +66,7 @@ KeyboardMap keyboardMap() {
         {"Return", "Reset the bus / press the chosen button"},
         {"Arrows", "Choose a button (menus)"},
         {"F1", "This help"},
+        {"F10", "Frame rate"},
         {"F11", "Full screen"},
     };
     return m;

@@ -14,7 +14,7 @@ namespace {
 
 TEST(KeyboardMap, EveryOperationHasOneKeyAndNoKeyTheGameReadsItself) {
     const std::set<std::string> reserved = {"Left", "Right", "A", "D", "Escape", "Return", "LeftControl",
-                                            "RightControl", "F1", "F11"};
+                                            "RightControl", "F1", "F10", "F11"};
     std::set<std::string> keysSeen, opsSeen;
     for (const Shortcut& s : content::keyboardMap().shortcuts) {
         ASSERT_FALSE(s.keys.empty()) << s.label;
