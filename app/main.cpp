@@ -2,6 +2,7 @@
 // one, for scripts, automated play, validation and benchmarks.
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iostream>
@@ -43,13 +44,19 @@ void registerMissingScenes() {
 }
 
 int runScript(sl::World& world, const CommandLine& cl) {
-    std::ifstream in(cl.script);
-    if (!in) {
-        std::cerr << "stopline: cannot read script " << cl.script << "\n";
+    // A directory opens as a stream that reads nothing: it would play as an empty script.
+    std::error_code ec;
+    const bool isFile = std::filesystem::is_regular_file(cl.script, ec);
+    std::ifstream in(cl.script, std::ios::binary);
+    std::stringstream text;
+    if (isFile && in) text << in.rdbuf();
+    if (!isFile || !in || in.bad()) {
+        const char* why = std::filesystem::is_directory(cl.script, ec) ? "it is a directory"
+                          : !std::filesystem::exists(cl.script, ec)   ? "no such file"
+                                                                      : "it is not a readable file";
+        std::cerr << "stopline: cannot read script " << sl::ScriptRunner::printable(cl.script) << ": " << why << "\n";
         return 2;
     }
-    std::stringstream text;
-    text << in.rdbuf();
     sl::ScriptRunner runner(world, sl::makeScriptHooks(world), [&] { runFrame(world); }, std::cout, std::cerr);
     return runner.run(text.str(), cl.script);
 }

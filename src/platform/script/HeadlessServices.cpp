@@ -111,6 +111,10 @@ ScriptHooks makeScriptHooks(World& world) {
             return std::make_pair(c.x, c.y);
         };
         h.touchBlocked = [ui] { return ui->blocked(); };
+        h.coveredBy = [ui](GameObject& o) -> std::string {
+            PressCheck check = ui->checkPress(&o);
+            return !check.ok && check.hit ? check.hit->path() : std::string();
+        };
         h.boundControls = [&world] { return boundControls(world); };
         h.labelText = [](GameObject& o) -> std::string {
             Text* t = labelOf(o);

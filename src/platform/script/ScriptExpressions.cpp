@@ -35,14 +35,14 @@ std::string vecText(Vec3 v) {
 Component* ScriptRunner::liveComponent(std::string_view className) {
     if (!Reflection::find(className)) throw ScriptError("no class named " + std::string(className));
     Component* c = world_.firstLive(className);
-    if (!c) throw ScriptError("cannot find a live " + std::string(className));
+    if (!c) throw ScriptNotFound("cannot find a live " + std::string(className));
     return c;
 }
 
 GameObject* ScriptRunner::resolveBase(std::string_view base) {
     if (base == "player") {
         GameObject* p = world_.findWithTag("Player");
-        if (!p) throw ScriptError("cannot find the player's bus (no active object tagged Player)");
+        if (!p) throw ScriptNotFound("cannot find the player's bus (no active object tagged Player)");
         return p;
     }
     if (base.starts_with('/')) {
@@ -62,12 +62,12 @@ GameObject* ScriptRunner::resolveBase(std::string_view base) {
                 }
                 ++seen;
             }
-            if (!next) throw ScriptError("cannot find " + std::string(base));
+            if (!next) throw ScriptNotFound("cannot find " + std::string(base));
             cur = next;
             if (slash == std::string_view::npos) break;
             rest.remove_prefix(slash + 1);
         }
-        if (!cur) throw ScriptError("cannot find " + std::string(base));
+        if (!cur) throw ScriptNotFound("cannot find " + std::string(base));
         return cur;
     }
     if (base.starts_with('@')) {
@@ -89,7 +89,7 @@ GameObject* ScriptRunner::resolveBase(std::string_view base) {
             if (hasArg && b.argument != arg) continue;
             return b.object;
         }
-        throw ScriptError("cannot find an active control bound to " + std::string(base.substr(1)));
+        throw ScriptNotFound("cannot find an active control bound to " + std::string(base.substr(1)));
     }
     if (base.starts_with('#')) return &liveComponent(base.substr(1))->gameObject();
     size_t dot = base.find('.');
@@ -101,9 +101,9 @@ GameObject* ScriptRunner::resolveBase(std::string_view base) {
     if (!f->object) throw ScriptError(std::string(base) + " is not an object reference");
     if (f->isArray && idx == std::string_view::npos) throw ScriptError(std::string(base) + " is an array; pick an element with [i]");
     size_t i = idx == std::string_view::npos ? 0 : idx;
-    if (i >= f->size(*c)) throw ScriptError("cannot find " + std::string(base) + ": index out of range");
+    if (i >= f->size(*c)) throw ScriptNotFound("cannot find " + std::string(base) + ": index out of range");
     GameObject* o = f->object(*c, i);
-    if (!o) throw ScriptError("cannot find " + std::string(base) + ": the reference is empty");
+    if (!o) throw ScriptNotFound("cannot find " + std::string(base) + ": the reference is empty");
     return o;
 }
 
@@ -118,7 +118,7 @@ GameObject* ScriptRunner::resolveTarget(const std::string& target, bool) {
         size_t idx;
         if (!parseIndex(s.substr(0, colon), idx)) throw ScriptError("bad child index in " + target);
         GameObject* c = o->child(idx);
-        if (!c) throw ScriptError("cannot find " + target + ": " + o->path() + " has no child " + std::to_string(idx));
+        if (!c) throw ScriptNotFound("cannot find " + target + ": " + o->path() + " has no child " + std::to_string(idx));
         o = c;
     }
     return o;
