@@ -89,7 +89,17 @@ struct Reader {
 
 }  // namespace
 
+namespace {
+std::optional<std::string>& pathOverride() {
+    static std::optional<std::string> p;
+    return p;
+}
+}  // namespace
+
+void MapLayout::overridePath(std::optional<std::string> path) { pathOverride() = std::move(path); }
+
 std::string MapLayout::defaultPath() {
+    if (pathOverride()) return *pathOverride();
 #ifdef STOPLINE_DATA_DIR
     return std::string(STOPLINE_DATA_DIR) + "/city.json";
 #else
