@@ -160,7 +160,26 @@ std::string ScriptRunner::printable(std::string_view text) {
     return out;
 }
 
+void ScriptRunner::watchLogChecks(std::string_view text) {
+    // The log keeps a window of lines only; what the script will count is counted as it comes.
+    for (size_t pos = 0; pos < text.size();) {
+        size_t nl = text.find('\n', pos);
+        std::string_view line = text.substr(pos, nl == std::string_view::npos ? std::string_view::npos : nl - pos);
+        pos = nl == std::string_view::npos ? text.size() : nl + 1;
+        if (line.find("logged") == std::string_view::npos) continue;
+        std::vector<std::string> t;
+        try {
+            t = tokenize(line);
+        } catch (const ScriptError&) {
+            continue;  // reported when the line runs
+        }
+        for (size_t i = 0; i + 1 < t.size(); ++i)
+            if (t[i] == "logged" || t[i] == "logged~") world_.log().watch(t[i + 1], t[i] == "logged");
+    }
+}
+
 int ScriptRunner::run(std::string_view text, std::string_view fileName) {
+    watchLogChecks(text);
     size_t lineNo = 0;
     size_t pos = 0;
     while (pos <= text.size()) {

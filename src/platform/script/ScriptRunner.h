@@ -93,6 +93,7 @@ private:
                std::string& op, std::string& expected);
     void pressAt(GameObject& target, int phase);
     void requireUncovered(GameObject& target);
+    void watchLogChecks(std::string_view text);
     void requireHook(bool present, std::string_view what) const;
 
     World& world_;

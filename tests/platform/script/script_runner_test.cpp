@@ -27,7 +27,16 @@ struct Probe : sl::Component {
     void Say(std::string s) { lastText = std::move(s); }
 };
 
+// A chatty component: a hundred log lines a frame, as a level writes them.
+struct Chatter : sl::Component {
+    void onFrame() override {
+        for (int i = 0; i < 100; ++i) world().log().write(i % 2 ? "tick" : "tock " + std::to_string(i));
+    }
+};
+
 }  // namespace
+
+SL_REGISTER_CLASS(Chatter) {}
 
 SL_REGISTER_CLASS(Probe) {
     c.field("count", &Probe::count)
@@ -181,6 +190,21 @@ TEST_F(ScriptFixture, CallBeforeTheFirstFrameIsRefused) {
     EXPECT_EQ(probe->count, 0);
     EXPECT_EQ(run("frames 1\ncall Probe.Bump\n"), 0) << err.str();
     EXPECT_EQ(probe->count, 1);
+}
+
+// The log keeps a window of lines; a script's counts since its last clear stay exact past it.
+TEST_F(ScriptFixture, LoggedCountsStayExactBeyondTheLogWindow) {
+    world.createObject("Chatter")->addComponent<Chatter>();
+    EXPECT_EQ(run("frames 200\n"
+                  "expect logged \"tick\" == 10000\n"
+                  "expect logged~ tock == 10000\n"
+                  "log clear\n"
+                  "frames 1\n"
+                  "expect logged tick == 50\n"
+                  "expect logged~ \"tock 9\" == 5\n"),
+              0)
+        << err.str();
+    EXPECT_LE(world.log().lines().size(), 2 * sl::DebugLog::kDefaultWindow);
 }
 
 TEST_F(ScriptFixture, PrintWritesExpressionAndValue) {
