@@ -1,6 +1,7 @@
 #include "platform/prefs/MemoryPreferences.h"
 
 #include <charconv>
+#include <cmath>
 
 namespace sl {
 
@@ -19,7 +20,7 @@ float MemoryPreferences::getFloat(const std::string& key, float defaultValue) co
     auto it = values_.find(key);
     if (it == values_.end()) return defaultValue;
     const float* v = std::get_if<float>(&it->second);
-    return v ? *v : defaultValue;
+    return v && std::isfinite(*v) ? *v : defaultValue;
 }
 
 void MemoryPreferences::setFloat(const std::string& key, float value) {

@@ -28,12 +28,25 @@
 
 namespace sl {
 
+namespace {
+
+// What the store could not write or open is tried again between frames, never inside one.
+struct PrefsRetry final : WorldSystem {
+    explicit PrefsRetry(SqlitePreferences& p) : prefs(p) {}
+    void onFrameEnd(World&) override { prefs.retry(); }
+    SqlitePreferences& prefs;
+};
+
+}  // namespace
+
 void installHeadlessServices(World& world, const ServiceOptions& options) {
     world.random().seed(options.seed);
     if (options.dataDir.empty()) {
         world.addService<Preferences>(std::make_unique<MemoryPreferences>());
     } else {
-        world.addService<Preferences>(std::make_unique<SqlitePreferences>(prefsFilePath(options.dataDir), world.log()));
+        auto* prefs = world.addService<Preferences>(
+            std::make_unique<SqlitePreferences>(prefsFilePath(options.dataDir), world.log()));
+        world.addService(std::make_unique<PrefsRetry>(*static_cast<SqlitePreferences*>(prefs)));
     }
     world.addService(std::make_unique<AppControl>());
     world.addService(std::make_unique<ScreenInfo>());
