@@ -1,5 +1,7 @@
 // Targets and expressions of the script language.
 #include <charconv>
+#include <cstdlib>
+#include <fstream>
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Reflection.h"
@@ -189,6 +191,13 @@ std::string ScriptRunner::evaluate(const std::vector<std::string>& t, size_t& p)
         const std::string& text = arg("logged \"TEXT\"");
         size_t n = head == "logged" ? world_.log().count(text) : world_.log().countContaining(text);
         return std::to_string(n);
+    }
+    if (head == "rss") {
+        // The game's resident memory, for checks that a long run does not grow.
+        std::ifstream status("/proc/self/status");
+        for (std::string line; std::getline(status, line);)
+            if (line.rfind("VmRSS:", 0) == 0) return std::to_string(std::strtoll(line.c_str() + 6, nullptr, 10));
+        throw ScriptError("rss: the resident memory cannot be read here");
     }
     if (head == "ads") {
         requireHook(bool(hooks_.ads), "ads");
