@@ -27,7 +27,7 @@ for t in "${targets[@]}"; do
   if ! ASAN_OPTIONS="detect_leaks=1:allocator_may_return_null=0" UBSAN_OPTIONS="print_stacktrace=1" \
       "build/fuzz/fuzz/fuzz_$t" "$work" "$seeds" "${dict[@]}" -max_total_time="$seconds" -timeout=20 \
       -rss_limit_mb=2048 -max_len=8192 -print_final_stats=1 -artifact_prefix="build/fuzz/findings/$t-" \
-      2>&1 | tee "build/fuzz/fuzz_$t.log" | grep -E "^(#[0-9]+ +(INITED|DONE)|==[0-9]+==|SUMMARY|stat::)" ; then
+      2>&1 | tee "build/fuzz/fuzz_$t.log" | grep -E "^(#[0-9]+[[:space:]]+(INITED|DONE)|==[0-9]+==|SUMMARY|stat::)" ; then
     :
   fi
   if grep -qE "^==[0-9]+==ERROR|SUMMARY: |deadly signal|Test unit written" "build/fuzz/fuzz_$t.log"; then
