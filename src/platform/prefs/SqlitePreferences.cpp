@@ -352,7 +352,9 @@ void SqlitePreferences::change(const std::vector<PrefChange>& changes) {
     // This copy's values go stale while another copy plays: they are never written.
     if (lockHeldElsewhere_) return;
     for (const PrefChange& c : changes) pending_[c.key] = c.value;
-    if (upsert_) flush();
+    // After a failed write the next try waits for the retry interval: a busy database would
+    // otherwise cost its busy wait on every change.
+    if (upsert_ && !writeFailed_) flush();
     else retry();
 }
 
@@ -361,7 +363,11 @@ bool SqlitePreferences::flush() {
     if (pending_.empty()) return true;
     if (!upsert_) return false;
     std::string err;
-    if (!execOk(db_, "BEGIN IMMEDIATE", err)) {
+    // A lone statement is its own transaction; a group needs one around it.
+    const bool group = pending_.size() > 1;
+    if (group && !execOk(db_, "BEGIN IMMEDIATE", err)) {
+        writeFailed_ = true;
+        lastTry_ = std::chrono::steady_clock::now();
         reportUnsaved("could not save to " + path_ + " (" + err + ")");
         return false;
     }
@@ -386,14 +392,17 @@ bool SqlitePreferences::flush() {
             break;
         }
     }
-    if (ok && !execOk(db_, "COMMIT", err)) ok = false;
+    if (ok && group && !execOk(db_, "COMMIT", err)) ok = false;
     if (!ok) {
         std::string ignored;
         if (!sqlite3_get_autocommit(db_)) execOk(db_, "ROLLBACK", ignored);
+        writeFailed_ = true;
+        lastTry_ = std::chrono::steady_clock::now();
         reportUnsaved("could not save to " + path_ + " (" + err + ")");
         return false;
     }
     pending_.clear();
+    writeFailed_ = false;
     if (toldUnsaved_) {
         toldUnsaved_ = false;
         log_.write("prefs: " + path_ + " is saved again");

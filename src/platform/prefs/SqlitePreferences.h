@@ -16,8 +16,8 @@
 //   log says once that progress cannot be saved for now, and the store keeps trying to open it
 //   for writing.
 // - A write fails (disk full, database busy): the change is kept and written with the next
-//   write or retry, never dropped. A busy database is waited for a few milliseconds at most, so
-//   a save never holds up a frame.
+//   retry, together with every change made meanwhile, never dropped. A busy database is waited
+//   for a few milliseconds at most, once per retry interval, so a save never holds up a frame.
 // Retries come from retry(), which the world calls once a frame, at most every retrySeconds.
 //
 // Not thread-safe: the game touches preferences from its main thread only.
@@ -99,6 +99,7 @@ private:
     bool lockHeldElsewhere_ = false;
     bool loaded_ = false;          // cache_ holds what the file holds
     bool toldUnsaved_ = false;     // one line per stretch of not saving
+    bool writeFailed_ = false;     // the last write failed: wait for the retry
     int pageLimit_ = 0;
     double retrySeconds_ = 1.0;
     std::chrono::steady_clock::time_point lastTry_{};

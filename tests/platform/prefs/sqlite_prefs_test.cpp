@@ -344,6 +344,7 @@ void fillToThePageLimit(SqlitePreferences& prefs, const std::string& path) {
 TEST_F(SqlitePreferencesTest, WritesThatFailOnAFullDiskAreKeptAndWrittenTogetherLater) {
     {
         SqlitePreferences prefs(path(), log_);
+        prefs.setRetrySeconds(0);  // every change tries again, as a frame a second later would
         prefs.setInt("cash", 3000);
         fillToThePageLimit(prefs, path());
         log_.clearMemory();
@@ -389,8 +390,9 @@ TEST_F(SqlitePreferencesTest, ABusyDatabaseDefersTheWriteInsteadOfWaiting) {
     prefs.setInt("cash", 200);
     EXPECT_EQ(prefs.pendingWrites(), 1u);
     EXPECT_EQ(prefs.getInt("cash"), 200);
+    prefs.setInt("levelno", 2);  // waits for the retry instead of for the lock again
     prefs.retry();  // not due yet: nothing is tried inside the interval
-    EXPECT_EQ(prefs.pendingWrites(), 1u);
+    EXPECT_EQ(prefs.pendingWrites(), 2u);
 
     sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
     sqlite3_close(other);
