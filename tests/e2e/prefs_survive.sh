@@ -31,4 +31,19 @@ head -c 4096 /dev/urandom > "$data/prefs.sqlite"
 printf 'expect logged~ "was damaged" == 1\nexpect pref cash == absent\nset pref cash 5\nexpect pref cash == 5\nframes 2\n' > "$WORK/garbage.slscript"
 "$STOPLINE" --headless --script "$WORK/garbage.slscript" --data-dir "$data" || fail "garbage file not handled"
 ls "$data"/prefs.sqlite.damaged-* >/dev/null 2>&1 || fail "damaged file was not kept aside"
+# 4. Two copies on one data folder: the second shows the first one's progress read-only and
+#    never writes its stale values over it.
+data="$WORK/d"
+printf 'set pref cash 900\nprint pref cash\nwait 100000\n' > "$WORK/first.slscript"
+fifo2="$WORK/out2"; mkfifo "$fifo2"
+"$STOPLINE" --headless --script "$WORK/first.slscript" --data-dir "$data" > "$fifo2" &
+pid=$!
+read -r line < "$fifo2"
+[ "$line" = "pref cash = 900" ] || fail "unexpected output '$line'"
+printf 'expect logged~ "in use by another copy of the game" == 1\nexpect pref cash == 900\nset pref cash 5\nframes 120\n' \
+  > "$WORK/second.slscript"
+"$STOPLINE" --headless --script "$WORK/second.slscript" --data-dir "$data" || { kill "$pid"; fail "second copy"; }
+kill "$pid"; wait "$pid" 2>/dev/null || true
+printf 'expect pref cash == 900\n' > "$WORK/third.slscript"
+"$STOPLINE" --headless --script "$WORK/third.slscript" --data-dir "$data" || fail "the second copy wrote over the first"
 echo "prefs survive: ok"
