@@ -5,6 +5,13 @@
 
 namespace sl {
 
+namespace {
+bool nonFinite(const std::variant<int, float>& v) {
+    const float* f = std::get_if<float>(&v);
+    return f && !std::isfinite(*f);
+}
+}  // namespace
+
 int MemoryPreferences::getInt(const std::string& key, int defaultValue) const {
     auto it = values_.find(key);
     if (it == values_.end()) return defaultValue;
@@ -28,12 +35,13 @@ void MemoryPreferences::setFloat(const std::string& key, float value) {
 }
 
 bool MemoryPreferences::hasKey(const std::string& key) const {
-    return values_.count(key) != 0;
+    auto it = values_.find(key);
+    return it != values_.end() && !nonFinite(it->second);
 }
 
 std::string MemoryPreferences::describe(const std::string& key) const {
     auto it = values_.find(key);
-    if (it == values_.end()) return "absent";
+    if (it == values_.end() || nonFinite(it->second)) return "absent";
     if (const int* v = std::get_if<int>(&it->second)) return std::to_string(*v);
     // Shortest round-trip form, independent of the C locale (no decimal comma).
     char buf[64];

@@ -5,8 +5,9 @@
 // round) replaces both the value and its type, the way engine preference stores behave. Reading a
 // key as the other type gives the caller's default (0 / 0.0 without one), never a converted value,
 // so a wrongly typed read shows up as "not set" instead of as a silently rounded number. A stored
-// float that is not finite (a NaN or an infinity) reads as the default too: no setting of the
-// game means anything at those values.
+// float that is not finite (a NaN or an infinity) reads as not stored at all: no setting of the
+// game means anything at those values, and whoever puts a default in place of a missing key
+// puts it there too.
 // Nothing is ever deleted, and every write is final: there is no separate save step.
 
 #include <string>

@@ -143,16 +143,18 @@ TYPED_TEST(PreferencesContract, DescribePrintsFloatsAsShortestRoundTripText) {
 }
 
 // A NaN tilt sensitivity left tilt steering dead: no setting means anything at such a value.
-TYPED_TEST(PreferencesContract, NonFiniteFloatsAreStoredButReadAsTheDefault) {
+TYPED_TEST(PreferencesContract, NonFiniteFloatsReadAsNotStored) {
     const float cases[] = {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
                            -std::numeric_limits<float>::infinity()};
     for (float v : cases) {
         this->prefs().setFloat("tiltsens", v);
         EXPECT_EQ(this->prefs().getFloat("tiltsens", 1.0f), 1.0f) << v;
         EXPECT_EQ(this->prefs().getFloat("tiltsens"), 0.0f) << v;
-        EXPECT_TRUE(this->prefs().hasKey("tiltsens"));
+        EXPECT_FALSE(this->prefs().hasKey("tiltsens")) << v;
+        EXPECT_EQ(this->prefs().describe("tiltsens"), "absent") << v;
     }
-    EXPECT_EQ(this->prefs().describe("tiltsens"), "-inf");
+    this->prefs().setFloat("tiltsens", 1.5f);
+    EXPECT_EQ(this->prefs().getFloat("tiltsens"), 1.5f);
 }
 
 TYPED_TEST(PreferencesContract, ChangesSetTogetherAllTakeEffect) {

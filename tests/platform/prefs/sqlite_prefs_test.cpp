@@ -76,8 +76,8 @@ TEST_F(SqlitePreferencesTest, EveryValueAndItsTypeSurviveAReopen) {
     EXPECT_EQ(prefs.getInt("rateuscounter"), INT_MIN);
     EXPECT_EQ(prefs.getFloat("tiltsens"), 0.1f);
     EXPECT_EQ(prefs.getFloat("huge"), 3.4028235e38f);
-    EXPECT_EQ(prefs.describe("nan"), "nan");
-    EXPECT_EQ(prefs.getFloat("nan", 0.5f), 0.5f) << "a NaN on disk reads as the default";
+    EXPECT_EQ(prefs.describe("nan"), "absent") << "a NaN on disk reads as not stored";
+    EXPECT_EQ(prefs.getFloat("nan", 0.5f), 0.5f);
     EXPECT_EQ(prefs.getInt("levelno"), 5);
     EXPECT_EQ(prefs.getFloat("flip"), 2.5f);
     EXPECT_EQ(prefs.getInt("flip", -1), -1);
