@@ -6,15 +6,14 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iostream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "CommandLine.h"
+#include "platform/core/TextFile.h"
 #include "platform/core/World.h"
 #include "platform/prefs/DataDir.h"
 #include "platform/script/HeadlessServices.h"
@@ -31,6 +30,7 @@
 namespace {
 
 constexpr double kFrame = 1.0 / 60.0;
+constexpr size_t kMaxScriptBytes = 16u << 20;
 
 // Thrown out of a frame when the game asked to quit (the main menu's exit dialog).
 struct AppQuit {};
@@ -67,21 +67,14 @@ uint64_t clockSeed() {
 }
 
 int runScript(sl::World& world, const CommandLine& cl) {
-    // A directory opens as a stream that reads nothing: it would play as an empty script.
-    std::error_code ec;
-    const bool isFile = std::filesystem::is_regular_file(cl.script, ec);
-    std::ifstream in(cl.script, std::ios::binary);
-    std::stringstream text;
-    if (isFile && in) text << in.rdbuf();
-    if (!isFile || !in || in.bad()) {
-        const char* why = std::filesystem::is_directory(cl.script, ec) ? "it is a directory"
-                          : !std::filesystem::exists(cl.script, ec)   ? "no such file"
-                                                                      : "it is not a readable file";
+    std::string why;
+    const auto text = sl::readTextFile(cl.script, kMaxScriptBytes, why);
+    if (!text) {
         std::cerr << "stopline: cannot read script " << sl::ScriptRunner::printable(cl.script) << ": " << why << "\n";
         return 2;
     }
     sl::ScriptRunner runner(world, sl::makeScriptHooks(world), [&] { runFrame(world); }, std::cout, std::cerr);
-    return runner.run(text.str(), cl.script);
+    return runner.run(*text, cl.script);
 }
 
 // The computer plays from the boot scene to the end of one level and says what happens.

@@ -1,12 +1,11 @@
 #include "ads/AdsSettings.h"
 
 #include <cmath>
-#include <filesystem>
-#include <fstream>
 #include <nlohmann/json.hpp>
 #include <set>
 
 #include "ads/AdsManager.h"
+#include "platform/core/TextFile.h"
 
 #ifndef STOPLINE_DATA_DIR
 #define STOPLINE_DATA_DIR "."
@@ -129,17 +128,10 @@ void AdsSettings::overridePath(std::optional<std::string> path) {
 }
 
 AdsSettings AdsSettings::load(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::error_code ec;
-    if (!in || std::filesystem::is_directory(path, ec)) throw Error(path + ": cannot read the ad settings file");
-    std::string text;
-    char buf[16384];
-    while (in.read(buf, sizeof buf) || in.gcount() > 0) {
-        text.append(buf, size_t(in.gcount()));
-        if (text.size() > kMaxFileBytes) throw Error(path + ": the ad settings file is larger than 1 MB");
-    }
-    if (in.bad()) throw Error(path + ": cannot read the ad settings file");
-    return parse(text, path);
+    std::string why;
+    auto text = sl::readTextFile(path, kMaxFileBytes, why);
+    if (!text) throw Error(path + ": cannot read the ad settings file: " + why);
+    return parse(*text, path);
 }
 
 AdsSettings AdsSettings::parse(const std::string& text, const std::string& fileName) {

@@ -2,12 +2,12 @@
 
 #include <cmath>
 #include <cstdio>
-#include <filesystem>
-#include <fstream>
 #include <limits>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <queue>
+
+#include "platform/core/TextFile.h"
 
 namespace sl {
 
@@ -108,17 +108,10 @@ std::string MapLayout::defaultPath() {
 }
 
 MapLayout MapLayout::load(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::error_code ec;
-    if (!in || std::filesystem::is_directory(path, ec)) throw MapError(path + ": cannot be read");
-    std::string text;
-    char buf[65536];
-    while (in.read(buf, sizeof buf) || in.gcount() > 0) {
-        text.append(buf, size_t(in.gcount()));
-        if (text.size() > kMaxFileBytes) throw MapError(path + ": is larger than " + std::to_string(kMaxFileBytes >> 20) + " MB");
-    }
-    if (in.bad()) throw MapError(path + ": cannot be read");
-    return parse(text, path);
+    std::string why;
+    auto text = readTextFile(path, kMaxFileBytes, why);
+    if (!text) throw MapError(path + ": cannot be read: " + why);
+    return parse(*text, path);
 }
 
 MapLayout MapLayout::parse(const std::string& text, const std::string& sourceName) {
