@@ -12,7 +12,6 @@
 #include "driving/VehicleInputAdapter.h"
 #include "level/BusWorking.h"
 #include "level/GameCompleteScript.h"
-#include "level/checkparking.h"
 #include "platform/anim/Animator.h"
 #include "platform/audio/AudioChannel.h"
 #include "platform/audio/ClipLibrary.h"
@@ -22,10 +21,8 @@
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/VehiclePhysics.h"
 #include "platform/ui/Camera.h"
-#include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
-#include "platform/ui/UiRect.h"
 #include "platform/visual/MeshRenderer.h"
 #include "platform/visual/PointLight.h"
 #include "traffic/checkSignalForPlayer.h"
@@ -166,39 +163,6 @@ void boardingPath(World& w, GameObject* bus) {
     door->setTag("door");
 }
 
-// The bay check shows its seated passengers when it completes, and fills its own bar, which
-// lives on the bus so that it is on screen only while this bus is driven.
-void bayCheck(World& w, GameObject* bus, const BusWiring& wiring) {
-    GameObject* models = w.createObject("Passenger", bus);
-    const MeshColor shirts[] = {{0.8f, 0.2f, 0.2f, 1}, {0.2f, 0.5f, 0.8f, 1}, {0.3f, 0.7f, 0.3f, 1},
-                                {0.9f, 0.7f, 0.2f, 1}, {0.6f, 0.3f, 0.7f, 1}, {0.9f, 0.9f, 0.9f, 1}};
-    for (int i = 0; i < 6; ++i) {
-        const float z = kFirstRowZ - kRowPitch * float(i / 2);
-        const float x = i % 2 == 0 ? -kSeatX : kSeatX;
-        GameObject* p = meshPart(w, models, "Seated" + std::to_string(i), MeshShape::Cylinder, {0.45f, 0.9f, 0.45f},
-                                 {x, kBusFloor + 0.75f, z}, shirts[i]);
-        meshPart(w, p, "Head", MeshShape::Sphere, {0.3f, 0.3f, 0.3f}, {0, 0.6f, 0}, {0.85f, 0.68f, 0.55f, 1});
-        p->setActive(false);
-    }
-
-    GameObject* canvas = w.createObject("BayCheckCanvas", bus);
-    canvas->addComponent<Canvas>();
-    GameObject* bar = w.createObject("BayBar", canvas);
-    bar->setLocalPosition({0, 360 - 150, 0});
-    bar->addComponent<UiRect>(Vec2{360, 24});
-    auto* fill = bar->addComponent<Image>();
-    fill->color = {0.98f, 0.74f, 0.12f, 1};
-    fill->raycastTarget = false;
-    fill->setFillAmount(0);
-
-    auto* check = bus->addComponent<checkparking>();
-    check->parkingbar = fill;
-    check->controls = wiring.ui->controls;
-    check->gamecond = wiring.ui->result;
-    check->campos = wiring.camera;
-    check->controllers = wiring.ui->controller;
-}
-
 // The catalogue's stats shape the drive: top speed, engine power, steering lock and pulling force.
 void tune(VehiclePhysics& v, const buses::BusSpec& busSpec) {
     v.topSpeedKmh = 64 + 36 * busSpec.speed;
@@ -208,8 +172,6 @@ void tune(VehiclePhysics& v, const buses::BusSpec& busSpec) {
 }
 
 }  // namespace
-
-bool carriesBayCheck(int index) { return index == buses::kBusCount - 1; }
 
 GameObject* buildBus(World& w, GameObject* parent, int index, const buses::BusSpec& busSpec, const BusWiring& wiring) {
     const LevelUi& ui = *wiring.ui;
@@ -266,7 +228,6 @@ GameObject* buildBus(World& w, GameObject* parent, int index, const buses::BusSp
     speedo->needleSprite = ui.needle;
     speedo->sppedText = ui.speedText;
 
-    if (carriesBayCheck(index)) bayCheck(w, bus, wiring);
     return bus;
 }
 

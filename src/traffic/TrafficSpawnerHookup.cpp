@@ -1,6 +1,7 @@
 #include "traffic/TrafficSpawnerHookup.h"
 
 #include "level/PrefKeys.h"
+#include "level/VehicleManager.h"
 #include "platform/audio/AudioChannel.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
@@ -28,8 +29,8 @@ SL_REGISTER_CLASS(TrafficSpawnerHookup) {
 }
 
 void TrafficSpawnerHookup::onCreate() {
-    const int bus = world().service<Preferences>()->getInt(PrefKeys::vehicle);
-    player = AllVehicles->child(size_t(bus));
+    const int stored = world().service<Preferences>()->getInt(PrefKeys::vehicle);
+    player = AllVehicles->child(size_t(VehicleManager::busIndex(stored, AllVehicles->childCount())));
     TrafficSpawner::onCreate();
 }
 
