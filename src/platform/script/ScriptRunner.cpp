@@ -268,8 +268,8 @@ void ScriptRunner::runCommand(const std::vector<std::string>& t) {
     } else if (cmd == "press" || cmd == "release") {
         need(2, "press TARGET / release TARGET");
         GameObject* o = resolveTarget(t[1]);
-        // A finger already down comes up whatever has opened over the control since.
-        if (cmd == "press") requireUncovered(*o);
+        // A bare finger down or up lands on whatever lies there, as on the phone; only a click,
+        // which claims to reach its control, checks what covers it.
         pressAt(*o, cmd == "press" ? 0 : 2);
         advance(1);
     } else if (cmd == "click") {

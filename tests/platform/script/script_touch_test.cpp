@@ -76,14 +76,13 @@ TEST_F(TouchFixture, AControlThatHidesItselfOnPressIsStillReleased) {
     EXPECT_EQ(probe->presses, 2);
 }
 
-TEST_F(TouchFixture, ClickAndPressOnAControlUnderADialogFailNamingTheDialog) {
+TEST_F(TouchFixture, ClickOnAControlUnderADialogFailsNamingTheDialog) {
     button("Play", "Pressed");
     sl::GameObject* dialog = element("Dialog", {400, 300});
-    for (const char* cmd : {"click", "press"}) {
-        err.str("");
-        EXPECT_EQ(run(std::string("frames 1\n") + cmd + " /Canvas/Play\n"), 1) << cmd;
-        EXPECT_NE(err.str().find("t:2: /Canvas/Play is covered by /Canvas/Dialog"), std::string::npos) << err.str();
-    }
+    EXPECT_EQ(run("frames 1\nclick /Canvas/Play\n"), 1);
+    EXPECT_NE(err.str().find("t:2: /Canvas/Play is covered by /Canvas/Dialog"), std::string::npos) << err.str();
+    // A bare press is a finger put down there: it lands on the dialog, as it would on the phone.
+    EXPECT_EQ(run("press /Canvas/Play\nrelease /Canvas/Play\n"), 0) << err.str();
     EXPECT_EQ(probe->presses, 0);
     dialog->setActive(false);
     EXPECT_EQ(run("click /Canvas/Play\n"), 0) << err.str();
