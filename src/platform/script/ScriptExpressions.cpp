@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <fstream>
 
+#include "platform/audio/AudioMixer.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Reflection.h"
 #include "platform/core/World.h"
@@ -170,6 +171,14 @@ std::string ScriptRunner::evaluate(const std::vector<std::string>& t, size_t& p)
         return formatNumber(*f);
     }
     if (head == "scale") return formatNumber(resolveTarget(arg("scale TARGET"))->localScale().x);
+    if (head == "rect") {
+        GameObject* o = resolveTarget(arg("rect TARGET"));
+        requireHook(bool(hooks_.screenRect), "rect");
+        auto r = hooks_.screenRect(*o);
+        if (!r) throw ScriptError(o->path() + " has no interface rectangle");
+        return formatNumber((*r)[0]) + " " + formatNumber((*r)[1]) + " " + formatNumber((*r)[2]) + " " +
+               formatNumber((*r)[3]);
+    }
     if (head == "position") return vecText(resolveTarget(arg("position TARGET"))->position());
     if (head == "field") return fieldValue(arg("field Class.field"));
     if (head == "static") {
@@ -199,13 +208,22 @@ std::string ScriptRunner::evaluate(const std::vector<std::string>& t, size_t& p)
             if (line.rfind("VmRSS:", 0) == 0) return std::to_string(std::strtoll(line.c_str() + 6, nullptr, 10));
         throw ScriptError("rss: the resident memory cannot be read here");
     }
+    if (head == "audio") {
+        const std::string& what = arg("audio rms|clipped");
+        auto* mixer = world_.service<AudioMixer>();
+        requireHook(mixer != nullptr, "audio");
+        if (what == "rms") return formatNumber(mixer->rms());
+        if (what == "clipped") return formatNumber(mixer->clippedFraction());
+        throw ScriptError("unknown audio expression '" + what + "'");
+    }
     if (head == "ads") {
         requireHook(bool(hooks_.ads), "ads");
         std::vector<std::string> a;
-        // ads shown | ads banner UNIT | ads mrec | ads requests FORMAT UNIT
-        const std::string& what = arg("ads shown|banner UNIT|mrec|requests FORMAT UNIT");
+        // ads shown | ads banner UNIT | ads mrec | ads requests FORMAT UNIT | ads rect banner|mrec
+        const std::string& what = arg("ads shown|banner UNIT|mrec|requests FORMAT UNIT|rect banner|mrec");
         a.push_back(what);
         if (what == "banner") a.push_back(arg("ads banner UNIT"));
+        else if (what == "rect") a.push_back(arg("ads rect banner|mrec"));
         else if (what == "requests") {
             a.push_back(arg("ads requests FORMAT UNIT"));
             a.push_back(arg("ads requests FORMAT UNIT"));

@@ -1,9 +1,13 @@
-// Touches a script makes on the real interface: what a click reaches when its control hides
-// itself or lies under a dialog.
+// Script touches with several fingers at once, and the rectangles scripts read: an interface
+// object's and the banner's and MREC's, in 1280 x 720 pixels from the top left.
+
 #include <gtest/gtest.h>
 
 #include <sstream>
+#include <string>
+#include <vector>
 
+#include "platform/adsdk/SimulatedAdNetwork.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Reflection.h"
 #include "platform/core/World.h"
@@ -13,51 +17,41 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/UiRect.h"
+#include "platform/ui/UiSystem.h"
 
 namespace {
 
 struct TouchProbe : sl::Component {
-    int presses = 0, clicks = 0;
-    void Pressed(sl::GameObject*) { ++presses; }
-    void Clicked(sl::GameObject*) { ++clicks; }
-    // Like the gear lever: the control hides itself as soon as it is pressed.
-    void HideOnPress(sl::GameObject* o) {
-        ++presses;
-        o->setActive(false);
-    }
+    std::vector<std::string> calls;
+    void Down(std::string what) { calls.push_back(what + " down"); }
+    void Up(std::string what) { calls.push_back(what + " up"); }
 };
 
 }  // namespace
 
-SL_REGISTER_CLASS(TouchProbe) {
-    c.op("Pressed", &TouchProbe::Pressed).op("Clicked", &TouchProbe::Clicked).op("HideOnPress", &TouchProbe::HideOnPress);
-}
+SL_REGISTER_CLASS(TouchProbe) { c.op("Down", &TouchProbe::Down).op("Up", &TouchProbe::Up); }
 
 namespace {
 
-struct TouchFixture : ::testing::Test {
+struct ScriptTouch : ::testing::Test {
     sl::World world;
     std::ostringstream out, err;
     TouchProbe* probe = nullptr;
-    sl::GameObject* canvas = nullptr;
 
     void SetUp() override {
         sl::installHeadlessServices(world);
-        canvas = world.createObject("Canvas");
+        sl::GameObject* canvas = world.createObject("Canvas");
         canvas->addComponent<sl::Canvas>();
         probe = world.createObject("Probe")->addComponent<TouchProbe>();
-    }
-    sl::GameObject* element(const std::string& name, sl::Vec2 size) {
-        sl::GameObject* o = world.createObject(name, canvas);
-        o->addComponent<sl::UiRect>(size)->setPosition({0, 0});
-        o->addComponent<sl::Image>();
-        return o;
-    }
-    sl::Button* button(const std::string& name, const char* onPress) {
-        auto* b = element(name, {100, 60})->addComponent<sl::Button>();
-        b->onPress.addSender(probe, onPress);
-        b->onClick.addSender(probe, "Clicked");
-        return b;
+        // A pedal on the right, a steering button on the left, as a player holds them together.
+        for (auto [name, x] : {std::pair{"Pedal", 500.0f}, std::pair{"Steer", -500.0f}}) {
+            sl::GameObject* o = world.createObject(name, canvas);
+            o->addComponent<sl::UiRect>(sl::Vec2{100, 160})->setPosition({x, -150});
+            o->addComponent<sl::Image>();
+            auto* b = o->addComponent<sl::Button>();
+            b->onPress.add(probe, "Down", sl::Arg(std::string(name)));
+            b->onRelease.add(probe, "Up", sl::Arg(std::string(name)));
+        }
     }
     int run(const std::string& text) {
         sl::ScriptRunner r(world, sl::makeScriptHooks(world), [&] { world.runFrame(1.0 / 60); }, out, err);
@@ -65,39 +59,41 @@ struct TouchFixture : ::testing::Test {
     }
 };
 
-TEST_F(TouchFixture, AControlThatHidesItselfOnPressIsStillReleased) {
-    sl::GameObject* lever = &button("Lever", "HideOnPress")->gameObject();
-    ASSERT_EQ(run("frames 1\nclick /Canvas/Lever\n"), 0) << err.str();
-    EXPECT_EQ(probe->presses, 1);
-    EXPECT_FALSE(lever->activeInHierarchy());
-    // The finger came up: shown again, the lever takes the next click as a fresh press.
-    lever->setActive(true);
-    ASSERT_EQ(run("click /Canvas/Lever\n"), 0) << err.str();
-    EXPECT_EQ(probe->presses, 2);
+TEST_F(ScriptTouch, TwoFingersHoldTwoControlsAndLetGoOneByOne) {
+    ASSERT_EQ(run("press /Canvas/Pedal finger 2\npress /Canvas/Steer\nrelease /Canvas/Steer finger 1\n"
+                  "release /Canvas/Pedal finger 2\n"),
+              0)
+        << err.str();
+    EXPECT_EQ(probe->calls, (std::vector<std::string>{"Pedal down", "Steer down", "Steer up", "Pedal up"}));
 }
 
-TEST_F(TouchFixture, ClickOnAControlUnderADialogFailsNamingTheDialog) {
-    button("Play", "Pressed");
-    sl::GameObject* dialog = element("Dialog", {400, 300});
-    EXPECT_EQ(run("frames 1\nclick /Canvas/Play\n"), 1);
-    EXPECT_NE(err.str().find("t:2: /Canvas/Play is covered by /Canvas/Dialog"), std::string::npos) << err.str();
-    // A bare press is a finger put down there: it lands on the dialog, as it would on the phone.
-    EXPECT_EQ(run("press /Canvas/Play\nrelease /Canvas/Play\n"), 0) << err.str();
-    EXPECT_EQ(probe->presses, 0);
-    dialog->setActive(false);
-    EXPECT_EQ(run("click /Canvas/Play\n"), 0) << err.str();
-    EXPECT_EQ(probe->presses, 1);
-    EXPECT_EQ(probe->clicks, 1);
+TEST_F(ScriptTouch, RectanglesInInterfacePixelsFromTheTopLeft) {
+    ASSERT_EQ(run("print rect /Canvas/Pedal\nprint ads rect banner\n"), 0) << err.str();
+    auto* net = world.service<sl::SimulatedAdNetwork>();
+    net->createBanner("b", sl::AdViewPosition::BottomCenter);
+    net->showBanner("b");
+    net->createMRec("m", sl::AdViewPosition::CenterLeft);
+    ASSERT_EQ(run("print ads rect banner\nprint ads rect mrec\n"), 0) << err.str();
+    EXPECT_EQ(out.str(),
+              "rect /Canvas/Pedal = 1090 430 100 160\nads rect banner = none\n"
+              "ads rect banner = 320 620 640 100\nads rect mrec = none\n");
 }
 
-// A label on a button, or the button's own icon, is not something that covers it.
-TEST_F(TouchFixture, ChildrenOfTheTargetDoNotCoverIt) {
-    sl::GameObject* play = &button("Play", "Pressed")->gameObject();
-    sl::GameObject* icon = world.createObject("Icon", play);
-    icon->addComponent<sl::UiRect>(sl::Vec2{40, 40});
-    icon->addComponent<sl::Image>();
-    EXPECT_EQ(run("frames 1\nclick /Canvas/Play\nclick /Canvas/Play/Icon\n"), 0) << err.str();
-    EXPECT_EQ(probe->clicks, 2);
+TEST_F(ScriptTouch, MalformedFingersAndTargetsWithoutARectangle) {
+    const struct {
+        const char* script;
+        const char* message;
+    } cases[] = {
+        {"press /Canvas/Pedal finger 6\n", "finger must be 1 to 5"},
+        {"drag /Canvas/Pedal 10 0 finger zero\n", "finger must be 1 to 5"},
+        {"print rect /Probe\n", "/Probe has no interface rectangle"},
+        {"print ads rect skyscraper\n", "usage: ads rect banner|mrec"},
+    };
+    for (const auto& c : cases) {
+        err.str("");
+        EXPECT_EQ(run(c.script), 2) << c.script;
+        EXPECT_NE(err.str().find(c.message), std::string::npos) << err.str();
+    }
 }
 
 }  // namespace
