@@ -21,6 +21,8 @@ const char* usageText() {
            "  --data-dir DIR    where saved preferences live (default $XDG_DATA_HOME/stopline)\n"
            "  --seed N          seed for random draws, to repeat a run (default: a new one each launch)\n"
            "  --scene N         build index to start in (default 0, the boot scene)\n"
+           "  --fps-report      at exit, print the drawn frames' rate: fps: frames N median M p10 P min Q\n"
+           "  --uncapped        draw frames as fast as the machine can, not at 60 per second\n"
            "STOPLINE_CONTENT_DIR names the folder of the data files (city.json, ads.json) when they are\n"
            "not where the game was built.\n"
            "Without a display (DISPLAY and WAYLAND_DISPLAY unset) the game plays only headless, for\n"
@@ -54,6 +56,8 @@ std::optional<CommandLine> parseCommandLine(const std::vector<std::string>& args
         else if (a == "--validate") c.validate = true;
         else if (a == "--autoplay") c.autoplay = true;
         else if (a == "--help" || a == "-h") c.help = true;
+        else if (a == "--fps-report") c.fpsReport = true;
+        else if (a == "--uncapped") c.uncapped = true;
         else if (a == "--script") {
             auto v = value("--script");
             if (!v) return std::nullopt;

@@ -88,81 +88,21 @@ void pressUp(GameObject& o, bool click) {
 
 }  // namespace
 
-KeyboardShortcuts::KeyboardShortcuts(InputState& input, UiSystem& ui) : input_(input), ui_(ui) {}
+KeyboardShortcuts::KeyboardShortcuts(InputState& input, UiSystem& ui, KeyboardMap map)
+    : input_(input), ui_(ui), map_(std::move(map)) {}
 
 KeyboardShortcuts& KeyboardShortcuts::install(World& w) {
     if (auto* k = w.service<KeyboardShortcuts>()) return *k;
     UiSystem& ui = UiSystem::install(w);
-    return *w.addService(std::make_unique<KeyboardShortcuts>(*w.service<InputState>(), ui));
+    KeyboardMap map;
+    if (const KeyboardMap* m = w.service<KeyboardMap>()) map = *m;
+    else w.log().warn("keyboard: no keyboard map was handed in; only the on-screen controls work");
+    return *w.addService(std::make_unique<KeyboardShortcuts>(*w.service<InputState>(), ui, std::move(map)));
 }
 
-const std::vector<Shortcut>& KeyboardShortcuts::table() {
-    static const std::vector<Shortcut> t = {
-        // Driving.
-        {{"Up", "W"}, "Accelerator", {"RaceButtonPressed"}, true},
-        {{"Down", "S"}, "Reverse pedal", {"ReverseButtonPressed"}, true},
-        {{"Space"}, "Brake", {"BreakButtonPressed"}, true},
-        {{"G"}, "Gear", {"DriveGearPress", "ReverseGearPress", "DriveGearActivePress", "ReverseActivePress"}, false},
-        {{"H"}, "Horn", {"HornBtnClick"}, true},
-        {{"E"}, "Door", {"BusDoor"}, false},
-        {{"C"}, "Camera view", {"CamBtnClick", "CameraSwitchPressed", "cambtnpressed"}, false},
-        {{"M"}, "Map", {"zoom", "Cancle"}, false},
-        {{"Z"}, "Left indicator", {"leftSignal"}, false},
-        {{"X"}, "Right indicator", {"rightSignal"}, false},
-        {{"V"}, "Hazard lights", {"ParkingSignal"}, false},
-        {{"R"}, "Radio", {"radiobtn"}, false},
-        {{"F"}, "Speed up boarding / free cash", {"SpeedUpPassenger", "RewardVideo"}, true},
-        {{"J"}, "Boost", {"NosButtonPressed"}, true},
-        // Dialogs.
-        {{"P"}, "Play / pause / resume", {"PlayClicked", "vehicleSelection.Play", "PauseButtonClicked",
-                                          "ResumeButtonClicked"}, false},
-        {{"O"}, "OK / close / retry",
-         {"objectiveok", "lockedOKBtn", "Congrats_Ok", "LockDialogeOkBtn", "CashWarningBack", "ExitNo",
-          "RateUs_NotNow", "SettingClose", "RecheckInternetConnection"},
-         false},
-        {{"T"}, "Tilt steering", {"TiltControl"}, false},
-        {{"Y"}, "Steering wheel / day", {"SteeringControl", "DayMode"}, false},
-        {{"U"}, "Steering buttons / buy", {"ButtonControl", "BuyBtn"}, false},
-        {{"F5"}, "Restart", {"RestartButtonClicked"}, false},
-        {{"L"}, "Next level", {"NextLevelButtonClicked"}, false},
-        {{"Q"}, "Main menu / quit", {"MainMenuClicked", "Exityes"}, false},
-        {{"K"}, "Rate us", {"feedBack", "RateUs_IlikeIt"}, false},
-        // Menus.
-        {{"N"}, "Next bus / night", {"NextVehicle", "NightMode"}, false},
-        {{"B"}, "Previous bus", {"PrevVehicle"}, false},
-        {{"I"}, "Settings", {"SettingBtn"}, false},
-        {{"F2"}, "Privacy policy", {"PrivacyPolicy"}, false},
-        {{"F3"}, "More games", {"MoreApps"}, false},
-        {{"F6"}, "Sound on / off", {"soundNext"}, false},
-        {{"F7"}, "Music on / off", {"MusicNext"}, false},
-        {{"F8"}, "Transmission", {"TransmissionControl"}, false},
-        {{"F9"}, "Shadows", {"ShadowNext"}, false},
-        // Level selection: a digit picks its level (0 is level 10); the others by arrows + Return.
-        {{"1"}, "Level 1", {"LevelSelect(1)"}, false},
-        {{"2"}, "Level 2", {"LevelSelect(2)"}, false},
-        {{"3"}, "Level 3", {"LevelSelect(3)"}, false},
-        {{"4"}, "Level 4", {"LevelSelect(4)"}, false},
-        {{"5"}, "Level 5", {"LevelSelect(5)"}, false},
-        {{"6"}, "Level 6", {"LevelSelect(6)"}, false},
-        {{"7"}, "Level 7", {"LevelSelect(7)"}, false},
-        {{"8"}, "Level 8", {"LevelSelect(8)"}, false},
-        {{"9"}, "Level 9", {"LevelSelect(9)"}, false},
-        {{"0"}, "Level 10", {"LevelSelect(10)"}, false},
-    };
-    return t;
-}
+const std::vector<Shortcut>& KeyboardShortcuts::table() const { return map_.shortcuts; }
 
-const std::vector<std::pair<std::string, std::string>>& KeyboardShortcuts::gameKeys() {
-    static const std::vector<std::pair<std::string, std::string>> k = {
-        {"Left / A, Right / D", "Steer"},
-        {"Escape", "Back"},
-        {"Return", "Reset the bus / press the chosen button"},
-        {"Arrows", "Choose a button (menus)"},
-        {"F1", "This help"},
-        {"F11", "Full screen"},
-    };
-    return k;
-}
+const std::vector<std::pair<std::string, std::string>>& KeyboardShortcuts::gameKeys() const { return map_.gameKeys; }
 
 GameObject* KeyboardShortcuts::target(const World&, const Shortcut& s) const {
     if (ui_.blocked()) return nullptr;

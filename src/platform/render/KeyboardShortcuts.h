@@ -20,31 +20,25 @@
 #include "platform/core/Handle.h"
 #include "platform/core/World.h"
 #include "platform/device/InputState.h"
+#include "platform/device/KeyboardMap.h"
 
 namespace sl {
 
 class InputState;
 class UiSystem;
 
-struct Shortcut {
-    std::vector<std::string> keys;  // InputState key names
-    std::string label;
-    // "Operation" or "Class.Operation", as the bindings name them.
-    std::vector<std::string> operations;
-    bool hold = false;
-};
-
 class KeyboardShortcuts : public WorldSystem {
 public:
     static constexpr const char* kHelpKey = "F1";
 
-    KeyboardShortcuts(InputState& input, UiSystem& ui);
-    // Installs the shortcuts in a world with an interface; later calls return the same one.
+    KeyboardShortcuts(InputState& input, UiSystem& ui, KeyboardMap map);
+    // Installs the shortcuts in a world with an interface, with the keyboard map the game handed
+    // in as the world's KeyboardMap service; later calls return the same one.
     static KeyboardShortcuts& install(World& w);
 
-    static const std::vector<Shortcut>& table();
+    const std::vector<Shortcut>& table() const;
     // Keys the game reads itself, with what they do; shown first in the help.
-    static const std::vector<std::pair<std::string, std::string>>& gameKeys();
+    const std::vector<std::pair<std::string, std::string>>& gameKeys() const;
 
     void onInput(World& world) override;
 
@@ -69,6 +63,7 @@ private:
 
     InputState& input_;
     UiSystem& ui_;
+    KeyboardMap map_;
     bool help_ = false;
     std::map<std::string, ObjRef> held_;  // key -> the control it holds down
     ObjRef focus_;

@@ -83,8 +83,11 @@ void installHeadlessServices(World& world, const ServiceOptions& options) {
     world.addService(std::make_unique<AdBackKey>(*ads, *world.service<InputState>()));
 
     world.addService(std::make_unique<PhysicsWorld>(world));
-    AudioMixer::install(world, AudioMixer::openBackend(options.audioDevice, world.log()));
-    ClipLibrary::install(world);
+    AudioMixer* mixer = AudioMixer::install(world, AudioMixer::openBackend(options.audioDevice, world.log()));
+    ClipLibrary* clips = ClipLibrary::install(world);
+    // Somebody listens: the sounds are composed on a worker from now on, so that the first play
+    // of each (the menu's music in the first frame) never waits for it.
+    if (options.audioDevice && mixer->backend().wantsSamples()) clips->prepareInBackground();
 }
 
 namespace {

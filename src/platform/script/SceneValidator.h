@@ -15,7 +15,7 @@ class World;
 struct Breach {
     int scene = -1;
     std::string path;     // the object's path, "/Level/Buses/Bus0"
-    std::string message;  // "LevelManager.Parkings[2] is not set"
+    std::string message;  // "StopPicker.stops[2] is not set"
 };
 
 std::vector<Breach> validateWorld(World& world);

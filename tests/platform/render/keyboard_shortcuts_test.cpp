@@ -1,6 +1,6 @@
 // Keys press the on-screen control bound to their operation, the way a finger would.
 
-#include <set>
+#include <memory>
 
 #include "RenderFixture.h"
 #include "platform/adsdk/SimulatedAdNetwork.h"
@@ -10,9 +10,28 @@
 namespace sl {
 namespace {
 
+// A map of the mechanism's own, in the shapes the game's map uses: held and tapped keys, one key
+// for several screens' operations, a class-qualified operation, an operation with its argument.
+KeyboardMap testMap() {
+    KeyboardMap m;
+    m.shortcuts = {
+        {{"Up", "W"}, "Accelerator", {"RaceButtonPressed"}, true},
+        {{"E"}, "Door", {"BusDoor"}, false},
+        {{"P"}, "Play / pause / resume", {"Menu.Play", "PauseButtonClicked", "ResumeButtonClicked"}, false},
+        {{"2"}, "Level 2", {"LevelSelect(2)"}, false},
+    };
+    m.gameKeys = {{"Left / A, Right / D", "Steer"}};
+    return m;
+}
+
+World& withMap(World& w) {
+    w.addService(std::make_unique<KeyboardMap>(testMap()));
+    return w;
+}
+
 class KeyboardShortcutsTest : public RenderFixture {
 protected:
-    KeyboardShortcutsTest() : keys(KeyboardShortcuts::install(world)), input(*world.service<InputState>()) {}
+    KeyboardShortcutsTest() : keys(KeyboardShortcuts::install(withMap(world))), input(*world.service<InputState>()) {}
     void key(const char* name, bool down) {
         input.setKey(name, down);
         frame();
@@ -24,23 +43,6 @@ protected:
     KeyboardShortcuts& keys;
     InputState& input;
 };
-
-TEST(KeyboardShortcutTable, EveryOperationHasOneKeyAndNoKeyTheGameReadsItself) {
-    const std::set<std::string> reserved = {"Left", "Right", "A", "D", "Escape", "Return", "LeftControl",
-                                            "RightControl", KeyboardShortcuts::kHelpKey, "F11"};
-    std::set<std::string> keysSeen, opsSeen;
-    for (const Shortcut& s : KeyboardShortcuts::table()) {
-        ASSERT_FALSE(s.keys.empty()) << s.label;
-        for (const std::string& k : s.keys) {
-            EXPECT_TRUE(InputState::isKeyName(k)) << k << " is not a key the input state knows";
-            EXPECT_FALSE(reserved.count(k)) << k << " is read by the game itself";
-            EXPECT_TRUE(keysSeen.insert(k).second) << k << " is bound twice";
-        }
-        for (const std::string& op : s.operations) EXPECT_TRUE(opsSeen.insert(op).second) << op << " has two keys";
-    }
-    for (const char* driving : {"W", "Up", "S", "Down", "Space", "H", "E", "C", "M", "Z", "X", "V"})
-        EXPECT_TRUE(keysSeen.count(driving)) << driving;
-}
 
 TEST_F(KeyboardShortcutsTest, TapKeyClicksTheControlAndHeldKeyHoldsIt) {
     button("Door", {300, 0}, {100, 100}, "BusDoor");
@@ -104,7 +106,7 @@ TEST_F(KeyboardShortcutsTest, OneKeyServesWhicheverOfItsControlsIsShown) {
 }
 
 TEST_F(KeyboardShortcutsTest, ClassQualifiedOperationMatchesOnlyThatClass) {
-    // The table's "vehicleSelection.Play" must not press another class's Play.
+    // "Menu.Play" must not press another class's Play.
     button("Play", {0, 0}, {200, 80}, "Play");
     tap("P");
     EXPECT_TRUE(takeCalls().empty());
