@@ -9,6 +9,7 @@ struct CommandLine {
     bool validate = false;
     bool autoplay = false;
     bool help = false;
+    bool version = false;
     std::string script;
     std::string screenshot;
     std::string dataDir;

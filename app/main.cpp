@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "CommandLine.h"
+#include "platform/core/ContentDir.h"
 #include "platform/core/World.h"
 #include "platform/prefs/DataDir.h"
 #include "platform/script/HeadlessServices.h"
@@ -77,10 +78,12 @@ int runAutoplay(sl::World& world, const CommandLine& cl, const std::function<voi
 
 // The window: frames on the clock until the game quits or the window is closed; autoplay runs
 // its fixed frames in it as a demo.
-int runWindow(sl::World& world, const CommandLine& cl) {
+int runWindow(sl::World& world, const CommandLine& cl, const std::string& dataDir) {
     sl::DesktopApp app;
+    sl::WindowOptions window;
+    window.statePath = dataDir + "/" + sl::kWindowStateFileName;
     std::string error;
-    if (!app.open(world, {}, error)) {
+    if (!app.open(world, window, error)) {
         std::fprintf(stderr, "stopline: %s (--headless plays without a display)\n", error.c_str());
         return 2;
     }
@@ -116,6 +119,17 @@ int main(int argc, char** argv) {
         std::fputs(usageText(), stdout);
         return 0;
     }
+    if (cl->version) {
+        std::printf("stopline %s\n", STOPLINE_VERSION);
+        return 0;
+    }
+    // The game's own data, looked up once; without it nothing can run.
+    try {
+        sl::contentDir();
+    } catch (const sl::ContentDirError& e) {
+        std::fprintf(stderr, "stopline: %s\n", e.what());
+        return 2;
+    }
     if (cl->validate) {
         size_t total = 0;
         for (int i = 0; i < 7; ++i) {
@@ -148,7 +162,7 @@ int main(int argc, char** argv) {
     }
 
     try {
-        if (windowed) return runWindow(world, *cl);
+        if (windowed) return runWindow(world, *cl, options.dataDir);
         int rc = 0;
         if (!cl->script.empty())
             rc = runScript(world, *cl);

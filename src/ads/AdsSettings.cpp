@@ -6,10 +6,7 @@
 #include <sstream>
 
 #include "ads/AdsManager.h"
-
-#ifndef STOPLINE_DATA_DIR
-#define STOPLINE_DATA_DIR "."
-#endif
+#include "platform/core/ContentDir.h"
 
 namespace {
 
@@ -109,7 +106,7 @@ bool isKeyCharacter(char c) {
 
 std::string AdsSettings::path() {
     if (pathOverride()) return *pathOverride();
-    return std::string(STOPLINE_DATA_DIR) + "/ads.json";
+    return sl::contentPath("ads.json");
 }
 
 void AdsSettings::overridePath(std::optional<std::string> path) {

@@ -7,6 +7,8 @@
 #include <queue>
 #include <sstream>
 
+#include "platform/core/ContentDir.h"
+
 namespace sl {
 
 namespace {
@@ -36,13 +38,7 @@ struct Reader {
 
 }  // namespace
 
-std::string MapLayout::defaultPath() {
-#ifdef STOPLINE_DATA_DIR
-    return std::string(STOPLINE_DATA_DIR) + "/city.json";
-#else
-    return "src/content/data/city.json";
-#endif
-}
+std::string MapLayout::defaultPath() { return contentPath("city.json"); }
 
 MapLayout MapLayout::load(const std::string& path) {
     std::ifstream in(path);
