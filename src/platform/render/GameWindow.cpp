@@ -54,7 +54,8 @@ bool GameWindow::open(const WindowOptions& o, std::string& error) {
     WindowState saved;
     saved.width = o.width;
     saved.height = o.height;
-    if (!o.statePath.empty()) saved = WindowState::load(o.statePath);
+    if (!o.statePath.empty())
+        if (auto kept = WindowState::load(o.statePath)) saved = *kept;
     const bool placed = saved.x && saved.y && onSomeDisplay(*saved.x, *saved.y);
     const int x = placed ? *saved.x : int(SDL_WINDOWPOS_CENTERED), y = placed ? *saved.y : int(SDL_WINDOWPOS_CENTERED);
     for (bool gles : {false, true}) {
@@ -116,6 +117,11 @@ void GameWindow::toggleFullscreen() {
     if (!fullscreen_) windowed_ = state();
     fullscreen_ = !fullscreen_;
     SDL_SetWindowFullscreen(window_, fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    // Not every video driver gives the window its size back by itself.
+    if (!fullscreen_) {
+        SDL_SetWindowSize(window_, windowed_.width, windowed_.height);
+        if (windowed_.x && windowed_.y) SDL_SetWindowPosition(window_, *windowed_.x, *windowed_.y);
+    }
 }
 
 void GameWindow::swap() {

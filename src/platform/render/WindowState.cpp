@@ -51,12 +51,12 @@ std::string WindowState::serialize() const {
     return doc.dump(2) + "\n";
 }
 
-WindowState WindowState::load(const std::string& path) {
+std::optional<WindowState> WindowState::load(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
-    if (!in) return {};
+    if (!in) return std::nullopt;
     std::stringstream text;
     text << in.rdbuf();
-    return parse(text.str()).value_or(WindowState{});
+    return parse(text.str());
 }
 
 bool WindowState::save(const std::string& path) const {

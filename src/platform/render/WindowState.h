@@ -25,8 +25,8 @@ struct WindowState {
     static std::optional<WindowState> parse(const std::string& text);
     std::string serialize() const;
 
-    // The file's state, or the defaults when it is missing or damaged.
-    static WindowState load(const std::string& path);
+    // The file's state; null when it is missing or damaged.
+    static std::optional<WindowState> load(const std::string& path);
     // Written whole or not at all (a new file renamed over the old one); false when it could not be.
     bool save(const std::string& path) const;
 };
