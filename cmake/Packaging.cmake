@@ -73,8 +73,8 @@ set(CPACK_PACKAGE_VENDOR "Stopline developers")
 set(CPACK_PACKAGE_CONTACT "Stopline developers <games@stopline.example.com>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "3D bus-driving game")
 set(CPACK_PACKAGE_DESCRIPTION "Drive a city bus through traffic and traffic lights, park precisely at the
- stops while the passengers walk in and out, and earn the money for new buses.
- Levels by day and by night; mouse, touch, keyboard and gamepad all play.")
+stops while the passengers walk in and out, and earn the money for new buses.
+Levels by day and by night; mouse, touch, keyboard and gamepad all play.")
 set(CPACK_STRIP_FILES ON)
 set(CPACK_GENERATOR DEB)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
