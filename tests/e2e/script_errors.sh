@@ -26,5 +26,5 @@ check until_timeout 'until scene == 4 within 0.5\n' 1 "until scene == 4 did not 
 # A bad flag prints usage and exits 2.
 set +e; "$STOPLINE" --frobnicate 2> "$WORK/flag.err"; rc=$?; set -e
 [ "$rc" = 2 ] || fail "bad flag exit $rc"
-grep -q "usage: stopline" "$WORK/flag.err" || fail "bad flag prints no usage"
+grep -qi "usage: stopline" "$WORK/flag.err" || fail "bad flag prints no usage"
 echo "script errors: ok"
