@@ -49,10 +49,12 @@ else()
   message(STATUS "rsvg-convert not found (librsvg2-bin): only the scalable icon is installed")
 endif()
 
-# The manual page, made from --help and --version.
+# The manual page, made from --help and --version (so only where the built game can run here).
 find_program(SL_HELP2MAN help2man)
 find_program(SL_GZIP gzip)
-if(SL_HELP2MAN AND SL_GZIP)
+if(CMAKE_CROSSCOMPILING)
+  message(STATUS "cross-compiling: no manual page")
+elseif(SL_HELP2MAN AND SL_GZIP)
   set(_man ${CMAKE_BINARY_DIR}/man/stopline.6)
   add_custom_command(OUTPUT ${_man}.gz
     COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/man
