@@ -109,6 +109,11 @@ std::string findContentDir(const char* envValue, const std::string& exePath, std
 
 const std::string& contentDir() {
     static const std::string dir = [] {
+#ifdef STOPLINE_DATA_DIR
+        // A build that carries its data in a file system of its own (the browser's, where there is no
+        // executable path and no other user) names the folder.
+        return std::string(STOPLINE_DATA_DIR);
+#endif
         std::string warning;
         std::string found = findContentDir(std::getenv(kContentDirEnv), executablePath(), warning);
         if (!warning.empty()) std::fprintf(stderr, "stopline: warning: %s\n", warning.c_str());

@@ -3,7 +3,9 @@
 // folder; otherwise it is found beside the executable: <exe dir>/../share/stopline for an install
 // (bin/ next to share/), <exe dir>/share/stopline in a build tree, where the build copies the files
 // (and where tests and benchmarks, one folder further down, find it by the first form).
-// Nothing is read from the source tree, so a build can be moved and its sources deleted.
+// Nothing is read from the source tree, so a build can be moved and its sources deleted. The
+// browser build, whose data is packed into its own file system, names the folder when compiled
+// (STOPLINE_DATA_DIR).
 
 #include <stdexcept>
 #include <string>

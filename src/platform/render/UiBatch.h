@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include <epoxy/gl.h>
+#include "platform/render/GlApi.h"
 
 #include "platform/device/InputState.h"
 #include "platform/render/GlShader.h"

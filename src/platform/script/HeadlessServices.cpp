@@ -17,7 +17,11 @@
 #include "platform/physics/VehiclePhysics.h"
 #include "platform/prefs/DataDir.h"
 #include "platform/prefs/MemoryPreferences.h"
+#ifdef __EMSCRIPTEN__
+#include "platform/prefs/BrowserStore.h"
+#else
 #include "platform/prefs/SqlitePreferences.h"
+#endif
 #include "platform/script/ScriptAds.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
@@ -33,7 +37,17 @@ void installHeadlessServices(World& world, const ServiceOptions& options) {
     if (options.dataDir.empty()) {
         world.addService<Preferences>(std::make_unique<MemoryPreferences>());
     } else {
+#ifdef __EMSCRIPTEN__
+        // In a browser the data directory names the page's storage area; without one, nothing lasts.
+        if (auto store = openBrowserStore(options.dataDir)) {
+            world.addService<Preferences>(std::make_unique<TextStorePreferences>(std::move(store), world.log()));
+        } else {
+            world.log().warn("preferences: the browser gives no storage; progress lasts until the page closes");
+            world.addService<Preferences>(std::make_unique<MemoryPreferences>());
+        }
+#else
         world.addService<Preferences>(std::make_unique<SqlitePreferences>(prefsFilePath(options.dataDir), world.log()));
+#endif
     }
     world.addService(std::make_unique<AppControl>());
     world.addService(std::make_unique<ScreenInfo>());
