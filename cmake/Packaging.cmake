@@ -6,7 +6,8 @@ set(SL_APP_ID com.stopline.busdriving)
 set(SL_DATA_INSTALL_DIR share/stopline)
 
 # The data is copied into the build folder, so a build runs without its source tree.
-file(GLOB SL_DATA_FILES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/content/data/*.json)
+file(GLOB SL_DATA_FILES LIST_DIRECTORIES false CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/content/data/*)
+list(FILTER SL_DATA_FILES EXCLUDE REGEX "/\\.[^/]*$")
 set(SL_DATA_BUILD_DIR ${CMAKE_BINARY_DIR}/${SL_DATA_INSTALL_DIR})
 set(_copied)
 foreach(f IN LISTS SL_DATA_FILES)
