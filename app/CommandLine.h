@@ -10,6 +10,8 @@ struct CommandLine {
     bool autoplay = false;
     bool help = false;
     bool version = false;
+    bool fpsReport = false;
+    bool uncapped = false;
     std::string script;
     std::string screenshot;
     std::string dataDir;

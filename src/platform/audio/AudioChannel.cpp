@@ -14,6 +14,9 @@ SL_REGISTER_CLASS(AudioChannel) {
     c.field("volume", &AudioChannel::volume);
     c.field("pitch", &AudioChannel::pitch);
     c.field("playOnEnable", &AudioChannel::playOnEnable);
+    c.field("spatial", &AudioChannel::spatial);
+    c.field("minDistance", &AudioChannel::minDistance);
+    c.field("maxDistance", &AudioChannel::maxDistance);
 }
 
 void AudioChannel::setClip(ClipRef c) {
@@ -49,7 +52,8 @@ float AudioChannel::playbackTime() const {
 bool AudioChannel::renderVoice(Voice& v, float* out, int frames, double step, float gain, bool wrap) {
     const AudioClip& clip = *v.clip;
     const double n = double(clip.sampleCount());
-    if (!out) {
+    // A clip still being made on a worker keeps time in silence rather than stall the frame.
+    if (!out || clip.comingSoon()) {
         v.position += step * frames;
         if (v.position < n) return true;
         if (!wrap) return false;
@@ -71,10 +75,17 @@ bool AudioChannel::renderVoice(Voice& v, float* out, int frames, double step, fl
     return true;
 }
 
-void AudioChannel::render(float* out, int frames) {
+float AudioChannel::attenuation(float distance) const {
+    if (!spatial) return 1.0f;
+    if (distance >= maxDistance) return 0.0f;
+    const float near = std::max(minDistance, 0.01f);
+    return distance <= near ? 1.0f : near / distance;
+}
+
+void AudioChannel::render(float* out, int frames, float scale) {
     if (frames <= 0 || !isActiveAndEnabled()) return;
     const double step = std::max(0.0f, pitch);
-    const float gain = std::clamp(volume, 0.0f, 1.0f);
+    const float gain = std::clamp(volume, 0.0f, 1.0f) * std::max(scale, 0.0f);
     if (mainPlaying_ && !renderVoice(main_, out, frames, step, gain, loop)) {
         mainPlaying_ = false;
         main_ = {};
