@@ -11,22 +11,29 @@ bool toNumber(const std::string& s, T& out) {
 }  // namespace
 
 const char* usageText() {
-    return "usage: stopline [--headless] [--script FILE] [--validate] [--autoplay [--level N] [--mode day|night]]\n"
-           "                [--screenshot FILE] [--frames N] [--data-dir DIR] [--seed N] [--scene N]\n"
-           "  --headless        run without a window or audio device, advancing fixed frames\n"
-           "  --script FILE     play a scripted session (input, waits, checks)\n"
-           "  --validate        check every scene's content; exit 1 on any breach\n"
-           "  --autoplay        let the computer play a level through the player's controls\n"
-           "  --screenshot FILE write a PNG of the rendered frame (after --frames N or the script)\n"
-           "  --data-dir DIR    where saved preferences live (default $XDG_DATA_HOME/stopline)\n"
-           "  --seed N          seed for random draws, to repeat a run (default: a new one each launch)\n"
-           "  --scene N         build index to start in (default 0, the boot scene)\n"
-           "  --fps-report      at exit, print the drawn frames' rate: fps: frames N median M p10 P min Q\n"
-           "  --uncapped        draw frames as fast as the machine can, not at 60 per second\n"
-           "STOPLINE_CONTENT_DIR names the folder of the data files (city.json, ads.json) when they are\n"
-           "not where the game was built.\n"
-           "Without a display (DISPLAY and WAYLAND_DISPLAY unset) the game plays only headless, for\n"
-           "example: stopline --headless --autoplay\n";
+    return "Usage: stopline [OPTION]...\n"
+           "\n"
+           "Plays in a window when there is a display; --headless plays fixed frames without one.\n"
+           "\n"
+           "  --headless         run without a window or audio device, advancing fixed frames\n"
+           "  --script FILE      play a scripted session (input, waits, checks)\n"
+           "  --validate         check every scene's content; exit 1 on any breach\n"
+           "  --autoplay         let the computer play a level through the player's controls\n"
+           "  --level N          the level --autoplay plays, 1 to 15 (default 1)\n"
+           "  --mode day|night   the time of day --autoplay plays (default day)\n"
+           "  --screenshot FILE  write a PNG of the rendered frame (after --frames N or the script)\n"
+           "  --frames N         frames to run before stopping (headless default 1800)\n"
+           "  --data-dir DIR     where saved preferences live (default $XDG_DATA_HOME/stopline)\n"
+           "  --seed N           seed for random draws, to repeat a run (default: a new one each launch)\n"
+           "  --scene N          build index to start in (default 0, the boot scene)\n"
+           "  --fps-report       at exit, print the drawn frames' rate: fps: frames N median M p10 P min Q\n"
+           "  --uncapped         draw frames as fast as the machine can, not at 60 per second\n"
+           "  --version          print the version and exit\n"
+           "  --help             print this help and exit\n"
+           "\n"
+           "STOPLINE_DATA names the folder of the game's data files (city.json, ads.json) when they are\n"
+           "not beside the executable. Without a display (DISPLAY and WAYLAND_DISPLAY unset) the game\n"
+           "plays only headless, for example: stopline --headless --autoplay\n";
 }
 
 std::optional<CommandLine> parseCommandLine(const std::vector<std::string>& args, std::string& error) {
@@ -56,6 +63,7 @@ std::optional<CommandLine> parseCommandLine(const std::vector<std::string>& args
         else if (a == "--validate") c.validate = true;
         else if (a == "--autoplay") c.autoplay = true;
         else if (a == "--help" || a == "-h") c.help = true;
+        else if (a == "--version") c.version = true;
         else if (a == "--fps-report") c.fpsReport = true;
         else if (a == "--uncapped") c.uncapped = true;
         else if (a == "--script") {

@@ -9,6 +9,7 @@ struct CommandLine {
     bool validate = false;
     bool autoplay = false;
     bool help = false;
+    bool version = false;
     bool fpsReport = false;
     bool uncapped = false;
     std::string script;

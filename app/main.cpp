@@ -15,6 +15,7 @@
 
 #include "CommandLine.h"
 #include "platform/core/TextFile.h"
+#include "platform/core/ContentDir.h"
 #include "platform/core/World.h"
 #include "platform/prefs/DataDir.h"
 #include "platform/script/ScriptRunner.h"
@@ -101,12 +102,14 @@ int runAutoplay(sl::World& world, const CommandLine& cl, const std::function<voi
 
 // The window: frames on the clock until the game quits or the window is closed; autoplay runs
 // its fixed frames in it as a demo.
-int runWindow(sl::World& world, const CommandLine& cl) {
+int runWindow(sl::World& world, const CommandLine& cl, const std::string& dataDir) {
     sl::DesktopApp app;
+    sl::WindowOptions window;
+    window.statePath = dataDir + "/" + sl::kWindowStateFileName;
     std::string error;
     // The keys of the on-screen controls are the game's: handed to the desktop's shortcuts.
     world.addService(std::make_unique<sl::KeyboardMap>(sl::content::keyboardMap()));
-    if (!app.open(world, {}, error)) {
+    if (!app.open(world, window, error)) {
         std::fprintf(stderr, "stopline: %s (--headless plays without a display)\n", error.c_str());
         return 2;
     }
@@ -141,11 +144,6 @@ int runHeadless(sl::World& world, const CommandLine& cl) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    // An installed game keeps its data files elsewhere than the source tree it was built from.
-    if (const char* dir = std::getenv("STOPLINE_CONTENT_DIR"); dir && *dir) {
-        sl::MapLayout::overridePath(std::string(dir) + "/city.json");
-        AdsSettings::overridePath(std::string(dir) + "/ads.json");
-    }
     std::string error;
     auto cl = parseCommandLine(std::vector<std::string>(argv + 1, argv + argc), error);
     if (!cl) {
@@ -155,6 +153,17 @@ int main(int argc, char** argv) {
     if (cl->help) {
         std::fputs(usageText(), stdout);
         return 0;
+    }
+    if (cl->version) {
+        std::printf("stopline %s\n", STOPLINE_VERSION);
+        return 0;
+    }
+    // The game's own data, looked up once; without it nothing can run.
+    try {
+        sl::contentDir();
+    } catch (const sl::ContentDirError& e) {
+        std::fprintf(stderr, "stopline: %s\n", e.what());
+        return 2;
     }
     if (cl->validate) {
         // Scenes are built from the data files; one that is missing or broken is no breach to
@@ -212,7 +221,7 @@ int main(int argc, char** argv) {
     }
 
     try {
-        if (windowed) return runWindow(world, *cl);
+        if (windowed) return runWindow(world, *cl, options.dataDir);
         int rc = 0;
         if (!cl->script.empty())
             rc = runScript(world, *cl);

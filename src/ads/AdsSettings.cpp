@@ -5,11 +5,8 @@
 #include <set>
 
 #include "ads/AdsManager.h"
+#include "platform/core/ContentDir.h"
 #include "platform/core/TextFile.h"
-
-#ifndef STOPLINE_DATA_DIR
-#define STOPLINE_DATA_DIR "."
-#endif
 
 namespace {
 
@@ -120,7 +117,7 @@ bool isKeyCharacter(char c) {
 
 std::string AdsSettings::path() {
     if (pathOverride()) return *pathOverride();
-    return std::string(STOPLINE_DATA_DIR) + "/ads.json";
+    return sl::contentPath("ads.json");
 }
 
 void AdsSettings::overridePath(std::optional<std::string> path) {

@@ -9,6 +9,8 @@
 
 #include "platform/core/TextFile.h"
 
+#include "platform/core/ContentDir.h"
+
 namespace sl {
 
 namespace {
@@ -100,11 +102,7 @@ void MapLayout::overridePath(std::optional<std::string> path) { pathOverride() =
 
 std::string MapLayout::defaultPath() {
     if (pathOverride()) return *pathOverride();
-#ifdef STOPLINE_DATA_DIR
-    return std::string(STOPLINE_DATA_DIR) + "/city.json";
-#else
-    return "src/content/data/city.json";
-#endif
+    return contentPath("city.json");
 }
 
 MapLayout MapLayout::load(const std::string& path) {

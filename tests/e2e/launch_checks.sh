@@ -6,7 +6,7 @@ rm -rf "$WORK" && mkdir -p "$WORK"
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
 # The data files are missing: a message naming the file, exit 2 (not an abort).
-set +e; STOPLINE_CONTENT_DIR="$WORK/no-such-dir" "$STOPLINE" --validate > "$WORK/v.out" 2> "$WORK/v.err"; rc=$?; set -e
+set +e; STOPLINE_DATA="$WORK/no-such-dir" "$STOPLINE" --validate > "$WORK/v.out" 2> "$WORK/v.err"; rc=$?; set -e
 [ "$rc" = 2 ] || fail "--validate without data files: exit $rc"
 grep -q "no-such-dir/.*cannot" "$WORK/v.err" || fail "--validate names no file: $(cat "$WORK/v.err")"
 

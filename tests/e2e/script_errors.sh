@@ -38,5 +38,5 @@ done
 # A bad flag prints usage and exits 2.
 set +e; "$STOPLINE" --frobnicate 2> "$WORK/flag.err"; rc=$?; set -e
 [ "$rc" = 2 ] || fail "bad flag exit $rc"
-grep -q "usage: stopline" "$WORK/flag.err" || fail "bad flag prints no usage"
+grep -qi "usage: stopline" "$WORK/flag.err" || fail "bad flag prints no usage"
 echo "script errors: ok"

@@ -6,6 +6,8 @@
 
 #include <string>
 
+#include "platform/render/WindowState.h"
+
 struct SDL_Window;
 
 namespace sl {
@@ -16,6 +18,9 @@ struct WindowOptions {
     int height = 720;
     bool offscreen = false;
     bool vsync = true;
+    // Where the window's size, place and full-screen choice are kept across runs; none when empty.
+    // What the file holds wins over width and height above.
+    std::string statePath;
 };
 
 class GameWindow {
@@ -40,6 +45,8 @@ public:
     bool gles() const { return gles_; }
     const std::string& glDescription() const { return description_; }
     SDL_Window* handle() const { return window_; }
+    // What would be kept for the next run now: the windowed size and place, and full screen or not.
+    WindowState state() const;
 
 private:
     SDL_Window* window_ = nullptr;
@@ -49,6 +56,9 @@ private:
     bool gles_ = false;
     bool ownsVideo_ = false;
     std::string description_;
+    std::string statePath_;
+    // The size and place to come back to from full screen.
+    WindowState windowed_;
 };
 
 }  // namespace sl

@@ -183,8 +183,15 @@ void SdlInput::handle(const SDL_Event& e) {
             switch (e.window.event) {
                 case SDL_WINDOWEVENT_SIZE_CHANGED:
                 case SDL_WINDOWEVENT_RESIZED: syncScreenSize(); break;
-                case SDL_WINDOWEVENT_FOCUS_GAINED: world_.setFocus(true); break;
-                case SDL_WINDOWEVENT_FOCUS_LOST: world_.setFocus(false); break;
+                // The game hears of each change once: a repeated loss would restart its clock of
+                // how long the player was away.
+                case SDL_WINDOWEVENT_FOCUS_GAINED:
+                    if (!world_.focused()) world_.setFocus(true);
+                    break;
+                case SDL_WINDOWEVENT_FOCUS_LOST:
+                case SDL_WINDOWEVENT_MINIMIZED:
+                    if (world_.focused()) world_.setFocus(false);
+                    break;
                 default: break;
             }
             break;

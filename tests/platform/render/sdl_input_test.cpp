@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include "RenderFixture.h"
+#include "platform/core/GameObject.h"
 #include "platform/device/AppControl.h"
 #include "platform/device/InputState.h"
 #include "platform/render/SdlInput.h"
@@ -143,15 +144,28 @@ TEST_F(SdlInputTest, KeyboardAndGamepadShareKeysWithoutCuttingEachOtherOff) {
     EXPECT_TRUE(state->keyDown("E")) << "X: door";
 }
 
-TEST_F(SdlInputTest, WindowEventsReachFocusAndQuit) {
+struct FocusLog : Component {
+    std::string calls;
+    void onFocus(bool focused) override { calls += focused ? "+" : "-"; }
+};
+
+TEST_F(SdlInputTest, WindowEventsReachFocusOncePerChangeAndQuit) {
+    auto* log = world.createObject("focus")->addComponent<FocusLog>();
     SDL_Event e{};
     e.type = SDL_WINDOWEVENT;
-    e.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+    // Alt-tab away, then minimise: one loss. Back, with the gain told twice: one gain.
+    for (auto ev : {SDL_WINDOWEVENT_FOCUS_LOST, SDL_WINDOWEVENT_MINIMIZED, SDL_WINDOWEVENT_FOCUS_GAINED,
+                    SDL_WINDOWEVENT_FOCUS_GAINED}) {
+        e.window.event = Uint8(ev);
+        send(e);
+    }
+    EXPECT_EQ(log->calls, "-+");
+    EXPECT_TRUE(world.focused());
+    // Minimised straight from the foreground is a loss too.
+    e.window.event = SDL_WINDOWEVENT_MINIMIZED;
     send(e);
     EXPECT_FALSE(world.focused());
-    e.window.event = SDL_WINDOWEVENT_FOCUS_GAINED;
-    send(e);
-    EXPECT_TRUE(world.focused());
+    EXPECT_EQ(log->calls, "-+-");
     SDL_Event q{};
     q.type = SDL_QUIT;
     send(q);
