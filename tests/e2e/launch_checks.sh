@@ -5,10 +5,14 @@ set -euo pipefail
 rm -rf "$WORK" && mkdir -p "$WORK"
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
-# The data files are missing: a message naming the file, exit 2 (not an abort).
-set +e; STOPLINE_DATA="$WORK/no-such-dir" "$STOPLINE" --validate > "$WORK/v.out" 2> "$WORK/v.err"; rc=$?; set -e
-[ "$rc" = 2 ] || fail "--validate without data files: exit $rc"
-grep -q "no-such-dir/.*cannot" "$WORK/v.err" || fail "--validate names no file: $(cat "$WORK/v.err")"
+# The data files are missing (no folder, or a folder without them): a message naming where the
+# game looked, exit 2 (not an abort).
+mkdir -p "$WORK/empty-dir"
+for dir in no-such-dir empty-dir; do
+  set +e; STOPLINE_DATA="$WORK/$dir" "$STOPLINE" --validate > "$WORK/v.out" 2> "$WORK/v.err"; rc=$?; set -e
+  [ "$rc" = 2 ] || fail "--validate without data files ($dir): exit $rc"
+  grep -q "$dir" "$WORK/v.err" || fail "--validate names no folder or file ($dir): $(cat "$WORK/v.err")"
+done
 
 # No display and no --headless: say so and how to play headless, exit 2, at once.
 set +e
