@@ -192,8 +192,8 @@ float MeshBuilder::textWidth(const std::string& s, float cell) {
     return s.empty() ? 0 : (4 * float(s.size()) - 1) * cell;
 }
 
-void MeshBuilder::text(const std::string& s, Vec3 origin, Vec3 across, float cell, MeshColor col) {
-    const Vec3 up{0, cell, 0};
+void MeshBuilder::text(const std::string& s, Vec3 origin, Vec3 across, float cell, MeshColor col, Vec3 upDir) {
+    const Vec3 up = upDir * cell;
     const Vec3 step = across * cell;
     const Vec3 start = origin - across * (textWidth(s, cell) * 0.5f) - up * 2.5f;
     for (size_t g = 0; g < s.size(); ++g) {

@@ -55,9 +55,10 @@ public:
     // A cone standing on y (trees), tip up.
     void cone(Vec3 base, float radius, float height, MeshColor col, int segments = 8);
     // Blocky capitals, digits and a few signs, one glyph 3 cells wide and 5 high, cells `cell`
-    // square; drawn on the plane through `origin` spanned by `across` (text direction) and up,
-    // centred on `origin`. Unknown characters leave a gap.
-    void text(const std::string& s, Vec3 origin, Vec3 across, float cell, MeshColor col);
+    // square; drawn on the plane through `origin` spanned by `across` (text direction) and `up`
+    // (upright by default; along the road for paint), centred on `origin`. Unknown characters
+    // leave a gap.
+    void text(const std::string& s, Vec3 origin, Vec3 across, float cell, MeshColor col, Vec3 up = Vec3::up());
     static float textWidth(const std::string& s, float cell);
 
     bool empty() const { return positions_.empty(); }
