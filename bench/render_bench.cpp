@@ -134,6 +134,7 @@ void BM_DayLevelFrame(benchmark::State& state) {
     state.counters["ratio"] = clearFps > 0 ? fps / clearFps : 0;
     state.counters["meshes"] = double(b.renderer->stats().meshes);
     state.counters["drawn"] = double(b.renderer->stats().drawn);
+    state.counters["ui_draws"] = double(b.renderer->stats().interfaceDraws);
     state.counters["shadows"] = b.renderer->stats().shadows ? 1 : 0;
     state.SetLabel(b.scene);
 }

@@ -1,7 +1,9 @@
-// The cost of one frame of city traffic: 100 AI cars spawned on eight looped routes around the
-// blocks of a 5 × 2 grid of signalled junctions (10 intersections, 40 stop lines), each car keeping
-// to the lights, to the cars about it and clear of the player's bus, with the spawner keeping its
-// ring. Physics included: the cars are kinematic bodies and the stop lines trigger volumes.
+// The cost of one frame of city traffic: 50 to 400 AI cars spawned on looped routes (both ways)
+// around the blocks of a square grid of signalled junctions, the town growing with the traffic so
+// that every run has the same cars per kilometre of lane; each car keeps to the lights, to the
+// cars about it and clear of the player's bus, with the spawner keeping its ring. Physics
+// included: the cars are kinematic bodies and the stop lines trigger volumes. The cost per car
+// should stay flat as the town grows.
 
 #include <benchmark/benchmark.h>
 
@@ -35,16 +37,20 @@ const bool templateRegistered = [] {
 }();
 
 void BM_TrafficFrame(benchmark::State& state) {
+    const int cars = int(state.range(0));
+    // Blocks a side: about 25 cars to a block's two loops.
+    int side = 1;
+    while (side * side * 25 < cars) ++side;
     sl::World world;
     world.addService(std::make_unique<sl::PhysicsWorld>(world));
     sl::test::TestTown town(world);
     constexpr float kBlock = 100;
-    for (int x = 0; x < 5; ++x)
-        for (int z = 0; z < 2; ++z) town.intersection({kBlock * float(x), 0, kBlock * float(z)}, 10, 2, 6);
+    for (int x = 0; x <= side; ++x)
+        for (int z = 0; z <= side; ++z) town.intersection({kBlock * float(x), 0, kBlock * float(z)}, 10, 2, 6);
 
     GameObject* bus = world.createObject("Bus");
     bus->setTag("Player");
-    bus->setPosition({150, 0, 50});
+    bus->setPosition({kBlock * float(side) * 0.5f, 0, 50});
     sl::Rigidbody::ensureKinematic(*bus);
     bus->addComponent<sl::BoxCollider>()->size = {2.6f, 3, 12};
 
@@ -52,24 +58,30 @@ void BM_TrafficFrame(benchmark::State& state) {
     auto* spawner = world.createObject("Traffic")->addComponent<sl::TrafficSpawner>();
     spawner->player = bus;
     spawner->vehicleTemplates = {"bench-traffic-car"};
-    spawner->maxVehicles = 100;
+    spawner->maxVehicles = cars;
     spawner->spawnInterval = 0;
     spawner->clearance = 10;
-    for (int b = 0; b < 4; ++b) {
-        const float x0 = kBlock * float(b), x1 = x0 + kBlock;
-        const std::vector<Vec3> around = {{x0, 0, 0}, {x1, 0, 0}, {x1, 0, kBlock}, {x0, 0, kBlock}};
-        spawner->vehicleRoutes.push_back(town.route(around, true));
-        spawner->vehicleRoutes.push_back(town.route({around.rbegin(), around.rend()}, true));
-    }
+    spawner->minDistance = 20;
+    spawner->maxDistance = kBlock * float(side) * 1.5f;
+    for (int bx = 0; bx < side; ++bx)
+        for (int bz = 0; bz < side; ++bz) {
+            const float x0 = kBlock * float(bx), x1 = x0 + kBlock, z0 = kBlock * float(bz), z1 = z0 + kBlock;
+            const std::vector<Vec3> around = {{x0, 0, z0}, {x1, 0, z0}, {x1, 0, z1}, {x0, 0, z1}};
+            spawner->vehicleRoutes.push_back(town.route(around, true));
+            spawner->vehicleRoutes.push_back(town.route({around.rbegin(), around.rend()}, true));
+        }
     world.endBuild();
 
-    for (int f = 0; f < 60 * 120 && spawner->vehicleCount() < 100; ++f) world.runFrame(1.0 / 60);
+    for (int f = 0; f < 60 * 120 && int(spawner->vehicleCount()) < cars; ++f) world.runFrame(1.0 / 60);
     // Let the traffic settle into queues and flows before measuring.
     for (int f = 0; f < 60 * 20; ++f) world.runFrame(1.0 / 60);
-    if (spawner->vehicleCount() != 100) state.SkipWithError("the spawner did not reach 100 cars");
+    if (int(spawner->vehicleCount()) != cars) state.SkipWithError("the spawner did not reach its count of cars");
 
     for (auto _ : state) world.runFrame(1.0 / 60);
     state.counters["cars"] = double(spawner->vehicleCount());
+    state.counters["per_car_us"] =
+        benchmark::Counter(double(state.iterations()) * double(cars) / 1e6,
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     // A town in gridlock would be cheap to run; show that it is not.
     int moving = 0;
     for (const sl::ObjRef& car : spawner->spawnedVehicles())
@@ -77,6 +89,6 @@ void BM_TrafficFrame(benchmark::State& state) {
     state.counters["moving"] = double(moving);
 }
 
-BENCHMARK(BM_TrafficFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TrafficFrame)->Arg(50)->Arg(100)->Arg(200)->Arg(400)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

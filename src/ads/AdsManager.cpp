@@ -447,6 +447,11 @@ void AdsManager::LoadAppOpenAd() {
             [this](const std::string& unit, const sl::AdInfo& info) {
                 OnAppOpenDismissedEvent(unit, info);
             });
+    if (!appOpenDisplayFailed_.active())
+        appOpenDisplayFailed_ = s->appOpenEvents.displayFailed.subscribe(
+            [this](const std::string& unit, const sl::AdErrorInfo& error, const sl::AdInfo& info) {
+                OnAppOpenFailedToDisplayEvent(unit, error, info);
+            });
     s->loadAppOpenAd(applovin_AppopenAd_Id);
 }
 
@@ -466,6 +471,12 @@ void AdsManager::ShowAppOpenAd() {
 void AdsManager::OnAppOpenDismissedEvent(const std::string&, const sl::AdInfo&) {
     ShowBanner();
     if (auto* s = sdk()) s->loadAppOpenAd(applovin_AppopenAd_Id);
+}
+
+void AdsManager::OnAppOpenFailedToDisplayEvent(const std::string&, const sl::AdErrorInfo& errorInfo,
+                                               const sl::AdInfo&) {
+    Logs("app open ad failed to display : " + sl::errorCodeName(errorInfo.code));
+    ShowBanner();
 }
 
 // ---------------------------------------------------------------- reflection

@@ -90,6 +90,9 @@ class AdsManager : public sl::Component {
     void LoadAppOpenAd();
     void ShowAppOpenAd();
     void OnAppOpenDismissedEvent(const std::string& adUnitId, const sl::AdInfo& adInfo);
+    // The show hid the banners first; with no ad on screen no close will bring them back.
+    void OnAppOpenFailedToDisplayEvent(const std::string& adUnitId, const sl::AdErrorInfo& errorInfo,
+                                       const sl::AdInfo& adInfo);
 
     void onCreate() override;
     void onStart() override;
@@ -127,4 +130,5 @@ class AdsManager : public sl::Component {
 
     sl::Subscription sdkInitialized_;
     sl::Subscription appOpenHidden_;
+    sl::Subscription appOpenDisplayFailed_;
 };

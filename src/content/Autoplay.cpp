@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "driving/GameControler.h"
+#include "driving/RouteGuide.h"
 #include "platform/core/Reflection.h"
 #include "level/GameCompleteScript.h"
 #include "level/PrefKeys.h"
@@ -29,6 +30,8 @@ constexpr int kSteerPointer = 3;
 constexpr float kCruise = 10.5f;      // m/s, a calm city pace
 constexpr float kCornerSpeed = 3.5f;  // m/s through a turn
 constexpr float kWheelBase = 6.0f;
+
+Vec3 flatten(Vec3 v) { return {v.x, 0, v.z}; }
 
 GameObject* findTagged(GameObject* root, std::string_view tag) {
     if (root->compareTag(tag)) return root;
@@ -265,6 +268,7 @@ bool Autoplay::planRoute() {
         }
     }
     path_.push_back(targetPoint_);
+    lanePath_ = path_;
     return true;
 }
 
@@ -300,6 +304,30 @@ void Autoplay::steerAndPedal(float steer, float targetSpeed) {
     }
     if (want) hold(kSteerPointer, want, true);
     else hold(kSteerPointer, nullptr, false);
+}
+
+void Autoplay::pathAround(const GameObject& obstacle) {
+    const Vec3 at = flatten(obstacle.position());
+    // Back into the bus's own lane first: the last way round is done with.
+    path_ = lanePath_;
+    // An obstacle outside the lane (a car coming the other way while the bus was passing
+    // something) needs no way round: backing up and keeping to the lane clears it.
+    float offLane = 1e9f;
+    for (size_t i = pathIndex_; i < path_.size(); ++i) offLane = std::min(offLane, distance(path_[i], at));
+    if (offLane > map_.laneWidth * 0.5f + 1.0f) return;
+    // Alongside the obstacle the path runs one lane over to the left, easing out before it and
+    // back in after it.
+    constexpr float kNear = 9, kEase = 6;
+    const float shift = map_.laneWidth;
+    for (size_t i = pathIndex_; i + 1 < path_.size(); ++i) {
+        const float d = distance(path_[i], at);
+        if (d > kNear + kEase) continue;
+        Vec3 dir = path_[i + 1] - path_[i];
+        dir.y = 0;
+        if (dir.sqrLength() < 1e-6f) continue;
+        const Vec3 left = cross(dir.normalized(), Vec3::up());
+        path_[i] = path_[i] + left * (shift * std::clamp((kNear + kEase - d) / kEase, 0.0f, 1.0f));
+    }
 }
 
 void Autoplay::drive() {
@@ -353,12 +381,24 @@ void Autoplay::drive() {
             phase_ = Phase::Finishing;
             return;
         }
-        std::sort(stops.begin(), stops.end(), [&](GameObject* a, GameObject* b) {
-            return distance(a->position(), bus->position()) < distance(b->position(), bus->position());
-        });
-        targetStop_ = stops.front();
+        // The stop the shortest drive away, along the roads and the way the bus faces; a stop
+        // close by across the road may be a long way round.
+        GameObject* best = nullptr;
+        float shortest = 1e30f;
+        for (GameObject* stop : stops) {
+            targetStop_ = stop;
+            if (!planRoute()) continue;
+            float length = 0;
+            for (size_t i = 0; i + 1 < path_.size(); ++i) length += distance(path_[i], path_[i + 1]);
+            if (length < shortest) shortest = length, best = stop;
+        }
+        targetStop_ = best ? best : stops.front();
         if (!planRoute()) return fail("no road leads to the stop at " + targetStop_->path());
-        milestone("heading for the stop " + targetStop_->name());
+        std::string guide;
+        if (auto* g = world_.findComponents<RouteGuide>().empty() ? nullptr : world_.findComponents<RouteGuide>()[0])
+            guide = "; route guide: next stop " + (g->nextStop.empty() ? std::string("none") : g->nextStop) + ", " +
+                    std::to_string(int(std::lround(g->distance))) + " m";
+        milestone("heading for the stop " + targetStop_->name() + guide);
     }
 
     Vec3 p = bus->position(), fwd = bus->forward();
@@ -369,13 +409,24 @@ void Autoplay::drive() {
     const float v = vp ? vp->forwardSpeed() : 0;
     // Advance to the path point nearest the bus, looking only a little way ahead so that a loop
     // in the route is never skipped.
-    for (size_t look = 0; look < 12 && pathIndex_ + 1 < path_.size(); ++look) {
-        size_t best = pathIndex_;
-        float bestD = distance(path_[pathIndex_], p);
-        for (size_t i = pathIndex_ + 1; i < std::min(path_.size(), pathIndex_ + 12); ++i)
-            if (float d = distance(path_[i], p); d < bestD) best = i, bestD = d;
-        if (best == pathIndex_) break;
-        pathIndex_ = best;
+    // Never more than a few metres of path in one frame: where the route comes back past itself
+    // (round a block to a stop on the far side of the road) a bus that runs wide in a corner is
+    // near points far along it.
+    {
+        float arc = 0;
+        for (size_t look = 0; look < 12 && pathIndex_ + 1 < path_.size(); ++look) {
+            size_t best = pathIndex_;
+            float bestD = distance(path_[pathIndex_], p);
+            float walked = arc;
+            for (size_t i = pathIndex_ + 1; i < std::min(path_.size(), pathIndex_ + 12); ++i) {
+                walked += distance(path_[i - 1], path_[i]);
+                if (walked > 10) break;
+                if (float d = distance(path_[i], p); d < bestD) best = i, bestD = d;
+            }
+            if (best == pathIndex_) break;
+            for (size_t i = pathIndex_ + 1; i <= best; ++i) arc += distance(path_[i - 1], path_[i]);
+            pathIndex_ = best;
+        }
     }
     if (pathIndex_ + 1 < path_.size() && dot(path_[pathIndex_] - p, fwd) < 0) ++pathIndex_;
     float remaining = distance(p, path_[pathIndex_]);
@@ -401,7 +452,8 @@ void Autoplay::drive() {
     float lx = dot(d, cross(Vec3::up(), fwd)), lz = dot(d, fwd);
     float alpha = std::atan2(lx, std::max(lz, 0.1f));
     float steerDeg = std::atan(2 * std::sin(alpha) * kWheelBase / std::max(look, 1.0f)) * kRad2Deg;
-    float steer = steerDeg / (vp ? vp->maxSteerAngle : 34.0f);
+    // Full lock narrows with speed: ask for the share of the lock the bus has now.
+    float steer = steerDeg / (vp ? std::max(1.0f, vp->steerLock(std::fabs(v))) : 34.0f);
     // Speed: a braking profile to every turn ahead and to the bay.
     constexpr float kDecel = 1.3f;
     float target = std::min(kCruise, std::sqrt(2 * kDecel * std::max(0.0f, remaining - 0.3f)));
@@ -427,16 +479,55 @@ void Autoplay::drive() {
             break;
         }
     }
-    // Something solid and moving right ahead: wait for it.
+    // Something solid right ahead: wait for it to move on; when it does not, back up and go
+    // round it.
+    if (bypass_ && dot(flatten(bypass_->position()) - p, fwd) < -10) {
+        milestone("past " + bypass_->path());
+        bypass_.reset();
+    }
+    GameObject* inWay = nullptr;
     if (auto* physics = world_.service<PhysicsWorld>()) {
         RaycastHit hit;
-        Vec3 from = bus->position() + bus->forward() * 6.8f + Vec3{0, 1.0f, 0};
+        // From inside the bus's own nose (the ray passes through the bus), so that a car right
+        // against the bumper is seen too.
+        Vec3 from = bus->position() + bus->forward() * 5.5f + Vec3{0, 1.0f, 0};
         blockedBy_.clear();
-        if (physics->raycast(from, bus->forward(), 4 + 2.2f * std::fabs(v), hit, bus) && hit.body &&
-            !hit.body->compareTag("Player")) {
+        // The one being passed still stops the bus at arm's length: it is never pushed.
+        if (physics->raycast(from, bus->forward(), 5.3f + 2.2f * std::fabs(v), hit, bus) && hit.body &&
+            !hit.body->compareTag("Player") && (hit.body != bypass_.get() || hit.distance < 1.5f)) {
             target = 0;
+            inWay = hit.body;
             blockedBy_ = hit.body->path();
         }
+    }
+    // Frames standing behind something that stays put: not long for a car facing the bus, which
+    // will not clear the lane by itself; a car ahead in the same direction may only be queueing at
+    // a light.
+    if (inWay && std::fabs(v) < 0.3f) {
+        const bool facing = dot(flatten(inWay->forward()), fwd) < -0.3f;
+        const int kPatience = facing ? 240 : 1800;
+        if (inWay != obstacle_.get() || distance(flatten(inWay->position()), obstacleAt_) > 0.5f) {
+            obstacle_ = inWay;
+            obstacleAt_ = flatten(inWay->position());
+            obstacleFrames_ = 0;
+        } else if (++obstacleFrames_ > kPatience) {
+            milestone("blocked by " + inWay->path() + "; backing up to go round it");
+            bypass_ = inWay;
+            bypassBacking_ = 120;
+            obstacle_.reset();
+            obstacleFrames_ = 0;
+            pathAround(*inWay);
+        }
+    } else if (!inWay) {
+        obstacle_.reset();
+        obstacleFrames_ = 0;
+    }
+    if (bypassBacking_ > 0) {
+        --bypassBacking_;
+        hold(kBrakePointer, nullptr, false);
+        hold(kSteerPointer, nullptr, false);
+        hold(kPedalPointer, control("GameControler", "ReverseButtonPressed"), v > -2.0f);
+        return;
     }
     if (remaining < 0.5f) target = 0;
     // Pressed against something: back off a few metres, then pick the path up again.
@@ -444,10 +535,24 @@ void Autoplay::drive() {
         if (++blockedFrames_ > 180) {
             blockedFrames_ = 0;
             backingFrames_ = 150;
-            milestone("stuck; backing up");
+            // Stuck at the same spot again (run wide into a kerb, facing the wrong way): after
+            // backing up, plan the way afresh from where the bus stands and how it faces.
+            if (stuckCount_ > 0 && distance(p, stuckAt_) < 8) {
+                stuckCount_ = 0;
+                replan_ = true;
+                milestone("stuck again; backing up, then planning afresh");
+            } else {
+                stuckCount_ = 1;
+                stuckAt_ = p;
+                milestone("stuck; backing up");
+            }
         }
     } else {
         blockedFrames_ = 0;
+    }
+    if (backingFrames_ == 0 && replan_) {
+        replan_ = false;
+        if (!planRoute()) return fail("no road leads to the stop at " + targetStop_->path());
     }
     if (backingFrames_ > 0) {
         --backingFrames_;

@@ -49,6 +49,8 @@ private:
     void drive();
     bool planRoute();
     void steerAndPedal(float steer, float targetSpeed);
+    // Bends the path ahead round the obstacle, into the other lane alongside it.
+    void pathAround(const GameObject& obstacle);
     void milestone(const std::string& text);
     void fail(const std::string& why);
     std::vector<GameObject*> activeStops() const;
@@ -69,6 +71,7 @@ private:
     Vec3 targetPoint_;
     Vec3 targetDir_;
     std::vector<Vec3> path_;  // lane points ahead, the last one the bay centre
+    std::vector<Vec3> lanePath_;  // the same, never bent round an obstacle
     // Signalled junctions on the path: the path index where the turn begins and the signal head
     // that governs the bus's approach.
     struct Light {
@@ -77,8 +80,19 @@ private:
     };
     std::vector<Light> lights_;
     std::string blockedBy_;   // what the look-ahead ray last saw in the way
+    // Something standing in the way that does not move off: where it stood when first seen, and
+    // for how many frames. Once it has waited long enough the bus backs up and the path is bent
+    // round it (`bypass_`), and the ray no longer stops for it until it is behind the bus.
+    ObjRef obstacle_;
+    Vec3 obstacleAt_;
+    int obstacleFrames_ = 0;
+    ObjRef bypass_;
+    int bypassBacking_ = 0;
     int blockedFrames_ = 0;   // wanting to move but standing still
     int backingFrames_ = 0;   // reversing out of a jam
+    int stuckCount_ = 0;      // jams in a row at about `stuckAt_`
+    Vec3 stuckAt_;
+    bool replan_ = false;     // plan the path afresh once the backing is done
     size_t pathIndex_ = 0;
     float steerAccum_ = 0;
     // What our fingers hold now: pointer id -> object.

@@ -30,7 +30,7 @@ struct BusSpec {
 
 inline constexpr std::array<BusSpec, 4> kBuses{{
     {"City Hopper", 0, 0.4f, 0.35f, 0.8f, 0.3f, {0.95f, 0.75f, 0.1f, 1}, {0.15f, 0.15f, 0.15f, 1},
-     BusBody::Midi, 10.8f, 3.05f, "7", "CENTRE"},
+     BusBody::Midi, 11.6f, 3.05f, "7", "CENTRE"},
     {"Metro Liner", 2500, 0.55f, 0.5f, 0.7f, 0.5f, {0.2f, 0.5f, 0.9f, 1}, {0.95f, 0.95f, 0.95f, 1},
      BusBody::City, 11.6f, 3.2f, "42", "STATION"},
     {"Coach Express", 6000, 0.75f, 0.7f, 0.55f, 0.75f, {0.85f, 0.2f, 0.2f, 1}, {0.95f, 0.85f, 0.2f, 1},

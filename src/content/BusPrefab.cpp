@@ -8,6 +8,7 @@
 #include "content/LevelUi.h"
 #include "content/MeshParts.h"
 #include "driving/CameraController.h"
+#include "driving/CameraLens.h"
 #include "driving/GameControler.h"
 #include "driving/SoundManager.h"
 #include "driving/SpeedoMeterWorking.h"
@@ -15,7 +16,6 @@
 #include "driving/VehicleInputAdapter.h"
 #include "level/BusWorking.h"
 #include "level/GameCompleteScript.h"
-#include "level/checkparking.h"
 #include "platform/anim/Animator.h"
 #include "platform/audio/AudioChannel.h"
 #include "platform/audio/ClipLibrary.h"
@@ -25,10 +25,8 @@
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/VehiclePhysics.h"
 #include "platform/ui/Camera.h"
-#include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
-#include "platform/ui/UiRect.h"
 #include "platform/visual/MeshRenderer.h"
 #include "platform/visual/PointLight.h"
 #include "traffic/checkSignalForPlayer.h"
@@ -375,20 +373,36 @@ GameObject* doors(World& w, GameObject* bus, const buses::BusSpec& busSpec) {
 
 // Six views: 0 the chase view, 1 the driver's seat camera, 2 and 3 more views for the camera
 // button, 4 the view that circles the bus after a completed parking, 5 the door view from the kerb.
+// A follow camera stands 7 m behind its target along the target's heading and 2 or 3 m above it,
+// looking at it: a target behind and above the bus puts the camera far enough back to see over
+// the roof to the road ahead, a target at the kerb beside the bus shows the bay.
 void cameraPositions(World& w, GameObject* bus) {
     GameObject* cams = w.createObject("campos", bus);
-    marker(w, cams, "Chase", {0, 3.0f, -3.0f});
-    GameObject* seat = marker(w, cams, "DriverSeat", {-0.6f, 2.3f, kHalfLength - 1.2f});
+    auto view = [&](const char* name, Vec3 at, float yaw, float fieldOfView) {
+        GameObject* o = marker(w, cams, name, at, yaw);
+        o->addComponent<CameraLens>()->fieldOfView = fieldOfView;
+        return o;
+    };
+    // Over the roof from 15 m behind: the road from about 15 m ahead of the bumper to the horizon.
+    view("Chase", {0, 5.0f, -kHalfLength - 3.0f}, 0, 62);
+    // At the driver's eyes, left of the centre line, looking a little down the road; it stands at
+    // the windscreen's outer face, so a windscreen drawn solid never blinds it.
+    GameObject* seat = marker(w, cams, "DriverSeat", {-0.55f, 2.25f, kHalfLength + 0.1f});
+    seat->setLocalEulerAngles({6, 0, 0});
     auto* cam = seat->addComponent<Camera>();
-    cam->fieldOfView = 70;
-    cam->nearClip = 0.1f;
+    cam->fieldOfView = 72;
+    cam->nearClip = 0.05f;
     cam->depth = 1;
     seat->setActive(false);
-    marker(w, cams, "FarChase", {0, 2.0f, -5.0f});
-    marker(w, cams, "Quarter", {0, 1.5f, 0}, -60);
-    marker(w, cams, "Orbit", {0, 2.0f, 0});
+    // High chase: well above the roof, for junctions and traffic around the bus.
+    view("HighChase", {0, 9.0f, -kHalfLength + 1.0f}, 0, 60);
+    // Wide, from behind on the traffic side: the bus, the lane to its left and the road ahead.
+    view("Wide", {-kHalfWidth - 0.5f, 1.5f, -kHalfLength * 0.2f}, 40, 75);
+    // From the pavement behind the front kerb-side corner, looking down at it: the bus's side
+    // against the kerb and the bay's markers ahead, for lining up with a bay.
+    view("Parking", {kHalfWidth + 0.8f, 0.3f, kHalfLength + 2.0f}, -35, 66);
     // Looks at the front door from across the kerb: the camera stands along the target's back axis.
-    marker(w, cams, "Door", {kHalfWidth, 1.0f, kFrontDoorZ - 1.0f}, -90);
+    view("Door", {kHalfWidth, 1.0f, kFrontDoorZ - 1.0f}, -90, 55);
 }
 
 void boardingPath(World& w, GameObject* bus) {
@@ -408,39 +422,6 @@ void boardingPath(World& w, GameObject* bus) {
     // The figure walker heads for the front door.
     GameObject* door = marker(w, bus, "DoorTarget", {kHalfWidth + 0.5f, 0, kFrontDoorZ});
     door->setTag("door");
-}
-
-// The bay check shows its seated passengers when it completes, and fills its own bar, which
-// lives on the bus so that it is on screen only while this bus is driven.
-void bayCheck(World& w, GameObject* bus, const BusWiring& wiring) {
-    GameObject* models = w.createObject("Passenger", bus);
-    const MeshColor shirts[] = {{0.8f, 0.2f, 0.2f, 1}, {0.2f, 0.5f, 0.8f, 1}, {0.3f, 0.7f, 0.3f, 1},
-                                {0.9f, 0.7f, 0.2f, 1}, {0.6f, 0.3f, 0.7f, 1}, {0.9f, 0.9f, 0.9f, 1}};
-    for (int i = 0; i < 6; ++i) {
-        const float z = kFirstRowZ - kRowPitch * float(i / 2);
-        const float x = i % 2 == 0 ? -kSeatX : kSeatX;
-        GameObject* p = meshPart(w, models, "Seated" + std::to_string(i), MeshShape::Cylinder, {0.45f, 0.9f, 0.45f},
-                                 {x, kBusFloor + 0.75f, z}, shirts[i]);
-        meshPart(w, p, "Head", MeshShape::Sphere, {0.3f, 0.3f, 0.3f}, {0, 0.6f, 0}, {0.85f, 0.68f, 0.55f, 1});
-        p->setActive(false);
-    }
-
-    GameObject* canvas = w.createObject("BayCheckCanvas", bus);
-    canvas->addComponent<Canvas>();
-    GameObject* bar = w.createObject("BayBar", canvas);
-    bar->setLocalPosition({0, 360 - 150, 0});
-    bar->addComponent<UiRect>(Vec2{360, 24});
-    auto* fill = bar->addComponent<Image>();
-    fill->color = {0.98f, 0.74f, 0.12f, 1};
-    fill->raycastTarget = false;
-    fill->setFillAmount(0);
-
-    auto* check = bus->addComponent<checkparking>();
-    check->parkingbar = fill;
-    check->controls = wiring.ui->controls;
-    check->gamecond = wiring.ui->result;
-    check->campos = wiring.camera;
-    check->controllers = wiring.ui->controller;
 }
 
 // The catalogue's stats shape the drive: top speed, engine power, steering lock and pulling force.
@@ -466,8 +447,6 @@ GameObject* buildBusLook(World& w, GameObject* bus, const buses::BusSpec& busSpe
     b.attach(w, model, "Doors");
     return model;
 }
-
-bool carriesBayCheck(int index) { return index == buses::kBusCount - 1; }
 
 GameObject* buildBus(World& w, GameObject* parent, int index, const buses::BusSpec& busSpec, const BusWiring& wiring) {
     const LevelUi& ui = *wiring.ui;
@@ -526,7 +505,6 @@ GameObject* buildBus(World& w, GameObject* parent, int index, const buses::BusSp
     speedo->needleSprite = ui.needle;
     speedo->sppedText = ui.speedText;
 
-    if (carriesBayCheck(index)) bayCheck(w, bus, wiring);
     return bus;
 }
 

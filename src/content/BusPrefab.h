@@ -3,8 +3,11 @@
 // the speedometer, the red-light look-ahead, and the children the level relies on: "Audio",
 // "campos" (six camera positions, the second a camera mounted at the driver's seat),
 // "backlights", "carsignals" (right lamps, then left lamps), "passengers" (where boarded figures
-// ride), the door leaves, and the points the stops' figures walk to. The bus that carries the bay
-// check also has its "Passenger" models and its own bar.
+// ride), the door leaves, and the points the stops' figures walk to.
+//
+// No bus carries the simpler bay check beside the stop logic: both react to the same bay markers,
+// and the bay check, which knows no direction gate, would end the level at the first bay filled,
+// whichever way the bus came in and before anyone boarded.
 //
 // Bus space: origin on the road between the wheels, forward +z, the door side +x (traffic keeps
 // to the right, so the doors face the kerb).
@@ -39,9 +42,6 @@ GameObject* buildBus(World& w, GameObject* parent, int index, const buses::BusSp
 // The drawn bus alone, as the shop shows it: its "Model" child (body, windows, displays, wheels)
 // under `bus`, in bus space.
 GameObject* buildBusLook(World& w, GameObject* bus, const buses::BusSpec& busSpec, bool night);
-
-// Which buses carry the bay check.
-bool carriesBayCheck(int index);
 
 // The points of a bus that a boarding figure walks through, in order: beside the bus, outside the
 // front door, inside it, the aisle beside its seat, the seat.

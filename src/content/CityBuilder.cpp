@@ -423,7 +423,11 @@ void buildBuildings(World& w, GameObject* root, CityMeshes& mesh, const MapLayou
     }
     // Open corners at the junctions: room for a bus that swings wide or turns right round, and a
     // view of the lights.
-    for (const MapNode& n : map.nodes) keepOut.push_back(lotOf(n.position, {0, 0, 1}, front + 24, front + 24));
+    // The ring's corners, where a bus coming in fast runs furthest, get a wide verge.
+    for (const MapNode& n : map.nodes) {
+        const float clear = front + (n.roads.size() == 2 ? 50.0f : 24.0f);
+        keepOut.push_back(lotOf(n.position, {0, 0, 1}, clear, clear));
+    }
     for (const MapBox& b : map.water) keepOut.push_back(lotOf(b.centre, {0, 0, 1}, b.size.x * 0.5f + 6, b.size.z * 0.5f + 6));
     std::vector<Lot> placed;
     int count = 0;

@@ -33,6 +33,7 @@
 #include "platform/core/Reflection.h"
 #include "platform/core/World.h"
 #include "platform/movers/Waypoint.h"
+#include "platform/movers/TrafficVehicleController.h"
 #include "platform/movers/WaypointMover.h"
 #include "platform/movers/WaypointPath.h"
 #include "platform/physics/BoxCollider.h"
@@ -326,6 +327,18 @@ void checkMap(const MapManager& m, Out& out) {
         out.push_back("MapManager.CancelBtn lies inside mainCanvas, which the map view hides");
 }
 
+// Traffic placed on top of other traffic is locked together from the first frame.
+void checkTrafficStart(const TrafficVehicleController& v, Out& out) {
+    if (!v.gameObject().activeInHierarchy()) return;
+    const Footprint me = v.footprint();
+    for (const TrafficVehicleController* other : v.world().findComponents<TrafficVehicleController>()) {
+        // Each pair once; half a metre apart is as stuck as touching.
+        if (other->gameObject().id() <= v.gameObject().id() || !other->gameObject().activeInHierarchy()) continue;
+        if (me.overlaps(other->footprint(), 0.5f))
+            out.push_back("traffic vehicle starts overlapping " + quoted(other->gameObject().path()));
+    }
+}
+
 [[maybe_unused]] const bool registered = [] {
     addCheck<BusWorking>("BusWorking", &checkBus);
     addCheck<VehicleInputAdapter>("VehicleInputAdapter", &checkAdapter);
@@ -338,6 +351,7 @@ void checkMap(const MapManager& m, Out& out) {
     addCheck<ChowkSignalManager>("ChowkSignalManager", &checkIntersection);
     addCheck<GameControler>("GameControler", &checkController);
     addCheck<MapManager>("MapManager", &checkMap);
+    addCheck<TrafficVehicleController>("TrafficVehicleController", &checkTrafficStart);
     return true;
 }();
 

@@ -73,6 +73,7 @@ void buildStops(World& w, const MapLayout& map, GameObject* buses, const LevelUi
     levels->objectivedialoge = ui.objectiveDialog;
     levels->parkingpos = container;
     levels->cashtext = ui.cashText;
+    connectRouteGuide(ui, map, container);
 }
 
 // A tyre, axle along x, with its rim, as the shop sign shows it.

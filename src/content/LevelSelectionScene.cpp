@@ -6,6 +6,7 @@
 #include "content/FrontendUi.h"
 #include "driving/SoundManager.h"
 #include "frontend/LevelSelectionScript.h"
+#include "frontend/PressFeedback.h"
 #include "frontend/ShowHide.h"
 #include "platform/ui/Button.h"
 
@@ -33,19 +34,22 @@ void buildLevelSelection(World& w) {
     screen->sound = sound;
     label(w, canvas, "Title", {0, kHalfHeight - 50}, {600, 70}, "SELECT LEVEL", 44);
 
-    // A level button is a start button: it shrinks while pressed and starts its level on click.
+    // A level button shrinks while pressed and starts its level on click. The click plays the
+    // button sound, so the press effect is the silent one: a tap sounds once.
     GameObject* levels = rect(w, canvas, "Levels", {0, -20}, {1100, 460});
+    auto* feedback = levels->addComponent<sl::PressFeedback>();
     for (int n = 1; n <= kLevels; ++n) {
         Button* b = button(w, levels, ("Level" + std::to_string(n)).c_str(), slot(n), {170, 120}, std::to_string(n));
-        bindPress(*b, screen, "Start", "ButtonReleased");
+        bindPress(*b, feedback, "Pressed", "Released");
         b->onClick.add(screen, "LevelSelect", sl::Arg(n));
     }
 
     auto* opener = w.createObject("LockDialogOpener", canvas)->addComponent<sl::ShowHide>();
     GameObject* locks = rect(w, canvas, "LevelsLock", {0, -20}, {1100, 460});
     for (int n = 1; n <= kLevels; ++n) {
-        Button* b = button(w, locks, ("Lock" + std::to_string(n)).c_str(), slot(n), {170, 120}, "LOCKED",
-                           {0.1f, 0.1f, 0.1f, 0.85f});
+        // Opaque, so the level's own number never shows through the word.
+        Button* b = button(w, locks, ("Lock" + std::to_string(n)).c_str(), slot(n), {170, 120}, "", kDark);
+        label(w, &b->gameObject(), "Text", {0, 0}, {150, 50}, "LOCKED", 30, kGrey);
         b->onClick.add(screen, "LockClicked");
         b->onClick.add(opener, "Show");
         b->gameObject().setActive(false);

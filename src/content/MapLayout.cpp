@@ -144,6 +144,16 @@ MapLayout MapLayout::parse(const std::string& text, const std::string& sourceNam
             for (size_t k = 0; k < tr.nodes.size(); ++k)
                 if (m.roadBetween(tr.nodes[k], tr.nodes[(k + 1) % tr.nodes.size()]) < 0)
                     r.fail(where + "nodes", "node " + std::to_string(k) + " and the next are not joined by a road");
+            if (routes[i].contains("cars")) {
+                const json& cs = routes[i]["cars"];
+                if (!cs.is_array()) r.fail(where + "cars", "must be a list of shares of the route");
+                tr.cars.clear();
+                for (const json& c : cs) {
+                    if (!c.is_number() || c.get<double>() < 0 || c.get<double>() >= 1)
+                        r.fail(where + "cars", "each must be a share of the route from 0 up to 1");
+                    tr.cars.push_back(c.get<float>());
+                }
+            }
             m.trafficRoutes.push_back(std::move(tr));
         }
     }

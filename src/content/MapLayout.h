@@ -51,6 +51,8 @@ struct MapBox {
 struct TrafficRoute {
     std::string name;
     std::vector<int> nodes;  // a closed loop of adjacent nodes
+    // Where the route's AI cars start, as shares of its waypoints from the first.
+    std::vector<float> cars{0.25f, 0.75f};
 };
 
 class MapLayout {

@@ -159,7 +159,11 @@ TrafficVehicleController* soundSet(World& w, GameObject* car) {
     auto* clips = w.service<ClipLibrary>();
     auto source = [&](const char* name, const char* clip) {
         auto* ch = w.createObject(name, sounds)->addComponent<AudioChannel>();
-        ch->volume = 0.5f;
+        // Heard from the bus, fainter with distance: a street full of cars is a hum, not a roar.
+        ch->volume = 0.35f;
+        ch->spatial = true;
+        ch->minDistance = 8;
+        ch->maxDistance = 90;
         if (clips && clip) ch->setClip(clips->get(clip));
         return ch;
     };
@@ -338,10 +342,11 @@ void buildTraffic(World& w, const MapLayout& map, GameObject* buses, bool night)
     std::vector<WaypointPath*> routes;
     for (const TrafficRoute& r : map.trafficRoutes) routes.push_back(route(w, root, map, r));
     int look = 0;
-    for (WaypointPath* r : routes) {
+    for (size_t ri = 0; ri < routes.size(); ++ri) {
+        WaypointPath* r = routes[ri];
         const size_t n = r->count();
-        for (int k = 0; k < 2; ++k) {
-            const size_t at = (n * size_t(2 * k + 1)) / 4;
+        for (float share : map.trafficRoutes[ri].cars) {
+            const size_t at = std::min(n - 1, size_t(float(n) * share));
             const Vec3 p = r->point(at), q = r->point((at + 1) % n);
             buildAiCar(w, root, "Car " + std::to_string(look), r, p, yawOf(q - p), look, night);
             ++look;

@@ -1,10 +1,15 @@
 #include "driving/CameraController.h"
 
+#include <string>
+
+#include "driving/CameraLens.h"
 #include "driving/SmoothFollow1.h"
+#include "platform/core/DebugLog.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Reflection.h"
 #include "platform/ui/ButtonScale.h"
 #include "platform/core/World.h"
+#include "platform/ui/Camera.h"
 
 namespace sl {
 
@@ -15,10 +20,23 @@ constexpr size_t kTurningView = 4;
 constexpr size_t kDoorView = 5;
 }  // namespace
 
+namespace {
+constexpr float kPlainFieldOfView = 60;
+
+// The follow camera takes the lens of the position it follows.
+void takeLens(SmoothFollow1& smooth, const GameObject* target) {
+    auto* cam = smooth.gameObject().getComponent<Camera>();
+    if (!cam) return;
+    const auto* lens = target ? target->getComponent<CameraLens>() : nullptr;
+    cam->fieldOfView = lens ? lens->fieldOfView : kPlainFieldOfView;
+}
+}  // namespace
+
 void CameraController::follow(GameObject* t, float distance, float height) {
     smooth->target = t;
     smooth->distance = distance;
     smooth->height = height;
+    takeLens(*smooth, t);
 }
 
 void CameraController::useMountedCamera(bool on) {
@@ -26,13 +44,30 @@ void CameraController::useMountedCamera(bool on) {
     campositions->child(kMountedView)->setActive(on);
 }
 
+// A script or a stray binding can reach these before a bus is hooked up, or hand them an object
+// that is no bus: the camera then stays where it is.
+bool CameraController::hasCameras(const char* op) {
+    if (campositions) return true;
+    world().log().warn(std::string("CameraController.") + op + " ignored: no bus camera positions yet");
+    return false;
+}
+
+GameObject* CameraController::camerasOf(GameObject* bus, const char* op) {
+    GameObject* cams = bus ? bus->find("campos") : nullptr;
+    if (!cams) world().log().warn(std::string("CameraController.") + op + " ignored: not a bus with camera positions");
+    return cams;
+}
+
 void CameraController::SetDefaultCam(GameObject* obj) {
+    GameObject* cams = camerasOf(obj, "SetDefaultCam");
+    if (!cams) return;
     stopTurning();
-    campositions = obj->find("campos");
+    campositions = cams;
     follow(campositions->child(kDefaultView), 7, 2);
 }
 
 void CameraController::CamBtnClick() {
+    if (!hasCameras("CamBtnClick")) return;
     if (camnum < int(campositions->childCount()) - 1)
         ++camnum;
     else
@@ -41,6 +76,7 @@ void CameraController::CamBtnClick() {
 }
 
 void CameraController::ResetCamPosition() {
+    if (!hasCameras("ResetCamPosition")) return;
     stopTurning();
     if (camnum == int(kMountedView)) {
         useMountedCamera(true);
@@ -50,17 +86,21 @@ void CameraController::ResetCamPosition() {
     smooth->height = 3;
     useMountedCamera(false);
     smooth->target = campositions->child(size_t(camnum));
+    takeLens(*smooth, smooth->target.get());
 }
 
 void CameraController::SetDoorCam() {
+    if (!hasCameras("SetDoorCam")) return;
     stopTurning();
     useMountedCamera(false);
     follow(campositions->child(kDoorView), 10, 3);
 }
 
 void CameraController::RotateCam(GameObject* obj) {
-    useMountedCamera(false);
-    campositions = obj->find("campos");
+    GameObject* cams = camerasOf(obj, "RotateCam");
+    if (!cams) return;
+    if (campositions) useMountedCamera(false);
+    campositions = cams;
     follow(campositions->child(kTurningView), 7, 3);
     rotatecam = true;
     invoke("RotateCamAround", 0);
@@ -69,7 +109,7 @@ void CameraController::RotateCam(GameObject* obj) {
 // Turns camera position 0 from now on, every frame, until another view is chosen; that view
 // then finds position 0 as it was, so the default view is behind the bus again.
 void CameraController::RotateCamAround() {
-    if (!rotatecam || turning_) return;
+    if (!rotatecam || turning_ || !campositions) return;
     turning_ = campositions->child(kDefaultView);
     turningFrom_ = turning_->localRotation();
 }

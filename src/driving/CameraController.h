@@ -46,6 +46,8 @@ private:
     void follow(GameObject* t, float distance, float height);
     void useMountedCamera(bool on);
     void stopTurning();
+    bool hasCameras(const char* op);
+    GameObject* camerasOf(GameObject* bus, const char* op);
 
     // Camera position 0 while the turning view turns it, and its rotation before that.
     ObjRef turning_;

@@ -1,11 +1,14 @@
 #include "driving/GameControler.h"
 
+#include <string>
+
 #include "ads/AdsManager.h"
 #include "driving/SoundManager.h"
 #include "driving/VehicleInputAdapter.h"
 #include "level/Constants.h"
 #include "level/PrefKeys.h"
 #include "level/TimeerScript.h"
+#include "platform/core/DebugLog.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Reflection.h"
 #include "platform/ui/ButtonScale.h"
@@ -58,77 +61,101 @@ void GameControler::onStart() {
 }
 
 void GameControler::setDefaultControls(GameObject* obj) {
-    vehiclecontrols = obj->getComponent<VehicleInputAdapter>();
+    VehicleInputAdapter* adapter = obj ? obj->getComponent<VehicleInputAdapter>() : nullptr;
+    if (!adapter) {
+        world().log().warn("GameControler.setDefaultControls ignored: not a bus with a vehicle input adapter");
+        return;
+    }
+    vehiclecontrols = adapter;
     backlights = obj->find("backlights");
     carsignals = obj->find("carsignals");
 }
 
+// The pedals and steering buttons can be reached (by a script, or a binding in the level's first
+// frame) before the level set-up has handed over a bus; until then they drive nothing.
+VehicleInputAdapter* GameControler::input(const char* op) {
+    if (!vehiclecontrols) world().log().warn(std::string("GameControler.") + op + " ignored: no bus controls yet");
+    return vehiclecontrols.get();
+}
+
 void GameControler::RaceButtonPressed() {
+    VehicleInputAdapter* v = input("RaceButtonPressed");
+    if (!v) return;
     if (transmission() != kManual) {
-        vehiclecontrols->forwardInput = 1;
+        v->forwardInput = 1;
         return;
     }
     if (visible(gearDrive)) {
-        vehiclecontrols->forwardInput = 1;
+        v->forwardInput = 1;
     } else if (visible(gearReverse)) {
-        vehiclecontrols->forwardInput = 0;
-        vehiclecontrols->reverseInput = 1;
+        v->forwardInput = 0;
+        v->reverseInput = 1;
     }
 }
 
 void GameControler::RaceButtonReleased() {
-    vehiclecontrols->forwardInput = 0;
-    vehiclecontrols->reverseInput = 0;
+    VehicleInputAdapter* v = input("RaceButtonReleased");
+    if (!v) return;
+    v->forwardInput = 0;
+    v->reverseInput = 0;
 }
 
 void GameControler::ReverseButtonPressed() {
+    VehicleInputAdapter* v = input("ReverseButtonPressed");
+    if (!v) return;
     if (transmission() == kManual) {
-        vehiclecontrols->handbrakeInput = 1;
+        v->handbrakeInput = 1;
         setBrakeLamps(true);
         return;
     }
-    vehiclecontrols->forwardInput = 0;
-    vehiclecontrols->reverseInput = 1;
+    v->forwardInput = 0;
+    v->reverseInput = 1;
 }
 
 void GameControler::ReverseButtonReleased() {
+    VehicleInputAdapter* v = input("ReverseButtonReleased");
+    if (!v) return;
     if (transmission() == kManual) {
-        vehiclecontrols->handbrakeInput = 0;
+        v->handbrakeInput = 0;
         setBrakeLamps(false);
         return;
     }
-    vehiclecontrols->forwardInput = 0;
-    vehiclecontrols->reverseInput = 0;
+    v->forwardInput = 0;
+    v->reverseInput = 0;
 }
 
 void GameControler::BreakButtonPressed() {
-    vehiclecontrols->handbrakeInput = 1;
+    VehicleInputAdapter* v = input("BreakButtonPressed");
+    if (!v) return;
+    v->handbrakeInput = 1;
     setBrakeLamps(true);
 }
 
 void GameControler::BreakButtonReleased() {
-    vehiclecontrols->handbrakeInput = 0;
+    VehicleInputAdapter* v = input("BreakButtonReleased");
+    if (!v) return;
+    v->handbrakeInput = 0;
     setBrakeLamps(false);
 }
 
 void GameControler::LeftButtonPressed(GameObject* obj) {
-    vehiclecontrols->steerInput = -1;
     press(obj);
+    if (VehicleInputAdapter* v = input("LeftButtonPressed")) v->steerInput = -1;
 }
 
 void GameControler::LeftButtonReleased(GameObject* obj) {
-    vehiclecontrols->steerInput = 0;
     release(obj);
+    if (VehicleInputAdapter* v = input("LeftButtonReleased")) v->steerInput = 0;
 }
 
 void GameControler::RightButtonPressed(GameObject* obj) {
-    vehiclecontrols->steerInput = 1;
     press(obj);
+    if (VehicleInputAdapter* v = input("RightButtonPressed")) v->steerInput = 1;
 }
 
 void GameControler::RightButtonReleased(GameObject* obj) {
-    vehiclecontrols->steerInput = 0;
     release(obj);
+    if (VehicleInputAdapter* v = input("RightButtonReleased")) v->steerInput = 0;
 }
 
 // The gear lives only in which gear object is visible; the pedals look at it on every press, so a
@@ -251,6 +278,10 @@ void GameControler::ResetSignalLights() {
 }
 
 void GameControler::leftSignal(GameObject*) {
+    if (!carsignals) {
+        world().log().warn("GameControler.leftSignal ignored: no bus lamps yet");
+        return;
+    }
     ResetSignalLights();
     if (!isactive) return;
     show(carsignals, true);
@@ -258,6 +289,10 @@ void GameControler::leftSignal(GameObject*) {
 }
 
 void GameControler::rightSignal(GameObject*) {
+    if (!carsignals) {
+        world().log().warn("GameControler.rightSignal ignored: no bus lamps yet");
+        return;
+    }
     ResetSignalLights();
     if (!isactive) return;
     show(carsignals, true);

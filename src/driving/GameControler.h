@@ -126,6 +126,7 @@ public:
 
 private:
     int transmission() const;
+    VehicleInputAdapter* input(const char* op);
     void setBrakeLamps(bool on);
 };
 

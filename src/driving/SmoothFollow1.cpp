@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "platform/core/DebugLog.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Reflection.h"
 #include "platform/core/World.h"
@@ -24,10 +25,14 @@ void SmoothFollow1::onLateFrame() {
     if (!target) return;
     if (cameraSwitch) {
         cameraSwitch = false;
-        ++Switch;
-        if (Switch > int(cameraSwitchView.size()) - 1) Switch = 0;
-        target = cameraSwitchView[size_t(Switch)];
-        if (!target) return;
+        if (cameraSwitchView.empty()) {
+            world().log().warn("SmoothFollow1.CamBtn ignored: no views to switch to");
+        } else {
+            ++Switch;
+            if (Switch < 0 || Switch > int(cameraSwitchView.size()) - 1) Switch = 0;
+            target = cameraSwitchView[size_t(Switch)];
+            if (!target) return;
+        }
     }
     const float dt = time().deltaTime;
     GameObject& self = gameObject();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/core/DebugLog.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Reflection.h"
 #include "platform/core/World.h"
@@ -45,6 +46,13 @@ void SteeringWheel::InitEventsSystem() {
 }
 
 void SteeringWheel::UpdateRect() {
+    // Also reachable before the first frame (or on a wheel whose panel never showed): the
+    // rectangle is then taken from the wheel's image here.
+    if (!rectT && UI_Element) rectT = UI_Element->gameObject().getComponent<UiRect>();
+    if (!rectT) {
+        world().log().warn("SteeringWheel.UpdateRect ignored: the wheel has no image rectangle");
+        return;
+    }
     auto corners = rectT->worldCorners();
     Vec2 c0 = UiRect::worldToScreenPoint({corners[0].x, corners[0].y, 0});
     Vec2 c2 = UiRect::worldToScreenPoint({corners[2].x, corners[2].y, 0});

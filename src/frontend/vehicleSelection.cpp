@@ -5,6 +5,7 @@
 #include "ads/AdsManager.h"
 #include "driving/SoundManager.h"
 #include "platform/ui/ButtonScale.h"
+#include "level/Cash.h"
 #include "level/PrefKeys.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Reflection.h"
@@ -98,8 +99,7 @@ void vehicleSelection::RewardVideo() {
     AdsManager* ads = AdsManager::instance(world());
     if (!ads || !ads->CheckRewardedVideoIsAvailable()) return;
     ads->ShowRewardedVideo("");
-    auto* prefs = world().service<Preferences>();
-    prefs->setInt(PrefKeys::cash, prefs->getInt(PrefKeys::cash) + kFreeCash);
+    addCash(*world().service<Preferences>(), kFreeCash);
     setcash();
 }
 

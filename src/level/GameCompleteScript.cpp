@@ -1,6 +1,7 @@
 #include "level/GameCompleteScript.h"
 
 #include "ads/AdsManager.h"
+#include "level/Cash.h"
 #include "level/Constants.h"
 #include "level/PrefKeys.h"
 #include "platform/core/GameObject.h"
@@ -31,7 +32,7 @@ void GameCompleteScript::LevelComplete() {
     if (done) return;
     auto* prefs = world().service<Preferences>();
     Constants::LevelOver = true;
-    prefs->setInt(PrefKeys::cash, prefs->getInt(PrefKeys::cash) + kLevelReward);
+    addCash(*prefs, kLevelReward);
     if (LevelCompDialog) LevelCompDialog->setActive(true);
     int level = prefs->getInt(PrefKeys::levelno);
     if (level == kLastLevel) {

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "level/PrefKeys.h"
+#include "platform/core/DebugLog.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Reflection.h"
 #include "platform/core/World.h"
@@ -31,6 +32,14 @@ void LevelManager::onStart() {
 }
 
 void LevelManager::SetParking(int num) {
+    // More stops than the scene holds (or fewer than none) cannot be drawn: draw what there is, so
+    // that the count still names a stop the player can reach last.
+    const int available = int(parkingpos->childCount());
+    if (num < 0 || num > available) {
+        world().log().warn("LevelManager.SetParking(" + std::to_string(num) + "): the scene holds " +
+                           std::to_string(available) + " candidate stops");
+        num = num < 0 ? 0 : available;
+    }
     TotalsParking = num;
     for (int i = 0; i < num; ++i) {
         rand = world().random().range(0, int(parkingpos->childCount()));

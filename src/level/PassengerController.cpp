@@ -1,5 +1,7 @@
 #include "level/PassengerController.h"
 
+#include <string>
+
 #include "driving/GameControler.h"
 #include "level/BusWorking.h"
 #include "platform/anim/Animator.h"
@@ -15,6 +17,14 @@ namespace sl {
 namespace {
 constexpr double kStandUpSeconds = 3.0;
 }  // namespace
+
+// A figure's animator is taken on its first frame; a call that comes before it (a script, or a
+// waypoint event of a figure whose group never became active) leaves the figure as it is.
+bool PassengerController::startedFor(const char* op) {
+    if (started()) return true;
+    world().log().warn(std::string("PassengerController.") + op + " ignored: figure has not started");
+    return false;
+}
 
 WaypointMover* PassengerController::mover() const { return gameObject().getComponent<WaypointMover>(); }
 
@@ -37,7 +47,7 @@ void PassengerController::onStart() {
 void PassengerController::MoveNow(bool open) {
     world().log().write(std::string("ActiveNow : ") + boolText(ActiveNow));
     world().log().write(std::string("ActiveNow : ") + boolText(open));
-    if (!ActiveNow) return;
+    if (!ActiveNow || !startedFor("MoveNow")) return;
     if (open) {
         animator->setBool("iswalk", true);
         animator->setBool("isidle", false);
@@ -51,7 +61,7 @@ void PassengerController::MoveNow(bool open) {
 }
 
 void PassengerController::SitNow() {
-    if (sitAlready) return;
+    if (sitAlready || !startedFor("SitNow")) return;
     WaypointMover* m = mover();
     sitAlready = true;
     lastindex = m->currentWaypoint();
@@ -72,6 +82,7 @@ void PassengerController::SitNow() {
 }
 
 void PassengerController::walkNow() {
+    if (!startedFor("walkNow")) return;
     WaypointMover* m = mover();
     m->setEnabled(true);
     m->setStartWaypoint(lastindex - 1);
@@ -84,7 +95,7 @@ void PassengerController::walkNow() {
 }
 
 void PassengerController::StopAndTurnArround() {
-    if (!exitedPerson) return;
+    if (!exitedPerson || !startedFor("StopAndTurnArround")) return;
     animator->setBool("iswalk", false);
     animator->setBool("isidle", true);
     animator->setBool("isstand", false);

@@ -42,6 +42,7 @@ public:
 
 private:
     WaypointMover* mover() const;
+    bool startedFor(const char* op);
 
     Subscription doorSub_;
 };

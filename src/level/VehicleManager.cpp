@@ -1,9 +1,12 @@
 #include "level/VehicleManager.h"
 
+#include <string>
+
 #include "driving/CameraController.h"
 #include "driving/GameControler.h"
 #include "driving/VehicleInputAdapter.h"
 #include "level/PrefKeys.h"
+#include "platform/core/DebugLog.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Reflection.h"
 #include "platform/core/World.h"
@@ -28,9 +31,17 @@ void VehicleManager::takeBus(GameObject* bus) {
     controls->setDefaultControls(bus);
 }
 
+int VehicleManager::busIndex(int stored, size_t busCount) {
+    return stored >= 0 && size_t(stored) < busCount ? stored : 0;
+}
+
 void VehicleManager::onStart() {
     auto* prefs = world().service<Preferences>();
-    vehiclenum = prefs->getInt(PrefKeys::vehicle);
+    const int stored = prefs->getInt(PrefKeys::vehicle);
+    vehiclenum = busIndex(stored, gameObject().childCount());
+    if (vehiclenum != stored)
+        world().log().warn("stored vehicle " + std::to_string(stored) + " names no bus; driving bus " +
+                           std::to_string(vehiclenum));
     vNo = vehiclenum;
     takeBus(gameObject().child(size_t(vehiclenum)));
     if (miniMap) miniMap->target = selectedVehicle;

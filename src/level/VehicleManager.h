@@ -2,6 +2,8 @@
 // Activates the bus chosen in the bus selection and hooks the camera, the level controller and
 // the minimap to it. Its children are the buses, in bus-selection order.
 
+#include <cstddef>
+
 #include "platform/core/Component.h"
 #include "platform/core/Handle.h"
 
@@ -25,6 +27,11 @@ public:
 
     // Next-bus button: the following child becomes the player's bus, wrapping to 0.
     void NextVehicle();
+
+    // The bus to drive for a stored "vehicle". A value that names no bus (a damaged save, or one
+    // from a build with more buses) falls back to bus 0, which every player owns; the stored value
+    // itself is left alone, and the next visit to the bus shop rewrites it.
+    static int busIndex(int stored, size_t busCount);
 
     void onStart() override;
 

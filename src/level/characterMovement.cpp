@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "level/Cash.h"
 #include "level/PrefKeys.h"
 #include "level/WalkClip.h"
 #include "platform/anim/SimpleAnimation.h"
@@ -49,8 +50,8 @@ void characterMovement::onFrame() {
     if (auto* effect = dollar ? dollar->getComponent<SimpleAnimation>() : nullptr; effect && !effect->isPlaying())
         effect->play();
     auto* prefs = world().service<Preferences>();
-    prefs->setInt(PrefKeys::cash, prefs->getInt(PrefKeys::cash) + kCashReward);
-    if (cashtext) cashtext->text = std::to_string(prefs->getInt(PrefKeys::cash));
+    const int cash = addCash(*prefs, kCashReward);
+    if (cashtext) cashtext->text = std::to_string(cash);
 }
 
 }  // namespace sl

@@ -1,7 +1,11 @@
 #include "traffic/ChowkSignalManager.h"
 
+#include <string>
+
+#include "platform/core/DebugLog.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Reflection.h"
+#include "platform/core/World.h"
 
 SL_REGISTER_CLASS(ChowkSignalManager) {
     c.field("signalChowkType", &ChowkSignalManager::signalChowkType)
@@ -26,6 +30,15 @@ void ChowkSignalManager::applyStep(const char* pattern, int heads) {
     sl::GameObject& self = gameObject();
     for (int h = 0; h < heads; ++h) {
         sl::GameObject* head = self.child(size_t(h));
+        // An intersection with fewer heads (or lamps) than its rotation: the rotation runs on over
+        // the heads it has, and says so once.
+        if (!head || head->childCount() < 3) {
+            if (!warnedShort_)
+                world().log().warn("ChowkSignalManager on " + self.name() + ": no signal head " + std::to_string(h) +
+                                   " with three lamps for its " + std::to_string(heads) + "-way rotation");
+            warnedShort_ = true;
+            continue;
+        }
         const char lit = pattern[h];
         head->child(0)->setActive(lit == 'R');
         head->child(1)->setActive(lit == 'Y');

@@ -19,4 +19,6 @@ public:
 
 private:
     void applyStep(const char* pattern, int heads);
+
+    bool warnedShort_ = false;
 };

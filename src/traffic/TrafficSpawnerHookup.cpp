@@ -1,6 +1,7 @@
 #include "traffic/TrafficSpawnerHookup.h"
 
 #include "level/PrefKeys.h"
+#include "level/VehicleManager.h"
 #include "platform/audio/AudioChannel.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
@@ -28,19 +29,24 @@ SL_REGISTER_CLASS(TrafficSpawnerHookup) {
 }
 
 void TrafficSpawnerHookup::onCreate() {
-    const int bus = world().service<Preferences>()->getInt(PrefKeys::vehicle);
-    player = AllVehicles->child(size_t(bus));
+    const int stored = world().service<Preferences>()->getInt(PrefKeys::vehicle);
+    player = AllVehicles->child(size_t(VehicleManager::busIndex(stored, AllVehicles->childCount())));
     TrafficSpawner::onCreate();
 }
 
 void TrafficSpawnerHookup::onStart() {
     const bool on = world().service<Preferences>()->getInt(PrefKeys::sounds) != 1;
-    for (GameObject* tpl : vehicleTemplateObjects()) {
-        auto* v = tpl->getComponentInChildren<TrafficVehicleController>(true);
-        for (const Handle<AudioChannel>* source : {&v->doorCloseSound, &v->crashSound, &v->hornSound,
-                                                    &v->idleEngineSound, &v->nitroSound, &v->doorOpenSound})
-            (*source)->setEnabled(on);
-    }
+    auto switchSounds = [on](TrafficVehicleController& v) {
+        for (const Handle<AudioChannel>* source : {&v.doorCloseSound, &v.crashSound, &v.hornSound, &v.idleEngineSound,
+                                                    &v.nitroSound, &v.doorOpenSound})
+            if (AudioChannel* ch = source->get()) ch->setEnabled(on);
+    };
+    for (GameObject* tpl : vehicleTemplateObjects()) switchSounds(*tpl->getComponentInChildren<TrafficVehicleController>(true));
+    // The traffic placed in the scene, not spawned, falls silent too; switched on, it keeps the
+    // sounds the scene gave it.
+    if (!on)
+        for (TrafficVehicleController* v : world().findComponents<TrafficVehicleController>(true))
+            if (!v->gameObject().isChildOf(&gameObject())) switchSounds(*v);
     TrafficSpawner::onStart();
 }
 

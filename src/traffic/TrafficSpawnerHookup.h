@@ -2,7 +2,8 @@
 // The level's traffic spawner: the platform spawner with two additions. It spawns around the bus
 // being driven (child number "vehicle" of `AllVehicles`, whatever the bus holder shows), and it
 // switches the sound sources of every traffic vehicle template off when sound effects are off
-// (on otherwise), so that every vehicle spawned in the level sounds accordingly.
+// (on otherwise), so that every vehicle spawned in the level sounds accordingly; with sound
+// effects off it silences the traffic placed in the scene as well.
 
 #include "platform/movers/TrafficSpawner.h"
 

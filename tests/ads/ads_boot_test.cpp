@@ -180,6 +180,36 @@ INSTANTIATE_TEST_SUITE_P(Away, FocusTest,
                          ::testing::Values(FocusCase{30.9, 30, false}, FocusCase{31, 31, true},
                                            FocusCase{95, 95, true}));
 
+// The show hides the banner first; when the show then fails no close event follows, so the
+// failure itself brings the banner back.
+TEST_F(AdsBootTest, AnAppOpenShowThatFailsShowsTheBannerAgain) {
+    AdsManager& ads = boot();
+    runReal(7);
+    ASSERT_EQ(net->shownDescription(), "appopen " + ads.applovin_AppopenAd_Id);
+    ASSERT_TRUE(net->closeShown());
+    runReal(1);
+    const std::string& banner = ads.applovin_Banner_Id[0];
+    ASSERT_TRUE(net->bannerShown(banner));
+    ASSERT_TRUE(net->isAppOpenAdReady(ads.applovin_AppopenAd_Id));
+
+    // Another full-screen ad is on screen when the player comes back: the app-open show fails.
+    const std::string& interstitial = ads.applovin_Interstitial_Id[0];
+    ASSERT_TRUE(net->isInterstitialReady(interstitial));
+    net->showInterstitial(interstitial, "", "");
+    frames(1);
+    world.setFocus(false);
+    clockNow += std::chrono::seconds(31);
+    world.setFocus(true);
+    EXPECT_EQ(logged("show app open ad"), 2u);
+    frames(2);
+    EXPECT_EQ(net->shownDescription(), "interstitial " + interstitial);
+    EXPECT_EQ(logged("app open ad failed to display : FullscreenAdAlreadyShowing"), 1u);
+    EXPECT_TRUE(net->bannerShown(banner));
+    ASSERT_TRUE(net->closeShown());
+    runReal(1);
+    EXPECT_TRUE(net->bannerShown(banner));
+}
+
 TEST_F(AdsBootTest, FirstFocusShowsNoAdButRunsBothConnectivityChecks) {
     AdsManager& ads = boot();
     runReal(2);

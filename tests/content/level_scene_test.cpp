@@ -93,7 +93,7 @@ TEST_P(LevelStops, EveryStopCanBeServed) {
         EXPECT_EQ(busWorking()->taskTotal, int(i) + 1);
         EXPECT_FALSE(stop->child(0)->activeSelf());
         EXPECT_FALSE(stop->child(1)->activeSelf());
-        // A bus that also carries the bay check must not end the level at a served stop.
+        // A served stop that is not the last one does not end the level.
         frames(60);
         EXPECT_FALSE(world.findComponent<GameCompleteScript>()->done);
         busWorking()->BackToControls();
@@ -134,8 +134,37 @@ TEST_P(LevelStops, PassengersBoardRideAndLeave) {
     }
 }
 
-// The free bus and the one with the bay check.
+// The free bus and the last one.
 INSTANTIATE_TEST_SUITE_P(Buses, LevelStops, ::testing::Values(0, buses::kBusCount - 1));
+
+// Every bus, driven into a drawn stop's bay the wrong way, gets the warning and nothing else: the
+// stop is not served and the level goes on; the right way in serves it.
+class WrongWayIn : public LevelSceneFixture, public ::testing::WithParamInterface<int> {};
+
+TEST_P(WrongWayIn, WarnsAndNeitherServesNorEndsTheLevel) {
+    load(kDayLevelScene, 1, GetParam());
+    frame();
+    ASSERT_NE(LevelManager::lastparking.get(), nullptr);
+    GameObject* stop = LevelManager::lastparking.get();
+    auto turnedRound = [&](float along) {
+        placeBusAtStop(stop, along);
+        bus()->setRotation(Quat::angleAxis(180, Vec3::up()) * stop->rotation());
+    };
+    turnedRound(14);
+    frames(2);
+    turnedRound(0);
+    frames(int(3.0 / kFrame));
+    EXPECT_TRUE(busWorking()->TurnArround->activeSelf());
+    EXPECT_EQ(busWorking()->taskTotal, 0);
+    EXPECT_FALSE(world.findComponent<GameCompleteScript>()->done) << "the level ended at a bay entered the wrong way";
+    EXPECT_TRUE(busWorking()->vehicleControls->activeSelf());
+
+    placeBusAtStop(stop, 30);
+    frames(2);
+    EXPECT_TRUE(serve(stop));
+}
+
+INSTANTIATE_TEST_SUITE_P(Buses, WrongWayIn, ::testing::Range(0, buses::kBusCount));
 
 }  // namespace
 }  // namespace sl::test

@@ -46,6 +46,7 @@ public:
 
     GameObject* stop(const std::string& name) const { return stopContainer()->find(name); }
     GameObject* busAt(int i) const { return world.findPath("Vehicles")->child(size_t(i)); }
+    GameObject* traffic(const std::string& name) const { return world.findPath("Traffic/" + name); }
 };
 
 struct Breakage {
@@ -112,6 +113,14 @@ const Breakage kBreakages[] = {
          f->getComponent<WaypointMover>()->path->events(4).clear();
      },
      "/Parkings/University/passengers/Bus3/Passenger0", "no waypoint event calling SitNow"},
+    {"two traffic cars placed on one spot",
+     [](BrokenLevel& l) {
+         GameObject* car = l.traffic("Car 1");
+         GameObject* van = l.traffic("Van 0");
+         car->setPosition(van->position() + van->forward() * 2.0f);
+         car->setRotation(van->rotation());
+     },
+     "/Traffic/Car 1", "starts overlapping \"/Traffic/Van 0\""},
 };
 
 INSTANTIATE_TEST_SUITE_P(Content, BrokenLevelCases, ::testing::ValuesIn(kBreakages),

@@ -1,12 +1,12 @@
 #!/usr/bin/env bash
-# Every level, day and night, on three seeds, played by the computer from the boot scene.
+# Every level, day and night, on five seeds, played by the computer from the boot scene.
 set -euo pipefail
 : "${STOPLINE:?}" "${WORK:?}"
 rm -rf "$WORK" && mkdir -p "$WORK"
 jobs=()
 for level in $(seq 1 15); do
   for mode in day night; do
-    for seed in 1 2 3; do jobs+=("$level $mode $seed"); done
+    for seed in 1 2 3 4 5; do jobs+=("$level $mode $seed"); done
   done
 done
 run_one() {

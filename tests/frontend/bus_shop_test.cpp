@@ -1,5 +1,6 @@
 // The bus shop: ownership, browsing, buying, free cash, leaving, and the stat bars.
 
+#include <climits>
 #include <string>
 
 #include "FrontendFixture.h"
@@ -156,6 +157,16 @@ TEST_F(BusShopTest, FreeCashPaysWhenAVideoIsAskedForAndOnlyThen) {
     EXPECT_EQ(prefs->getInt(PrefKeys::cash), 500);
     EXPECT_EQ(net->shownDescription(), "none");
     for (const ObjRef& b : shop->getFreeCash) EXPECT_TRUE(b->activeSelf());
+}
+
+TEST_F(BusShopTest, FreeCashStopsAtTheLargestBalance) {
+    prefs->setInt(PrefKeys::cash, INT_MAX - 100);
+    rewardedReady();
+    open();
+    frame();
+    click("RewardVideo");
+    EXPECT_EQ(prefs->getInt(PrefKeys::cash), INT_MAX);
+    EXPECT_EQ(cashShown(), std::to_string(INT_MAX));
 }
 
 TEST_F(BusShopTest, FreeCashButtonsHiddenWithoutAVideoStayHidden) {

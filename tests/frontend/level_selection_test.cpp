@@ -72,6 +72,27 @@ TEST_F(LevelSelectionTest, ALevelButtonStoresItsLevelBeforeTheLoadingScreenShows
     }
 }
 
+TEST_F(LevelSelectionTest, ALevelTapClicksOnceAndTheButtonShrinksWhileHeld) {
+    prefs->setInt(PrefKeys::unlocklevelno, 15);
+    open();
+    frame();
+    GameObject* button = control("LevelSelect", 4);
+    ASSERT_NE(button, nullptr);
+    AudioChannel& clicks = countClicks(*screen->sound);
+    std::optional<size_t> clicksWhenLoading;
+    screen->loading->addComponent<ShownProbe>()->onShown = [&] { clicksWhenLoading = clicks.oneShotsPlaying(); };
+
+    const Vec2 at = button->getComponent<UiRect>()->screenCenter();
+    input->pointerDown(0, at);
+    frame();
+    EXPECT_FLOAT_EQ(button->localScale().x, 0.8f);
+    EXPECT_EQ(clicks.oneShotsPlaying(), 0u);
+    input->pointerUp(0, at);
+    frame();
+    EXPECT_EQ(clicksWhenLoading, 1u);
+    EXPECT_EQ(world.activeScene(), 4);
+}
+
 TEST_F(LevelSelectionTest, ALockedLevelOnlyClicksAndOpensTheLockDialog) {
     open();
     frame();

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <string>
+
 #include "driving/GameControler.h"
 #include "level/BusWorking.h"
 #include "level/LevelManager.h"
@@ -157,6 +160,19 @@ TEST_F(Walkers, TheFigureWalkerPaysOnceWhenItReachesTheBus) {
     EXPECT_TRUE(dollar->getComponent<SimpleAnimation>()->isPlaying());
     frames(30);
     EXPECT_EQ(prefs->getInt(PrefKeys::cash), 1600);
+}
+
+TEST_F(Walkers, TheFigureWalkersPayStopsAtTheLargestBalance) {
+    prefs->setInt(PrefKeys::cash, INT_MAX - 1000);
+    GameObject* doorMark = world.createObject("doormark", bus());
+    doorMark->setTag("door");
+    doorMark->setLocalPosition({0, 0, -5.75f});
+    GameObject* figure = walker(bus()->position() + Vec3{0, 0, -9.0f});
+    auto* w = figure->addComponent<characterMovement>();
+    w->cashtext = cashText;
+    ASSERT_TRUE(runUntil([&] { return !figure->activeSelf(); }, 200));
+    EXPECT_EQ(prefs->getInt(PrefKeys::cash), INT_MAX);
+    EXPECT_EQ(cashText->text, std::to_string(INT_MAX));
 }
 
 TEST_F(Walkers, TheLeavingFigureHeadsForTheLastStopsThirdChildAndStaysThere) {

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <functional>
 #include <string>
 
@@ -88,7 +89,11 @@ INSTANTIATE_TEST_SUITE_P(Levels, CompletionTest,
                                            // After the last level play starts over; unlocks stay.
                                            CompletionCase{15, 12, 0, 1, 12, 1500},
                                            // A replay writes its own successor, even below the unlocks.
-                                           CompletionCase{3, 10, 0, 4, 4, 1500}));
+                                           CompletionCase{3, 10, 0, 4, 4, 1500},
+                                           // A balance near the limit stops at it instead of wrapping.
+                                           CompletionCase{2, 2, INT_MAX - 1499, 3, 3, INT_MAX},
+                                           CompletionCase{2, 2, INT_MAX - 1, 3, 3, INT_MAX},
+                                           CompletionCase{2, 2, INT_MAX, 3, 3, INT_MAX}));
 
 TEST_F(ResultTest, FirstLevelSceneCreatesTheRateUsCounterAndKeepsAnExistingOne) {
     startLevel();

@@ -14,6 +14,9 @@ SL_REGISTER_CLASS(AudioChannel) {
     c.field("volume", &AudioChannel::volume);
     c.field("pitch", &AudioChannel::pitch);
     c.field("playOnEnable", &AudioChannel::playOnEnable);
+    c.field("spatial", &AudioChannel::spatial);
+    c.field("minDistance", &AudioChannel::minDistance);
+    c.field("maxDistance", &AudioChannel::maxDistance);
 }
 
 void AudioChannel::setClip(ClipRef c) {
@@ -71,10 +74,17 @@ bool AudioChannel::renderVoice(Voice& v, float* out, int frames, double step, fl
     return true;
 }
 
-void AudioChannel::render(float* out, int frames) {
+float AudioChannel::attenuation(float distance) const {
+    if (!spatial) return 1.0f;
+    if (distance >= maxDistance) return 0.0f;
+    const float near = std::max(minDistance, 0.01f);
+    return distance <= near ? 1.0f : near / distance;
+}
+
+void AudioChannel::render(float* out, int frames, float scale) {
     if (frames <= 0 || !isActiveAndEnabled()) return;
     const double step = std::max(0.0f, pitch);
-    const float gain = std::clamp(volume, 0.0f, 1.0f);
+    const float gain = std::clamp(volume, 0.0f, 1.0f) * std::max(scale, 0.0f);
     if (mainPlaying_ && !renderVoice(main_, out, frames, step, gain, loop)) {
         mainPlaying_ = false;
         main_ = {};

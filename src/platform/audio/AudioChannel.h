@@ -25,6 +25,14 @@ public:
     float volume = 1.0f;        // 0..1, applies to the main clip and the one-shots
     float pitch = 1.0f;         // playback-rate multiplier; the engine sound follows the revs with it
     bool playOnEnable = false;
+    // A source placed in the world (a car's engine, its horn): heard from the mixer's listener,
+    // at full volume up to `minDistance` metres, then falling off as minDistance / distance, and
+    // silent beyond `maxDistance`. Other channels (music, the interface) sound the same anywhere.
+    bool spatial = false;
+    float minDistance = 6.0f;
+    float maxDistance = 90.0f;
+    // The share of its volume a spatial channel keeps at `distance` metres from the listener.
+    float attenuation(float distance) const;
 
     const ClipRef& clip() const { return clip_; }
     // A different clip stops the main clip (one-shots go on); the same clip changes nothing.
@@ -40,9 +48,9 @@ public:
     // Seconds into the main clip, at normal pitch.
     float playbackTime() const;
 
-    // The mixer's call: adds the next `frames` samples into `out` and moves the positions on.
-    // With a null `out` only the positions move (a backend nobody listens to).
-    void render(float* out, int frames);
+    // The mixer's call: adds the next `frames` samples into `out`, scaled by `gain`, and moves
+    // the positions on. With a null `out` only the positions move (nobody hears it).
+    void render(float* out, int frames, float gain = 1.0f);
 
     void onEnable() override;
     void onDisable() override;

@@ -30,7 +30,21 @@ bool Binding::invoke(GameObject* sender) const {
         if (c) c->world().log().warn("binding to unknown operation " + std::string(c->className()) + "." + operation);
         return false;
     }
-    op->call(*c, passSender ? Arg(sender) : arg);
+    Arg a = passSender ? Arg(sender) : arg;
+    if (c->awaitingStart() && c->world().dispatchingInput()) {
+        // Called before the component's first frame (a pedal held while the level loads): the
+        // call waits for it, so the operation always sees a component that is set up.
+        Handle<Component> target = this->target;
+        ObjRef senderRef(std::holds_alternative<GameObject*>(a) ? std::get<GameObject*>(a) : nullptr);
+        const bool objectArg = std::holds_alternative<GameObject*>(a);
+        c->world().afterStart(c, [op, target, a, senderRef, objectArg] {
+            Component* t = target.get();
+            if (!t) return;
+            op->call(*t, objectArg ? Arg(senderRef.get()) : a);
+        });
+        return true;
+    }
+    op->call(*c, a);
     return true;
 }
 

@@ -54,6 +54,8 @@ public:
     // Active in the hierarchy, enabled, not being destroyed.
     bool isActiveAndEnabled() const { return live_; }
     bool started() const { return started_; }
+    // Live and queued for its first-frame call, which comes later in this frame or the next.
+    bool awaitingStart() const { return startQueued_ && !started_ && !dying_; }
     bool destroyed() const { return dying_; }
 
     // Registered class name ("" for an unregistered class).

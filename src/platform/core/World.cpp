@@ -216,6 +216,23 @@ void World::runStarts() {
         c->onStart();
     }
     std::erase(pendingStart_, nullptr);
+    if (afterStart_.empty()) return;
+    // In the order the calls came; one may queue another (a press that loads nothing new).
+    for (size_t i = 0; i < afterStart_.size(); ++i) {
+        Component* c = afterStart_[i].component.get();
+        if (!c || c->dying_) continue;
+        if (!c->started_) {
+            afterStart_[i].fn = {};  // its object went inactive before it started: the call is lost
+            continue;
+        }
+        auto fn = std::move(afterStart_[i].fn);
+        fn();
+    }
+    afterStart_.clear();
+}
+
+void World::afterStart(Component* c, std::function<void()> fn) {
+    afterStart_.push_back({Handle<Component>(c), std::move(fn)});
 }
 
 // ---------------------------------------------------------------- routines and delayed calls
@@ -439,7 +456,9 @@ void World::runFrame(double realDelta) {
     time_.deltaTime = float(gameDelta);
     time_.gameTime += gameDelta;
 
+    inputPhase_ = true;
     for (WorldSystem* s : std::vector<WorldSystem*>(systems_)) s->onInput(*this);
+    inputPhase_ = false;
 
     fixedAccumulator_ += gameDelta;
     while (fixedAccumulator_ + kTimeEpsilon >= Time::kFixedStep) {

@@ -131,6 +131,12 @@ public:
     bool hasDelayedCall(const Component* owner, std::string_view name) const;
     void cancelDelayedCalls(const Component* owner, std::string_view name);
     size_t routineCount() const;
+    // Runs fn once `c` has had its first-frame call, in this frame's start phase; dropped if `c`
+    // is destroyed first. Input reaches the interface before first-frame calls, so a control
+    // pressed in a scene's first frame would otherwise call into a component not yet set up.
+    void afterStart(Component* c, std::function<void()> fn);
+    // True while device or scripted input is being dispatched, before this frame's first-frame calls.
+    bool dispatchingInput() const { return inputPhase_; }
     size_t delayedCallCount() const;
 
 private:
@@ -187,11 +193,17 @@ private:
     int scene_ = -1;
     int pendingScene_ = -1;
     double fixedAccumulator_ = 0;
+    bool inputPhase_ = false;
 
     std::vector<std::unique_ptr<GameObject>> objects_;  // creation order
     std::vector<GameObject*> roots_;
     std::vector<Component*> comps_;  // creation order
     std::vector<Component*> pendingStart_;
+    struct AfterStart {
+        Handle<Component> component;
+        std::function<void()> fn;
+    };
+    std::vector<AfterStart> afterStart_;
     std::vector<GameObject*> pendingDestroy_;
     std::vector<Component*> pendingComponentDestroy_;
     bool compsDirty_ = false;

@@ -1,14 +1,27 @@
 #include "platform/device/LinkOpener.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#else
 #include <spawn.h>
 #include <sys/wait.h>
+#endif
 
 #include <array>
 #include <cctype>
 #include <cstring>
 #include <thread>
 
+#ifdef __EMSCRIPTEN__
+// clang-format off
+// A new tab, with no way back to the game's page from it.
+EM_JS(int, sl_open_tab, (const char* link), {
+    try { window.open(UTF8ToString(link), '_blank', 'noopener,noreferrer'); return 1; } catch (e) { return 0; }
+});
+// clang-format on
+#else
 extern char** environ;
+#endif
 
 namespace sl {
 
@@ -44,6 +57,14 @@ bool LinkOpener::open(std::string_view link) {
 }
 
 bool LinkOpener::spawnDetached(const std::vector<std::string>& argv, std::string& error) {
+#ifdef __EMSCRIPTEN__
+    // In a page the browser is already there: the link (the last argument) opens in a new tab.
+    if (argv.empty() || !sl_open_tab(argv.back().c_str())) {
+        error = "the browser would not open a tab";
+        return false;
+    }
+    return true;
+#else
     std::vector<char*> args;
     for (auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
     args.push_back(nullptr);
@@ -56,6 +77,7 @@ bool LinkOpener::spawnDetached(const std::vector<std::string>& argv, std::string
     // Reaped on the side so that no zombie is left and the caller never waits for a browser.
     std::thread([pid] { waitpid(pid, nullptr, 0); }).detach();
     return true;
+#endif
 }
 
 }  // namespace sl

@@ -56,7 +56,12 @@ void AiCarController::holdAt(Vec3 point) {
     holdPoint_ = point;
 }
 
-void AiCarController::releaseHold() { hold_ = holdAtPoint_ = false; }
+void AiCarController::releaseHold() {
+    hold_ = holdAtPoint_ = false;
+    backing_ = 0;
+}
+
+void AiCarController::backUp(float metres) { backing_ = std::max(0.0f, metres); }
 
 void AiCarController::onCreate() { ensureMoverBody(gameObject(), size, {0, size.y * 0.5f, 0}); }
 
@@ -96,6 +101,18 @@ void AiCarController::onPhysicsStep() {
     }
 
     const float dt = time().fixedDeltaTime;
+    if (backing_ > 0) {
+        // Walking pace backwards; a real car would too with the bus in its face.
+        constexpr float kBackSpeed = 1.5f;
+        speed_ = 0;
+        float back = std::min(backing_, kBackSpeed * dt);
+        if (!r->loop) back = std::min(back, along_);
+        backing_ = back > 0 ? backing_ - back : 0;
+        along_ -= back;
+        if (r->loop && along_ < 0) along_ += r->length();
+        place(*r);
+        return;
+    }
     const float target = targetSpeed(*r);
     if (speed_ < target) speed_ = acceleration > 0 ? std::min(target, speed_ + acceleration * dt) : target;
     else speed_ = braking > 0 ? std::max(target, speed_ - braking * dt) : target;
@@ -109,13 +126,17 @@ void AiCarController::onPhysicsStep() {
         speed_ = 0;
     }
 
+    place(*r);
+}
+
+void AiCarController::place(const WaypointPath& r) {
     GameObject& o = gameObject();
-    o.setPosition(r->pointAt(along_) + Vec3{0, heightOffset_, 0});
+    o.setPosition(r.pointAt(along_) + Vec3{0, heightOffset_, 0});
     // Facing along the chord under the car turns it smoothly through a corner instead of
     // snapping round at the waypoint.
     const float half = std::max(size.z * 0.5f, 0.5f);
-    Vec3 heading = flat(r->pointAt(along_ + half) - r->pointAt(along_ - half));
-    if (heading.sqrLength() < 1e-8f) heading = r->directionAt(along_);
+    Vec3 heading = flat(r.pointAt(along_ + half) - r.pointAt(along_ - half));
+    if (heading.sqrLength() < 1e-8f) heading = r.directionAt(along_);
     o.setRotation(Quat::lookRotation(heading.normalized()));
 }
 

@@ -18,6 +18,8 @@
 //   the car's heading; a point the car's centre has already passed does not hold it. Call it
 //   again to move the point; releaseHold() lets the car go.
 // - currentSpeed(): metres per second the car is driving at.
+// - backUp(metres): give way by reversing slowly along the route (never past its start on an
+//   open route), then stand until a hold is released; driving on again ends it.
 //
 // The object is made a kinematic body with a collider: the content's colliders, or a box of
 // `size` when it has none.
@@ -54,6 +56,8 @@ public:
     void holdAt(Vec3 point);
     void releaseHold();
     bool held() const { return hold_ || holdAtPoint_; }
+    void backUp(float metres);
+    bool backingUp() const { return backing_ > 0; }
 
     float currentSpeed() const { return speed_; }
     // Distance along the current route (from its first waypoint) where the car is.
@@ -71,6 +75,7 @@ private:
     float cornerLimit(const WaypointPath& r) const;
     float followLimit(const WaypointPath& r) const;
     float stopLineLimit(const WaypointPath& r) const;
+    void place(const WaypointPath& r);
 
     Handle<WaypointPath> joined_;
     float along_ = 0;
@@ -79,6 +84,7 @@ private:
     bool hold_ = false;
     bool holdAtPoint_ = false;
     Vec3 holdPoint_;
+    float backing_ = 0;  // metres still to reverse
 };
 
 }  // namespace sl

@@ -61,7 +61,7 @@ void NavAgent::onPhysicsStep() {
     const Vec3 to = flat(destination_ - o.position());
     const float dist = to.length();
     const float room = dist - std::max(stoppingDistance, 0.0f);
-    const float cruise = std::max(speed, 0.0f);
+    const float cruise = std::max(std::min(speed, speedLimit), 0.0f);
     if (!hasPath_ || isStopped || room <= 1e-4f || cruise <= 0 || dt <= 0) {
         rampSpeed_ = 0;
         velocity_ = {};

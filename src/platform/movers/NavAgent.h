@@ -8,6 +8,8 @@
 // it, not currentSpeed(), to remember a cruising speed; currentSpeed() is how fast the agent
 // actually moved in the last step (0 while it waits, below `speed` while it speeds up).
 
+#include <limits>
+
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
 
@@ -26,6 +28,9 @@ public:
     float stoppingDistance = 0.0f;
     // Pauses the agent without forgetting its destination.
     bool isStopped = false;
+    // The most speed the road ahead allows now (a stop line, a car in front), set by traffic
+    // logic each physics step; it caps `speed` without replacing it.
+    float speedLimit = std::numeric_limits<float>::infinity();
     bool updateRotation = true;
     // Size of the box collider given to an object that has none.
     float radius = 0.5f;

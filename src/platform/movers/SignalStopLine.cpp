@@ -22,6 +22,8 @@ bool SignalStopLine::closed() const {
     return false;
 }
 
+bool SignalStopLine::red() const { return !stopLamps.empty() && stopLamps[0] && stopLamps[0]->activeSelf(); }
+
 void SignalStopLine::onEnable() { TrafficRegistry::of(world()).add(this); }
 void SignalStopLine::onDisable() {
     if (auto* r = world().service<TrafficRegistry>()) r->remove(this);

@@ -1,7 +1,8 @@
 #pragma once
 // A stop line across one lane at a signal: traffic moving along this object's forward direction
 // stops short of it while any of its stop lamps is lit. The scene gives it the red and yellow
-// lamps of the signal head that governs the lane; the lamps are only read, never switched.
+// lamps of the signal head that governs the lane, red first; the lamps are only read, never
+// switched.
 
 #include <vector>
 
@@ -20,6 +21,8 @@ public:
     float clearDistance = 24.0f;
 
     bool closed() const;
+    // The first stop lamp, the red one, is lit.
+    bool red() const;
 
     void onEnable() override;
     void onDisable() override;

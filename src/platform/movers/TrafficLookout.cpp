@@ -16,6 +16,18 @@ Footprint Footprint::of(Vec3 position, Vec3 forward, float length, float width) 
     return {position, f, length, width};
 }
 
+bool Footprint::overlaps(const Footprint& other, float margin) const {
+    // Two boxes on the ground overlap unless one of their four axes separates them.
+    const Vec3 axes[4] = {forward, rightOf(forward), other.forward, rightOf(other.forward)};
+    const Vec3 d = flat(other.position - position);
+    auto extent = [](const Footprint& f, Vec3 ax) {
+        return std::fabs(dot(f.forward, ax)) * f.length * 0.5f + std::fabs(dot(rightOf(f.forward), ax)) * f.width * 0.5f;
+    };
+    for (const Vec3& ax : axes)
+        if (std::fabs(dot(d, ax)) > extent(*this, ax) + extent(other, ax) + margin) return false;
+    return true;
+}
+
 float TrafficLookout::toStopLine(const Footprint& me, Vec3 linePosition, Vec3 lineForward, float lineWidth) const {
     const Vec3 f = lineForward;
     // Cross traffic and oncoming traffic have lines of their own.

@@ -19,6 +19,8 @@ struct Footprint {
 
     // A footprint for an object's pose, its heading levelled and normalised.
     static Footprint of(Vec3 position, Vec3 forward, float length, float width);
+    // The two boxes overlap, or come within `margin` of each other.
+    bool overlaps(const Footprint& other, float margin = 0) const;
 };
 
 class TrafficLookout {

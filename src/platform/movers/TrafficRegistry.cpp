@@ -43,6 +43,15 @@ void TrafficRegistry::remove(SignalStopLine* s) {
     snapValid_ = false;
 }
 
+void TrafficRegistry::Grid::build(size_t n, const auto& positionOf) {
+    entries.clear();
+    for (size_t i = 0; i < n; ++i) {
+        const Vec3 p = positionOf(i);
+        entries.push_back({cellKey(cellOf(p.x), cellOf(p.z)), uint32_t(i)});
+    }
+    std::sort(entries.begin(), entries.end());
+}
+
 void TrafficRegistry::refresh(const Time& t) {
     if (snapValid_ && snapTime_ == t.fixedTime && snapFrame_ == t.frameCount) return;
     snapValid_ = true;
@@ -54,8 +63,10 @@ void TrafficRegistry::refresh(const Time& t) {
     for (const SignalStopLine* s : stopLines_) {
         const GameObject& o = s->gameObject();
         const Footprint at = Footprint::of(o.position(), o.forward(), 0, s->width);
-        lineSnap_.push_back({at.position, at.forward, s->width, s->clearDistance, s->closed()});
+        lineSnap_.push_back({s, at.position, at.forward, s->width, s->clearDistance, s->closed(), s->red()});
     }
+    vehicleGrid_.build(vehicleSnap_.size(), [&](size_t i) { return vehicleSnap_[i].footprint.position; });
+    lineGrid_.build(lineSnap_.size(), [&](size_t i) { return lineSnap_[i].position; });
 }
 
 const std::vector<TrafficRegistry::VehicleSnap>& TrafficRegistry::vehicleSnapshot(const Time& t) {

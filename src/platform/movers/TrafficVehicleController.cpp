@@ -9,7 +9,10 @@
 #include "platform/core/Reflection.h"
 #include "platform/core/Time.h"
 #include "platform/core/World.h"
+#include "platform/physics/Rigidbody.h"
 #include "platform/movers/AiCarController.h"
+#include "platform/movers/NavAgent.h"
+#include "platform/movers/WaypointMover.h"
 #include "platform/movers/WaypointPath.h"
 #include "platform/movers/SignalStopLine.h"
 #include "platform/movers/TrafficRegistry.h"
@@ -34,7 +37,9 @@ SL_REGISTER_CLASS(TrafficVehicleController) {
         .field("width", &TrafficVehicleController::width)
         .field("stopLineStandoff", &TrafficVehicleController::stopLineStandoff)
         .field("hornPatience", &TrafficVehicleController::hornPatience)
-        .field("hornInterval", &TrafficVehicleController::hornInterval);
+        .field("hornInterval", &TrafficVehicleController::hornInterval)
+        .field("giveWayAfter", &TrafficVehicleController::giveWayAfter)
+        .field("giveWayDistance", &TrafficVehicleController::giveWayDistance);
 }
 
 namespace {
@@ -44,7 +49,19 @@ bool within(Vec3 a, Vec3 b, float reach) {
 }
 }  // namespace
 
-void TrafficVehicleController::onCreate() { car_ = gameObject().getComponent<AiCarController>(); }
+// Vehicles on a NavAgent take speed changes at once; this is what they are taken to brake at.
+constexpr float kAgentBraking = 6.0f;
+constexpr float kAgentFollowDistance = 4.0f;
+// Front bumper stops this far short of what holds a NavAgent vehicle.
+constexpr float kAgentStandoff = 0.5f;
+
+void TrafficVehicleController::onCreate() { bind(); }
+
+void TrafficVehicleController::bind() {
+    car_ = gameObject().getComponent<AiCarController>();
+    mover_ = gameObject().getComponent<WaypointMover>();
+    agent_ = gameObject().getComponent<NavAgent>();
+}
 
 void TrafficVehicleController::onEnable() { TrafficRegistry::of(world()).add(this); }
 
@@ -53,6 +70,8 @@ void TrafficVehicleController::onDisable() {
 }
 
 void TrafficVehicleController::onStart() {
+    // The movers may have been added after this controller.
+    bind();
     if (AudioChannel* idle = idleEngineSound.get(); idle && idle->clip() && !idle->isPlaying()) {
         idle->loop = true;
         idle->play();
@@ -73,14 +92,47 @@ Footprint TrafficVehicleController::footprint() const {
 }
 
 float TrafficVehicleController::speed() const {
+    if (const AiCarController* car = car_.get()) return car->currentSpeed();
+    if (const NavAgent* agent = agent_.get()) return agent->currentSpeed();
+    return 0.0f;
+}
+
+float TrafficVehicleController::braking() const {
     const AiCarController* car = car_.get();
-    return car ? car->currentSpeed() : 0.0f;
+    return car ? car->braking : kAgentBraking;
+}
+
+float TrafficVehicleController::followDistance() const {
+    const AiCarController* car = car_.get();
+    return car ? car->followDistance : kAgentFollowDistance;
+}
+
+const WaypointPath* TrafficVehicleController::route() const {
+    const WaypointPath* r = nullptr;
+    if (const AiCarController* car = car_.get()) r = car->route.get();
+    // A mover running its route backwards looks straight ahead instead.
+    else if (const WaypointMover* m = mover_.get(); m && !m->reverse) r = m->path.get();
+    return r && r->count() >= 2 ? r : nullptr;
+}
+
+float TrafficVehicleController::routeAlong(const WaypointPath& r) const {
+    if (const AiCarController* car = car_.get()) return car->routePosition();
+    // A mover heads straight for its current waypoint from the one before it.
+    const size_t n = r.count();
+    const size_t to = size_t(std::clamp(mover_->currentWaypoint(), 0, int(n) - 1));
+    if (to == 0 && !r.loop) return 0;
+    const size_t from = (to + n - 1) % n;
+    const Vec3 a = r.points()[from], b = r.points()[to];
+    const Vec3 ab{b.x - a.x, 0, b.z - a.z};
+    const Vec3 p = gameObject().position();
+    const float len2 = ab.sqrLength();
+    const float t = len2 > 1e-8f ? std::clamp(dot(Vec3{p.x - a.x, 0, p.z - a.z}, ab) / len2, 0.0f, 1.0f) : 0.0f;
+    return r.distanceAt(from) + t * std::sqrt(len2);
 }
 
 const TrafficLookout::Way* TrafficVehicleController::pathAhead() const {
-    const AiCarController* car = car_.get();
-    const WaypointPath* r = car ? car->route.get() : nullptr;
-    if (!r || r->count() < 2) return nullptr;
+    const WaypointPath* r = route();
+    if (!r) return nullptr;
     const Time& t = time();
     if (pathTime_ == t.fixedTime && pathFrame_ == t.frameCount) return &path_;
     pathTime_ = t.fixedTime;
@@ -95,7 +147,7 @@ const TrafficLookout::Way* TrafficVehicleController::pathAhead() const {
     for (size_t i = 0; i < n; ++i) legStart_[i] = r->distanceAt(i);
     legStart_[n] = total;
     auto legEnd = [&](size_t i) { return legStart_[i + 1]; };
-    float s = car->routePosition() + car->size.z * 0.5f;
+    float s = routeAlong(*r) + footprint().length * 0.5f;
     if (r->loop && total > 0) {
         s = std::fmod(s, total);
         if (s < 0) s += total;
@@ -138,12 +190,13 @@ bool TrafficVehicleController::junctionBlocked(const Footprint& me, float lineAh
     const size_t first = size_t(lineAhead / kPathStep) + 1;
     const size_t last = std::min(path->size(), size_t((lineAhead + distance) / kPathStep) + 1);
     const float near = lineAhead + distance + 10;
-    for (const TrafficRegistry::VehicleSnap& v : reg->vehicleSnapshot(time())) {
-        if (v.vehicle == this || v.speed >= kSlow || !within(v.footprint.position, me.position, near)) continue;
-        for (size_t k = first; k < last; ++k)
-            if (TrafficLookout::covers(v.footprint, (*path)[k], margin(me))) return true;
-    }
-    return false;
+    bool blocked = false;
+    reg->vehiclesNear(time(), me.position, near, [&](const TrafficRegistry::VehicleSnap& v) {
+        if (blocked || v.vehicle == this || v.speed >= kSlow || !within(v.footprint.position, me.position, near)) return;
+        for (size_t k = first; k < last && !blocked; ++k)
+            blocked = TrafficLookout::covers(v.footprint, (*path)[k], margin(me));
+    });
+    return blocked;
 }
 
 GameObject* TrafficVehicleController::player() const {
@@ -156,53 +209,124 @@ GameObject* TrafficVehicleController::player() const {
     return player_.get();
 }
 
+Footprint TrafficVehicleController::busFootprint(const GameObject& bus) const {
+    float busLength = 12, busWidth = 2.6f;
+    if (const TrafficSpawner* s = TrafficSpawner::current()) {
+        busLength = s->playerLength;
+        busWidth = s->playerWidth;
+    }
+    return Footprint::of(bus.position(), bus.forward(), busLength, busWidth);
+}
+
 float TrafficVehicleController::roomAhead(const Footprint& me, float speed, bool& forPlayer) const {
-    const AiCarController& car = *car_;
     const float reach = lookout.range + 15;
     float room = TrafficLookout::kNone;
     forPlayer = false;
     TrafficRegistry* reg = world().service<TrafficRegistry>();
     if (!reg) return room;
     const Time& t = time();
+    const float brake = braking();
+    const float follow = followDistance();
 
-    for (const TrafficRegistry::LineSnap& line : reg->lineSnapshot(t)) {
-        if (!within(line.position, me.position, reach)) continue;
+    reg->linesNear(t, me.position, reach, [&](const TrafficRegistry::LineSnap& line) {
+        if (!within(line.position, me.position, reach)) return;
         const float gap = lookout.toStopLine(me, line.position, line.forward, line.width);
-        if (gap == TrafficLookout::kNone) continue;
+        if (gap == TrafficLookout::kNone) return;
         // Don't enter the junction on green without room to leave it: a car stuck inside blocks
         // the cross traffic that gets the next green, and the junction locks.
         constexpr float kJunctionLook = 15;
-        if (!line.closed && (gap > kJunctionLook || !junctionBlocked(me, gap, line.clearDistance))) continue;
+        if (!line.closed && (gap > kJunctionLook || !junctionBlocked(me, gap, line.clearDistance))) return;
         // The light changed too late to stop before the line: going on is the safe choice.
-        if (speed > 0.5f && speed * speed > 2 * car.braking * gap) continue;
+        if (speed > 0.5f && speed * speed > 2 * brake * gap) return;
         room = std::min(room, gap - stopLineStandoff);
-    }
+    });
 
     const uint64_t myId = gameObject().id();
-    for (const TrafficRegistry::VehicleSnap& other : reg->vehicleSnapshot(t)) {
-        if (other.vehicle == this || !within(other.footprint.position, me.position, reach)) continue;
+    reg->vehiclesNear(t, me.position, reach, [&](const TrafficRegistry::VehicleSnap& other) {
+        if (other.vehicle == this || !within(other.footprint.position, me.position, reach)) return;
         const float gap = gapTo(me, other.footprint);
-        if (gap == TrafficLookout::kNone) continue;
+        if (gap == TrafficLookout::kNone) return;
         // Each in the other's way: the one nearer to the other gives way. Both work out the same
         // two distances, so they agree on who goes.
-        const float back = other.vehicle->car_ ? other.vehicle->gapTo(other.footprint, me) : TrafficLookout::kNone;
-        if (back < gap || (back == gap && other.id < myId)) continue;
-        room = std::min(room, gap - car.followDistance);
-    }
+        const float back = other.vehicle->gapTo(other.footprint, me);
+        if (back < gap || (back == gap && other.id < myId)) return;
+        room = std::min(room, gap - follow);
+    });
 
     if (const GameObject* bus = player(); bus && within(bus->position(), me.position, reach)) {
-        float busLength = 12, busWidth = 2.6f;
-        if (const TrafficSpawner* s = TrafficSpawner::current()) {
-            busLength = s->playerLength;
-            busWidth = s->playerWidth;
-        }
-        const float gap = gapTo(me, Footprint::of(bus->position(), bus->forward(), busLength, busWidth));
-        if (gap != TrafficLookout::kNone && gap - car.followDistance <= room) {
-            room = gap - car.followDistance;
+        const float gap = gapTo(me, busFootprint(*bus));
+        if (gap != TrafficLookout::kNone && gap - follow <= room) {
+            room = gap - follow;
             forPlayer = true;
         }
     }
     return room;
+}
+
+bool TrafficVehicleController::touchingBus(const Footprint& me) const {
+    const GameObject* bus = player();
+    if (!bus || !within(bus->position(), me.position, me.length + 20)) return false;
+    const Footprint b = busFootprint(*bus);
+    constexpr float kTouch = 0.3f;
+    if (!me.overlaps(b, kTouch)) return false;
+    const Vec3 d = b.position - me.position;
+    // A bus against the vehicle's tail is left behind by driving on.
+    return dot(d, me.forward) > -me.length * 0.25f;
+}
+
+bool TrafficVehicleController::roomBehind(const Footprint& me, float metres) const {
+    TrafficRegistry* reg = world().service<TrafficRegistry>();
+    if (!reg) return true;
+    const Footprint back{me.position, me.forward * -1.0f, me.length, me.width};
+    bool free = true;
+    reg->vehiclesNear(time(), me.position, metres + 15, [&](const TrafficRegistry::VehicleSnap& other) {
+        if (free && other.vehicle != this && lookout.toBody(back, other.footprint) < metres) free = false;
+    });
+    return free;
+}
+
+void TrafficVehicleController::watchLines(const Footprint& me) {
+    TrafficRegistry* reg = world().service<TrafficRegistry>();
+    if (!reg) return;
+    // The line across the lane nearest the front bumper, up to a few metres past it.
+    const TrafficRegistry::LineSnap* nearest = nullptr;
+    float nearestGap = 0;
+    reg->linesNear(time(), me.position, 40, [&](const TrafficRegistry::LineSnap& line) {
+        if (dot(me.forward, line.forward) < 0.7f) return;
+        const Vec3 d{line.position.x - me.position.x, 0, line.position.z - me.position.z};
+        if (std::fabs(dot(d, cross(Vec3::up(), line.forward))) > line.width * 0.5f) return;
+        const float gap = dot(d, line.forward) - me.length * 0.5f;
+        if (gap < -3 || gap > 30) return;
+        if (!nearest || gap < nearestGap) nearest = &line, nearestGap = gap;
+    });
+    if (!nearest) {
+        lastLine_ = nullptr;
+        return;
+    }
+    if (nearest->line == lastLine_ && lastLineGap_ > 0 && nearestGap <= 0 && lastLineRed_)
+        world().log().write("traffic crossed a stop line on red: " + gameObject().name());
+    lastLine_ = nearest->line;
+    lastLineGap_ = nearestGap;
+    lastLineRed_ = nearest->red;
+}
+
+void TrafficVehicleController::giveWay(const Footprint& me, bool forPlayer, double now) {
+    AiCarController* car = car_.get();
+    if (!car || car->backingUp()) return;
+    if (!forPlayer || car->currentSpeed() > 0.1f) {
+        waitingForBusSince_ = -1;
+        return;
+    }
+    if (waitingForBusSince_ < 0) waitingForBusSince_ = now;
+    if (now - waitingForBusSince_ < giveWayAfter) return;
+    const GameObject* bus = player();
+    const Rigidbody* rb = bus ? bus->getComponent<Rigidbody>() : nullptr;
+    if (rb && rb->velocity().length() > 0.5f) return;
+    if (!roomBehind(me, giveWayDistance + car->followDistance)) return;
+    car->backUp(giveWayDistance);
+    waitingForBusSince_ = -1;
+    // Then wait where it stopped, for the bus to pull round.
+    gaveWayUntil_ = now + giveWayDistance / 1.5 + giveWayAfter;
 }
 
 double TrafficVehicleController::secondsStuck() const {
@@ -213,26 +337,42 @@ double TrafficVehicleController::secondsStuck() const {
 
 void TrafficVehicleController::onPhysicsStep() {
     AiCarController* car = car_.get();
-    if (!car || !car->isActiveAndEnabled()) return;
+    NavAgent* agent = car ? nullptr : agent_.get();
+    const WaypointMover* mover = mover_.get();
+    const bool drives = car ? car->isActiveAndEnabled()
+                            : agent && agent->isActiveAndEnabled() && mover && mover->isActiveAndEnabled() && mover->moving();
+    if (!drives) {
+        if (agent) agent->speedLimit = TrafficLookout::kNone;
+        return;
+    }
     const double now = time().gameTime;
-    if (car->currentSpeed() > 0.1f) stuckSince_ = -1;
+    const float v = speed();
+    if (v > 0.1f) stuckSince_ = -1;
     else if (stuckSince_ < 0) stuckSince_ = now;
 
     const Footprint me = footprint();
+    watchLines(me);
     bool forPlayer = false;
-    const float room = roomAhead(me, car->currentSpeed(), forPlayer);
+    float room = roomAhead(me, v, forPlayer);
+    if (touchingBus(me) || (forPlayer && now < gaveWayUntil_)) {
+        room = 0;
+        forPlayer = true;
+    }
+    giveWay(me, forPlayer, now);
     if (room == TrafficLookout::kNone) {
-        if (holding_) car->releaseHold();
+        if (car && holding_) car->releaseHold();
+        if (agent) agent->speedLimit = TrafficLookout::kNone;
         holding_ = false;
         heldByPlayerSince_ = -1;
         return;
     }
-    car->holdAt(me.position + me.forward * (me.length * 0.5f + std::max(room, 0.0f)));
+    if (car) car->holdAt(me.position + me.forward * (me.length * 0.5f + std::max(room, 0.0f)));
+    else agent->speedLimit = TrafficLookout::speedFor(room, kAgentStandoff, kAgentBraking);
     holding_ = true;
 
     if (!forPlayer) heldByPlayerSince_ = -1;
     else if (heldByPlayerSince_ < 0) heldByPlayerSince_ = now;
-    else if (car->currentSpeed() < 0.5f && now - heldByPlayerSince_ >= hornPatience) honk();
+    else if (v < 0.5f && now - heldByPlayerSince_ >= hornPatience) honk();
 }
 
 void TrafficVehicleController::onCollisionBegin(const Contact&) {

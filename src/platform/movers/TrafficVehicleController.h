@@ -3,13 +3,20 @@
 // driver's eyes. While it is live the vehicle is on the world's traffic register, where the other
 // vehicles see it.
 //
-// On a car driven by an AiCarController it keeps the car out of trouble the route alone does not
-// know about: it holds the car at a stop line while the line's lamps are lit (unless the light
-// changed too late to stop, when the car goes on) and, on green, while the road beyond the
-// junction is blocked; behind any vehicle in its path whatever route that one drives; and short
-// of the player's bus. Its path is the stretch of its route ahead, bends included, so a car in
-// the middle of a turn does not take the cars in the next lane for cars in its way. When two
-// vehicles stand in each other's way the one nearer to the other gives way.
+// Whatever moves the vehicle — an AiCarController, or a WaypointMover steering a NavAgent — it
+// keeps it out of trouble the route alone does not know about: it holds the vehicle at a stop
+// line while the line's lamps are lit (unless the light changed too late to stop, when it goes
+// on) and, on green, while the road beyond the junction is blocked; behind any vehicle in its
+// path whatever route that one drives; and short of the player's bus. A vehicle touching the bus
+// anywhere but at its own tail stands still, so it can never shove the bus along. Its path is
+// the stretch of its route ahead, bends included, so a car in the middle of a turn does not take
+// the cars in the next lane for cars in its way. When two vehicles stand in each other's way the
+// one nearer to the other gives way. An AI car kept waiting by the bus for `giveWayAfter` with
+// the bus standing too backs up a few metres, when the road behind it is free, to leave the bus
+// room to pull round it.
+//
+// A vehicle whose front crosses a stop line whose red lamp was already lit writes the debug log
+// line "traffic crossed a stop line on red: " and its name; with the rules above it never should.
 //
 // The sound sources are the vehicle's own AudioChannel components. The idle engine loops while
 // the vehicle is about; the crash sounds when something solid runs into it; the horn is sounded
@@ -27,6 +34,10 @@ namespace sl {
 
 class AiCarController;
 class AudioChannel;
+class NavAgent;
+class SignalStopLine;
+class WaypointMover;
+class WaypointPath;
 
 class TrafficVehicleController : public Component {
 public:
@@ -45,13 +56,16 @@ public:
     float stopLineStandoff = 0.0f;
     // Held up by the player this long (game seconds) before sounding the horn.
     float hornPatience = 2.0f;
+    // Held up by a standing bus this long (game seconds) before backing up to let it by.
+    float giveWayAfter = 5.0f;
+    float giveWayDistance = 6.0f;
     TrafficLookout lookout;
     // A horn never sounds more often than this, in game seconds.
     float hornInterval = 4.0f;
 
     void honk();
     Footprint footprint() const;
-    // Metres per second it is driving at (0 for a vehicle without an AiCarController).
+    // Metres per second it is driving at.
     float speed() const;
     // The car is held for something only this controller sees (a line, a vehicle, the player).
     bool holding() const { return holding_; }
@@ -69,6 +83,16 @@ public:
 private:
     // Front-bumper distance the car must stop within; kNone when the way is clear.
     float roomAhead(const Footprint& me, float speed, bool& forPlayer) const;
+    // The route the vehicle drives and how far along it it is, whatever moves it.
+    const WaypointPath* route() const;
+    float routeAlong(const WaypointPath& r) const;
+    float braking() const;
+    float followDistance() const;
+    bool touchingBus(const Footprint& me) const;
+    Footprint busFootprint(const GameObject& bus) const;
+    bool roomBehind(const Footprint& me, float metres) const;
+    void watchLines(const Footprint& me);
+    void giveWay(const Footprint& me, bool forPlayer, double now);
     // Slow vehicles stand on the car's path within `distance` past the line `lineAhead` ahead.
     bool junctionBlocked(const Footprint& me, float lineAhead, float distance) const;
     // Points along the route from the front bumper, kPathStep apart, out to the lookout's range,
@@ -78,10 +102,17 @@ private:
     float gapTo(const Footprint& me, const Footprint& other) const;
     float margin(const Footprint& me) const { return me.width * 0.5f + lookout.sideMargin; }
     GameObject* player() const;
+    void bind();
 
     static constexpr float kPathStep = 1.5f;
 
     Handle<AiCarController> car_;
+    Handle<WaypointMover> mover_;
+    Handle<NavAgent> agent_;
+    // The stop line the front last stood before, and how far before it.
+    const SignalStopLine* lastLine_ = nullptr;
+    float lastLineGap_ = 0;
+    bool lastLineRed_ = false;
     mutable TrafficLookout::Way path_;
     mutable std::vector<float> legStart_;
     mutable double pathTime_ = -1;
@@ -92,6 +123,8 @@ private:
     double heldByPlayerSince_ = -1;
     double stuckSince_ = -1;
     double lastHorn_ = -1e9;
+    double waitingForBusSince_ = -1;
+    double gaveWayUntil_ = -1;
 };
 
 }  // namespace sl

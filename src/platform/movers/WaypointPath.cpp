@@ -56,8 +56,19 @@ BindingList& WaypointPath::events(size_t i) {
 
 const WaypointPath::Geometry& WaypointPath::geometry() const {
     const Time& t = time();
-    if (geoValid_ && t.inFixedStep && geoStamp_ == t.fixedTime) return geo_;
     const size_t n = count();
+    const GameObject& o = gameObject();
+    if (geoValid_ && geo_.points.size() == n) {
+        if (waypoints.empty()) {
+            const Vec3 at = o.position();
+            const Quat turn = o.rotation();
+            if (at == geoPosition_ && turn.x == geoRotation_.x && turn.y == geoRotation_.y && turn.z == geoRotation_.z &&
+                turn.w == geoRotation_.w)
+                return geo_;
+        } else if (t.inFixedStep && geoStamp_ == t.fixedTime) {
+            return geo_;
+        }
+    }
     geo_.points.resize(n);
     geo_.along.resize(n);
     geo_.turn.assign(n, 0.0f);
@@ -74,8 +85,11 @@ const WaypointPath::Geometry& WaypointPath::geometry() const {
         const Vec3 prev = geo_.points[(i + n - 1) % n], next = geo_.points[(i + 1) % n];
         geo_.turn[i] = angleBetween(flat(geo_.points[i] - prev), flat(next - geo_.points[i]));
     }
-    geoValid_ = t.inFixedStep;
+    // Listed waypoints are trusted for one physics step; child waypoints while the path holds still.
+    geoValid_ = !waypoints.empty() ? t.inFixedStep : true;
     geoStamp_ = t.fixedTime;
+    geoPosition_ = o.position();
+    geoRotation_ = o.rotation();
     return geo_;
 }
 

@@ -4,6 +4,11 @@
 // the waypoint objects in world space, so a path moves with whatever carries it. A path marked
 // `loop` runs on from its last waypoint back to its first.
 //
+// The route geometry (points, distances, turns) is worked out once and kept: a path of child
+// waypoints is measured again only when the path object itself moves or its waypoint count
+// changes; a path of listed waypoints, which may stand anywhere, once per physics step. Code that
+// moves single waypoints of a path in use calls refresh().
+//
 // Each waypoint may carry a Waypoint component with its arrival event; events(i) makes one for
 // content builders. AI car controllers driving the path sign on to it (drivers()), which is how
 // a car finds the cars ahead of it on the same route.
@@ -31,8 +36,7 @@ public:
     // The arrival event of waypoint i, made on first use; i must be below count().
     BindingList& events(size_t i);
 
-    // Route geometry, read from the waypoints once per physics step. Distances are measured
-    // along the path from waypoint 0.
+    // Route geometry (see above). Distances are measured along the path from waypoint 0.
     const std::vector<Vec3>& points() const;
     // Whole length, with the closing leg of a loop.
     float length() const;
@@ -51,6 +55,9 @@ public:
     // when b lies behind a.
     float forwardGap(float a, float b) const;
 
+    // Measures the waypoints again at the next use.
+    void refresh() { geoValid_ = false; }
+
     const std::vector<AiCarController*>& drivers() const { return drivers_; }
     void addDriver(AiCarController* c);
     void removeDriver(AiCarController* c);
@@ -68,6 +75,8 @@ private:
     mutable Geometry geo_;
     mutable double geoStamp_ = -1;
     mutable bool geoValid_ = false;
+    mutable Vec3 geoPosition_;
+    mutable Quat geoRotation_;
     std::vector<AiCarController*> drivers_;
 };
 

@@ -7,6 +7,7 @@
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Reflection.h"
+#include "platform/core/Time.h"
 #include "platform/core/World.h"
 #include "platform/physics/PhysicsRecords.h"
 #include "platform/physics/PhysicsWorld.h"
@@ -153,10 +154,31 @@ void VehiclePhysics::prePhysics(PhysicsWorld& pw, float dt) {
     const float v = forwardSpeed();
     const float speed = std::fabs(v);
 
-    // The lock narrows with speed, so a full turn at speed is a curve, not a spin.
-    const float lock = maxSteerAngle / (1.0f + (speed / steerHalvingSpeed) * (speed / steerHalvingSpeed));
-    const float wanted = std::clamp(steer_, -1.0f, 1.0f) * lock;
-    steerAngle_ = moveTowards(steerAngle_, wanted, steerSpeed * dt);
+    float wanted = std::clamp(steer_, -1.0f, 1.0f) * steerLock(speed);
+    // Stability control: when the turn already pulls harder sideways than allowed (the body's
+    // yaw overshoots the steady turn), ease the wheels back towards straight.
+    // Sideways is measured as the passengers feel it: the turn of the velocity, smoothed over a
+    // tenth of a second.
+    const Vec3 vel = body_->velocity();
+    if (dt > 0) {
+        Vec3 a = (vel - lastVelocity_) / dt;
+        a.y = 0;
+        Vec3 dir{vel.x, 0, vel.z};
+        if (dir.sqrLength() > 1e-4f) {
+            dir = dir.normalized();
+            const float side = (a - dir * dot(a, dir)).length();
+            sideways_ += (side - sideways_) * std::min(1.0f, dt / 0.1f);
+        }
+    }
+    lastVelocity_ = vel;
+    const float allowed = std::max(maxLateralG, 0.0f) * kGravity * 0.9f;
+    if (sideways_ > allowed) escScale_ = std::max(0.3f, escScale_ * (1.0f - 4.0f * dt * (sideways_ / allowed - 1.0f) * 5.0f));
+    else escScale_ = std::min(1.0f, escScale_ + 0.5f * dt);
+    wanted *= escScale_;
+    // The wheels take as long to reach a narrow lock at speed as the full lock standing, so a
+    // flick of the wheel at speed does not jerk the bus sideways.
+    const float rate = steerSpeed * std::clamp(steerLock(speed) / std::max(maxSteerAngle, 1.0f), 0.25f, 1.0f);
+    steerAngle_ = moveTowards(steerAngle_, wanted, rate * dt);
     // Ackermann: the inner wheel turns further, so both roll about the same centre.
     float left = steerAngle_, right = steerAngle_;
     if (std::fabs(steerAngle_) > 0.01f) {
@@ -207,14 +229,73 @@ void VehiclePhysics::prePhysics(PhysicsWorld& pw, float dt) {
     vehicle_->applyEngineForce(0, kFrontRight);
     vehicle_->applyEngineForce(force * 0.5f, kRearLeft);
     vehicle_->applyEngineForce(force * 0.5f, kRearRight);
-    vehicle_->setBrake(front, kFrontLeft);
-    vehicle_->setBrake(front, kFrontRight);
-    vehicle_->setBrake(rear, kRearLeft);
-    vehicle_->setBrake(rear, kRearRight);
+    for (int i = 0; i < vehicle_->getNumWheels(); ++i) {
+        const btWheelInfo& w = vehicle_->getWheelInfo(i);
+        // Anti-lock: Bullet lets a wheel slide once half its brake impulse passes its grip
+        // (frictionSlip times the load it carried last step), so stay just under that.
+        const float grip = 1.9f * w.m_frictionSlip * w.m_wheelsSuspensionForce * dt;
+        const float want = i < 2 ? front : rear;
+        vehicle_->setBrake(w.m_raycastInfo.m_isInContact ? std::min(want, grip) : want, i);
+    }
+    tyreFaces(pw, v);
     // Run here rather than as a Bullet action (which comes after integration): the wheel impulses
     // then meet gravity in the same step, and a bus at rest reads a velocity of zero.
     vehicle_->updateVehicle(dt);
     updateGearAndRpm(v, throttle, dt);
+}
+
+float VehiclePhysics::steerLock(float speed) const {
+    // The lock whose turn, on the bicycle model, gives maxLateralG at this speed. The tyres'
+    // side constraints turn the bus about a fifth tighter than that model, hence the margin.
+    constexpr float kTighterThanModel = 1.25f;
+    const float wheelbase = frontAxle - rearAxle;
+    const float v2 = speed * speed * kTighterThanModel;
+    if (v2 < 1e-4f) return maxSteerAngle;
+    const float limit = std::atan(wheelbase * std::max(maxLateralG, 0.0f) * kGravity / v2) * kRad2Deg;
+    return std::min(maxSteerAngle, limit);
+}
+
+float VehiclePhysics::wheelGrip(int wheel) const {
+    if (!vehicle_ || wheel < 0 || wheel >= vehicle_->getNumWheels()) return 1;
+    return vehicle_->getWheelInfo(wheel).m_skidInfo;
+}
+
+void VehiclePhysics::tyreFaces(PhysicsWorld& pw, float v) {
+    if (std::fabs(v) < 0.02f) return;
+    btRigidBody* chassis = body_->rec_->body.get();
+    Vec3 dir = gameObject().forward() * (v > 0 ? 1.0f : -1.0f);
+    dir.y = 0;
+    if (dir.sqrLength() < 1e-6f) return;
+    dir = dir.normalized();
+    const btVector3 bdir = toBt(dir);
+    const btVector3 up = toBt(gameObject().up());
+    const float dt = time().fixedDeltaTime;
+    // Front wheels going forwards, rear ones backing up.
+    const int first = v > 0 ? kFrontLeft : kRearLeft;
+    for (int i = first; i < first + 2; ++i) {
+        const btWheelInfo& w = vehicle_->getWheelInfo(i);
+        if (!w.m_raycastInfo.m_isInContact) continue;
+        const btVector3 hub = w.m_worldTransform.getOrigin();
+        const btVector3 from = hub - up * (wheelRadius - kerbClimb);
+        // Where the tyre's face is at that height, ahead of the hub.
+        const float face = std::sqrt(std::max(0.0f, wheelRadius * wheelRadius - (wheelRadius - kerbClimb) * (wheelRadius - kerbClimb)));
+        const float reach = face + std::fabs(v) * dt + 0.05f;
+        RayQuery::Hit hit;
+        const bool any = RayQuery::closest(*pw.dynamics().getBroadphase(), from, from + bdir * reach,
+                                           [](const ColliderRec& c) { return !c.trigger() && !c.owner; },
+                                           hit);
+        // A face, not a slope the wheel rides up.
+        if (!any || std::fabs(hit.normal.y()) > 0.6f) continue;
+        const btVector3 at = from + bdir * (reach * hit.fraction);
+        const btVector3 rel = at - chassis->getCenterOfMassPosition();
+        const float closing = chassis->getVelocityInLocalPoint(rel).dot(bdir);
+        if (closing <= 0) continue;
+        // The impulse that stops the point, with a little bounce, as a contact would give it.
+        constexpr float kBounce = 0.1f;
+        const float denom = chassis->computeImpulseDenominator(at, bdir);
+        if (denom <= 0) continue;
+        chassis->applyImpulse(-bdir * ((1 + kBounce) * closing / denom), rel);
+    }
 }
 
 void VehiclePhysics::updateGearAndRpm(float v, float throttle, float dt) {

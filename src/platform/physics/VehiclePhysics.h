@@ -7,6 +7,13 @@
 // drives backwards), brake and handbrake (0..1). The gearbox is automatic: a throttle against the
 // direction of travel brakes until the bus has nearly stopped and then drives the other way.
 // Speeds below are in m/s unless the name says km/h.
+//
+// It drives like a heavy bus under stability control: the usable steering lock narrows with speed
+// so that full lock never asks for more than `maxLateralG` sideways; the front tyres give up
+// before the rear ones, so a bus pushed past its grip runs wide instead of spinning; the body
+// leans out of a turn; the brakes never ask a wheel for more than its grip (no wheel locks).
+// A kerb up to `kerbClimb` high is climbed at low speed with a bump; anything taller meets the
+// tyres' faces and stops the bus as a collision would.
 
 #include <memory>
 #include <vector>
@@ -41,16 +48,19 @@ public:
     float suspensionStiffness = 20;
     float dampingCompression = 2.6f;
     float dampingRelaxation = 3.4f;
-    float frontGrip = 1.3f;
-    float rearGrip = 1.4f;
+    // Tyre grip, as a share of the load on the wheel.
+    float frontGrip = 0.75f;
+    float rearGrip = 0.9f;
     // How much side grip leans the body (1 would be at the road); a few degrees in a hard turn,
     // never enough to tip a tall bus over.
-    float rollInfluence = 0.4f;
+    float rollInfluence = 0.8f;
     // Steering: the lock of a wheel midway between the front wheels, how fast the wheels turn,
-    // and the speed at which the usable lock has halved.
+    // and the most sideways acceleration (in g) that full lock asks for at any speed.
     float maxSteerAngle = 34;
     float steerSpeed = 100;
-    float steerHalvingSpeed = 16;
+    float maxLateralG = 0.42f;
+    // Tallest step the tyres roll up; taller ones stop them.
+    float kerbClimb = 0.17f;
     // Drive and brakes (newtons at the road).
     float maxDriveForce = 21000;
     float enginePower = 150000;  // watts
@@ -82,6 +92,11 @@ public:
     int gear() const { return gear_; }
     // Current angle of the steered wheels (midway between them), degrees; positive turns right.
     float steerAngle() const { return steerAngle_; }
+    // The lock full steering gives at a speed, degrees.
+    float steerLock(float speed) const;
+    // Share of its grip a wheel keeps (1 rolling, below 1 sliding); 1 without the vehicle.
+    // Wheels 0 and 1 are the front ones.
+    float wheelGrip(int wheel) const;
     bool wheelsOnGround() const { return wheelsOnGround_; }
     Rigidbody* body() const { return body_.get(); }
 
@@ -100,6 +115,9 @@ public:
 private:
     void attach(PhysicsWorld& pw);
     float driveForce(float speed) const;
+    // A step too tall to climb in front of (or, reversing, behind) the tyres: the bus meets it
+    // as it would meet a wall.
+    void tyreFaces(PhysicsWorld& pw, float v);
     void updateGearAndRpm(float speed, float throttle, float dt);
 
     Handle<Rigidbody> body_;
@@ -108,6 +126,9 @@ private:
     std::unique_ptr<btRaycastVehicle> vehicle_;
     float steer_ = 0, throttle_ = 0, brake_ = 0, handbrake_ = 0;
     float steerAngle_ = 0;
+    Vec3 lastVelocity_;
+    float sideways_ = 0;  // m/s^2
+    float escScale_ = 1;
     float rpm_ = 0;
     int gear_ = 1;
     bool wheelsOnGround_ = false;

@@ -2,6 +2,8 @@
 
 #include <charconv>
 
+#include "platform/core/Reflection.h"
+
 namespace sl {
 
 int MemoryPreferences::getInt(const std::string& key, int defaultValue) const {
@@ -34,10 +36,16 @@ std::string MemoryPreferences::describe(const std::string& key) const {
     auto it = values_.find(key);
     if (it == values_.end()) return "absent";
     if (const int* v = std::get_if<int>(&it->second)) return std::to_string(*v);
+#ifdef __EMSCRIPTEN__
+    // The browser build's C++ library has no float to_chars; this gives the same text for all but
+    // negative zero.
+    return formatNumber(double(std::get<float>(it->second)));
+#else
     // Shortest round-trip form, independent of the C locale (no decimal comma).
     char buf[64];
     auto res = std::to_chars(buf, buf + sizeof buf, std::get<float>(it->second));
     return std::string(buf, res.ptr);
+#endif
 }
 
 }  // namespace sl

@@ -1,7 +1,7 @@
 #include "platform/render/GameWindow.h"
 
 #include <SDL.h>
-#include <epoxy/gl.h>
+#include "platform/render/GlApi.h"
 
 namespace sl {
 

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <unordered_map>
 
-#include <epoxy/gl.h>
+#include "platform/render/GlApi.h"
 
 namespace sl {
 

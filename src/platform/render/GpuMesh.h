@@ -2,7 +2,7 @@
 // A mesh in GL buffers, drawn instanced: per-vertex position, normal and colour, and per-instance
 // placement, colour and emissive flag read from whatever instance buffer the draw names.
 
-#include <epoxy/gl.h>
+#include "platform/render/GlApi.h"
 
 #include "platform/render/MeshData.h"
 

@@ -5,6 +5,7 @@
 
 #include "platform/core/GameObject.h"
 #include "platform/device/InputState.h"
+#include "platform/physics/VehiclePhysics.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/PointerEvents.h"
 #include "platform/ui/UiRect.h"
@@ -14,9 +15,22 @@ namespace sl {
 
 namespace {
 
-bool matches(const Binding& b, const std::string& op) {
+std::string argumentText(const Binding& b) {
+    switch (b.arg.index()) {
+        case 1: return std::to_string(std::get<int>(b.arg));
+        case 4: return std::get<std::string>(b.arg);
+        default: return "";
+    }
+}
+
+// "Operation", "Class.Operation", either with "(ARG)" for one binding's argument.
+bool matches(const Binding& b, std::string op) {
     const Component* c = b.target.get();
     if (!c) return false;
+    if (const size_t open = op.find('('); open != std::string::npos && op.back() == ')') {
+        if (argumentText(b) != op.substr(open + 1, op.size() - open - 2)) return false;
+        op.resize(open);
+    }
     const size_t dot = op.find('.');
     if (dot == std::string::npos) return b.operation == op;
     return b.operation == op.substr(dot + 1) && c->className() == op.substr(0, dot);
@@ -102,9 +116,9 @@ const std::vector<Shortcut>& KeyboardShortcuts::table() {
         // Dialogs.
         {{"P"}, "Play / pause / resume", {"PlayClicked", "vehicleSelection.Play", "PauseButtonClicked",
                                           "ResumeButtonClicked"}, false},
-        {{"O"}, "OK / close",
+        {{"O"}, "OK / close / retry",
          {"objectiveok", "lockedOKBtn", "Congrats_Ok", "LockDialogeOkBtn", "CashWarningBack", "ExitNo",
-          "RateUs_NotNow", "SettingClose"},
+          "RateUs_NotNow", "SettingClose", "RecheckInternetConnection"},
          false},
         {{"T"}, "Tilt steering", {"TiltControl"}, false},
         {{"Y"}, "Steering wheel / day", {"SteeringControl", "DayMode"}, false},
@@ -123,6 +137,17 @@ const std::vector<Shortcut>& KeyboardShortcuts::table() {
         {{"F7"}, "Music on / off", {"MusicNext"}, false},
         {{"F8"}, "Transmission", {"TransmissionControl"}, false},
         {{"F9"}, "Shadows", {"ShadowNext"}, false},
+        // Level selection: a digit picks its level (0 is level 10); the others by arrows + Return.
+        {{"1"}, "Level 1", {"LevelSelect(1)"}, false},
+        {{"2"}, "Level 2", {"LevelSelect(2)"}, false},
+        {{"3"}, "Level 3", {"LevelSelect(3)"}, false},
+        {{"4"}, "Level 4", {"LevelSelect(4)"}, false},
+        {{"5"}, "Level 5", {"LevelSelect(5)"}, false},
+        {{"6"}, "Level 6", {"LevelSelect(6)"}, false},
+        {{"7"}, "Level 7", {"LevelSelect(7)"}, false},
+        {{"8"}, "Level 8", {"LevelSelect(8)"}, false},
+        {{"9"}, "Level 9", {"LevelSelect(9)"}, false},
+        {{"0"}, "Level 10", {"LevelSelect(10)"}, false},
     };
     return t;
 }
@@ -131,7 +156,8 @@ const std::vector<std::pair<std::string, std::string>>& KeyboardShortcuts::gameK
     static const std::vector<std::pair<std::string, std::string>> k = {
         {"Left / A, Right / D", "Steer"},
         {"Escape", "Back"},
-        {"Return", "Reset the bus"},
+        {"Return", "Reset the bus / press the chosen button"},
+        {"Arrows", "Choose a button (menus)"},
         {"F1", "This help"},
         {"F11", "Full screen"},
     };
@@ -149,11 +175,73 @@ GameObject* KeyboardShortcuts::target(const World&, const Shortcut& s) const {
     return nullptr;
 }
 
+bool KeyboardShortcuts::navigating(const World& world) const {
+    for (const VehiclePhysics* v : world.findComponents<VehiclePhysics>())
+        if (v->isActiveAndEnabled()) return false;
+    return true;
+}
+
+std::vector<GameObject*> KeyboardShortcuts::focusable() const {
+    std::vector<GameObject*> out;
+    for (GameObject* o : ui_.drawOrder()) {
+        const Button* b = o->getComponent<Button>();
+        if (b && b->isActiveAndEnabled() && b->interactable && o->getComponent<UiRect>() && ui_.checkPress(o).ok)
+            out.push_back(o);
+    }
+    return out;
+}
+
+GameObject* KeyboardShortcuts::focused() const {
+    GameObject* o = focus_.get();
+    return o && usable(o) && !ui_.blocked() && ui_.checkPress(o).ok ? o : nullptr;
+}
+
+// To the nearest button that way, counting a sideways step twice as far as one straight on.
+void KeyboardShortcuts::moveFocus(Vec2 dir) {
+    const std::vector<GameObject*> all = focusable();
+    if (all.empty()) return;
+    GameObject* from = focused();
+    if (!from) {
+        // The top-left button first.
+        focus_ = *std::min_element(all.begin(), all.end(), [](GameObject* a, GameObject* b) {
+            const Vec2 pa = a->getComponent<UiRect>()->screenCenter(), pb = b->getComponent<UiRect>()->screenCenter();
+            return pa.x - pa.y * 2 < pb.x - pb.y * 2;
+        });
+        return;
+    }
+    const Vec2 at = from->getComponent<UiRect>()->screenCenter();
+    GameObject* best = nullptr;
+    float bestScore = 1e30f;
+    for (GameObject* o : all) {
+        if (o == from) continue;
+        const Vec2 d = o->getComponent<UiRect>()->screenCenter() - at;
+        const float ahead = d.x * dir.x + d.y * dir.y;
+        if (ahead <= 1) continue;
+        const float side = std::abs(d.x * dir.y - d.y * dir.x);
+        const float score = ahead + side * 2;
+        if (score < bestScore) {
+            bestScore = score;
+            best = o;
+        }
+    }
+    if (best) focus_ = best;
+}
+
 void KeyboardShortcuts::onInput(World& world) {
     if (input_.keyDown(kHelpKey)) help_ = !help_;
     if (ui_.blocked()) {
         releaseAll();
         return;
+    }
+    if (navigating(world)) {
+        const std::pair<const char*, Vec2> arrows[] = {{"Left", {-1, 0}}, {"Right", {1, 0}}, {"Up", {0, 1}}, {"Down", {0, -1}}};
+        for (const auto& [key, dir] : arrows)
+            if (input_.keyDown(key)) moveFocus(dir);
+        if (input_.keyDown("Return"))
+            if (GameObject* o = focused()) {
+                pressDown(*o);
+                if (usable(o)) pressUp(*o, true);
+            }
     }
     for (const Shortcut& s : table())
         for (const std::string& key : s.keys) {

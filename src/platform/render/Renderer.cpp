@@ -9,8 +9,10 @@
 #include "platform/device/QualitySettings.h"
 #include "platform/render/HelpOverlay.h"
 #include "platform/render/KeyboardShortcuts.h"
+#include "platform/render/MapOverlay.h"
 #include "platform/ui/Camera.h"
 #include "platform/ui/Minimap.h"
+#include "platform/ui/UiRect.h"
 #include "platform/visual/SceneLighting.h"
 
 namespace sl {
@@ -59,9 +61,9 @@ SceneView Renderer::cameraView(const Camera& cam, int width, int height) {
 SceneView Renderer::minimapView(const Minimap& map, Vec2 min, Vec2 max) {
     SceneView v;
     const GameObject* target = map.target.get();
-    const Vec3 centre = target ? target->position() : Vec3{};
+    const Vec3 centre = map.fixedCentre ? map.centre : target ? target->position() : Vec3{};
     float yaw = 0;
-    if (target && map.rotateWithTarget) {
+    if (target && map.rotateWithTarget && !map.fixedCentre) {
         const Vec3 f = target->forward();
         yaw = std::atan2(f.x, f.z) * kRad2Deg;
     }
@@ -87,6 +89,11 @@ void Renderer::drawMinimap(const Minimap& map, Vec2 min, Vec2 max, UiPainter& p)
     SceneView v = minimapView(map, min, max);
     if (v.width <= 1 || v.height <= 1) return;
     scene_.render(list_, v);
+    MapOverlay::draw(p, map, v.proj * v.view, min, max);
+    if (map.fixedCentre) {
+        p.outline(min, max, 2, {1, 1, 1, 0.85f});
+        return;
+    }
     // The target at the centre, as an arrow along its heading (always up on a turning map).
     const Vec2 c{(min.x + max.x) * 0.5f, (min.y + max.y) * 0.5f};
     float angle = 0;
@@ -101,10 +108,9 @@ void Renderer::drawMinimap(const Minimap& map, Vec2 min, Vec2 max, UiPainter& p)
     };
     const Vec2 tip = at(0, size), left = at(-size * 0.7f, -size * 0.8f), right = at(size * 0.7f, -size * 0.8f),
                notch = at(0, -size * 0.35f);
-    p.batch().quad({left, tip, tip, notch}, {Vec2{0, 0}, Vec2{0, 1}, Vec2{1, 1}, Vec2{1, 0}}, {1, 0.85f, 0.1f, 1},
-                   UiShade::Solid);
-    p.batch().quad({notch, tip, tip, right}, {Vec2{0, 0}, Vec2{0, 1}, Vec2{1, 1}, Vec2{1, 0}}, {1, 0.85f, 0.1f, 1},
-                   UiShade::Solid);
+    // Triangles: a quad of the batch is a parallelogram and would fill the notch.
+    p.triangle(left, tip, notch, {0.25f, 0.85f, 1, 1});
+    p.triangle(notch, tip, right, {0.25f, 0.85f, 1, 1});
     p.outline(min, max, 2, {1, 1, 1, 0.85f});
 }
 
@@ -143,9 +149,21 @@ void Renderer::render(World& world, int width, int height) {
     });
     if (const auto* net = world.service<SimulatedAdNetwork>())
         stats_.adOverlays = ads_.render(world, net->overlays(), painter);
-    if (const auto* keys = world.service<KeyboardShortcuts>(); keys && keys->helpVisible())
-        HelpOverlay::draw(world, keys->helpLines(world), painter);
+    if (const auto* keys = world.service<KeyboardShortcuts>()) {
+        // The button the arrow keys chose, ringed so the player sees where Return goes.
+        if (const GameObject* f = keys->focused())
+            if (const auto* r = f->getComponent<UiRect>()) {
+                Vec2 lo{1e30f, 1e30f}, hi{-1e30f, -1e30f};
+                for (const Vec3& c : r->worldCorners()) {
+                    lo = {std::min(lo.x, c.x), std::min(lo.y, c.y)};
+                    hi = {std::max(hi.x, c.x), std::max(hi.y, c.y)};
+                }
+                painter.outline({lo.x - 5, lo.y - 5}, {hi.x + 5, hi.y + 5}, 4, {1, 0.85f, 0.1f, 1});
+            }
+        if (keys->helpVisible()) HelpOverlay::draw(world, keys->helpLines(world), painter);
+    }
     batch_.end();
+    stats_.interfaceDraws = batch_.drawCalls();
     scene_.endFrame();
 
     const SceneStats& s = scene_.stats();

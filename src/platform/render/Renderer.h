@@ -27,6 +27,7 @@ struct FrameStats {
     size_t drawCalls = 0;   // 3D draw calls
     size_t triangles = 0;
     size_t interface = 0;   // interface elements drawn
+    size_t interfaceDraws = 0;  // draw calls of the interface and ad overlays
     size_t adOverlays = 0;
     bool camera = false;
     bool shadows = false;

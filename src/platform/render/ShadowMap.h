@@ -3,7 +3,7 @@
 // of the camera. Its origin moves in whole texels, so the edges of shadows do not crawl while
 // the camera moves.
 
-#include <epoxy/gl.h>
+#include "platform/render/GlApi.h"
 
 #include "platform/render/Mat4.h"
 

@@ -1,7 +1,9 @@
 #include "platform/script/HeadlessServices.h"
 
+#include <algorithm>
 #include <memory>
 
+#include "platform/adsdk/AdBackKey.h"
 #include "platform/adsdk/SimulatedAdNetwork.h"
 #include "platform/audio/AudioMixer.h"
 #include "platform/audio/ClipLibrary.h"
@@ -17,9 +19,14 @@
 #include "platform/physics/VehiclePhysics.h"
 #include "platform/prefs/DataDir.h"
 #include "platform/prefs/MemoryPreferences.h"
+#ifdef __EMSCRIPTEN__
+#include "platform/prefs/BrowserStore.h"
+#else
 #include "platform/prefs/SqlitePreferences.h"
+#endif
 #include "platform/script/ScriptAds.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/PointerEvents.h"
 #include "platform/ui/Text.h"
@@ -33,7 +40,17 @@ void installHeadlessServices(World& world, const ServiceOptions& options) {
     if (options.dataDir.empty()) {
         world.addService<Preferences>(std::make_unique<MemoryPreferences>());
     } else {
+#ifdef __EMSCRIPTEN__
+        // In a browser the data directory names the page's storage area; without one, nothing lasts.
+        if (auto store = openBrowserStore(options.dataDir)) {
+            world.addService<Preferences>(std::make_unique<TextStorePreferences>(std::move(store), world.log()));
+        } else {
+            world.log().warn("preferences: the browser gives no storage; progress lasts until the page closes");
+            world.addService<Preferences>(std::make_unique<MemoryPreferences>());
+        }
+#else
         world.addService<Preferences>(std::make_unique<SqlitePreferences>(prefsFilePath(options.dataDir), world.log()));
+#endif
     }
     world.addService(std::make_unique<AppControl>());
     world.addService(std::make_unique<ScreenInfo>());
@@ -48,6 +65,7 @@ void installHeadlessServices(World& world, const ServiceOptions& options) {
     world.setService<AdSdk>(ads);
     UiSystem& ui = UiSystem::install(world);
     ui.setFullScreenBlocker([ads] { return ads->fullScreenShown(); });
+    world.addService(std::make_unique<AdBackKey>(*ads, *world.service<InputState>()));
 
     world.addService(std::make_unique<PhysicsWorld>(world));
     AudioMixer::install(world, AudioMixer::openBackend(options.audioDevice, world.log()));
@@ -82,6 +100,18 @@ void addBound(std::vector<ScriptHooks::BoundControl>& out, GameObject* o, const 
 
 }  // namespace
 
+std::array<float, 4> interfaceRect(const World& world, const UiRect& r) {
+    const auto corners = r.worldCorners();
+    Vec2 lo{1e9f, 1e9f}, hi{-1e9f, -1e9f};
+    for (const Vec3& c : corners) {
+        const Vec2 ref = Canvas::screenToReference(world, UiRect::worldToScreenPoint(c));
+        lo = {std::min(lo.x, ref.x), std::min(lo.y, ref.y)};
+        hi = {std::max(hi.x, ref.x), std::max(hi.y, ref.y)};
+    }
+    // Reference pixels are y up around the centre; script rectangles are y down from the top left.
+    return {lo.x + Canvas::kReferenceWidth * 0.5f, Canvas::kReferenceHeight * 0.5f - hi.y, hi.x - lo.x, hi.y - lo.y};
+}
+
 std::vector<ScriptHooks::BoundControl> boundControls(World& world) {
     std::vector<ScriptHooks::BoundControl> out;
     for (Button* b : world.findComponents<Button>(true)) {
@@ -99,16 +129,23 @@ ScriptHooks makeScriptHooks(World& world) {
     UiSystem* ui = world.service<UiSystem>();
     InputState* input = world.service<InputState>();
     if (ui) {
-        h.pointer = [ui](int phase, float x, float y) {
-            if (phase == 0) ui->injectPointerDown(0, {x, y});
-            else if (phase == 1) ui->injectPointerMove(0, {x, y});
-            else ui->injectPointerUp(0, {x, y});
+        // Finger 1 is pointer 0, the one the mouse drives too.
+        h.pointer = [ui](int phase, float x, float y, int finger) {
+            const int id = finger - 1;
+            if (phase == 0) ui->injectPointerDown(id, {x, y});
+            else if (phase == 1) ui->injectPointerMove(id, {x, y});
+            else ui->injectPointerUp(id, {x, y});
         };
         h.screenCentre = [](GameObject& o) -> std::optional<std::pair<float, float>> {
             auto* r = o.getComponent<UiRect>();
             if (!r) return std::nullopt;
             Vec2 c = r->screenCenter();
             return std::make_pair(c.x, c.y);
+        };
+        h.screenRect = [&world](GameObject& o) -> std::optional<std::array<float, 4>> {
+            auto* r = o.getComponent<UiRect>();
+            if (!r) return std::nullopt;
+            return interfaceRect(world, *r);
         };
         h.touchBlocked = [ui] { return ui->blocked(); };
         h.boundControls = [&world] { return boundControls(world); };

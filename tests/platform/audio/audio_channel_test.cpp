@@ -132,20 +132,61 @@ TEST_F(AudioChannelTest, ClipsEndAfterTheirLengthOfRealTimeUnlessLooping) {
     }
 }
 
-TEST_F(AudioChannelTest, MixAppliesChannelAndMasterVolumeAndClampsTheSum) {
+TEST_F(AudioChannelTest, MixAppliesChannelAndMasterVolumeAndLimitsTheSum) {
     auto* second = world.createObject("Second")->addComponent<AudioChannel>();
-    ClipRef loud = level("loud", 0.8f, 1.0);
+    ClipRef loud = level("loud", 0.8f, 2.0);
     channel->setClip(loud);
     second->setClip(loud);
     channel->play();
     second->play();
-    EXPECT_FLOAT_EQ(mixOne(), 1.0f) << "two loud channels must clip at full scale, not wrap";
-
     channel->volume = 0.5f;
     second->volume = 0.0f;
-    EXPECT_FLOAT_EQ(mixOne(), 0.4f);
+    EXPECT_FLOAT_EQ(mixOne(), 0.4f) << "a quiet mix passes the limiter untouched";
     mixer->masterVolume = 0.5f;
     EXPECT_FLOAT_EQ(mixOne(), 0.2f);
+
+    mixer->masterVolume = 1;
+    channel->volume = second->volume = 1;
+    std::vector<float> out(4410, 0.0f);
+    mixer->mix(world, out.data(), int(out.size()));
+    for (float v : out) ASSERT_LE(v, mixer->limiterCeiling + 1e-6f) << "two loud channels are held under full scale";
+    EXPECT_NEAR(out.back(), mixer->limiterCeiling, 1e-3f);
+}
+
+// Traffic all round the listener: the near ones are heard, fainter the further off, the far ones
+// not at all, and however many there are the mix never reaches full scale.
+TEST_F(AudioChannelTest, SpatialSourcesFadeWithDistanceAndOnlyTheNearestAreHeard) {
+    GameObject* ear = world.createObject("Ear");
+    mixer->listener = ear;
+    mixer->maxSpatialVoices = 2;
+    ClipRef engine = level("engine", 0.5f, 2.0);
+    std::vector<AudioChannel*> cars;
+    for (int i = 0; i < 8; ++i) {
+        GameObject* car = world.createObject("Car");
+        car->setPosition({0, 0, 6.0f * float(i + 1)});
+        auto* ch = car->addComponent<AudioChannel>();
+        ch->spatial = true;
+        ch->minDistance = 6;
+        ch->loop = true;
+        ch->setClip(engine);
+        ch->play();
+        cars.push_back(ch);
+    }
+    EXPECT_FLOAT_EQ(cars[0]->attenuation(3), 1.0f);
+    EXPECT_FLOAT_EQ(cars[0]->attenuation(12), 0.5f);
+    EXPECT_FLOAT_EQ(cars[0]->attenuation(200), 0.0f);
+    // The nearest two: 6 and 12 m.
+    EXPECT_NEAR(mixOne(), 0.5f * (1.0f + 0.5f), 1e-4f);
+    for (AudioChannel* ch : cars) ch->volume = 1;
+    mixer->maxSpatialVoices = 8;
+    mixer->metering = true;
+    for (int i = 0; i < 70; ++i) world.runFrame(kFrame);
+    EXPECT_GT(mixer->rms(), 0.5f);
+    EXPECT_EQ(mixer->clippedFraction(), 0.0f);
+    // A source far away plays on unheard and is heard again when it comes near.
+    for (AudioChannel* ch : cars) ch->gameObject().setPosition({0, 0, 500});
+    EXPECT_FLOAT_EQ(mixOne(), 0.0f);
+    EXPECT_TRUE(cars[0]->isPlaying());
 }
 
 TEST_F(AudioChannelTest, ADisabledChannelIsSilentWhicheverWayItIsSwitchedOff) {

@@ -4,6 +4,10 @@
 
 #include "MoverFixture.h"
 #include "platform/movers/AiCarController.h"
+#include "platform/movers/NavAgent.h"
+#include "platform/movers/WaypointMover.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/Rigidbody.h"
 #include "platform/movers/SignalStopLine.h"
 #include "platform/movers/TrafficVehicleController.h"
 
@@ -33,6 +37,25 @@ protected:
         return ai;
     }
     static float front(const AiCarController* c) { return c->gameObject().position().z + c->size.z * 0.5f; }
+    // A van on a waypoint mover steering a navigation agent, as the level's vans are.
+    GameObject* van(float z) {
+        GameObject* o = object("Van", {0, 0, z});
+        o->addComponent<TrafficVehicleController>();
+        o->addComponent<NavAgent>()->speed = 8;
+        auto* mover = o->addComponent<WaypointMover>();
+        mover->path = road;
+        mover->setStartWaypoint(1);
+        mover->start();
+        return o;
+    }
+    // The player's bus, standing, 12 m long, its centre at z facing north.
+    GameObject* bus(float z, float x = 0) {
+        GameObject* b = object("Bus", {x, 0, z});
+        b->setTag("Player");
+        Rigidbody::ensureKinematic(*b);
+        b->addComponent<BoxCollider>()->size = {2.6f, 3, 12};
+        return b;
+    }
     // Steps until the car's front reaches `z`; false when it does not within `seconds`.
     bool driveTo(const AiCarController* c, float z, float seconds) {
         for (int i = 0; i < steps(seconds); ++i) {
@@ -90,6 +113,80 @@ TEST_F(StopLineRoad, OnGreenWaitsAtTheLineUntilThereIsRoomBeyondIt) {
     EXPECT_GE(front(c), -1.5f);
     blocker->maxSpeed = 12;
     EXPECT_TRUE(driveTo(c, 30, 15));
+}
+
+}  // namespace
+}  // namespace sl::test
+
+namespace sl::test {
+namespace {
+
+TEST_F(StopLineRoad, AVanKeepsToTheLineAndBehindTheCarAheadLikeACar) {
+    red->setActive(true);
+    GameObject* v = van(-100);
+    step(steps(20));
+    const float vanFront = v->position().z + 2.25f;
+    EXPECT_LE(vanFront, 0.05f) << "stops at the red line";
+    EXPECT_GE(vanFront, -2.0f);
+    // A car stopped at the line, and the van behind it keeps its distance.
+    world.destroy(v);
+    AiCarController* c = car(-60);
+    step(steps(15));
+    GameObject* w = van(-150);
+    step(steps(25));
+    const float gap = (c->gameObject().position().z - c->size.z * 0.5f) - (w->position().z + 2.25f);
+    EXPECT_GE(gap, 2.0f);
+    EXPECT_LE(gap, 8.0f);
+    red->setActive(false);
+    step(steps(10));
+    EXPECT_GT(w->position().z, 0) << "goes on green";
+}
+
+TEST_F(StopLineRoad, ACarThatCannotStopForALongRedIsLogged) {
+    red->setActive(true);
+    AiCarController* stops = car(-100);
+    step(steps(20));
+    EXPECT_EQ(world.log().countContaining("traffic crossed a stop line on red"), 0u);
+    world.destroy(&stops->gameObject());
+    step();
+    // Brakes that hardly work: the car cannot stop, goes on through, and is named in the log.
+    AiCarController* runs = car(-60);
+    runs->braking = 0.05f;
+    ASSERT_TRUE(driveTo(runs, 10, 20));
+    EXPECT_EQ(world.log().countContaining("traffic crossed a stop line on red: Car"), 1u);
+}
+
+TEST_F(StopLineRoad, TrafficNeverShovesTheBus) {
+    // A bus standing across the lane ahead, and one right against a car's flank.
+    GameObject* ahead = bus(40);
+    AiCarController* c = car(-50);
+    GameObject* v = van(-100);
+    step(steps(30));
+    EXPECT_LT(front(c), 40 - 6.0f);
+    EXPECT_LT(v->position().z + 2.25f, front(c) - c->size.z);
+    EXPECT_EQ(ahead->position().z, 40);
+    world.destroy(ahead);
+    world.destroy(v);
+    step(steps(5));
+    c->maxSpeed = 0;
+    step(steps(3));
+    bus(c->gameObject().position().z + 2, 2.0f);
+    step(steps(2));
+    const float at = c->gameObject().position().z;
+    c->maxSpeed = 12;
+    step(steps(10));
+    EXPECT_LE(c->gameObject().position().z, at + 0.05f) << "a car touching the bus never drives on into it";
+}
+
+TEST_F(StopLineRoad, ACarKeptWaitingByAStandingBusBacksUpToLetItBy) {
+    bus(40);
+    AiCarController* c = car(-20);
+    step(steps(8));
+    const float waited = front(c);
+    EXPECT_LT(waited, 34);
+    step(steps(12));
+    auto* ctl = c->gameObject().getComponent<TrafficVehicleController>();
+    EXPECT_LT(front(c), waited - ctl->giveWayDistance * 0.8f) << "backed off to give the bus room";
 }
 
 }  // namespace

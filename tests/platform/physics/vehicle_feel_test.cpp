@@ -46,6 +46,24 @@ protected:
     void reach(float ms) {
         hold(0, 1, 0, 0, 120, [&] { return speed() >= ms; });
     }
+    // Holds about `ms` straight ahead with the throttle alone for `seconds`; returns the lowest
+    // speed seen once under way.
+    float cruise(float ms, float seconds) {
+        float lowest = 1e9f;
+        for (float t = 0; t < seconds; t += Time::kFixedStep) {
+            vehicle->drive(0, speed() < ms ? 0.6f : 0.0f, 0, 0);
+            step();
+            if (t > 3) lowest = std::min(lowest, speed());
+        }
+        return lowest;
+    }
+    // A static block across the road ahead (the bus drives along +z): its near face at z.
+    GameObject* step(float z, float height) {
+        GameObject* block = object("kerb", {0, height * 0.5f, z + 25});
+        box(block, {30, height, 50});
+        return block;
+    }
+    using PhysicsFixture::step;
 
     static void report(const char* what, float value, const char* unit) {
         std::printf("[ bus feel ] %-34s %7.2f %s\n", what, double(value), unit);
@@ -88,6 +106,89 @@ TEST_F(BusFeel, FullBrakeFrom50) {
     report("full brake from 50 km/h", d, "m");
     EXPECT_GE(d, 20.0f);
     EXPECT_LE(d, 35.0f);
+    EXPECT_LE(d, 30.0f);
+}
+
+TEST_F(BusFeel, PullsAwayTo50InTenToTwentySeconds) {
+    const float t = hold(0, 1, 0, 0, 40, [&] { return speed() >= 50 * kKmh; });
+    report("0-50 km/h, full throttle", t, "s");
+    EXPECT_GE(t, 10.0f);
+    EXPECT_LE(t, 20.0f);
+}
+
+TEST_F(BusFeel, BrakesLockNoWheel) {
+    reach(50 * kKmh);
+    float leastGrip = 1;
+    hold(0, 0, 1, 1, 30, [&] {
+        for (int i = 0; i < 4; ++i) leastGrip = std::min(leastGrip, vehicle->wheelGrip(i));
+        return speed() < 0.05f;
+    });
+    report("least wheel grip, full brakes", leastGrip, "");
+    EXPECT_GE(leastGrip, 0.99f);
+}
+
+// Sideways acceleration from the velocity every 0.1 s, as a passenger would feel it.
+TEST_F(BusFeel, FullLockAtSpeedStaysUnderHalfAG) {
+    for (float kmh : {50.0f, 30.0f, 70.0f}) {
+        SCOPED_TRACE(kmh);
+        vehicle->resetVehicle();
+        hold(0, 0, 0, 0, 1);
+        reach(kmh * kKmh);
+        float most = 0, leastUp = 1;
+        Vec3 before = bus->getComponent<Rigidbody>()->velocity();
+        for (int k = 0; k < 60; ++k) {
+            hold(1, 0, 0, 0, 0.1f);
+            const Vec3 now = bus->getComponent<Rigidbody>()->velocity();
+            Vec3 a = (now - before) / 0.1f;
+            a.y = 0;
+            const Vec3 dir = Vec3{now.x, 0, now.z}.normalized();
+            most = std::max(most, (a - dir * dot(a, dir)).length());
+            leastUp = std::min(leastUp, bus->up().y);
+            before = now;
+        }
+        const float lean = std::acos(std::min(1.0f, leastUp)) * kRad2Deg;
+        if (kmh == 50) {
+            report("sideways, full lock from 50 km/h", most / 9.81f, "g");
+            report("lean, full lock from 50 km/h", lean, "deg");
+        }
+        EXPECT_LE(most / 9.81f, 0.5f) << kmh << " km/h";
+        // The body leans into view, and the bus stays on its wheels.
+        EXPECT_GE(lean, 1.5f);
+        EXPECT_TRUE(vehicle->wheelsOnGround());
+    }
+}
+
+// Near the limit the front lets go first: more lock than the grip allows widens the turn
+// instead of tightening it into a spin.
+TEST_F(BusFeel, UndersteersNearTheLimit) {
+    reach(40 * kKmh);
+    vehicle->maxLateralG = 5;  // no stability control: the tyres alone decide
+    hold(1, 0, 0, 0, 3);
+    EXPECT_LT(vehicle->wheelGrip(0) + vehicle->wheelGrip(1), vehicle->wheelGrip(2) + vehicle->wheelGrip(3) + 1e-3f);
+    EXPECT_GT(bus->up().y, 0.8f);
+}
+
+TEST_F(BusFeel, MountsAKerbAtWalkingPaceButNotAWall) {
+    step(20, 0.15f);
+    const float startY = bus->position().y;
+    cruise(10 * kKmh, 14);
+    report("height after a 0.15 m kerb", bus->position().y - startY, "m");
+    EXPECT_GT(bus->position().z, 20 + 8.0f) << "the whole bus is over the kerb";
+    EXPECT_NEAR(bus->position().y - startY, 0.15f, 0.06f);
+    EXPECT_TRUE(vehicle->wheelsOnGround());
+    EXPECT_GT(bus->up().y, 0.99f);
+}
+
+TEST_F(BusFeel, AHighKerbStopsTheBusLikeACollision) {
+    step(20, 0.3f);
+    const float startY = bus->position().y;
+    const float fastestBack = std::min(0.0f, cruise(10 * kKmh, 14));
+    const float front = bus->transformPoint({0, 0, vehicle->frontAxle}).z;
+    report("front axle short of a 0.3 m kerb", 20 - front, "m");
+    EXPECT_LT(front, 20 - 0.2f);
+    EXPECT_LT(bus->position().y - startY, 0.1f);
+    // Stopped, not flung back.
+    EXPECT_GT(fastestBack, -1.0f);
 }
 
 TEST_F(BusFeel, TurningCircleAtFullLock) {
@@ -111,7 +212,7 @@ TEST_F(BusFeel, TurningCircleAtFullLock) {
     const float diameter = 0.5f * ((maxX - minX) + (maxZ - minZ));
     report("turning circle, kerb to kerb", diameter, "m");
     EXPECT_GE(diameter, 20.0f);
-    EXPECT_LE(diameter, 26.0f);
+    EXPECT_LE(diameter, 25.0f);
     EXPECT_GT(lowestUp, 0.95f);
 }
 
@@ -125,7 +226,7 @@ TEST_F(BusFeel, StaysOnItsWheelsAtFullLockFrom40) {
     // Tilt may ask for more than full lock; the wheels stop at the lock all the same.
     reach(5 * kKmh);
     hold(2.5f, 0, 0, 0, 2);
-    EXPECT_NEAR(vehicle->steerAngle(), vehicle->maxSteerAngle / (1 + std::pow(speed() / vehicle->steerHalvingSpeed, 2.0f)), 1.0f);
+    EXPECT_NEAR(vehicle->steerAngle(), vehicle->steerLock(std::fabs(speed())), 1.0f);
 }
 
 TEST_F(BusFeel, ReversePedalBrakesThenReverses) {

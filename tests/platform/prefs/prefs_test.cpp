@@ -12,6 +12,8 @@
 #include "platform/core/DebugLog.h"
 #include "platform/prefs/MemoryPreferences.h"
 #include "platform/prefs/SqlitePreferences.h"
+#include "platform/prefs/TextStorePreferences.h"
+#include "platform/prefs/MapTextStore.h"
 
 namespace sl {
 namespace {
@@ -26,6 +28,11 @@ struct SqliteStore {
     SqlitePreferences prefs{dir.file("prefs.sqlite"), log};
 };
 
+struct TextStoreStore {
+    DebugLog log;
+    TextStorePreferences prefs{std::make_unique<test::MapTextStore>(), log};
+};
+
 template <class Store>
 class PreferencesContract : public ::testing::Test {
 protected:
@@ -36,11 +43,12 @@ protected:
 struct StoreNames {
     template <class T>
     static std::string GetName(int) {
-        return std::is_same_v<T, MemoryStore> ? "Memory" : "Sqlite";
+        if (std::is_same_v<T, MemoryStore>) return "Memory";
+        return std::is_same_v<T, SqliteStore> ? "Sqlite" : "TextStore";
     }
 };
 
-using Stores = ::testing::Types<MemoryStore, SqliteStore>;
+using Stores = ::testing::Types<MemoryStore, SqliteStore, TextStoreStore>;
 TYPED_TEST_SUITE(PreferencesContract, Stores, StoreNames);
 
 // Keys that share prefixes, differ only in case, or carry quoting and non-ASCII text.

@@ -129,6 +129,64 @@ TEST_F(KeyboardShortcutsTest, FullScreenAdTakesTheKeysAndEndsAHeldPressWithoutAC
     EXPECT_TRUE(takeCalls().empty()) << "the ad covers the pedal";
 }
 
+TEST_F(KeyboardShortcutsTest, DigitPicksItsLevelAndArrowsWithReturnReachEveryButton) {
+    // Three level buttons in a row, and one above the middle one.
+    for (int n = 1; n <= 3; ++n) {
+        Button* b = button("Level" + std::to_string(n), {-300.0f + 300.0f * float(n - 1), 0}, {150, 100}, "BusDoor");
+        b->onClick.clear();
+        b->onClick.add(rec, "LevelSelect", Arg(n));
+    }
+    button("Door", {0, 200}, {150, 100}, "BusDoor");
+    tap("2");
+    EXPECT_EQ(takeCalls(), std::vector<std::string>{"LevelSelect(2)"});
+    // The first arrow chooses the top button; the next ones walk from there.
+    tap("Down");
+    EXPECT_EQ(keys.focused()->name(), "Door");
+    tap("Down");
+    EXPECT_EQ(keys.focused()->name(), "Level2");
+    tap("Right");
+    EXPECT_EQ(keys.focused()->name(), "Level3");
+    tap("Right");
+    EXPECT_EQ(keys.focused()->name(), "Level3") << "nothing further right";
+    tap("Return");
+    EXPECT_EQ(takeCalls(), std::vector<std::string>{"LevelSelect(3)"});
+    tap("Left");
+    tap("Left");
+    EXPECT_EQ(keys.focused()->name(), "Level1");
+    tap("Up");
+    EXPECT_EQ(keys.focused()->name(), "Door");
+    tap("Return");
+    EXPECT_EQ(takeCalls(), std::vector<std::string>{"BusDoor"});
+}
+
+// As on a phone: the back key goes to the ad on screen, never through it to the game below.
+TEST_F(KeyboardShortcutsTest, BackKeyClosesAClosableAdAndTheGameNeverSeesIt) {
+    auto* net = world.service<SimulatedAdNetwork>();
+    net->setLatency(0);
+    net->loadInterstitial("inter");
+    net->loadRewardedAd("video");
+    frame();
+    frame();
+    net->showInterstitial("inter", "", "");
+    frame();
+    input.setKey("Escape", true);
+    frame();
+    EXPECT_FALSE(input.keyDown("Escape")) << "the press is the ad's";
+    EXPECT_FALSE(net->fullScreenShown()) << "an interstitial closes";
+    key("Escape", false);
+    key("Escape", true);
+    EXPECT_TRUE(input.keyDown("Escape")) << "with no ad up the game has it";
+    key("Escape", false);
+
+    net->showRewardedAd("video", "", "");
+    frame();
+    input.setKey("Escape", true);
+    frame();
+    EXPECT_FALSE(input.keyDown("Escape"));
+    EXPECT_TRUE(net->fullScreenShown()) << "a video still counting down stays";
+    key("Escape", false);
+}
+
 TEST_F(KeyboardShortcutsTest, HelpKeyTogglesTheListOfWhatIsOnScreen) {
     button("Door", {300, 0}, {100, 100}, "BusDoor");
     EXPECT_FALSE(keys.helpVisible());

@@ -175,9 +175,10 @@ TEST_F(SceneRenderingTest, MinimapShowsTheGroundUnderItsTargetFromAbove) {
     p = pixelAt(px, f.width, px0, py0);
     EXPECT_GT(p.b, p.g) << "the lake under the bus";
     const Rgba marker = pixelAt(px, f.width, 640 + 500, 360 + 220 + 2);
-    EXPECT_GT(marker.r, 200);
+    // The bus arrow is light blue (the stop pin is the yellow mark): far greener than the lake.
+    EXPECT_LT(marker.r, 120);
     EXPECT_GT(marker.g, 150);
-    EXPECT_LT(marker.b, 80) << "the target's arrow at the centre";
+    EXPECT_GT(marker.b, 200) << "the target's arrow at the centre";
 }
 
 }  // namespace

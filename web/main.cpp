@@ -1,0 +1,223 @@
+// The game in a browser page: the desktop app's window, renderer and devices on a WebGL 2 canvas,
+// with frames driven by the browser's animation callback instead of a loop of our own. The page
+// (shell.html, phone.js) feeds what a phone has and SDL does not: tilt from the motion sensor, the
+// back key as browser back navigation, and whether the network is up. A few functions let the
+// page and its tests ask the game what a script could ask (`sl_web_eval`) and where a control
+// sits on screen, in the page's CSS pixels.
+
+#include <emscripten.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <exception>
+#include <memory>
+#include <sstream>
+#include <string>
+
+#include "platform/adsdk/SimulatedAdNetwork.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/World.h"
+#include "platform/device/AppControl.h"
+#include "platform/device/InputState.h"
+#include "platform/device/Reachability.h"
+#include "platform/render/AdScreenSpace.h"
+#include "platform/render/DesktopApp.h"
+#include "platform/script/HeadlessServices.h"
+#include "platform/script/ScriptRunner.h"
+#include "platform/ui/UiRect.h"
+
+// In library.js; calling it keeps the helpers SDL's audio needs in the page's script.
+extern "C" void sl_web_link_helpers();
+
+namespace {
+
+// A stall longer than this (a tab in the background) is taken as one long frame.
+constexpr double kLongestFrame = 0.25;
+
+struct WebGame {
+    sl::World world;
+    sl::DesktopApp app;
+    std::ostringstream probeOut, probeErr;
+    std::unique_ptr<sl::ScriptRunner> probe;
+    double lastFrame = 0;
+    int backPending = 0;
+    bool backHeld = false;
+    long frames = 0;
+};
+
+// Lives until the page closes: the browser's main loop outlasts main().
+WebGame* game = nullptr;
+// Text handed back to the page; valid until the next call.
+std::string reply;
+
+// clang-format off
+EM_JS(int, sl_page_online, (), { return (typeof navigator === 'undefined' || navigator.onLine !== false) ? 1 : 0; });
+EM_JS(int, sl_page_width, (), { return Math.max(1, Math.round(window.innerWidth)); });
+EM_JS(int, sl_page_height, (), { return Math.max(1, Math.round(window.innerHeight)); });
+EM_JS(void, sl_page_event, (const char* what, const char* detail), {
+    if (typeof window.stoplinePageEvent === 'function') window.stoplinePageEvent(UTF8ToString(what), UTF8ToString(detail));
+});
+// clang-format on
+
+// Framebuffer pixels (origin bottom left) to the page's CSS pixels (origin top left).
+std::string cssPoint(sl::Vec2 p) {
+    int ww = 0, wh = 0, dw = 0, dh = 0;
+    game->app.window().windowSize(ww, wh);
+    game->app.window().drawableSize(dw, dh);
+    if (dw <= 0 || dh <= 0) return "";
+    char text[64];
+    std::snprintf(text, sizeof text, "%.1f %.1f", p.x * float(ww) / float(dw), (float(dh) - p.y) * float(wh) / float(dh));
+    return text;
+}
+
+void frame() {
+    sl::World& world = game->world;
+    const double now = emscripten_get_now() / 1000.0;
+    const double dt = std::clamp(now - game->lastFrame, 0.0, kLongestFrame);
+    game->lastFrame = now;
+    // The back key is held for exactly one frame per back navigation, as a phone's key press is.
+    if (auto* input = world.service<sl::InputState>()) {
+        if (game->backHeld) {
+            input->setKey("Escape", false);
+            game->backHeld = false;
+        } else if (game->backPending > 0) {
+            --game->backPending;
+            input->setKey("Escape", true);
+            game->backHeld = true;
+        }
+    }
+    if (auto* reach = world.service<sl::Reachability>())
+        reach->setOverride(sl_page_online() ? sl::NetworkReachability::ViaLocalNetwork
+                                            : sl::NetworkReachability::NotReachable);
+    try {
+        game->app.frame(dt);
+    } catch (const std::exception& e) {
+        emscripten_cancel_main_loop();
+        std::fprintf(stderr, "stopline: %s\n", e.what());
+        sl_page_event("error", e.what());
+        return;
+    }
+    if (++game->frames == 1) sl_page_event("first-frame", "");
+    if (auto* app = world.service<sl::AppControl>(); app && app->quitRequested()) {
+        emscripten_cancel_main_loop();
+        sl_page_event("quit", "");
+    }
+}
+
+}  // namespace
+
+extern "C" {
+
+// One press of the device's back key (the page turns browser back navigation into these).
+EMSCRIPTEN_KEEPALIVE void sl_web_back() {
+    if (game) ++game->backPending;
+}
+
+// The device's acceleration in units of gravity, already turned to the screen's axes.
+EMSCRIPTEN_KEEPALIVE void sl_web_tilt(float x, float y, float z) {
+    if (!game) return;
+    if (auto* input = game->world.service<sl::InputState>()) input->setAcceleration({x, y, z});
+}
+
+// The value of a script expression (`scene`, `speed`, `pref KEY`, `active TARGET`, ...), or
+// "error: ..." when it cannot be evaluated.
+EMSCRIPTEN_KEEPALIVE const char* sl_web_eval(const char* expression) {
+    if (!game) return "error: not running";
+    try {
+        const auto tokens = sl::ScriptRunner::tokenize(expression);
+        size_t pos = 0;
+        reply = game->probe->evaluate(tokens, pos);
+    } catch (const std::exception& e) {
+        reply = std::string("error: ") + e.what();
+    }
+    return reply.c_str();
+}
+
+// Where the first active control bound to "@Class.Operation" or "@Class.Operation(ARG)" sits: its
+// centre as "x y" in CSS pixels, or "" when no such control is shown.
+EMSCRIPTEN_KEEPALIVE const char* sl_web_control(const char* target) {
+    reply.clear();
+    if (!game) return "";
+    std::string t = target;
+    if (t.empty() || t[0] != '@') return "";
+    t.erase(0, 1);
+    std::string arg;
+    bool wantArg = false;
+    if (auto open = t.find('('); open != std::string::npos && t.back() == ')') {
+        arg = t.substr(open + 1, t.size() - open - 2);
+        t.resize(open);
+        wantArg = true;
+    }
+    const auto dot = t.find('.');
+    if (dot == std::string::npos) return "";
+    const std::string cls = t.substr(0, dot), op = t.substr(dot + 1);
+    for (const auto& c : sl::boundControls(game->world)) {
+        if (c.className != cls || c.operation != op || (wantArg && c.argument != arg)) continue;
+        if (!c.object->activeInHierarchy()) continue;
+        if (auto* rect = c.object->getComponent<sl::UiRect>()) {
+            reply = cssPoint(rect->screenCenter());
+            break;
+        }
+    }
+    return reply.c_str();
+}
+
+// The button a player presses to get past the ad overlay on screen (agree on the consent dialog,
+// close on a full-screen ad or the debugger), as "x y" in CSS pixels; "" with no overlay up.
+EMSCRIPTEN_KEEPALIVE const char* sl_web_ad_button() {
+    reply.clear();
+    if (!game) return "";
+    auto* net = game->world.service<sl::SimulatedAdNetwork>();
+    if (!net) return "";
+    const sl::AdOverlays o = net->overlays();
+    const sl::AdRect* button = nullptr;
+    if (o.mediationDebugger)
+        button = &o.mediationDebugger->closeButton;
+    else if (o.consentDialog)
+        button = &o.consentDialog->agreeButton;
+    else if (o.fullScreen)
+        button = &o.fullScreen->closeButton;
+    if (button)
+        reply = cssPoint(sl::ad_screen::toScreen(game->world, button->x + button->width * 0.5f,
+                                                 button->y + button->height * 0.5f));
+    return reply.c_str();
+}
+
+EMSCRIPTEN_KEEPALIVE double sl_web_frames() { return game ? double(game->frames) : 0; }
+
+EMSCRIPTEN_KEEPALIVE int sl_web_scene() { return game ? game->world.activeScene() : -1; }
+
+}  // extern "C"
+
+int main() {
+    sl_web_link_helpers();
+    game = new WebGame;
+    sl::World& world = game->world;
+    world.log().write("web: starting");
+    sl::ServiceOptions options;
+    options.dataDir = "stopline";
+    options.audioDevice = true;
+    try {
+        sl::installHeadlessServices(world, options);
+        world.loadSceneNow(0);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "stopline: %s\n", e.what());
+        sl_page_event("error", e.what());
+        return 1;
+    }
+    sl::WindowOptions window;
+    window.width = sl_page_width();
+    window.height = sl_page_height();
+    std::string error;
+    if (!game->app.open(world, window, error)) {
+        std::fprintf(stderr, "stopline: %s\n", error.c_str());
+        sl_page_event("error", error.c_str());
+        return 1;
+    }
+    game->probe = std::make_unique<sl::ScriptRunner>(
+        world, sl::makeScriptHooks(world), [] {}, game->probeOut, game->probeErr);
+    game->lastFrame = emscripten_get_now() / 1000.0;
+    // Frames come with the browser's display refresh; main returns to the page at once.
+    emscripten_set_main_loop(frame, 0, false);
+    return 0;
+}

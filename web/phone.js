@@ -1,0 +1,197 @@
+// What a phone gives the game that SDL does not: the loading bar while the wasm and its data
+// arrive, tilt from the motion sensor (after the permission prompt where the browser has one), the
+// back key as browser back navigation, full screen, and the screen kept awake while driving.
+// `window.stopline` lets a test (or a curious player's console) ask the running game questions.
+'use strict';
+
+(function () {
+  const bar = document.querySelector('#bar > div');
+  const statusLine = document.getElementById('status');
+  const loading = document.getElementById('loading');
+  const fullscreenButton = document.getElementById('fullscreen');
+  const message = document.getElementById('message');
+  const started = performance.now();
+
+  // Bytes of the wasm and of the data package, each as far as it has come.
+  const progress = { wasm: [0, 0], data: [0, 0] };
+  function showProgress() {
+    const done = progress.wasm[0] + progress.data[0];
+    const total = progress.wasm[1] + progress.data[1];
+    if (total > 0) bar.style.width = Math.min(100, (100 * done) / total).toFixed(1) + '%';
+  }
+
+  // Fetches the wasm counting its bytes. The server may send it compressed; then the length it
+  // announces for the decoded body is what the bar counts up to.
+  async function fetchCounted(url) {
+    const response = await fetch(url, { credentials: 'same-origin' });
+    if (!response.ok) throw new Error('cannot load ' + url + ': ' + response.status);
+    const total = Number(response.headers.get('x-decoded-length') || response.headers.get('content-length') || 0);
+    progress.wasm[1] = total;
+    if (!response.body || !total) return new Uint8Array(await response.arrayBuffer());
+    const reader = response.body.getReader();
+    const parts = [];
+    let received = 0;
+    for (;;) {
+      const { done, value } = await reader.read();
+      if (done) break;
+      parts.push(value);
+      received += value.length;
+      progress.wasm[0] = received;
+      showProgress();
+    }
+    const bytes = new Uint8Array(received);
+    let at = 0;
+    for (const p of parts) { bytes.set(p, at); at += p.length; }
+    return bytes;
+  }
+
+  function fail(text) {
+    loading.style.display = 'none';
+    message.textContent = text;
+    message.style.display = 'flex';
+  }
+
+  window.Module = {
+    canvas: document.getElementById('canvas'),
+    instantiateWasm(imports, receive) {
+      statusLine.textContent = 'Loading the game…';
+      fetchCounted('index.wasm')
+        .then((bytes) => WebAssembly.instantiate(bytes, imports))
+        .then((result) => receive(result.instance, result.module))
+        .catch((e) => fail('The game could not be loaded: ' + e.message));
+      return {};
+    },
+    // The data package reports "Downloading data... (done/total)".
+    setStatus(text) {
+      const m = /\((\d+(?:\.\d+)?)\/(\d+)\)/.exec(text || '');
+      if (m) {
+        progress.data = [Number(m[1]), Number(m[2])];
+        showProgress();
+      }
+    },
+    print: (text) => console.log(text),
+    printErr: (text) => console.warn(text),
+    onAbort: (what) => fail('The game stopped: ' + what),
+  };
+
+  // ---- the game's answers, for tests and the console
+  const call = (name, type, args, values) => window.Module.ccall(name, type, args || [], values || []);
+  const point = (text) => {
+    if (!text) return null;
+    const [x, y] = text.split(' ').map(Number);
+    return { x, y };
+  };
+  window.stopline = {
+    loadedAt: null,
+    eval: (expression) => call('sl_web_eval', 'string', ['string'], [expression]),
+    speed: () => Number(call('sl_web_eval', 'string', ['string'], ['speed'])),
+    scene: () => call('sl_web_scene', 'number'),
+    frames: () => call('sl_web_frames', 'number'),
+    control: (target) => point(call('sl_web_control', 'string', ['string'], [target])),
+    adButton: () => point(call('sl_web_ad_button', 'string')),
+  };
+
+  window.stoplinePageEvent = function (what, detail) {
+    if (what === 'first-frame') {
+      window.stopline.loadedAt = performance.now() - started;
+      loading.style.display = 'none';
+      document.body.classList.add('running');
+      showFullscreenButton();
+    } else if (what === 'quit') {
+      fail('Thanks for playing. Reload the page to play again.');
+    } else if (what === 'error') {
+      fail('The game stopped: ' + detail);
+    }
+  };
+
+  // ---- back key: one history entry of our own; going back from it is the phone's back key
+  let backArmed = false;
+  function armBack() {
+    if (backArmed) return;
+    backArmed = true;
+    history.pushState({ stopline: true }, '');
+  }
+  window.addEventListener('popstate', () => {
+    if (!backArmed) return;
+    backArmed = false;
+    if (window.Module._sl_web_back) window.Module._sl_web_back();
+    // Browsers let a page keep an entry only after a user gesture; the next touch re-arms it.
+    armBack();
+  });
+
+  // ---- tilt, turned from the device's axes to the screen's (units of g, as if lying flat
+  // gravity points into the screen: z = -1)
+  let tiltListening = false;
+  function onMotion(e) {
+    const a = e.accelerationIncludingGravity;
+    if (!a || a.x === null || !window.Module._sl_web_tilt) return;
+    const g = 9.80665;
+    const angle = (screen.orientation && screen.orientation.angle) || window.orientation || 0;
+    // The browser gives gravity's reaction in the device's upright axes; the game wants gravity
+    // along the screen as shown. At 90 degrees the device's top is on the left, so screen-right is
+    // the device's -y and screen-up its +x.
+    let x = -a.x / g, y = -a.y / g;
+    if (angle === 90) [x, y] = [a.y / g, -a.x / g];
+    else if (angle === 270 || angle === -90) [x, y] = [-a.y / g, a.x / g];
+    else if (angle === 180) [x, y] = [a.x / g, a.y / g];
+    window.Module._sl_web_tilt(x, y, -a.z / g);
+  }
+  function listenTilt() {
+    if (tiltListening || typeof DeviceMotionEvent === 'undefined') return;
+    const start = () => {
+      tiltListening = true;
+      window.addEventListener('devicemotion', onMotion);
+    };
+    // iOS asks the player, and only from inside a touch.
+    if (typeof DeviceMotionEvent.requestPermission === 'function') {
+      DeviceMotionEvent.requestPermission().then((answer) => { if (answer === 'granted') start(); }).catch(() => {});
+    } else {
+      start();
+    }
+  }
+
+  function firstGesture() {
+    armBack();
+    listenTilt();
+  }
+  window.addEventListener('touchend', firstGesture, { passive: true });
+  window.addEventListener('click', firstGesture);
+  window.addEventListener('keydown', firstGesture);
+
+  // ---- full screen, in landscape where the browser lets a page lock it
+  fullscreenButton.addEventListener('click', async () => {
+    try {
+      await document.documentElement.requestFullscreen({ navigationUI: 'hide' });
+      if (screen.orientation && screen.orientation.lock) await screen.orientation.lock('landscape').catch(() => {});
+    } catch (e) {
+      console.warn('full screen refused: ' + e.message);
+    }
+  });
+  // Offered in the menus only: in a level the top of the screen is the game's.
+  function showFullscreenButton() {
+    const driving = window.Module._sl_web_scene && window.Module._sl_web_scene() >= 5;
+    fullscreenButton.hidden = driving || !!document.fullscreenElement || !document.fullscreenEnabled;
+  }
+  document.addEventListener('fullscreenchange', showFullscreenButton);
+
+  // ---- keep the screen on while a level is driven (build indices 5 and 6)
+  let wakeLock = null;
+  setInterval(async () => {
+    if (!window.Module._sl_web_scene || window.stopline.loadedAt === null) return;
+    showFullscreenButton();
+    if (!('wakeLock' in navigator)) return;
+    const driving = window.Module._sl_web_scene() >= 5 && document.visibilityState === 'visible';
+    if (driving && !wakeLock) {
+      try {
+        wakeLock = await navigator.wakeLock.request('screen');
+        wakeLock.addEventListener('release', () => { wakeLock = null; });
+      } catch (e) {
+        wakeLock = null;
+      }
+    } else if (!driving && wakeLock) {
+      const lock = wakeLock;
+      wakeLock = null;
+      lock.release().catch(() => {});
+    }
+  }, 1000);
+})();
