@@ -9,6 +9,9 @@
 
 namespace sl::buses {
 
+// How a bus is built: a short low-floor city bus, a 12 m city bus, a coach, a high-deck tourer.
+enum class BusBody { Midi, City, Coach, HighDeck };
+
 struct BusSpec {
     const char* name;
     int price;  // bus 0 is the free starter bus
@@ -16,13 +19,24 @@ struct BusSpec {
     float speed, engine, steering, power;
     MeshColor body;
     MeshColor stripe;
+    BusBody shape;
+    // Body length and roof height in metres; the physics body is sized from them.
+    float length;
+    float roof;
+    // What the destination display shows.
+    const char* route;
+    const char* destination;
 };
 
 inline constexpr std::array<BusSpec, 4> kBuses{{
-    {"City Hopper", 0, 0.4f, 0.35f, 0.8f, 0.3f, {0.95f, 0.75f, 0.1f, 1}, {0.15f, 0.15f, 0.15f, 1}},
-    {"Metro Liner", 2500, 0.55f, 0.5f, 0.7f, 0.5f, {0.2f, 0.5f, 0.9f, 1}, {0.95f, 0.95f, 0.95f, 1}},
-    {"Coach Express", 6000, 0.75f, 0.7f, 0.55f, 0.75f, {0.85f, 0.2f, 0.2f, 1}, {0.95f, 0.85f, 0.2f, 1}},
-    {"Grand Tourer", 12000, 0.95f, 0.9f, 0.45f, 1.0f, {0.15f, 0.6f, 0.35f, 1}, {0.9f, 0.9f, 0.9f, 1}},
+    {"City Hopper", 0, 0.4f, 0.35f, 0.8f, 0.3f, {0.95f, 0.75f, 0.1f, 1}, {0.15f, 0.15f, 0.15f, 1},
+     BusBody::Midi, 11.6f, 3.05f, "7", "CENTRE"},
+    {"Metro Liner", 2500, 0.55f, 0.5f, 0.7f, 0.5f, {0.2f, 0.5f, 0.9f, 1}, {0.95f, 0.95f, 0.95f, 1},
+     BusBody::City, 11.6f, 3.2f, "42", "STATION"},
+    {"Coach Express", 6000, 0.75f, 0.7f, 0.55f, 0.75f, {0.85f, 0.2f, 0.2f, 1}, {0.95f, 0.85f, 0.2f, 1},
+     BusBody::Coach, 11.6f, 3.5f, "X1", "EXPRESS"},
+    {"Grand Tourer", 12000, 0.95f, 0.9f, 0.45f, 1.0f, {0.15f, 0.6f, 0.35f, 1}, {0.9f, 0.9f, 0.9f, 1},
+     BusBody::HighDeck, 11.6f, 3.75f, "100", "TOURS"},
 }};
 
 inline constexpr int kBusCount = int(kBuses.size());

@@ -4,7 +4,9 @@
 #include <string>
 
 #include "content/BusCatalogue.h"
+#include "content/BusPrefab.h"
 #include "content/FrontendUi.h"
+#include "content/MeshParts.h"
 #include "driving/SoundManager.h"
 #include "frontend/ShownWithObject.h"
 #include "frontend/vehicleSelection.h"
@@ -38,21 +40,7 @@ void part(World& w, GameObject* parent, const char* name, MeshShape shape, Vec3 
 
 void busModel(World& w, GameObject* parent, int index, const sl::buses::BusSpec& busSpec) {
     GameObject* bus = w.createObject("Bus" + std::to_string(index), parent);
-    constexpr MeshColor kGlass{0.15f, 0.2f, 0.28f, 1};
-    constexpr MeshColor kTyre{0.08f, 0.08f, 0.08f, 1};
-    part(w, bus, "Body", MeshShape::Box, {2.5f, 2.6f, 11}, {0, 1.7f, 0}, busSpec.body);
-    part(w, bus, "Windows", MeshShape::Box, {2.55f, 0.9f, 9.5f}, {0, 2.3f, 0.3f}, kGlass);
-    part(w, bus, "Windscreen", MeshShape::Box, {2.3f, 1.4f, 0.05f}, {0, 2.1f, 5.5f}, kGlass);
-    part(w, bus, "Stripe", MeshShape::Box, {2.56f, 0.25f, 11.02f}, {0, 1.2f, 0}, busSpec.stripe);
-    const float wheelZ[] = {3.6f, -3.4f};
-    for (float z : wheelZ)
-        for (float x : {-1.2f, 1.2f}) {
-            auto* m = w.createObject("Wheel", bus)->addComponent<MeshRenderer>();
-            m->shape = MeshShape::Cylinder;
-            m->size = {1, 0.35f, 1};
-            m->offset = {x, 0.5f, z};
-            m->color = kTyre;
-        }
+    sl::buildBusLook(w, bus, busSpec, false);
     // Only bus 0 stands in the showroom when the screen opens.
     bus->setActive(index == 0);
 }
@@ -67,7 +55,7 @@ GameObject* showroom(World& w) {
     cam->lookAt({0, 1.5f, 0});
     cam->addComponent<sl::Camera>()->fieldOfView = 45;
 
-    GameObject* vehicles = w.createObject("Vehicles");
+    GameObject* vehicles = w.createObject("Vehicles", sl::turningStand(w, floor, {0, 0, 0}, 6.4f));
     for (int i = 0; i < sl::buses::kBusCount; ++i) busModel(w, vehicles, i, sl::buses::kBuses[size_t(i)]);
     return vehicles;
 }

@@ -1,7 +1,14 @@
 #include "content/CityBuilder.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
+#include <map>
+#include <string>
 
+#include "content/DetailRange.h"
+#include "content/MeshParts.h"
+#include "content/StopPrefab.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Random.h"
 #include "platform/core/World.h"
@@ -16,141 +23,555 @@ namespace sl {
 
 namespace {
 
-constexpr MeshColor kAsphalt{0.22f, 0.22f, 0.24f, 1};
-constexpr MeshColor kKerb{0.62f, 0.62f, 0.6f, 1};
-constexpr MeshColor kSidewalk{0.72f, 0.7f, 0.66f, 1};
-constexpr MeshColor kGrass{0.33f, 0.52f, 0.27f, 1};
+constexpr MeshColor kAsphalt{0.24f, 0.24f, 0.26f, 1};
+constexpr MeshColor kJunction{0.23f, 0.23f, 0.25f, 1};
+constexpr MeshColor kPaintWhite{0.92f, 0.92f, 0.9f, 1};
+constexpr MeshColor kPaintYellow{0.96f, 0.8f, 0.15f, 1};
+constexpr MeshColor kKerb{0.66f, 0.66f, 0.64f, 1};
+constexpr MeshColor kSidewalk{0.74f, 0.71f, 0.66f, 1};
+constexpr MeshColor kGrass{0.36f, 0.56f, 0.29f, 1};
 constexpr MeshColor kWater{0.16f, 0.38f, 0.62f, 1};
 constexpr MeshColor kCone{0.95f, 0.45f, 0.1f, 1};
-constexpr MeshColor kPole{0.3f, 0.3f, 0.32f, 1};
+constexpr MeshColor kPole{0.28f, 0.3f, 0.32f, 1};
+constexpr MeshColor kSignalBody{0.12f, 0.13f, 0.14f, 1};
 constexpr MeshColor kLampOn{1.0f, 0.9f, 0.65f, 1};
-constexpr MeshColor kWindow{1.0f, 0.85f, 0.45f, 1};
-constexpr MeshColor kDayWindow{0.2f, 0.26f, 0.34f, 1};
+constexpr MeshColor kLampOff{0.82f, 0.82f, 0.78f, 1};
+constexpr MeshColor kDayGlass{0.32f, 0.42f, 0.52f, 1};
+constexpr MeshColor kDayGlassHigh{0.45f, 0.56f, 0.66f, 1};
+constexpr MeshColor kDarkGlass{0.1f, 0.12f, 0.16f, 1};
+constexpr MeshColor kRoof{0.42f, 0.42f, 0.43f, 1};
+constexpr MeshColor kTrunk{0.4f, 0.28f, 0.18f, 1};
+constexpr MeshColor kLeaves[] = {{0.24f, 0.5f, 0.2f, 1}, {0.3f, 0.56f, 0.22f, 1}, {0.2f, 0.44f, 0.24f, 1}};
+// Facades: brick, cream, sand, pale grey, terracotta, pale blue, ochre, white.
+constexpr MeshColor kFacades[] = {{0.66f, 0.34f, 0.27f, 1}, {0.9f, 0.86f, 0.74f, 1}, {0.82f, 0.72f, 0.55f, 1},
+                                  {0.7f, 0.72f, 0.74f, 1},  {0.78f, 0.48f, 0.34f, 1}, {0.62f, 0.74f, 0.82f, 1},
+                                  {0.86f, 0.7f, 0.38f, 1},  {0.93f, 0.93f, 0.9f, 1}};
+constexpr MeshColor kShopColours[] = {{0.8f, 0.15f, 0.15f, 1}, {0.1f, 0.45f, 0.75f, 1}, {0.15f, 0.55f, 0.3f, 1},
+                                      {0.95f, 0.6f, 0.1f, 1},  {0.5f, 0.25f, 0.6f, 1},  {0.1f, 0.6f, 0.6f, 1}};
+constexpr const char* kShopNames[] = {"CAFE", "BAKERY", "BOOKS", "PHARMACY", "MARKET", "PIZZA", "FLOWERS", "SHOES",
+                                      "BANK", "HOTEL", "DINER", "TOYS"};
+constexpr MeshColor kNightWindows[] = {{1.0f, 0.85f, 0.5f, 1}, {1.0f, 0.75f, 0.4f, 1}, {0.9f, 0.92f, 1.0f, 1}};
 
-GameObject* box(World& w, GameObject* parent, const std::string& name, Vec3 centre, Vec3 size, MeshColor color,
-                bool collider, float yawDeg = 0) {
+// Road paint and the ground it lies on, at heights that keep them apart in the depth buffer.
+constexpr float kRoadY = 0.02f;
+constexpr float kPaintY = 0.04f;
+constexpr float kSidewalkY = 0.2f;
+constexpr float kKerbWidth = 0.4f;
+
+constexpr float kFloor = 3.2f;
+constexpr float kParapet = 0.7f;
+constexpr float kShopFloor = 4.2f;
+
+float yawOf(Vec3 d) { return std::atan2(d.x, d.z) * kRad2Deg; }
+
+// The city's static geometry, sorted into square cells, a mesh per cell and kind: the masses of
+// the buildings (they cast the shadows), what lies flat on the ground, the fine detail laid over
+// the walls, the props on the sidewalks, and what glows. A few hundred big meshes instead of
+// thousands of boxes; a cell out of view is skipped whole, and detail and props far from the bus
+// are switched off (DetailRange).
+class CityMeshes {
+public:
+    enum Kind { Mass, Flat, Detail, Props, Glow, kKinds };
+
+    MeshBuilder& at(Vec3 p, Kind k) {
+        const std::pair<int, int> key{int(std::floor(p.x / kCell)), int(std::floor(p.z / kCell))};
+        return cells_[key][size_t(k)];
+    }
+
+    void attach(World& w, GameObject* parent, bool night) {
+        auto* range = parent->addComponent<DetailRange>();
+        for (auto& [key, kinds] : cells_) {
+            const std::string cell = std::to_string(key.first) + "," + std::to_string(key.second);
+            const Vec3 centre{(float(key.first) + 0.5f) * kCell, 0, (float(key.second) + 0.5f) * kCell};
+            if (!kinds[Mass].empty()) kinds[Mass].attach(w, parent, "Block " + cell);
+            if (!kinds[Flat].empty()) kinds[Flat].attach(w, parent, "Ground " + cell, false, false);
+            if (!kinds[Detail].empty()) range->add(kinds[Detail].attach(w, parent, "Detail " + cell, false, false), centre);
+            if (!kinds[Props].empty()) range->add(kinds[Props].attach(w, parent, "Props " + cell), centre);
+            // Lit windows and lamps, the night's only.
+            if (!kinds[Glow].empty()) kinds[Glow].attach(w, parent, "Windows", night, false);
+        }
+    }
+
+private:
+    static constexpr float kCell = 60;
+    std::map<std::pair<int, int>, std::array<MeshBuilder, kKinds>> cells_;
+};
+
+// A flat rectangle on the ground along direction d (unit, horizontal) from `from`, `length` long,
+// offset sideways from `left` to `right` (metres to the right of the line), at height y.
+void strip(MeshBuilder& b, Vec3 from, Vec3 d, float length, float left, float right, float y, MeshColor c) {
+    const Vec3 r = cross(Vec3::up(), d);
+    const Vec3 a = from + r * left, e = from + r * right;
+    const Vec3 up{0, y, 0};
+    b.quad(a + up, e + up, e + d * length + up, a + d * length + up, c);
+}
+
+GameObject* collider(World& w, GameObject* parent, const std::string& name, Vec3 centre, Vec3 size, float yawDeg) {
+    GameObject* o = w.createObject(name, parent);
+    o->setLocalPosition(centre);
+    if (yawDeg != 0) o->setLocalRotation(Quat::euler(0, yawDeg, 0));
+    o->addComponent<BoxCollider>()->size = size;
+    return o;
+}
+
+GameObject* paved(World& w, GameObject* parent, const std::string& name, Vec3 centre, Vec3 size, float yawDeg,
+                  MeshColor c, bool solid) {
     GameObject* o = w.createObject(name, parent);
     o->setLocalPosition(centre);
     if (yawDeg != 0) o->setLocalRotation(Quat::euler(0, yawDeg, 0));
     auto* m = o->addComponent<MeshRenderer>();
     m->size = size;
-    m->color = color;
-    if (collider) o->addComponent<BoxCollider>()->size = size;
+    m->color = c;
+    if (solid) o->addComponent<BoxCollider>()->size = size;
     return o;
 }
 
-float yawOf(Vec3 d) { return std::atan2(d.x, d.z) * kRad2Deg; }
+// The parts of a road between the junctions: how far from each end the kerbs start.
+struct RoadSpan {
+    Vec3 a, d, right;
+    float start, end;  // distances from a
+    float yaw;
+};
 
-void buildRoads(World& w, GameObject* root, const MapLayout& map, bool night) {
-    GameObject* roads = w.createObject("Roads", root);
+RoadSpan spanOf(const MapLayout& map, const MapRoad& r) {
     const float half = map.roadWidth * 0.5f;
-    for (size_t i = 0; i < map.roads.size(); ++i) {
-        const MapRoad& r = map.roads[i];
-        Vec3 a = map.nodes[r.a].position, b = map.nodes[r.b].position;
-        Vec3 d = (b - a).normalized();
-        Vec3 right = cross(Vec3::up(), d);
-        float yaw = yawOf(d);
-        GameObject* road = w.createObject("Road " + map.nodes[r.a].id + "-" + map.nodes[r.b].id, roads);
-        box(w, road, "Asphalt", lerp(a, b, 0.5f) + Vec3{0, 0.01f, 0}, {map.roadWidth, 0.02f, r.length + map.roadWidth},
-            kAsphalt, false, yaw);
-        // Kerbs and sidewalks stop short of the junctions; a dead end keeps its end open.
-        float startCut = map.nodes[r.a].deadEnd ? 0 : half + map.sidewalk;
-        float endCut = map.nodes[r.b].deadEnd ? 0 : half + map.sidewalk;
-        float len = r.length - startCut - endCut;
+    RoadSpan s;
+    s.a = map.nodes[size_t(r.a)].position;
+    const Vec3 b = map.nodes[size_t(r.b)].position;
+    s.d = (b - s.a).normalized();
+    s.right = cross(Vec3::up(), s.d);
+    s.start = map.nodes[size_t(r.a)].deadEnd ? 0 : half + map.sidewalk + kKerbWidth;
+    s.end = r.length - (map.nodes[size_t(r.b)].deadEnd ? 0 : half + map.sidewalk + kKerbWidth);
+    s.yaw = yawOf(s.d);
+    return s;
+}
+
+void tree(MeshBuilder& b, Vec3 at, Random& rnd) {
+    const float h = rnd.range(2.2f, 3.0f);
+    b.place(at, rnd.range(0.0f, 90.0f));
+    b.box({0, h * 0.5f, 0}, {0.22f, h, 0.22f}, kTrunk);
+    const MeshColor leaf = kLeaves[size_t(rnd.range(0, 3))];
+    const float r = rnd.range(1.3f, 1.8f);
+    b.cone({0, h - 0.4f, 0}, r, 2.2f, leaf, 7);
+    b.cone({0, h + 0.9f, 0}, r * 0.75f, 1.9f, shade(leaf, 1.12f), 7);
+    b.place({});
+}
+
+void bench(MeshBuilder& b, Vec3 at, float yawDeg) {
+    const MeshColor wood{0.55f, 0.36f, 0.2f, 1}, iron{0.15f, 0.15f, 0.16f, 1};
+    b.place(at, yawDeg);
+    b.box({0, 0.45f, 0}, {1.6f, 0.06f, 0.45f}, wood);
+    b.box({0, 0.75f, 0.2f}, {1.6f, 0.35f, 0.05f}, wood);
+    for (float x : {-0.7f, 0.7f}) b.box({x, 0.22f, 0.05f}, {0.06f, 0.45f, 0.45f}, iron);
+    b.place({});
+}
+
+// A street lamp on the kerb side of the sidewalk, its arm out over the road (local -x).
+void streetLamp(MeshBuilder& solid, MeshBuilder& glow, Vec3 at, float yawDeg, bool night) {
+    solid.place(at, yawDeg);
+    solid.box({0, 3.5f, 0}, {0.18f, 7, 0.18f}, kPole);
+    solid.box({-0.9f, 6.95f, 0}, {1.8f, 0.1f, 0.1f}, kPole);
+    solid.box({-1.7f, 6.9f, 0}, {0.7f, 0.16f, 0.34f}, kPole);
+    solid.place({});
+    MeshBuilder& lens = night ? glow : solid;
+    lens.place(at, yawDeg);
+    lens.box({-1.7f, 6.8f, 0}, {0.6f, 0.05f, 0.28f}, night ? kLampOn : kLampOff, true);
+    lens.place({});
+}
+
+// Lanes, kerbs and sidewalks, trees, benches and lamps along each road; asphalt and corners at
+// each junction; centre and lane lines.
+void buildRoads(World& w, GameObject* root, CityMeshes& mesh, const MapLayout& map, bool night) {
+    GameObject* kerbs = w.createObject("Kerbs", root);
+    GameObject* lights = night ? w.createObject("StreetLights", root) : nullptr;
+    Random rnd(uint64_t(map.buildingSeed) * 31 + 5);
+    const float half = map.roadWidth * 0.5f;
+    const float lane = map.laneWidth;
+    const float walkIn = half + kKerbWidth, walkOut = walkIn + map.sidewalk;
+    for (const MapRoad& r : map.roads) {
+        const RoadSpan s = spanOf(map, r);
+        const float junctionA = map.nodes[size_t(r.a)].deadEnd ? 0 : half;
+        const float junctionB = r.length - (map.nodes[size_t(r.b)].deadEnd ? 0 : half);
+        // Asphalt in pieces of a cell or so, each filed in the cell it lies in.
+        for (float t = junctionA; t < junctionB - 0.01f; t += 40) {
+            const float len = std::min(40.0f, junctionB - t);
+            const Vec3 p = s.a + s.d * t;
+            MeshBuilder& flat = mesh.at(p + s.d * (len * 0.5f), CityMeshes::Flat);
+            // Lane edges solid, the centre dashed, none across the junctions.
+            strip(flat, p, s.d, len, lane - 0.08f, lane + 0.08f, kPaintY, kPaintWhite);
+            strip(flat, p, s.d, len, -lane - 0.08f, -lane + 0.08f, kPaintY, kPaintWhite);
+            for (float k = 0; k < len; k += 6) {
+                const float from = t + k;
+                if (from < junctionA + 5 || from > junctionB - 8) continue;
+                strip(flat, s.a + s.d * from, s.d, std::min(3.0f, junctionB - from), -0.08f, 0.08f, kPaintY,
+                      kPaintWhite);
+            }
+        }
+        // The asphalt, kerbs and sidewalks are long boxes: boxes are drawn together, culled on
+        // their own and without their hidden faces, which a merged mesh cannot do.
+        const Vec3 roadMid = s.a + s.d * ((junctionA + junctionB) * 0.5f);
+        paved(w, kerbs, "Asphalt", roadMid + Vec3{0, kRoadY * 0.5f, 0}, {map.roadWidth, kRoadY, junctionB - junctionA},
+              s.yaw, kAsphalt, false);
+        const float len = s.end - s.start;
         if (len <= 1) continue;
-        Vec3 mid = a + d * (startCut + len * 0.5f);
         for (int side : {-1, 1}) {
-            Vec3 kerb = mid + right * (float(side) * (half + 0.2f));
-            box(w, road, side > 0 ? "Kerb right" : "Kerb left", kerb + Vec3{0, map.kerbHeight * 0.5f, 0},
-                {0.4f, map.kerbHeight, len}, kKerb, true, yaw);
-            Vec3 walk = mid + right * (float(side) * (half + 0.4f + map.sidewalk * 0.5f));
-            box(w, road, "Sidewalk", walk + Vec3{0, 0.1f, 0}, {map.sidewalk, 0.2f, len}, kSidewalk, false, yaw);
-            // Street lights along the right-hand sidewalk of each direction.
-            for (float s = 20; s < len - 5; s += 45) {
-                Vec3 p = a + d * (startCut + s) + right * (float(side) * (half + 1.2f));
-                GameObject* pole = box(w, road, "StreetLight", p + Vec3{0, 3.5f, 0}, {0.25f, 7, 0.25f}, kPole, false);
-                GameObject* lamp = box(w, pole, "Lamp", {0, 3.6f, 0}, {0.7f, 0.25f, 0.7f}, kLampOn, false);
-                // Street lights burn at night only.
-                lamp->getComponent<MeshRenderer>()->emissive = night;
-                if (night) lamp->addComponent<PointLight>()->range = 22;
+            const float sd = float(side);
+            const Vec3 mid = s.a + s.d * (s.start + len * 0.5f);
+            paved(w, kerbs, side > 0 ? "Kerb right" : "Kerb left",
+                  mid + s.right * (sd * (half + kKerbWidth * 0.5f)) + Vec3{0, map.kerbHeight * 0.5f, 0},
+                  {kKerbWidth, map.kerbHeight, len}, s.yaw, kKerb, true);
+            paved(w, kerbs, "Sidewalk", mid + s.right * (sd * (walkIn + map.sidewalk * 0.5f)) + Vec3{0, kSidewalkY * 0.5f, 0},
+                  {map.sidewalk, kSidewalkY, len}, s.yaw, kSidewalk, false);
+            // Street lights on the kerb side of the sidewalk, trees and benches between them.
+            const float lampYaw = s.yaw + (side > 0 ? 0.0f : 180.0f);
+            for (float t = 20; t < len - 5; t += 45) {
+                const Vec3 p = s.a + s.d * (s.start + t) + s.right * (sd * (walkIn + 0.5f));
+                streetLamp(mesh.at(p, CityMeshes::Props), mesh.at(p, CityMeshes::Glow), p, lampYaw, night);
+                if (night) {
+                    GameObject* l = w.createObject("StreetLight", lights);
+                    l->setPosition(p - s.right * (sd * 1.7f) + Vec3{0, 6.6f, 0});
+                    l->addComponent<PointLight>()->range = 22;
+                }
+            }
+            for (float t = 42; t < len - 8; t += 45) {
+                const Vec3 p = s.a + s.d * (s.start + t) + s.right * (sd * (walkOut - 1.0f)) + Vec3{0, kSidewalkY, 0};
+                // No tree in front of a stop's shelter.
+                bool nearStop = false;
+                for (const MapStop& st : map.stops)
+                    if (distance(map.lanePoint(st.place), p) < 16) nearStop = true;
+                if (nearStop) continue;
+                tree(mesh.at(p, CityMeshes::Props), p, rnd);
+                if (rnd.range(0, 3) == 0)
+                    bench(mesh.at(p, CityMeshes::Props), p + s.d * 3.0f - s.right * (sd * 0.6f), lampYaw + 90);
             }
         }
     }
+    // Junction squares, and sidewalk corners where two sidewalks meet.
+    for (const MapNode& n : map.nodes) {
+        if (n.deadEnd) continue;
+        paved(w, kerbs, "Junction", n.position + Vec3{0, kRoadY * 0.5f, 0}, {map.roadWidth, kRoadY, map.roadWidth}, 0,
+              kJunction, false);
+        for (float sx : {-1.0f, 1.0f})
+            for (float sz : {-1.0f, 1.0f}) {
+                const Vec3 c = n.position + Vec3{sx * (half + (walkOut - half) * 0.5f), 0, sz * (half + (walkOut - half) * 0.5f)};
+                paved(w, kerbs, "Corner", c + Vec3{0, kSidewalkY * 0.5f, 0}, {walkOut - half, kSidewalkY, walkOut - half}, 0,
+                      kSidewalk, false);
+            }
+    }
 }
 
-void buildBuildings(World& w, GameObject* root, const MapLayout& map, bool night) {
+// Zebra stripes across the road just behind each stop line, and the stop line itself.
+void crossingPaint(MeshBuilder& flat, const MapLayout& map, Vec3 node, Vec3 in) {
+    const float half = map.roadWidth * 0.5f;
+    const Vec3 right = cross(Vec3::up(), in);
+    strip(flat, node - in * (half + 1.2f), in, 0.45f, 0, half, kPaintY, kPaintWhite);
+    const Vec3 from = node - in * (half + 4.6f);
+    for (float x = -half + 0.6f; x < half - 0.4f; x += 1.0f)
+        strip(flat, from + right * x, in, 3.0f, 0, 0.5f, kPaintY, kPaintWhite);
+}
+
+// One building in its own space, the street side facing +z: windows on every face, a shop front
+// at street level on the street side, a parapet and roof kit or a pitched roof.
+struct BuildingLook {
+    float width, depth;
+    int floors;
+    MeshColor facade;
+    bool pitched;
+    int shop;  // index into the shop names, or -1
+    bool pillarsAllRound;  // window pillars on every face, not just the street's
+};
+
+// What lies on a wall from p0 to p1 in building space (the outside on the right walking from p0
+// to p1); the wall itself is the building's box. Cheap to draw: one band of glass per floor laid
+// over the wall, and one pillar per window gap laid over the bands from the first floor to the
+// last, so a face costs a few dozen triangles however many windows it shows. At night runs of
+// two or three windows light up in the glowing mesh.
+void facade(MeshBuilder& solid, MeshBuilder& detail, MeshBuilder& glow, Random& rnd, Vec3 p0, Vec3 p1, float top,
+            float parapet, const BuildingLook& look, bool night, bool shopFront, bool pillars) {
+    const Vec3 along = p1 - p0;
+    const float length = along.length();
+    const Vec3 d = along / length;
+    const Vec3 outward = cross(Vec3::up(), d);
+    auto wall = [&](float a, float b, float y0, float y1, float out, MeshColor c, MeshBuilder& m) {
+        const Vec3 o = outward * out;
+        m.quad(p0 + d * a + Vec3{0, y0, 0} + o, p0 + d * b + Vec3{0, y0, 0} + o, p0 + d * b + Vec3{0, y1, 0} + o,
+               p0 + d * a + Vec3{0, y1, 0} + o, c);
+    };
+    // The parapet's coping.
+    wall(0, length, top + parapet - 0.25f, top + parapet, 0.02f, shade(look.facade, 0.78f), detail);
+
+    const int bays = std::max(1, int((length - 1.0f) / 3.2f));
+    const float win = 1.5f, gap = (length - float(bays) * win) / float(bays + 1);
+    float y = 0;
+    if (shopFront) {
+        const MeshColor sign = kShopColours[size_t(look.shop) % std::size(kShopColours)];
+        const float g0 = 0.5f, g1 = kShopFloor - 1.3f;
+        wall(0.4f, length - 0.4f, g0, g1, 0.02f, night ? MeshColor{0.85f, 0.68f, 0.45f, 1} : kDarkGlass,
+             night ? glow : detail);
+        const int panes = std::max(1, int(length / 3.5f));
+        for (int i = 1; i < panes; ++i) {
+            const float x = 0.4f + (length - 0.8f) * float(i) / float(panes);
+            wall(x - 0.07f, x + 0.07f, g0, g1, 0.03f, shade(look.facade, 0.7f), detail);
+        }
+        wall(0, length, g1, g1 + 0.9f, 0.02f, sign, detail);
+        const std::string name = kShopNames[size_t(look.shop) % std::size(kShopNames)];
+        const float cell = std::min(0.16f, (length - 1) / (4 * float(name.size())));
+        detail.text(name, p0 + d * (length * 0.5f) + Vec3{0, g1 + 0.45f, 0} + outward * 0.04f, d, cell, {1, 1, 1, 1});
+        // An awning over the window in broad stripes of the shop's colour.
+        const int stripes = std::max(2, int(length / 2.5f));
+        const Vec3 drop = outward * 1.3f - Vec3{0, 0.55f, 0};
+        for (int i = 0; i < stripes; ++i) {
+            const float a = length * float(i) / float(stripes), b = length * float(i + 1) / float(stripes);
+            const Vec3 t0 = p0 + d * a + Vec3{0, g1 - 0.05f, 0}, t1 = p0 + d * b + Vec3{0, g1 - 0.05f, 0};
+            detail.quad(t0, t1, t1 + drop, t0 + drop, i % 2 ? MeshColor{0.95f, 0.95f, 0.92f, 1} : sign);
+        }
+        y = kShopFloor;
+    }
+    if (y + kFloor > top + 0.01f) return;
+    const float first = y + 0.9f;
+    float last = first;
+    for (; y + kFloor <= top + 0.01f; y += kFloor) {
+        const float w0 = y + 0.9f, w1 = y + 2.5f;
+        last = w1;
+        wall(gap * 0.5f, length - gap * 0.5f, w0, w1, 0.02f,
+             night ? kDarkGlass : (rnd.range(0, 3) == 0 ? kDayGlassHigh : kDayGlass), detail);
+        if (!night) continue;
+        for (int i = 0; i < bays;) {
+            const int run = std::min(bays - i, rnd.range(1, 4));
+            if (rnd.range(0, 100) < 40) {
+                const float a = gap + float(i) * (win + gap), b = gap + float(i + run - 1) * (win + gap) + win;
+                wall(a, b, w0, w1, 0.03f, kNightWindows[size_t(rnd.range(0, 3))], glow);
+            }
+            i += run;
+        }
+    }
+    // Wall between the windows, over the glass, every floor at once; plain bands of glass on the
+    // faces nobody drives past.
+    if (!pillars) return;
+    for (int i = 0; i <= bays; ++i) {
+        const float a = float(i) * (win + gap) - (i == 0 ? 0 : 0.0f), b = a + gap;
+        wall(std::max(0.0f, a), std::min(length, b), first, last, 0.04f, look.facade, detail);
+    }
+}
+
+void building(MeshBuilder& solid, MeshBuilder& detail, MeshBuilder& glow, Random& rnd, Vec3 at, float yawDeg,
+              const BuildingLook& look, bool night) {
+    const float hw = look.width * 0.5f, hd = look.depth * 0.5f;
+    const float top = (look.shop >= 0 ? kShopFloor : 0) + kFloor * float(look.floors);
+    solid.place(at, yawDeg);
+    detail.place(at, yawDeg);
+    glow.place(at, yawDeg);
+    // Corners anticlockwise seen from above, the street side (+z) first.
+    const Vec3 c[4] = {{hw, 0, hd}, {-hw, 0, hd}, {-hw, 0, -hd}, {hw, 0, -hd}};
+    const float parapet = look.pitched ? 0 : kParapet;
+    for (int i = 0; i < 4; ++i)
+        facade(solid, detail, glow, rnd, c[i], c[(i + 1) % 4], top, parapet, look, night, i == 0 && look.shop >= 0,
+               i == 0 || look.pillarsAllRound);
+    if (look.pitched) {
+        const MeshColor tiles{0.6f, 0.28f, 0.2f, 1};
+        const float ridge = top + std::min(hw, 4.0f);
+        solid.quad({-hw - 0.3f, top, hd + 0.3f}, {-hw - 0.3f, top, -hd - 0.3f}, {0, ridge, -hd - 0.3f},
+                   {0, ridge, hd + 0.3f}, tiles);
+        solid.quad({hw + 0.3f, top, hd + 0.3f}, {hw + 0.3f, top, -hd - 0.3f}, {0, ridge, -hd - 0.3f},
+                   {0, ridge, hd + 0.3f}, shade(tiles, 0.85f));
+        for (float z : {hd, -hd}) solid.tri({-hw, top, z}, {hw, top, z}, {0, ridge, z}, look.facade);
+    } else {
+        // The roof inside the parapet.
+        const float ry = top + parapet + 0.01f, rw = hw - 0.35f, rd = hd - 0.35f;
+        solid.quad({-rw, ry, -rd}, {rw, ry, -rd}, {rw, ry, rd}, {-rw, ry, rd}, kRoof);
+        // A stair house and now and then a water tank.
+        detail.box({rnd.range(-hw + 3, hw - 3), top + 1.3f, rnd.range(-hd + 3, hd - 3)}, {3, 2.6f, 3},
+                  shade(look.facade, 0.7f));
+        if (rnd.range(0, 4) == 0)
+            detail.cylinder({rnd.range(-hw + 2, hw - 2), top + 1.2f, -hd + 2.5f}, 1, 1.2f, 2.4f, {0.5f, 0.45f, 0.4f, 1},
+                           6);
+    }
+    solid.place({});
+    detail.place({});
+    glow.place({});
+}
+
+// Rectangles in the ground plane, for keeping lots apart and off the roads and the water.
+struct Lot {
+    Vec3 centre, ax, az;  // unit axes
+    float hx, hz;
+    bool overlaps(const Lot& o) const {
+        const Vec3 axes[4] = {ax, az, o.ax, o.az};
+        for (const Vec3& a : axes) {
+            const float r1 = hx * std::fabs(dot(ax, a)) + hz * std::fabs(dot(az, a));
+            const float r2 = o.hx * std::fabs(dot(o.ax, a)) + o.hz * std::fabs(dot(o.az, a));
+            if (std::fabs(dot(o.centre - centre, a)) > r1 + r2) return false;
+        }
+        return true;
+    }
+};
+
+Lot lotOf(Vec3 centre, Vec3 forward, float hx, float hz) { return {centre, cross(Vec3::up(), forward), forward, hx, hz}; }
+
+// Buildings along both sides of every road, set back behind the sidewalk: a front row of shops
+// and flats, and taller blocks behind them for a skyline.
+void buildBuildings(World& w, GameObject* root, CityMeshes& mesh, const MapLayout& map, bool night) {
     GameObject* holder = w.createObject("Buildings", root);
     Random rnd(uint64_t(map.buildingSeed));
-    // Fill each grid cell bounded by roads, set back behind the sidewalks.
-    float minX = 1e9f, maxX = -1e9f, minZ = 1e9f, maxZ = -1e9f;
-    for (auto& n : map.nodes) {
-        if (n.deadEnd) continue;
-        minX = std::min(minX, n.position.x), maxX = std::max(maxX, n.position.x);
-        minZ = std::min(minZ, n.position.z), maxZ = std::max(maxZ, n.position.z);
+    const float half = map.roadWidth * 0.5f;
+    const float front = half + kKerbWidth + map.sidewalk + 1.5f;
+    std::vector<Lot> keepOut;
+    for (const MapRoad& r : map.roads) {
+        const RoadSpan s = spanOf(map, r);
+        const Vec3 mid = s.a + s.d * (r.length * 0.5f);
+        keepOut.push_back(lotOf(mid, s.d, front - 0.5f, r.length * 0.5f + front));
     }
-    const float setback = map.roadWidth * 0.5f + map.sidewalk + 3;
-    std::vector<float> xs, zs;
-    for (auto& n : map.nodes)
-        if (!n.deadEnd) xs.push_back(n.position.x), zs.push_back(n.position.z);
-    std::sort(xs.begin(), xs.end());
-    xs.erase(std::unique(xs.begin(), xs.end()), xs.end());
-    std::sort(zs.begin(), zs.end());
-    zs.erase(std::unique(zs.begin(), zs.end()), zs.end());
+    // Open corners at the junctions: room for a bus that swings wide or turns right round, and a
+    // view of the lights.
+    // The ring's corners, where a bus coming in fast runs furthest, get a wide verge.
+    for (const MapNode& n : map.nodes) {
+        const float clear = front + (n.roads.size() == 2 ? 50.0f : 24.0f);
+        keepOut.push_back(lotOf(n.position, {0, 0, 1}, clear, clear));
+    }
+    for (const MapBox& b : map.water) keepOut.push_back(lotOf(b.centre, {0, 0, 1}, b.size.x * 0.5f + 6, b.size.z * 0.5f + 6));
+    std::vector<Lot> placed;
     int count = 0;
-    for (size_t i = 0; i + 1 < xs.size(); ++i)
-        for (size_t j = 0; j + 1 < zs.size(); ++j) {
-            float x0 = xs[i] + setback, x1 = xs[i + 1] - setback, z0 = zs[j] + setback, z1 = zs[j + 1] - setback;
-            for (float x = x0; x + 20 <= x1; x += 34)
-                for (float z = z0; z + 20 <= z1; z += 34) {
-                    // Only the ring facing the streets; the middle of a block is a park.
-                    bool edge = x - x0 < 30 || x1 - x < 50 || z - z0 < 30 || z1 - z < 50;
-                    if (!edge) continue;
-                    float h = rnd.range(10.0f, 42.0f);
-                    float wdt = rnd.range(16.0f, 24.0f), dep = rnd.range(16.0f, 24.0f);
-                    MeshColor c{rnd.range(0.45f, 0.8f), rnd.range(0.42f, 0.7f), rnd.range(0.4f, 0.65f), 1};
-                    GameObject* b = box(w, holder, "Building " + std::to_string(++count),
-                                        {x + wdt * 0.5f, h * 0.5f, z + dep * 0.5f}, {wdt, h, dep}, c, true);
-                    for (float wy = 4; wy < h - 2; wy += 7) {
-                        GameObject* win = box(w, b, "Windows", {0, wy - h * 0.5f, -dep * 0.5f - 0.05f},
-                                              {wdt * 0.8f, 1.6f, 0.1f}, night ? kWindow : kDayWindow, false);
-                        // Lit from inside at night; plain glass by day.
-                        win->getComponent<MeshRenderer>()->emissive = night;
-                    }
-                }
+    Vec3 lo{1e9f, 0, 1e9f}, hi{-1e9f, 0, -1e9f};
+    for (const MapNode& n : map.nodes)
+        if (!n.deadEnd) {
+            lo = {std::min(lo.x, n.position.x), 0, std::min(lo.z, n.position.z)};
+            hi = {std::max(hi.x, n.position.x), 0, std::max(hi.z, n.position.z)};
         }
-    (void)minX, (void)maxX, (void)minZ, (void)maxZ;
+    auto fits = [&](const Lot& l) {
+        for (const Lot& k : keepOut)
+            if (l.overlaps(k)) return false;
+        for (const Lot& p : placed)
+            if (l.overlaps(p)) return false;
+        return true;
+    };
+    for (int row = 0; row < 2; ++row)
+        for (const MapRoad& r : map.roads) {
+            const RoadSpan s = spanOf(map, r);
+            if (s.end - s.start < 10) continue;
+            for (int side : {-1, 1}) {
+                const Vec3 out = s.right * float(side);
+                // Face the street: the building's +z points back at the road.
+                const float yaw = yawOf(-out);
+                float t = s.start + rnd.range(0.0f, 3.0f);
+                while (t < s.end - 8) {
+                    BuildingLook look;
+                    look.width = rnd.range(12.0f, 22.0f);
+                    look.depth = row == 0 ? rnd.range(12.0f, 18.0f) : rnd.range(16.0f, 24.0f);
+                    if (t + look.width > s.end) look.width = s.end - t;
+                    if (look.width < 9) break;
+                    // Outside the ring road the buildings stand further back, behind a verge: the
+                    // ring's corners are where a bus is most likely to run wide.
+                    const Vec3 probe = s.a + s.d * (t + look.width * 0.5f) + out * front;
+                    const bool outer = probe.x < lo.x || probe.x > hi.x || probe.z < lo.z || probe.z > hi.z;
+                    const float setback = front + (row == 0 ? 0 : 22.0f) + (outer ? 10.0f : 0.0f);
+                    const Vec3 centre = s.a + s.d * (t + look.width * 0.5f) + out * (setback + look.depth * 0.5f);
+                    const Lot lot = lotOf(centre, -out, look.width * 0.5f, look.depth * 0.5f);
+                    t += look.width + rnd.range(0.5f, 3.0f);
+                    // The row behind shows over the front one here and there, for a skyline.
+                    if (row == 1 && rnd.range(0, 5) < 2) continue;
+                    if (!fits(lot)) continue;
+                    placed.push_back(lot);
+                    look.facade = kFacades[size_t(rnd.range(0, int(std::size(kFacades))))];
+                    look.pitched = row == 0 && rnd.range(0, 6) == 0;
+                    look.floors = row == 0 ? (look.pitched ? rnd.range(1, 3) : rnd.range(2, 6)) : rnd.range(5, 12);
+                    look.shop = row == 0 && !look.pitched ? rnd.range(0, 100) : -1;
+                    const float top = (look.shop >= 0 ? kShopFloor : 0) + kFloor * float(look.floors);
+                    look.pillarsAllRound = row == 0 && rnd.range(0, 3) == 0;
+                    // Its own draws for the details, so that the night (which lights windows at
+                    // random) lays out the same city as the day.
+                    Random details(uint64_t(map.buildingSeed) * 7919 + uint64_t(count));
+                    building(mesh.at(centre, CityMeshes::Mass), mesh.at(centre, CityMeshes::Detail),
+                             mesh.at(centre, CityMeshes::Glow), details, centre, yaw, look, night);
+                    // The walls are a box of their own: boxes are drawn together, each culled and
+                    // sorted on its own, back faces skipped.
+                    const float height = top + (look.pitched ? 0 : kParapet);
+                    GameObject* walls = collider(w, holder, "Building " + std::to_string(++count),
+                                                 centre + Vec3{0, height * 0.5f, 0}, {look.width, height, look.depth}, yaw);
+                    auto* box = walls->addComponent<MeshRenderer>();
+                    box->size = {look.width, height, look.depth};
+                    box->color = look.facade;
+                }
+            }
+        }
 }
 
-void buildIntersections(World& w, GameObject* root, const MapLayout& map, City& city) {
+// The signal head's fixed parts in head space (+z towards the traffic it serves, +x over the
+// road): the pole, the arm and the two housings with their visors and dark lenses.
+constexpr float kArmReach = 6.0f;
+constexpr float kArmHeadY = 5.7f;
+constexpr float kPoleHeadY = 2.9f;
+constexpr float kLampPitch = 0.36f;
+
+void signalHousing(MeshBuilder& b, Vec3 centre, bool backboard) {
+    b.box(centre, {0.42f, 1.16f, 0.28f}, kSignalBody);
+    // A white-edged backboard makes the head over the road read against the buildings.
+    if (backboard) b.box(centre - Vec3{0, 0, 0.16f}, {0.72f, 1.42f, 0.03f}, {0.88f, 0.88f, 0.85f, 1});
+    for (int k = 0; k < 3; ++k) {
+        const Vec3 lens = centre + Vec3{0, kLampPitch * float(1 - k), 0.145f};
+        b.disc(lens, 2, 0.13f, {0.05f, 0.05f, 0.05f, 1}, 8);
+        // The visor: a hood over the lamp.
+        b.quad(lens + Vec3{-0.16f, 0.15f, 0}, lens + Vec3{0.16f, 0.15f, 0}, lens + Vec3{0.16f, 0.15f, 0.22f},
+               lens + Vec3{-0.16f, 0.15f, 0.22f}, kSignalBody);
+    }
+}
+
+void signalPoleMesh(MeshBuilder& b) {
+    b.box({0, 3.0f, 0}, {0.2f, 6.0f, 0.2f}, kPole);
+    b.box({kArmReach * 0.5f, 6.2f, 0}, {kArmReach + 0.2f, 0.14f, 0.14f}, kPole);
+    b.box({kArmReach, 6.1f, 0}, {0.06f, 0.3f, 0.06f}, kPole);
+    signalHousing(b, {kArmReach, kArmHeadY, 0}, true);
+    signalHousing(b, {0, kPoleHeadY, 0.25f}, false);
+}
+
+void buildIntersections(World& w, GameObject* root, CityMeshes& mesh, const MapLayout& map, City& city) {
     GameObject* holder = w.createObject("Intersections", root);
     city.intersections.assign(map.nodes.size(), nullptr);
     city.heads.assign(map.nodes.size(), {});
     const float half = map.roadWidth * 0.5f;
+    MeshBuilder poleMesh;
+    signalPoleMesh(poleMesh);
+    MeshBuilder lampMesh;
+    lampMesh.disc({}, 2, 0.13f, {1, 1, 1, 1}, 8);
     for (size_t n = 0; n < map.nodes.size(); ++n) {
         const MapNode& node = map.nodes[n];
         if (node.signal == 0) continue;
         GameObject* chowk = w.createObject("Chowk " + node.id, holder);
         chowk->setLocalPosition(node.position);
         for (int ri : node.roads) {
-            const MapRoad& r = map.roads[ri];
+            const MapRoad& r = map.roads[size_t(ri)];
             int from = r.a == int(n) ? r.b : r.a;
             Vec3 in = map.direction(from, int(n));  // travel direction of arriving traffic
             Vec3 right = cross(Vec3::up(), in);
-            GameObject* head = w.createObject("Head from " + map.nodes[from].id, chowk);
+            crossingPaint(mesh.at(node.position, CityMeshes::Flat), map, node.position, in);
+            GameObject* head = w.createObject("Head from " + map.nodes[size_t(from)].id, chowk);
             // On the arriving traffic's right, just before the junction, facing it.
             head->setPosition(node.position - in * (half + 1.5f) + right * (half + 1.0f));
             head->setRotation(Quat::euler(0, yawOf(-in), 0));
             // The lamps come first: the signal rotation and the red-light rules address them as the
-            // head's children 0, 1 and 2.
-            const MeshColor lamps[] = {{0.95f, 0.1f, 0.1f, 1}, {1, 0.8f, 0.1f, 1}, {0.1f, 0.9f, 0.3f, 1}};
+            // head's children 0, 1 and 2. Each lamp over the road carries its twin on the pole.
+            const MeshColor lamps[] = {{1.0f, 0.12f, 0.08f, 1}, {1, 0.72f, 0.08f, 1}, {0.15f, 1.0f, 0.45f, 1}};
             const char* names[] = {"Red", "Yellow", "Green"};
             for (int k = 0; k < 3; ++k) {
-                GameObject* lamp = box(w, head, names[k], {0, 4.6f - 0.45f * float(k), 0.15f}, {0.35f, 0.35f, 0.1f},
-                                       lamps[k], false);
-                lamp->getComponent<MeshRenderer>()->emissive = true;
+                const Vec3 atArm{kArmReach, kArmHeadY + kLampPitch * float(1 - k), 0.16f};
+                GameObject* lamp = marker(w, head, names[k], atArm);
+                MeshBuilder copy = lampMesh;
+                auto* m = lamp->addComponent<MeshRenderer>();
+                copy.moveInto(*m);
+                m->color = lamps[k];
+                m->emissive = true;
+                m->castShadows = false;
+                GameObject* twin = marker(w, lamp, "Pole lamp", Vec3{0, kPoleHeadY, 0.41f} - Vec3{kArmReach, kArmHeadY, 0.16f});
+                MeshBuilder copy2 = lampMesh;
+                auto* m2 = twin->addComponent<MeshRenderer>();
+                copy2.moveInto(*m2);
+                m2->color = lamps[k];
+                m2->emissive = true;
+                m2->castShadows = false;
                 lamp->setActive(k == 0);
             }
-            box(w, head, "Pole", {0, 2, 0}, {0.2f, 4, 0.2f}, kPole, false);
+            GameObject* pole = w.createObject("Pole", head);
+            MeshBuilder copy = poleMesh;
+            copy.moveInto(*pole->addComponent<MeshRenderer>());
             // The stop line across the arriving lane: a trigger the bus's look-ahead rays see.
             GameObject* line = w.createObject("Stop line", head);
             line->setTag("sigstop");
@@ -172,6 +593,39 @@ void buildIntersections(World& w, GameObject* root, const MapLayout& map, City& 
         mgr->RedLightDelay = 12;
         city.intersections[n] = chowk;
     }
+    // Crossings at the junctions without lights too, where three or more roads meet.
+    for (size_t n = 0; n < map.nodes.size(); ++n) {
+        const MapNode& node = map.nodes[n];
+        if (node.signal != 0 || node.deadEnd || node.roads.size() < 3) continue;
+        for (int ri : node.roads) {
+            const MapRoad& r = map.roads[size_t(ri)];
+            const int from = r.a == int(n) ? r.b : r.a;
+            crossingPaint(mesh.at(node.position, CityMeshes::Flat), map, node.position, map.direction(from, int(n)));
+        }
+    }
+}
+
+// Each stop: its shelter and sign on the sidewalk, and the bay painted on the road, whether the
+// stop is the one being served or not.
+void buildStopFurniture(CityMeshes& mesh, const MapLayout& map) {
+    const float kerb = map.roadWidth * 0.5f - map.laneWidth * 0.5f;
+    for (const MapStop& s : map.stops) {
+        const Vec3 bay = stopBayCentre(map, s);
+        const Vec3 d = map.direction(s.place.from, s.place.to);
+        const Vec3 right = cross(Vec3::up(), d);
+        stopFurniture(mesh.at(bay, CityMeshes::Props), s.name, bay, yawOf(d), kerb, map.sidewalk, kSidewalkY);
+        MeshBuilder& flat = mesh.at(bay, CityMeshes::Flat);
+        // A yellow box from the lane's left line to the kerb, and BUS STOP lettered in it.
+        const float left = -map.laneWidth * 0.5f + 0.3f, len = 16;
+        const Vec3 start = bay - d * (len * 0.5f);
+        for (float k = 0; k < len; k += 1.5f)
+            strip(flat, start + d * k, d, 0.9f, left, left + 0.18f, kPaintY, kPaintYellow);
+        strip(flat, start, d, 0.18f, left, kerb, kPaintY, kPaintYellow);
+        strip(flat, start + d * (len - 0.18f), d, 0.18f, left, kerb, kPaintY, kPaintYellow);
+        // Lettered to be read by a driver coming up the lane: BUS first, then STOP.
+        flat.text("STOP", bay - d * 9.6f + Vec3{0, kPaintY, 0}, right, 0.22f, kPaintYellow, d);
+        flat.text("BUS", bay - d * 11.8f + Vec3{0, kPaintY, 0}, right, 0.22f, kPaintYellow, d);
+    }
 }
 
 }  // namespace
@@ -192,14 +646,25 @@ City buildCity(World& w, const MapLayout& map, bool night) {
         light->fogStart = 60;
         light->fogEnd = 320;
     }
-    box(w, city.root, "Ground", {220, -0.5f, 220}, {2400, 1, 2400}, kGrass, true);
-    buildRoads(w, city.root, map, night);
-    buildBuildings(w, city.root, map, night);
-    buildIntersections(w, city.root, map, city);
+    GameObject* ground = w.createObject("Ground", city.root);
+    ground->setLocalPosition({220, -0.5f, 220});
+    auto* grass = ground->addComponent<MeshRenderer>();
+    grass->size = {2400, 1, 2400};
+    grass->color = kGrass;
+    ground->addComponent<BoxCollider>()->size = grass->size;
+
+    CityMeshes mesh;
+    buildRoads(w, city.root, mesh, map, night);
+    buildBuildings(w, city.root, mesh, map, night);
+    buildIntersections(w, city.root, mesh, map, city);
+    buildStopFurniture(mesh, map);
     GameObject* waterHolder = w.createObject("Water", city.root);
     for (auto& b : map.water) {
-        GameObject* o = box(w, waterHolder, "Lake", {b.centre.x, 0.05f, b.centre.z}, {b.size.x, 0.1f, b.size.z}, kWater,
-                            false);
+        GameObject* o = w.createObject("Lake", waterHolder);
+        o->setLocalPosition({b.centre.x, 0.05f, b.centre.z});
+        auto* m = o->addComponent<MeshRenderer>();
+        m->size = {b.size.x, 0.1f, b.size.z};
+        m->color = kWater;
         o->setTag("water");
         auto* t = o->addComponent<BoxCollider>();
         t->size = {b.size.x, 3, b.size.z};
@@ -207,9 +672,13 @@ City buildCity(World& w, const MapLayout& map, bool night) {
     }
     GameObject* obstacles = w.createObject("Obstacles", city.root);
     for (auto& b : map.obstacles) {
-        GameObject* o = box(w, obstacles, "Barrier", b.centre, b.size, kCone, true);
+        GameObject* o = collider(w, obstacles, "Barrier", b.centre, b.size, 0);
+        auto* m = o->addComponent<MeshRenderer>();
+        m->size = b.size;
+        m->color = kCone;
         o->setTag("over");
     }
+    mesh.attach(w, w.createObject("Meshes", city.root), night);
     return city;
 }
 

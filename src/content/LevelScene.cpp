@@ -77,25 +77,53 @@ void buildStops(World& w, const MapLayout& map, GameObject* buses, const LevelUi
     connectRouteGuide(ui, map, container);
 }
 
-// Props: a tyre shop sign with turning wheels by the start, and coins turning over the crossings.
+// A tyre, axle along x, with its rim, as the shop sign shows it.
+void tyreMesh(MeshBuilder& b, float radius, float width) {
+    b.cylinder({}, 0, radius, width, kTyre, 16);
+    // Tread blocks round the rim, so that the turning shows.
+    for (int i = 0; i < 12; ++i) {
+        const float a = 2 * kPi * float(i) / 12;
+        b.box({0, radius * std::sin(a), radius * std::cos(a)}, {width * 0.9f, 0.07f, 0.07f}, {0.16f, 0.16f, 0.16f, 1});
+    }
+    for (float side : {-1.0f, 1.0f}) {
+        b.disc({side * (width * 0.5f + 0.005f), 0, 0}, 0, radius * 0.6f, kRim, 12);
+        b.disc({side * (width * 0.5f + 0.01f), 0, 0}, 0, radius * 0.2f, {0.4f, 0.4f, 0.42f, 1}, 8);
+    }
+}
+
+// Props: a tyre shop's sign by the start, its tyres turning on top, and at each junction with
+// lights a gold coin turning over a post on a sidewalk corner.
 void buildDecorations(World& w, const MapLayout& map) {
     GameObject* root = w.createObject("Decorations");
     const Vec3 startDir = map.direction(map.busStart.from, map.busStart.to);
     const Vec3 side = cross(Vec3::up(), startDir);
     const Vec3 shop = map.lanePoint(map.busStart) + startDir * 25 + side * (map.roadWidth * 0.5f + map.sidewalk);
-    GameObject* sign = marker(w, root, "TyreShop", shop, yawOf(startDir));
-    meshPart(w, sign, "Pole", MeshShape::Cylinder, {0.2f, 4.5f, 0.2f}, {0, 2.25f, 0}, kPole);
-    for (float z : {-0.7f, 0.7f}) {
-        GameObject* wheel = meshPart(w, sign, "Wheel", MeshShape::Cylinder, {1.1f, 0.35f, 1.1f}, {0.3f, 4.2f, z}, kTyre);
-        wheel->setLocalEulerAngles({0, 0, 90});
-        meshPart(w, wheel, "Rim", MeshShape::Cylinder, {0.6f, 0.37f, 0.6f}, {}, kRim);
+    GameObject* sign = marker(w, root, "TyreShop", shop + Vec3{0, 0.2f, 0}, yawOf(startDir));
+    // Sign space: the road at -x, the board along z facing it.
+    MeshBuilder board;
+    for (float z : {-1.7f, 1.7f}) board.box({0.1f, 1.6f, z}, {0.14f, 3.2f, 0.14f}, kPole);
+    board.box({0, 3.6f, 0}, {0.12f, 1.2f, 4.2f}, {0.12f, 0.22f, 0.45f, 1});
+    board.box({-0.065f, 3.6f, 0}, {0.01f, 1.0f, 4.0f}, {0.95f, 0.8f, 0.15f, 1});
+    board.text("TYRES", {-0.075f, 3.68f, 0}, {0, 0, 1}, 0.13f, {0.12f, 0.22f, 0.45f, 1});
+    board.text("FITTED FAST", {-0.075f, 3.28f, 0}, {0, 0, 1}, 0.045f, {0.12f, 0.22f, 0.45f, 1});
+    board.attach(w, sign, "Board");
+    MeshBuilder tyre;
+    tyreMesh(tyre, 0.6f, 0.36f);
+    for (float z : {-1.05f, 1.05f}) {
+        GameObject* wheel = marker(w, sign, "Wheel", {0, 4.85f, z});
+        MeshBuilder copy = tyre;
+        copy.moveInto(*wheel->addComponent<MeshRenderer>());
         wheel->addComponent<rotateTyres>()->speed = 4;
     }
+    const float corner = map.roadWidth * 0.5f + 0.4f + map.sidewalk - 0.8f;
     for (size_t i = 0; i < map.nodes.size(); ++i) {
         const MapNode& n = map.nodes[i];
         if (n.signal == 0) continue;
-        GameObject* coin = meshPart(w, root, "Coin " + n.id, MeshShape::Cylinder, {1.4f, 0.15f, 1.4f},
-                                    n.position + Vec3{0, 9, 0}, kGold, true);
+        GameObject* post = marker(w, root, "CoinPost " + n.id, n.position + Vec3{-corner, 0.2f, -corner});
+        meshPart(w, post, "Post", MeshShape::Cylinder, {0.12f, 2.2f, 0.12f}, {0, 1.1f, 0}, kPole);
+        GameObject* coin = meshPart(w, post, "Coin " + n.id, MeshShape::Cylinder, {0.8f, 0.1f, 0.8f}, {0, 2.75f, 0},
+                                    kGold, true);
+        // Its face stands upright and it turns about the vertical.
         coin->setLocalEulerAngles({-90, 0, 0});
         coin->addComponent<RotateCoin>()->rotationvalue = 2;
     }

@@ -1,5 +1,9 @@
 #include "content/MeshParts.h"
 
+#include <algorithm>
+#include <cmath>
+
+#include "level/rotateTyres.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
 #include "platform/physics/BoxCollider.h"
@@ -43,6 +47,215 @@ BoxCollider* solidBox(GameObject* o, Vec3 size, Vec3 centre) {
     b->size = size;
     b->center = centre;
     return b;
+}
+
+}  // namespace sl
+
+namespace sl {
+
+namespace {
+
+// Rows top to bottom, '#' a lit cell.
+struct Glyph {
+    char c;
+    const char* rows[5];
+};
+
+constexpr Glyph kGlyphs[] = {
+    {'A', {".#.", "#.#", "###", "#.#", "#.#"}}, {'B', {"##.", "#.#", "##.", "#.#", "##."}},
+    {'C', {".##", "#..", "#..", "#..", ".##"}}, {'D', {"##.", "#.#", "#.#", "#.#", "##."}},
+    {'E', {"###", "#..", "##.", "#..", "###"}}, {'F', {"###", "#..", "##.", "#..", "#.."}},
+    {'G', {".##", "#..", "#.#", "#.#", ".##"}}, {'H', {"#.#", "#.#", "###", "#.#", "#.#"}},
+    {'I', {"###", ".#.", ".#.", ".#.", "###"}}, {'J', {"..#", "..#", "..#", "#.#", ".#."}},
+    {'K', {"#.#", "#.#", "##.", "#.#", "#.#"}}, {'L', {"#..", "#..", "#..", "#..", "###"}},
+    {'M', {"#.#", "###", "###", "#.#", "#.#"}}, {'N', {"##.", "#.#", "#.#", "#.#", "#.#"}},
+    {'O', {"###", "#.#", "#.#", "#.#", "###"}}, {'P', {"##.", "#.#", "##.", "#..", "#.."}},
+    {'Q', {".#.", "#.#", "#.#", "##.", ".##"}}, {'R', {"##.", "#.#", "##.", "#.#", "#.#"}},
+    {'S', {".##", "#..", ".#.", "..#", "##."}}, {'T', {"###", ".#.", ".#.", ".#.", ".#."}},
+    {'U', {"#.#", "#.#", "#.#", "#.#", "###"}}, {'V', {"#.#", "#.#", "#.#", "#.#", ".#."}},
+    {'W', {"#.#", "#.#", "###", "###", "#.#"}}, {'X', {"#.#", "#.#", ".#.", "#.#", "#.#"}},
+    {'Y', {"#.#", "#.#", ".#.", ".#.", ".#."}}, {'Z', {"###", "..#", ".#.", "#..", "###"}},
+    {'0', {"###", "#.#", "#.#", "#.#", "###"}}, {'1', {".#.", "##.", ".#.", ".#.", "###"}},
+    {'2', {"##.", "..#", ".#.", "#..", "###"}}, {'3', {"##.", "..#", ".#.", "..#", "##."}},
+    {'4', {"#.#", "#.#", "###", "..#", "..#"}}, {'5', {"###", "#..", "##.", "..#", "##."}},
+    {'6', {".##", "#..", "###", "#.#", "###"}}, {'7', {"###", "..#", ".#.", ".#.", ".#."}},
+    {'8', {"###", "#.#", "###", "#.#", "###"}}, {'9', {"###", "#.#", "###", "..#", "##."}},
+    {'-', {"...", "...", "###", "...", "..."}}, {'.', {"...", "...", "...", "...", ".#."}},
+};
+
+const Glyph* glyphFor(char c) {
+    if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
+    for (const Glyph& g : kGlyphs)
+        if (g.c == c) return &g;
+    return nullptr;
+}
+
+// Unit circle point `i` of `n` in the plane across `axis`, as an offset.
+Vec3 ringPoint(int axis, float radius, int i, int n) {
+    const float a = 2 * kPi * float(i) / float(n);
+    const float u = radius * std::cos(a), v = radius * std::sin(a);
+    if (axis == 0) return {0, u, v};
+    if (axis == 1) return {u, 0, v};
+    return {u, v, 0};
+}
+
+Vec3 alongAxis(int axis, float d) { return axis == 0 ? Vec3{d, 0, 0} : axis == 1 ? Vec3{0, d, 0} : Vec3{0, 0, d}; }
+
+}  // namespace
+
+MeshColor shade(MeshColor c, float k) { return {c.r * k, c.g * k, c.b * k, c.a}; }
+
+void MeshBuilder::place(Vec3 origin, float yawDeg) {
+    origin_ = origin;
+    cos_ = std::cos(yawDeg * kDeg2Rad);
+    sin_ = std::sin(yawDeg * kDeg2Rad);
+}
+
+Vec3 MeshBuilder::at(Vec3 p) const {
+    return origin_ + Vec3{p.x * cos_ + p.z * sin_, p.y, -p.x * sin_ + p.z * cos_};
+}
+
+void MeshBuilder::tri(Vec3 a, Vec3 b, Vec3 c, MeshColor col) {
+    positions_.push_back(at(a));
+    positions_.push_back(at(b));
+    positions_.push_back(at(c));
+    colours_.insert(colours_.end(), 3, col);
+}
+
+void MeshBuilder::quad(Vec3 a, Vec3 b, Vec3 c, Vec3 d, MeshColor col) {
+    tri(a, b, c, col);
+    tri(a, c, d, col);
+}
+
+void MeshBuilder::box(Vec3 c, Vec3 s, MeshColor col, bool bottom) {
+    const Vec3 h = s * 0.5f;
+    const float x0 = c.x - h.x, x1 = c.x + h.x, y0 = c.y - h.y, y1 = c.y + h.y, z0 = c.z - h.z, z1 = c.z + h.z;
+    quad({x0, y1, z0}, {x1, y1, z0}, {x1, y1, z1}, {x0, y1, z1}, col);
+    quad({x0, y0, z1}, {x1, y0, z1}, {x1, y1, z1}, {x0, y1, z1}, col);
+    quad({x1, y0, z0}, {x0, y0, z0}, {x0, y1, z0}, {x1, y1, z0}, col);
+    quad({x1, y0, z1}, {x1, y0, z0}, {x1, y1, z0}, {x1, y1, z1}, col);
+    quad({x0, y0, z0}, {x0, y0, z1}, {x0, y1, z1}, {x0, y1, z0}, col);
+    if (bottom) quad({x0, y0, z0}, {x0, y0, z1}, {x1, y0, z1}, {x1, y0, z0}, col);
+}
+
+void MeshBuilder::prism(const std::vector<Vec3>& outline, float z0, float z1, MeshColor col, MeshColor ends) {
+    const size_t n = outline.size();
+    if (n < 3) return;
+    auto p = [&](size_t i, float z) { return Vec3{outline[i % n].x, outline[i % n].y, z}; };
+    for (size_t i = 0; i < n; ++i) quad(p(i, z0), p(i + 1, z0), p(i + 1, z1), p(i, z1), col);
+    for (size_t i = 1; i + 1 < n; ++i) {
+        tri(p(0, z0), p(i, z0), p(i + 1, z0), ends);
+        tri(p(0, z1), p(i, z1), p(i + 1, z1), ends);
+    }
+}
+
+void MeshBuilder::loft(const std::vector<Vec3>& a, float z0, const std::vector<Vec3>& b, float z1, MeshColor col) {
+    const size_t n = std::min(a.size(), b.size());
+    for (size_t i = 0; i < n; ++i) {
+        const size_t j = (i + 1) % n;
+        quad({a[i].x, a[i].y, z0}, {a[j].x, a[j].y, z0}, {b[j].x, b[j].y, z1}, {b[i].x, b[i].y, z1}, col);
+    }
+}
+
+void MeshBuilder::cap(const std::vector<Vec3>& outline, float z, MeshColor col) {
+    for (size_t i = 1; i + 1 < outline.size(); ++i)
+        tri({outline[0].x, outline[0].y, z}, {outline[i].x, outline[i].y, z}, {outline[i + 1].x, outline[i + 1].y, z},
+            col);
+}
+
+void MeshBuilder::cylinder(Vec3 c, int axis, float radius, float length, MeshColor col, int segments) {
+    const Vec3 half = alongAxis(axis, length * 0.5f);
+    for (int i = 0; i < segments; ++i) {
+        const Vec3 a = ringPoint(axis, radius, i, segments), b = ringPoint(axis, radius, i + 1, segments);
+        quad(c - half + a, c - half + b, c + half + b, c + half + a, col);
+        tri(c - half, c - half + a, c - half + b, col);
+        tri(c + half, c + half + b, c + half + a, col);
+    }
+}
+
+void MeshBuilder::disc(Vec3 c, int axis, float radius, MeshColor col, int segments) {
+    for (int i = 0; i < segments; ++i)
+        tri(c, c + ringPoint(axis, radius, i, segments), c + ringPoint(axis, radius, i + 1, segments), col);
+}
+
+void MeshBuilder::cone(Vec3 base, float radius, float height, MeshColor col, int segments) {
+    const Vec3 tip = base + Vec3{0, height, 0};
+    for (int i = 0; i < segments; ++i) {
+        const Vec3 a = base + ringPoint(1, radius, i, segments), b = base + ringPoint(1, radius, i + 1, segments);
+        // A little darker underneath, so the cone reads as a solid.
+        tri(a, b, tip, col);
+        tri(a, base, b, shade(col, 0.7f));
+    }
+}
+
+float MeshBuilder::textWidth(const std::string& s, float cell) {
+    return s.empty() ? 0 : (4 * float(s.size()) - 1) * cell;
+}
+
+void MeshBuilder::text(const std::string& s, Vec3 origin, Vec3 across, float cell, MeshColor col, Vec3 upDir) {
+    const Vec3 up = upDir * cell;
+    const Vec3 step = across * cell;
+    const Vec3 start = origin - across * (textWidth(s, cell) * 0.5f) - up * 2.5f;
+    for (size_t g = 0; g < s.size(); ++g) {
+        const Glyph* glyph = glyphFor(s[g]);
+        if (!glyph) continue;
+        const Vec3 left = start + step * float(4 * g);
+        for (int r = 0; r < 5; ++r) {
+            const Vec3 row = left + up * float(4 - r);
+            // One quad per run of lit cells.
+            for (int c = 0; c < 3;) {
+                if (glyph->rows[r][c] != '#') {
+                    ++c;
+                    continue;
+                }
+                int e = c;
+                while (e < 3 && glyph->rows[r][e] == '#') ++e;
+                const Vec3 a = row + step * float(c), b = row + step * float(e);
+                quad(a, b, b + up, a + up, col);
+                c = e;
+            }
+        }
+    }
+}
+
+void MeshBuilder::moveInto(MeshRenderer& m) {
+    m.shape = MeshShape::Custom;
+    m.vertices = std::move(positions_);
+    m.vertexColors = std::move(colours_);
+    positions_.clear();
+    colours_.clear();
+}
+
+GameObject* MeshBuilder::attach(World& w, GameObject* parent, const std::string& name, bool emissive, bool castShadows) {
+    GameObject* o = w.createObject(name, parent);
+    auto* m = o->addComponent<MeshRenderer>();
+    moveInto(*m);
+    m->emissive = emissive;
+    m->castShadows = castShadows;
+    return o;
+}
+
+GameObject* turningStand(World& w, GameObject* parent, Vec3 pos, float radius) {
+    GameObject* stand = marker(w, parent, "Stand", pos);
+    // The turning axis is the turner's own x, laid upright; the models' holder turns back so
+    // that the models stand as built.
+    GameObject* turner = w.createObject("Turntable", stand);
+    turner->setLocalEulerAngles({0, 0, 90});
+    turner->addComponent<rotateTyres>()->speed = 0.35f;
+    GameObject* models = w.createObject("Models", turner);
+    models->setLocalEulerAngles({0, 0, -90});
+    MeshBuilder b;
+    const MeshColor top{0.32f, 0.34f, 0.38f, 1}, ring{0.95f, 0.72f, 0.15f, 1};
+    b.cylinder({0, 0.08f, 0}, 1, radius, 0.16f, top, 40);
+    b.cylinder({0, 0.02f, 0}, 1, radius + 0.25f, 0.04f, ring, 40);
+    // Spokes on the top, so that the turning shows.
+    for (int i = 0; i < 8; ++i) {
+        b.place({}, 22.5f * float(i));
+        b.box({0, 0.165f, 0}, {0.12f, 0.01f, radius * 2 - 0.3f}, shade(top, 1.3f));
+    }
+    b.place({});
+    b.attach(w, models, "Disc", false, false);
+    return models;
 }
 
 }  // namespace sl

@@ -3,6 +3,7 @@
 // or solid boxes. Every prefab of the level scenes is put together from these.
 
 #include <string>
+#include <vector>
 
 #include "platform/core/Math.h"
 #include "platform/visual/MeshRenderer.h"
@@ -22,5 +23,64 @@ GameObject* lamp(World& w, GameObject* parent, const std::string& name, Vec3 siz
 GameObject* marker(World& w, GameObject* parent, const std::string& name, Vec3 pos, float yawDeg = 0);
 BoxCollider* triggerBox(GameObject* o, Vec3 size, Vec3 centre = {});
 BoxCollider* solidBox(GameObject* o, Vec3 size, Vec3 centre = {});
+
+}  // namespace sl
+
+namespace sl {
+
+// Triangles of one merged mesh with a colour per vertex, built in the space of the object that
+// will carry it. One object with a few thousand triangles costs the renderer far less than a
+// hundred boxes, so the prefabs and the city build their looks here and attach the result.
+// Primitives go through the placement set last (an origin and a yaw), so a prop can be written
+// once in its own space and stamped about the city.
+class MeshBuilder {
+public:
+    void place(Vec3 origin, float yawDeg = 0);
+    void tri(Vec3 a, Vec3 b, Vec3 c, MeshColor col);
+    // Corners in order around the face.
+    void quad(Vec3 a, Vec3 b, Vec3 c, Vec3 d, MeshColor col);
+    // An upright box; the bottom face only when asked for (most boxes stand on something).
+    void box(Vec3 centre, Vec3 size, MeshColor col, bool bottom = false);
+    // A convex outline in the x-y plane pulled along z from z0 to z1, both ends closed.
+    void prism(const std::vector<Vec3>& outline, float z0, float z1, MeshColor col, MeshColor ends);
+    // The side walls between two outlines in x-y (same number of corners) at z0 and z1: a
+    // prism when they are alike, a bevelled nose when the second is drawn in.
+    void loft(const std::vector<Vec3>& a, float z0, const std::vector<Vec3>& b, float z1, MeshColor col);
+    // A convex outline in x-y closed at z.
+    void cap(const std::vector<Vec3>& outline, float z, MeshColor col);
+    // A round rod along axis 0 (x), 1 (y) or 2 (z), closed at both ends.
+    void cylinder(Vec3 centre, int axis, float radius, float length, MeshColor col, int segments = 12);
+    // A flat disc across axis `axis` (0 x, 1 y, 2 z).
+    void disc(Vec3 centre, int axis, float radius, MeshColor col, int segments = 12);
+    // A cone standing on y (trees), tip up.
+    void cone(Vec3 base, float radius, float height, MeshColor col, int segments = 8);
+    // Blocky capitals, digits and a few signs, one glyph 3 cells wide and 5 high, cells `cell`
+    // square; drawn on the plane through `origin` spanned by `across` (text direction) and `up`
+    // (upright by default; along the road for paint), centred on `origin`. Unknown characters
+    // leave a gap.
+    void text(const std::string& s, Vec3 origin, Vec3 across, float cell, MeshColor col, Vec3 up = Vec3::up());
+    static float textWidth(const std::string& s, float cell);
+
+    bool empty() const { return positions_.empty(); }
+    size_t triangleCount() const { return positions_.size() / 3; }
+    // Hands the triangles to a new child object drawn by a composed MeshRenderer and clears them.
+    GameObject* attach(World& w, GameObject* parent, const std::string& name, bool emissive = false,
+                       bool castShadows = true);
+    // Moves the triangles onto an existing object's renderer (made composed), clearing them here.
+    void moveInto(MeshRenderer& m);
+
+private:
+    Vec3 at(Vec3 p) const;
+    Vec3 origin_;
+    float cos_ = 1, sin_ = 0;
+    std::vector<Vec3> positions_;
+    std::vector<MeshColor> colours_;
+};
+
+// Scales a colour's brightness, keeping its alpha.
+MeshColor shade(MeshColor c, float k);
+
+// A round showroom stand that turns slowly; returns the object to put the models on.
+GameObject* turningStand(World& w, GameObject* parent, Vec3 pos, float radius);
 
 }  // namespace sl

@@ -1,5 +1,6 @@
 #include "content/StopPrefab.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "content/BusPrefab.h"
@@ -70,18 +71,22 @@ GameObject* bay(World& w, GameObject* stop) {
     return b;
 }
 
+// Where the shelter stands in stop space: at the back of the sidewalk, a little behind the bay centre.
+Vec3 shelterPlace(float kerb, float sidewalk, float sidewalkHeight) {
+    return {kerb + kKerbWidth + sidewalk - 1.0f, sidewalkHeight, -1.5f};
+}
+// The stop sign's pole, in shelter space: at the kerb end of the shelter's front.
+constexpr Vec3 kSignPole{-0.9f, 0, 3.2f};
+constexpr float kSignTop = 3.1f;
+
+// The stop's own part of the shelter: a small coin turning over the sign. The shelter and the
+// sign themselves belong to the city, which shows them whether the stop is drawn or not.
 void shelter(World& w, GameObject* stop, const StopWiring& wiring) {
-    const float x = wiring.kerb + kKerbWidth + wiring.sidewalk - 1.0f;
-    const float y = wiring.sidewalkHeight;
-    GameObject* s = marker(w, stop, "Shelter", {x, y, -1.5f});
-    meshPart(w, s, "Roof", MeshShape::Box, {1.8f, 0.12f, 4.5f}, {0, 2.6f, 0}, kShelterFrame);
-    meshPart(w, s, "Back", MeshShape::Box, {0.08f, 2.2f, 4.3f}, {0.85f, 1.4f, 0}, kShelterGlass);
-    meshPart(w, s, "Bench", MeshShape::Box, {0.5f, 0.1f, 3.0f}, {0.5f, 0.5f, 0}, kShelterFrame);
-    GameObject* pole = meshPart(w, s, "SignPole", MeshShape::Cylinder, {0.1f, 3.2f, 0.1f}, {-0.6f, 1.6f, 3.2f},
-                                kShelterFrame);
-    meshPart(w, pole, "Sign", MeshShape::Box, {0.06f, 0.6f, 0.6f}, {0, 1.3f, 0}, kSign, true);
-    // A coin turning above the sign; its face stands upright and it turns about the vertical.
-    GameObject* coin = meshPart(w, pole, "Coin", MeshShape::Cylinder, {0.5f, 0.06f, 0.5f}, {0, 2.1f, 0}, kGold, true);
+    GameObject* s = marker(w, stop, "Shelter", shelterPlace(wiring.kerb, wiring.sidewalk, wiring.sidewalkHeight));
+    GameObject* coin =
+        meshPart(w, s, "Coin", MeshShape::Cylinder, {0.45f, 0.06f, 0.45f}, kSignPole + Vec3{0, kSignTop + 0.6f, 0}, kGold,
+                 true);
+    // Its face stands upright and it turns about the vertical.
     coin->setLocalEulerAngles({-90, 0, 0});
     coin->addComponent<RotateCoin>()->rotationvalue = 3;
 }
@@ -106,6 +111,42 @@ void group(World& w, GameObject* groups, GameObject* paths, int stopIndex, int b
 }
 
 }  // namespace
+
+void stopFurniture(MeshBuilder& b, const std::string& name, Vec3 bayCentre, float yawDeg, float kerb, float sidewalk,
+                   float sidewalkHeight) {
+    const Vec3 at = shelterPlace(kerb, sidewalk, sidewalkHeight);
+    const float c = std::cos(yawDeg * kDeg2Rad), s = std::sin(yawDeg * kDeg2Rad);
+    b.place(bayCentre + Vec3{at.x * c + at.z * s, at.y, -at.x * s + at.z * c}, yawDeg);
+    const MeshColor frame = kShelterFrame, glass = kShelterGlass;
+    // Posts, roof, glazed back and ends, a bench, and the stop's name along the roof's front.
+    for (float x : {-0.8f, 0.8f})
+        for (float z : {-2.2f, 2.2f}) b.box({x, 1.25f, z}, {0.1f, 2.5f, 0.1f}, frame);
+    b.box({0, 2.55f, 0}, {2.1f, 0.12f, 4.9f}, frame);
+    b.box({0.82f, 1.35f, 0}, {0.04f, 2.1f, 4.3f}, glass);
+    for (float z : {-2.2f, 2.2f}) b.box({0.1f, 1.45f, z}, {1.3f, 1.9f, 0.04f}, glass);
+    // An advertisement in the downstream end panel, facing the traffic.
+    b.box({0.1f, 1.45f, 2.17f}, {1.1f, 1.6f, 0.03f}, {0.95f, 0.45f, 0.2f, 1});
+    b.box({0.4f, 0.48f, 0}, {0.5f, 0.08f, 3.0f}, {0.55f, 0.35f, 0.2f, 1});
+    b.box({0.7f, 0.8f, 0}, {0.08f, 0.5f, 3.0f}, {0.55f, 0.35f, 0.2f, 1});
+    b.box({-1.07f, 2.45f, 0}, {0.04f, 0.34f, 4.6f}, kSign);
+    const float cell = std::min(0.05f, 4.2f / (4 * float(name.size())));
+    b.text(name, {-1.1f, 2.45f, 0}, {0, 0, -1}, cell, {1, 1, 1, 1});
+
+    // The stop sign: a blue plate reading BUS STOP over a white plate with the name, both ways.
+    const Vec3 p = kSignPole;
+    b.box(p + Vec3{0, kSignTop * 0.5f, 0}, {0.09f, kSignTop, 0.09f}, frame);
+    b.box(p + Vec3{0, kSignTop - 0.35f, 0}, {0.8f, 0.7f, 0.05f}, kSign);
+    b.box(p + Vec3{0, kSignTop - 0.92f, 0}, {0.8f, 0.36f, 0.05f}, {0.95f, 0.95f, 0.95f, 1});
+    const float nameCell = std::min(0.04f, 0.72f / (4 * float(name.size())));
+    for (float side : {-1.0f, 1.0f}) {
+        const Vec3 face = p + Vec3{0, 0, side * 0.03f};
+        const Vec3 across{-side, 0, 0};
+        b.text("BUS", face + Vec3{0, kSignTop - 0.2f, 0}, across, 0.045f, {1, 1, 1, 1});
+        b.text("STOP", face + Vec3{0, kSignTop - 0.5f, 0}, across, 0.04f, {1, 1, 1, 1});
+        b.text(name, face + Vec3{0, kSignTop - 0.92f, 0}, across, nameCell, {0.1f, 0.15f, 0.3f, 1});
+    }
+    b.place({});
+}
 
 GameObject* buildStop(World& w, GameObject* parent, int index, const std::string& name, Vec3 bayCentre, Vec3 forward,
                       const StopWiring& wiring) {

@@ -10,7 +10,7 @@
 //   2 "DropOff"    where leaving figures walk to, on the sidewalk
 //   3 "passengers" one group per bus, in bus order, each of four or five figures
 //   4 "Paths"      the figures' waypoint paths
-//   5 "Shelter"    the shelter, the sign and its coin
+//   5 "Shelter"    the coin turning over the stop sign (the shelter and the sign are the city's)
 
 #include <string>
 #include <vector>
@@ -40,6 +40,13 @@ struct StopWiring {
     float sidewalk = 4.0f;
     float sidewalkHeight = 0.2f;
 };
+
+class MeshBuilder;
+
+// The shelter and the stop sign with the stop's name, into a city mesh, for the stop whose bay
+// centre and heading are given (world space); kerb and sidewalk as in StopWiring.
+void stopFurniture(MeshBuilder& b, const std::string& name, Vec3 bayCentre, float yawDeg, float kerb, float sidewalk,
+                   float sidewalkHeight);
 
 GameObject* buildStop(World& w, GameObject* parent, int index, const std::string& name, Vec3 bayCentre, Vec3 forward,
                       const StopWiring& wiring);

@@ -27,8 +27,9 @@ namespace sl {
 
 namespace {
 
-constexpr MeshColor kCarColours[] = {{0.8f, 0.1f, 0.1f, 1}, {0.15f, 0.3f, 0.75f, 1}, {0.9f, 0.9f, 0.9f, 1},
-                                     {0.15f, 0.15f, 0.17f, 1}, {0.2f, 0.6f, 0.3f, 1}, {0.95f, 0.75f, 0.1f, 1}};
+constexpr MeshColor kCarColours[] = {{0.8f, 0.1f, 0.1f, 1},  {0.15f, 0.3f, 0.75f, 1}, {0.92f, 0.92f, 0.92f, 1},
+                                     {0.15f, 0.15f, 0.17f, 1}, {0.2f, 0.6f, 0.3f, 1},  {0.55f, 0.58f, 0.62f, 1},
+                                     {0.1f, 0.55f, 0.65f, 1},  {0.6f, 0.15f, 0.35f, 1}};
 constexpr MeshColor kCarGlass{0.12f, 0.15f, 0.2f, 1};
 constexpr MeshColor kTyre{0.07f, 0.07f, 0.07f, 1};
 constexpr MeshColor kHeadlamp{1.0f, 0.97f, 0.85f, 1};
@@ -43,21 +44,106 @@ constexpr int kCornerPoints = 4;
 
 float yawOf(Vec3 d) { return std::atan2(d.x, d.z) * kRad2Deg; }
 
+constexpr MeshColor kRim{0.72f, 0.73f, 0.75f, 1};
+constexpr MeshColor kTrim{0.12f, 0.12f, 0.13f, 1};
+constexpr MeshColor kLensDay{0.9f, 0.9f, 0.85f, 1};
+constexpr MeshColor kTailDay{0.6f, 0.06f, 0.05f, 1};
+constexpr MeshColor kTaxi{0.98f, 0.78f, 0.1f, 1};
+
+enum class CarBody { Hatchback, Saloon, Van, Taxi };
+
+CarBody bodyOf(int look) {
+    constexpr CarBody kOrder[] = {CarBody::Saloon, CarBody::Hatchback, CarBody::Van, CarBody::Saloon,
+                                  CarBody::Taxi,   CarBody::Hatchback};
+    return kOrder[size_t(look) % std::size(kOrder)];
+}
+
+float roofOf(CarBody b) { return b == CarBody::Van ? 2.0f : 1.45f; }
+
+// A six-sided block from a bottom rectangle (half width wb, z0..z1 at y0) to a top one (half
+// width wt, t0..t1 at y1): a cabin with its glass, or a bonnet.
+void taperedBlock(MeshBuilder& m, float y0, float y1, float wb, float wt, float z0, float z1, float t0, float t1,
+                  MeshColor sides, MeshColor front, MeshColor back, MeshColor top) {
+    const Vec3 b00{-wb, y0, z0}, b10{wb, y0, z0}, b11{wb, y0, z1}, b01{-wb, y0, z1};
+    const Vec3 t00{-wt, y1, t0}, t10{wt, y1, t0}, t11{wt, y1, t1}, t01{-wt, y1, t1};
+    m.quad(t00, t10, t11, t01, top);
+    m.quad(b01, b11, t11, t01, front);
+    m.quad(b10, b00, t00, t10, back);
+    m.quad(b11, b10, t10, t11, sides);
+    m.quad(b00, b01, t01, t00, sides);
+}
+
+void carBody(MeshBuilder& m, CarBody body, MeshColor paint) {
+    const float hl = kCarSize.z * 0.5f, hw = kCarSize.x * 0.5f;
+    // Lower body with chamfered shoulders, pulled along the car.
+    const std::vector<Vec3> lower = {{hw - 0.05f, 0.28f, 0}, {hw, 0.4f, 0},         {hw, 0.78f, 0},
+                                     {hw - 0.12f, 0.9f, 0},  {-hw + 0.12f, 0.9f, 0}, {-hw, 0.78f, 0},
+                                     {-hw, 0.4f, 0},         {-hw + 0.05f, 0.28f, 0}};
+    const float front = body == CarBody::Van ? hl : hl - 0.05f;
+    m.prism(lower, -hl + 0.05f, front, paint, paint);
+    const float roof = roofOf(body);
+    switch (body) {
+        case CarBody::Van:
+            // A tall box behind a short sloping nose.
+            taperedBlock(m, 0.9f, roof, hw - 0.02f, hw - 0.08f, -hl + 0.05f, hl - 0.9f, -hl + 0.1f, hl - 1.5f, paint,
+                         kCarGlass, paint, paint);
+            for (float side : {-1.0f, 1.0f})
+                m.quad({side * (hw + 0.005f), 1.05f, hl - 1.0f}, {side * (hw + 0.005f), 1.05f, hl - 2.0f},
+                       {side * (hw - 0.06f), roof - 0.2f, hl - 2.0f}, {side * (hw - 0.06f), roof - 0.2f, hl - 1.6f},
+                       kCarGlass);
+            m.box({0, 1.2f, -hl + 0.02f}, {0.04f, 0.02f, 0.02f}, kTrim);
+            break;
+        case CarBody::Hatchback:
+            taperedBlock(m, 0.9f, roof, hw - 0.1f, hw - 0.22f, -hl + 0.2f, 0.7f, -hl + 0.35f, -0.1f, kCarGlass, kCarGlass,
+                         kCarGlass, paint);
+            break;
+        case CarBody::Saloon:
+        case CarBody::Taxi:
+            taperedBlock(m, 0.9f, roof, hw - 0.1f, hw - 0.22f, -1.3f, 0.9f, -0.9f, 0.1f, kCarGlass, kCarGlass,
+                         kCarGlass, paint);
+            if (body == CarBody::Taxi) {
+                m.box({0, roof + 0.09f, -0.4f}, {0.6f, 0.18f, 0.25f}, {0.95f, 0.95f, 0.9f, 1});
+                m.text("TAXI", {0, roof + 0.09f, -0.27f}, {-1, 0, 0}, 0.025f, kTrim);
+                m.text("TAXI", {0, roof + 0.09f, -0.53f}, {1, 0, 0}, 0.025f, kTrim);
+                // The chequered band along the doors.
+                for (float side : {-1.0f, 1.0f})
+                    for (int i = 0; i < 8; ++i)
+                        m.quad({side * (hw + 0.005f), 0.62f, -1.2f + 0.3f * float(i)},
+                               {side * (hw + 0.005f), 0.62f, -1.05f + 0.3f * float(i)},
+                               {side * (hw + 0.005f), 0.72f, -1.05f + 0.3f * float(i)},
+                               {side * (hw + 0.005f), 0.72f, -1.2f + 0.3f * float(i)}, kTrim);
+            }
+            break;
+    }
+    // Bumpers, lamps' lenses, wheels with rims.
+    m.box({0, 0.38f, hl - 0.02f}, {kCarSize.x - 0.04f, 0.2f, 0.1f}, kTrim);
+    m.box({0, 0.38f, -hl + 0.02f}, {kCarSize.x - 0.04f, 0.2f, 0.1f}, kTrim);
+    for (float side : {-1.0f, 1.0f}) {
+        m.box({side * (hw - 0.3f), 0.7f, front + 0.005f}, {0.4f, 0.12f, 0.02f}, kLensDay);
+        m.box({side * (hw - 0.2f), 0.75f, -hl + 0.045f}, {0.3f, 0.14f, 0.02f}, kTailDay);
+        for (float z : {1.35f, -1.35f}) {
+            const Vec3 c{side * (hw - 0.1f), 0.32f, z};
+            m.cylinder(c, 0, 0.32f, 0.22f, kTyre, 10);
+            m.disc(c + Vec3{side * 0.115f, 0, 0}, 0, 0.2f, kRim, 8);
+        }
+    }
+}
+
 void carModel(World& w, GameObject* car, int look, bool night) {
-    const MeshColor paint = kCarColours[size_t(look) % std::size(kCarColours)];
+    const CarBody body = bodyOf(look);
+    const MeshColor paint = body == CarBody::Taxi ? kTaxi : kCarColours[size_t(look) % std::size(kCarColours)];
     GameObject* m = w.createObject("Model", car);
-    meshPart(w, m, "Body", MeshShape::Box, {kCarSize.x, 0.7f, kCarSize.z}, {0, 0.65f, 0}, paint);
-    meshPart(w, m, "Cabin", MeshShape::Box, {kCarSize.x - 0.2f, 0.6f, 2.2f}, {0, 1.25f, -0.2f}, kCarGlass);
-    // An axle each end reads as a pair of wheels.
-    for (float z : {1.4f, -1.4f})
-        meshPart(w, m, "Wheels", MeshShape::Cylinder, {0.64f, kCarSize.x - 0.1f, 0.64f}, {0, 0.32f, z}, kTyre)
-            ->setLocalEulerAngles({0, 0, 90});
-    meshPart(w, m, "Headlamps", MeshShape::Box, {kCarSize.x - 0.5f, 0.15f, 0.05f}, {0, 0.7f, kCarSize.z * 0.5f + 0.02f},
-             kHeadlamp, night);
-    meshPart(w, m, "Tails", MeshShape::Box, {kCarSize.x - 0.5f, 0.15f, 0.05f}, {0, 0.75f, -kCarSize.z * 0.5f - 0.02f},
-             kTail, night);
+    MeshBuilder b;
+    carBody(b, body, paint);
+    b.attach(w, m, "Body");
+    const float hl = kCarSize.z * 0.5f;
+    meshPart(w, m, "Headlamps", MeshShape::Box, {kCarSize.x - 0.5f, 0.1f, 0.03f}, {0, 0.7f, hl + 0.01f}, kHeadlamp,
+             night)
+        ->setActive(night);
+    meshPart(w, m, "Tails", MeshShape::Box, {kCarSize.x - 0.3f, 0.1f, 0.03f}, {0, 0.75f, -hl - 0.01f}, kTail, night)
+        ->setActive(night);
     if (night) {
-        GameObject* beam = marker(w, car, "Beam", {0, 0.8f, kCarSize.z * 0.5f + 5});
+        GameObject* beam = marker(w, car, "Beam", {0, 0.8f, hl + 5});
         auto* light = beam->addComponent<PointLight>();
         light->color = kHeadlamp;
         light->range = 18;
@@ -104,7 +190,9 @@ void fire(World& w, GameObject* car) {
 GameObject* carBase(World& w, GameObject* parent, const std::string& name, int look, bool night) {
     GameObject* car = w.createObject(name, parent);
     carModel(w, car, look, night);
-    solidBox(car, kCarSize, {0, kCarSize.y * 0.5f, 0});
+    // The van is taller than the rest; the body fits what is drawn.
+    const Vec3 size{kCarSize.x, roofOf(bodyOf(look)), kCarSize.z};
+    solidBox(car, size, {0, size.y * 0.5f, 0});
     // A little larger than the body, so that a knock is felt before the bodies meet.
     triggerBox(car, kCarSize + Vec3{0.4f, 0.2f, 0.6f}, {0, kCarSize.y * 0.5f, 0});
     soundSet(w, car);

@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
-# Real screenshots, rendered offscreen as a player would see them: the main menu, the bus shop,
-# and one spot of level 1 while driving, by day and by night. Each must be a picture rather than
-# a blank (luminance variance above a floor), and night must differ from day. The PNGs stay in
-# $WORK, in the build folder. A scene whose content is not built yet is skipped with a message.
+# Real screenshots, rendered offscreen as a player would see them: the main menu, the bus shop
+# with each of its buses, and level 1 while driving: a street by day and by night from the chase
+# view, the first stop with its bay from the kerb, and a junction with lights ahead. Each must be
+# a picture rather than a blank (luminance variance above a floor), the shop's buses must differ,
+# and night must differ from day. The PNGs stay in $WORK, in the build folder. A scene whose
+# content is not built yet is skipped with a message.
 set -euo pipefail
 : "${STOPLINE:?}" "${WORK:?}"
 rm -rf "$WORK" && mkdir -p "$WORK"
@@ -33,15 +35,22 @@ not_blank() {
   above "$v" "$floor" || fail "$1 looks blank: luminance variance $v (floor $floor)"
 }
 
-# 1. Main menu and bus shop: interface screens.
-for s in "1 main_menu" "2 bus_shop"; do
-  set -- $s
-  shot "$2" --scene "$1" --frames 30
-  if [ "$(field "$line" interface)" = 0 ]; then
-    skip "$2 (scene $1) has no interface yet"
-    continue
-  fi
-  not_blank "$2"
+# 1. Main menu: an interface screen.
+shot main_menu --scene 1 --frames 30
+if [ "$(field "$line" interface)" = 0 ]; then skip "main_menu (scene 1) has no interface yet"; else not_blank main_menu; fi
+
+# 2. The bus shop, paged to each bus in turn.
+for n in 0 1 2 3; do
+  { echo "frames 5"; for _ in $(seq 1 "$n"); do echo "click @vehicleSelection.NextVehicle"; done; echo "frames 30"; } \
+    > "$WORK/shop$n.slscript"
+  shot "bus_shop_$n" --scene 2 --script "$WORK/shop$n.slscript"
+  not_blank "bus_shop_$n"
+  [ "$(field "$line" camera)" = 1 ] || fail "bus_shop_$n was drawn without a camera"
+done
+for a in 0 1 2; do
+  for b in $(seq $((a + 1)) 3); do
+    cmp -s "$WORK/bus_shop_$a.png" "$WORK/bus_shop_$b.png" && fail "the shop shows buses $a and $b alike"
+  done
 done
 
 # 2. Level 1 by day and by night, at the same spot: the bus has driven for a few seconds from the
@@ -77,4 +86,30 @@ cmp -s "$WORK/level_day.png" "$WORK/level_night.png" && fail "day and night scre
 # Night is darker than day by a clear margin, not by a few pixels.
 above "$lum_level_day" "$(awk -v n="$lum_level_night" 'BEGIN { print n + 0.08 }')" ||
   fail "night (luminance $lum_level_night) is not clearly darker than day ($lum_level_day)"
+
+# 3. By day: the first stop, reached and parked in, seen from the kerb; then, boarded and on
+# again, the junction with lights beyond it.
+cat > "$WORK/stop.slscript" <<'SCRIPT'
+set pref levelno 1
+set pref unlocklevelno 1
+set pref vehicle 1
+frames 30
+click @GameControler.objectiveok
+frames 2
+click @GameControler.ButtonControl
+frames 2
+press @GameControler.RaceButtonPressed
+wait 15
+ads close
+SCRIPT
+shot bus_stop --scene 5 --seed 7 --script "$WORK/stop.slscript"
+not_blank bus_stop
+{ cat "$WORK/stop.slscript"; printf 'click @GameControler.BusDoor\nwait 20\nads close\npress @GameControler.RaceButtonPressed\nwait 10\nads close\nexpect speed > 1\n'; } \
+  > "$WORK/junction.slscript"
+shot junction --scene 5 --seed 7 --script "$WORK/junction.slscript"
+not_blank junction
+for name in bus_stop junction; do
+  cmp -s "$WORK/level_day.png" "$WORK/$name.png" && fail "$name shows the same picture as the street"
+done
+ls "$WORK"/*.png
 echo "screenshots: ok"
