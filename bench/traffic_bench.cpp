@@ -104,16 +104,6 @@ void BM_TrafficFrame(benchmark::State& state) {
     state.counters["per_car_us"] =
         benchmark::Counter(double(state.iterations()) * double(cars) / 1e6,
                            benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-    if (getenv("TRAFFIC_BENCH_DEBUG")) {
-        int stuck30 = 0, stuck10 = 0;
-        for (const sl::ObjRef& car : spawner->spawnedVehicles()) {
-            const double st = car->getComponent<sl::TrafficVehicleController>()->secondsStuck();
-            stuck30 += st > 30;
-            stuck10 += st > 10;
-            if (st > 60) fprintf(stderr, "stuck %.0f s at %.1f %.1f\n", st, car->position().x, car->position().z);
-        }
-        fprintf(stderr, "cars %d stuck>10 %d stuck>30 %d\n", cars, stuck10, stuck30);
-    }
     state.counters["moving"] = (samples ? movingSum / samples : double(countMoving())) / double(cars);
 }
 
