@@ -16,6 +16,12 @@
 #include <string>
 #include <vector>
 
+#if __has_include(<valgrind/callgrind.h>)
+#include <valgrind/callgrind.h>
+#else
+#define CALLGRIND_TOGGLE_COLLECT
+#endif
+
 #include "../tests/traffic/TestTown.h"
 #include "platform/audio/AudioChannel.h"
 #include "platform/core/Time.h"
@@ -91,6 +97,8 @@ void BM_TrafficFrame(benchmark::State& state) {
     };
     double movingSum = 0;
     int samples = 0, frame = 0;
+    // Under `valgrind --tool=callgrind --collect-atstart=no` only the measured frames count.
+    CALLGRIND_TOGGLE_COLLECT;
     for (auto _ : state) {
         world.runFrame(1.0 / 60);
         if (++frame % 30 == 0) {
@@ -100,6 +108,7 @@ void BM_TrafficFrame(benchmark::State& state) {
             state.ResumeTiming();
         }
     }
+    CALLGRIND_TOGGLE_COLLECT;
     state.counters["cars"] = double(spawner->vehicleCount());
     state.counters["per_car_us"] =
         benchmark::Counter(double(state.iterations()) * double(cars) / 1e6,
