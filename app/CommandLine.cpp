@@ -20,7 +20,9 @@ const char* usageText() {
            "  --screenshot FILE write a PNG of the rendered frame (after --frames N or the script)\n"
            "  --data-dir DIR    where saved preferences live (default $XDG_DATA_HOME/stopline)\n"
            "  --seed N          seed for random draws\n"
-           "  --scene N         build index to start in (default 0, the boot scene)\n";
+           "  --scene N         build index to start in (default 0, the boot scene)\n"
+           "  --fps-report      at exit, print the drawn frames' rate: fps: frames N median M p10 P min Q\n"
+           "  --uncapped        draw frames as fast as the machine can, not at 60 per second\n";
 }
 
 std::optional<CommandLine> parseCommandLine(const std::vector<std::string>& args, std::string& error) {
@@ -50,6 +52,8 @@ std::optional<CommandLine> parseCommandLine(const std::vector<std::string>& args
         else if (a == "--validate") c.validate = true;
         else if (a == "--autoplay") c.autoplay = true;
         else if (a == "--help" || a == "-h") c.help = true;
+        else if (a == "--fps-report") c.fpsReport = true;
+        else if (a == "--uncapped") c.uncapped = true;
         else if (a == "--script") {
             auto v = value("--script");
             if (!v) return std::nullopt;

@@ -9,6 +9,8 @@ struct CommandLine {
     bool validate = false;
     bool autoplay = false;
     bool help = false;
+    bool fpsReport = false;
+    bool uncapped = false;
     std::string script;
     std::string screenshot;
     std::string dataDir;

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <functional>
 #include <iostream>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -20,6 +21,7 @@
 #include "platform/device/AppControl.h"
 #include "platform/device/AppControl.h"
 #include "platform/device/Reachability.h"
+#include "content/KeyboardMap.h"
 #include "platform/render/DesktopApp.h"
 
 namespace {
@@ -80,10 +82,21 @@ int runAutoplay(sl::World& world, const CommandLine& cl, const std::function<voi
 int runWindow(sl::World& world, const CommandLine& cl) {
     sl::DesktopApp app;
     std::string error;
+    // The keys of the on-screen controls are the game's: handed to the desktop's shortcuts.
+    world.addService(std::make_unique<sl::KeyboardMap>(sl::content::keyboardMap()));
     if (!app.open(world, {}, error)) {
         std::fprintf(stderr, "stopline: %s (--headless plays without a display)\n", error.c_str());
         return 2;
     }
+    app.setUncapped(cl.uncapped);
+    // Printed however the run ends, a quit or an error included.
+    struct Report {
+        const sl::DesktopApp& app;
+        bool on;
+        ~Report() {
+            if (on) std::printf("%s\n", app.frameRate().reportLine().c_str());
+        }
+    } report{app, cl.fpsReport};
     if (cl.autoplay) return runAutoplay(world, cl, [&] { app.frame(kFrame); });
     return app.run(cl.frames);
 }
@@ -123,6 +136,10 @@ int main(int argc, char** argv) {
             for (auto& b : breaches) std::printf("%s\n", sl::describe(b).c_str());
             total += breaches.size();
         }
+        for (const std::string& p : sl::content::keyboardMapProblems(sl::content::keyboardMap())) {
+            std::printf("%s\n", p.c_str());
+            ++total;
+        }
         std::printf(total ? "%zu breaches\n" : "all scenes valid\n", total);
         return total ? 1 : 0;
     }
@@ -158,7 +175,9 @@ int main(int argc, char** argv) {
             rc = runHeadless(world, *cl);
         // The frame as the run left it, also after a failed check: that is when it is wanted most.
         if (!cl->screenshot.empty() && rc != 2) {
-            const int shot = sl::DesktopApp::screenshot(world, cl->screenshot, std::cout);
+            sl::FrameRate drawn;
+            const int shot = sl::DesktopApp::screenshot(world, cl->screenshot, std::cout, 1280, 720, &drawn);
+            if (cl->fpsReport) std::printf("%s\n", drawn.reportLine().c_str());
             if (rc == 0) rc = shot;
         }
         return rc;

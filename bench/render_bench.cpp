@@ -1,29 +1,40 @@
-// Rendered frames per second of the day level at 1280 x 720 with SDL's offscreen driver (Mesa's
-// software rasteriser where there is no GPU), against a loop that only clears and swaps, in the
-// same run. Every frame ends in glFinish, so the rasteriser's work is counted, not just queued.
+// Rendered frames per second of a level as the player sees it, at 1280 x 720 with SDL's offscreen
+// driver (Mesa's software rasteriser where there is no GPU): the 3D scene from the chase camera,
+// the interface with its minimap, and a banner and an MREC on screen, while the computer drives
+// the bus (so the camera, the traffic and the shadows move as in play). Every frame ends in
+// glFinish and the time is wall time, since the rasteriser works in threads of its own.
 //
-// Counters: fps (level frames per second), clear_swap_fps, ratio (fps / clear_swap_fps), meshes
-// and drawn (after culling). Threads of llvmpipe: LP_NUM_THREADS (e.g. 2 for two cores).
+// Counters: fps (level frames per second), clear_swap_fps (a loop that only clears and swaps, in
+// the same run), ratio (fps / clear_swap_fps), cpu_ms (CPU time of all the process's threads per
+// frame, the simulation's step included: steadier than wall time on a busy machine), meshes and drawn (after culling), draw_calls (3D),
+// interface (elements drawn), ui_draws (2D draw calls), ads (overlays drawn), shadows,
+// scenery_shadow_redraws (frames that drew the still scenery's shadow map anew). Threads of llvmpipe: LP_NUM_THREADS.
+// STOPLINE_BENCH_SHOT=/tmp/x- writes each case's last frame as /tmp/x-day4.png and so on;
+// STOPLINE_RENDER_TIMING=1 prints the time of each pass (with a glFinish after each).
 //
-//   LP_NUM_THREADS=2 taskset -c 0,1 build/default/bench/render_bench
+//   taskset -c 0,1 env LP_NUM_THREADS=2 build/default/bench/render_bench
 
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <memory>
 #include <string>
 
+#include <sys/resource.h>
+
 #include <epoxy/gl.h>
 
-#include "content/CityBuilder.h"
+#include "content/Autoplay.h"
 #include "content/MapLayout.h"
-#include "platform/core/GameObject.h"
+#include "platform/adsdk/SimulatedAdNetwork.h"
 #include "platform/core/World.h"
 #include "platform/device/QualitySettings.h"
+#include "platform/device/Reachability.h"
 #include "platform/render/GameWindow.h"
 #include "platform/render/Renderer.h"
+#include "platform/render/Screenshot.h"
 #include "platform/script/HeadlessServices.h"
-#include "platform/ui/Camera.h"
 #include "platform/ui/UiSystem.h"
 
 namespace {
@@ -31,12 +42,59 @@ namespace {
 constexpr int kWidth = 1280;
 constexpr int kHeight = 720;
 constexpr int kDayLevel = 5;
+constexpr int kNightLevel = 6;
+constexpr double kFrame = 1.0 / 60;
+
+// One drive through level 1: the world, the computer player and the frames run so far.
+struct Drive {
+    std::unique_ptr<sl::World> world;
+    std::unique_ptr<sl::Autoplay> player;
+    bool ok = false;
+
+    explicit Drive(bool night) {
+        world = std::make_unique<sl::World>();
+        sl::installHeadlessServices(*world);
+        world->service<sl::UiSystem>()->setScreenSize({float(kWidth), float(kHeight)});
+        world->loadSceneNow(0);
+        if (auto* reach = world->service<sl::Reachability>())
+            reach->setOverride(sl::NetworkReachability::ViaLocalNetwork);
+        sl::Autoplay::Options o;
+        o.night = night;
+        player = std::make_unique<sl::Autoplay>(*world, sl::MapLayout::load(sl::MapLayout::defaultPath()), o,
+                                                [](const std::string&) {});
+        // Through the menus into the level, then a few seconds on the road.
+        const int level = night ? kNightLevel : kDayLevel;
+        int driving = 0;
+        for (int i = 0; i < 60 * 120 && driving < 60 * 8; ++i) {
+            step();
+            if (world->activeScene() == level) ++driving;
+        }
+        ok = world->activeScene() == level;
+        showAds();
+    }
+
+    // The banner and the MREC a player meets in the menus, both on screen over the level.
+    void showAds() {
+        auto* net = world->service<sl::SimulatedAdNetwork>();
+        if (!net) return;
+        net->createBanner("bench-banner", sl::AdViewPosition::BottomCenter);
+        net->showBanner("bench-banner");
+        net->createMRec("bench-mrec", sl::AdViewPosition::CenterLeft);
+        net->showMRec("bench-mrec");
+        for (int i = 0; i < 120; ++i) step();
+    }
+
+    // Past the level's end the world keeps running frames; only the player stops deciding.
+    void step() {
+        if (running) running = player->step() == sl::Autoplay::Status::Running;
+        world->runFrame(kFrame);
+    }
+    bool running = true;
+};
 
 struct Bench {
     sl::GameWindow window;
     std::unique_ptr<sl::Renderer> renderer;
-    std::unique_ptr<sl::World> world;
-    std::string scene;
     bool ok = false;
     std::string error;
 
@@ -48,39 +106,24 @@ struct Bench {
         if (!window.open(o, error)) return;
         renderer = std::make_unique<sl::Renderer>();
         if (!renderer->init(error)) return;
-        world = std::make_unique<sl::World>();
-        sl::installHeadlessServices(*world);
-        world->service<sl::UiSystem>()->setScreenSize({float(kWidth), float(kHeight)});
-        world->loadSceneNow(kDayLevel);
-        // Past the level's start-up: the camera has caught up with the bus and the dialogs are up.
-        for (int i = 0; i < 90; ++i) world->runFrame(1.0 / 60);
-        scene = "day level";
-        renderer->render(*world, kWidth, kHeight);
-        if (renderer->stats().meshes < 50 || !renderer->stats().camera) buildCity();
         ok = true;
-    }
-
-    // While the level scene is not built yet: the level's city by day, seen from the bus's start.
-    void buildCity() {
-        world = std::make_unique<sl::World>();
-        sl::installHeadlessServices(*world);
-        world->service<sl::UiSystem>()->setScreenSize({float(kWidth), float(kHeight)});
-        const sl::MapLayout map = sl::MapLayout::load(sl::MapLayout::defaultPath());
-        sl::buildCity(*world, map, false);
-        sl::GameObject* cam = world->createObject("Camera");
-        const sl::Vec3 start = map.lanePoint(map.busStart);
-        const sl::Vec3 ahead = map.direction(map.busStart.from, map.busStart.to);
-        cam->setPosition(start - ahead * 9 + sl::Vec3{0, 4, 0});
-        cam->lookAt(start + ahead * 20);
-        cam->addComponent<sl::Camera>()->farClip = 1000;
-        world->runFrame(1.0 / 60);
-        scene = "city of the level";
     }
 };
 
 Bench& bench() {
     static Bench b;
     return b;
+}
+
+// Each case drives the same stretch of road from the same start.
+std::unique_ptr<Drive> drive(bool night) { return std::make_unique<Drive>(night); }
+
+// CPU time of the whole process, the rasteriser's threads included: on a shared machine the wall
+// time also counts other programs' turns, this does not.
+double processCpuSeconds() {
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) + double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) * 1e-6;
 }
 
 double clearAndSwapFps(sl::GameWindow& window, int frames) {
@@ -106,37 +149,70 @@ void BM_ClearAndSwap(benchmark::State& state) {
         b.window.swap();
         glFinish();
     }
-    state.SetItemsProcessed(state.iterations());
+    state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
 }
-BENCHMARK(BM_ClearAndSwap)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ClearAndSwap)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// Argument: the quality preset (4: shadows on, 1: off).
-void BM_DayLevelFrame(benchmark::State& state) {
+void levelFrames(benchmark::State& state, bool night) {
     Bench& b = bench();
     if (!b.ok) {
         state.SkipWithError(("no offscreen GL: " + b.error).c_str());
         return;
     }
-    b.world->service<sl::QualitySettings>()->setQualityLevel(int(state.range(0)));
+    const std::unique_ptr<Drive> drove = drive(night);
+    Drive& d = *drove;
+    if (!d.ok) {
+        state.SkipWithError("the computer player did not reach the level");
+        return;
+    }
+    d.world->service<sl::QualitySettings>()->setQualityLevel(int(state.range(0)));
     const double clearFps = clearAndSwapFps(b.window, 200);
-    b.renderer->render(*b.world, kWidth, kHeight);
-    glFinish();
-    const auto t0 = std::chrono::steady_clock::now();
-    for (auto _ : state) {
-        b.renderer->render(*b.world, kWidth, kHeight);
+    // The rasteriser compiles its shader variants on first use; those frames are not play.
+    for (int i = 0; i < 30; ++i) {
+        d.step();
+        b.renderer->render(*d.world, kWidth, kHeight);
         b.window.swap();
         glFinish();
     }
+    const double cpu0 = processCpuSeconds();
+    const auto t0 = std::chrono::steady_clock::now();
+    size_t redraws = 0;
+    for (auto _ : state) {
+        d.step();
+        b.renderer->render(*d.world, kWidth, kHeight);
+        b.window.swap();
+        glFinish();
+        redraws += b.renderer->stats().stillShadowDraws;
+    }
     const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    const double cpu = processCpuSeconds() - cpu0;
+    if (const char* prefix = std::getenv("STOPLINE_BENCH_SHOT")) {
+        b.renderer->render(*d.world, kWidth, kHeight);
+        const auto px = sl::Renderer::readPixels(kWidth, kHeight);
+        sl::Screenshot::writePng(std::string(prefix) + (night ? "night" : "day") + std::to_string(state.range(0)) + ".png",
+                                 kWidth, kHeight, px);
+    }
     const double fps = s > 0 ? double(state.iterations()) / s : 0;
+    const sl::FrameStats& f = b.renderer->stats();
     state.counters["fps"] = fps;
     state.counters["clear_swap_fps"] = clearFps;
     state.counters["ratio"] = clearFps > 0 ? fps / clearFps : 0;
-    state.counters["meshes"] = double(b.renderer->stats().meshes);
-    state.counters["drawn"] = double(b.renderer->stats().drawn);
-    state.counters["shadows"] = b.renderer->stats().shadows ? 1 : 0;
-    state.SetLabel(b.scene);
+    state.counters["cpu_ms"] = state.iterations() ? cpu * 1000 / double(state.iterations()) : 0;
+    state.counters["meshes"] = double(f.meshes);
+    state.counters["drawn"] = double(f.drawn);
+    state.counters["draw_calls"] = double(f.drawCalls);
+    state.counters["interface"] = double(f.interface);
+    state.counters["ui_draws"] = double(f.interfaceDraws);
+    state.counters["ads"] = double(f.adOverlays);
+    state.counters["shadows"] = f.shadows ? 1 : 0;
+    state.counters["scenery_shadow_redraws"] = double(redraws);
 }
-BENCHMARK(BM_DayLevelFrame)->Arg(4)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(3);
+
+// Argument: the quality preset (4, the default: shadows on; 1: off).
+void BM_DayLevelFrame(benchmark::State& state) { levelFrames(state, false); }
+BENCHMARK(BM_DayLevelFrame)->Arg(4)->Arg(1)->Arg(5)->Unit(benchmark::kMillisecond)->MinTime(3)->UseRealTime();
+
+void BM_NightLevelFrame(benchmark::State& state) { levelFrames(state, true); }
+BENCHMARK(BM_NightLevelFrame)->Arg(4)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(3)->UseRealTime();
 
 }  // namespace

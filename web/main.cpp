@@ -21,6 +21,7 @@
 #include "platform/device/InputState.h"
 #include "platform/device/Reachability.h"
 #include "platform/render/AdScreenSpace.h"
+#include "content/KeyboardMap.h"
 #include "platform/render/DesktopApp.h"
 #include "platform/script/HeadlessServices.h"
 #include "platform/script/ScriptRunner.h"
@@ -209,6 +210,7 @@ int main() {
     window.width = sl_page_width();
     window.height = sl_page_height();
     std::string error;
+    world.addService(std::make_unique<sl::KeyboardMap>(sl::content::keyboardMap()));
     if (!game->app.open(world, window, error)) {
         std::fprintf(stderr, "stopline: %s\n", error.c_str());
         sl_page_event("error", error.c_str());

@@ -71,7 +71,9 @@ void buildSplash(World& w, GameObject* canvas, AdsManager& ads) {
     GameObject* splash =
         panel(w, canvas, "LoadingAd_Splash", {0, 0},
               {sl::Canvas::kReferenceWidth, sl::Canvas::kReferenceHeight}, {0, 0, 0, 0.9f}, true);
-    label(w, splash, "Text", {0, 0}, {600, 80}, "Loading Ad...", 40, {1, 1, 1, 1});
+    // In the right half: the splash can come up over a level dialog, with the medium rectangle
+    // filling the left half.
+    label(w, splash, "Text", {310, 0}, {560, 80}, "Loading Ad...", 40, {1, 1, 1, 1});
     splash->setActive(false);
     ads.LoadingAd_Splash = splash;
 }

@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "driving/GameControler.h"
+#include "driving/RouteGuide.h"
 #include "platform/core/Reflection.h"
 #include "level/GameCompleteScript.h"
 #include "level/PrefKeys.h"
@@ -476,7 +477,11 @@ void Autoplay::drive() {
         }
         targetStop_ = best ? best : stops.front();
         if (!planRoute()) return fail("no road leads to the stop at " + targetStop_->path());
-        milestone("heading for the stop " + targetStop_->name());
+        std::string guide;
+        if (auto* g = world_.findComponents<RouteGuide>().empty() ? nullptr : world_.findComponents<RouteGuide>()[0])
+            guide = "; route guide: next stop " + (g->nextStop.empty() ? std::string("none") : g->nextStop) + ", " +
+                    std::to_string(int(std::lround(g->distance))) + " m";
+        milestone("heading for the stop " + targetStop_->name() + guide);
     }
 
     Vec3 p = bus->position(), fwd = bus->forward();

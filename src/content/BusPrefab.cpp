@@ -5,6 +5,7 @@
 #include "content/LevelUi.h"
 #include "content/MeshParts.h"
 #include "driving/CameraController.h"
+#include "driving/CameraLens.h"
 #include "driving/GameControler.h"
 #include "driving/SoundManager.h"
 #include "driving/SpeedoMeterWorking.h"
@@ -128,20 +129,36 @@ GameObject* doors(World& w, GameObject* bus, const buses::BusSpec& busSpec) {
 
 // Six views: 0 the chase view, 1 the driver's seat camera, 2 and 3 more views for the camera
 // button, 4 the view that circles the bus after a completed parking, 5 the door view from the kerb.
+// A follow camera stands 7 m behind its target along the target's heading and 2 or 3 m above it,
+// looking at it: a target behind and above the bus puts the camera far enough back to see over
+// the roof to the road ahead, a target at the kerb beside the bus shows the bay.
 void cameraPositions(World& w, GameObject* bus) {
     GameObject* cams = w.createObject("campos", bus);
-    marker(w, cams, "Chase", {0, 3.0f, -3.0f});
-    GameObject* seat = marker(w, cams, "DriverSeat", {-0.6f, 2.3f, kHalfLength - 1.2f});
+    auto view = [&](const char* name, Vec3 at, float yaw, float fieldOfView) {
+        GameObject* o = marker(w, cams, name, at, yaw);
+        o->addComponent<CameraLens>()->fieldOfView = fieldOfView;
+        return o;
+    };
+    // Over the roof from 15 m behind: the road from about 15 m ahead of the bumper to the horizon.
+    view("Chase", {0, 5.0f, -kHalfLength - 3.0f}, 0, 62);
+    // At the driver's eyes, left of the centre line, looking a little down the road; it stands at
+    // the windscreen's outer face, so a windscreen drawn solid never blinds it.
+    GameObject* seat = marker(w, cams, "DriverSeat", {-0.55f, 2.25f, kHalfLength + 0.1f});
+    seat->setLocalEulerAngles({6, 0, 0});
     auto* cam = seat->addComponent<Camera>();
-    cam->fieldOfView = 70;
-    cam->nearClip = 0.1f;
+    cam->fieldOfView = 72;
+    cam->nearClip = 0.05f;
     cam->depth = 1;
     seat->setActive(false);
-    marker(w, cams, "FarChase", {0, 2.0f, -5.0f});
-    marker(w, cams, "Quarter", {0, 1.5f, 0}, -60);
-    marker(w, cams, "Orbit", {0, 2.0f, 0});
+    // High chase: well above the roof, for junctions and traffic around the bus.
+    view("HighChase", {0, 9.0f, -kHalfLength + 1.0f}, 0, 60);
+    // Wide, from behind on the traffic side: the bus, the lane to its left and the road ahead.
+    view("Wide", {-kHalfWidth - 0.5f, 1.5f, -kHalfLength * 0.2f}, 40, 75);
+    // From the pavement behind the front kerb-side corner, looking down at it: the bus's side
+    // against the kerb and the bay's markers ahead, for lining up with a bay.
+    view("Parking", {kHalfWidth + 0.8f, 0.3f, kHalfLength + 2.0f}, -35, 66);
     // Looks at the front door from across the kerb: the camera stands along the target's back axis.
-    marker(w, cams, "Door", {kHalfWidth, 1.0f, kFrontDoorZ - 1.0f}, -90);
+    view("Door", {kHalfWidth, 1.0f, kFrontDoorZ - 1.0f}, -90, 55);
 }
 
 void boardingPath(World& w, GameObject* bus) {

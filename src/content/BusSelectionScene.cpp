@@ -6,6 +6,7 @@
 #include "content/BusCatalogue.h"
 #include "content/FrontendUi.h"
 #include "driving/SoundManager.h"
+#include "frontend/ShownWithObject.h"
 #include "frontend/vehicleSelection.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Camera.h"
@@ -116,6 +117,15 @@ void buildBusSelection(World& w) {
     }
 
     label(w, canvas, "Title", {0, kHalfHeight - 50}, {600, 70}, "SELECT YOUR BUS", 44, kDark);
+    // The shown bus's name under the title: each plate comes and goes with its bus model.
+    for (int i = 0; i < sl::buses::kBusCount; ++i) {
+        GameObject* plate = panel(w, canvas, ("BusName" + std::to_string(i)).c_str(), {0, kHalfHeight - 115}, {360, 50},
+                                  kDark);
+        label(w, plate, "Text", {0, 0}, {340, 44}, sl::buses::kBuses[size_t(i)].name, 30, kAccent);
+        GameObject* model = vehicles->child(size_t(i));
+        plate->setActive(model->activeSelf());
+        model->addComponent<sl::ShownWithObject>()->shown = plate;
+    }
     GameObject* cash = panel(w, canvas, "Cash", {kHalfWidth - 160, kHalfHeight - 50}, {280, 64}, kDark);
     label(w, cash, "Label", {-80, 0}, {100, 50}, "CASH", 24, kAccent);
     shop->cashtext = label(w, cash, "cashtext", {50, 0}, {160, 50}, "0", 30)->getComponent<sl::Text>();
@@ -123,18 +133,18 @@ void buildBusSelection(World& w) {
 
     bindPress(*button(w, canvas, "BackButton", {-kHalfWidth + 90, kHalfHeight - 50}, {140, 70}, "BACK", kGrey), shop,
               "Back", "ButtonReleased");
-    bindPress(*button(w, canvas, "PrevButton", {-kHalfWidth + 240, -20}, {90, 110}, "<"), shop, "PrevVehicle",
+    bindPress(*button(w, canvas, "PrevButton", {-kHalfWidth + 240, 40}, {90, 110}, "<"), shop, "PrevVehicle",
               "ButtonReleased");
-    bindPress(*button(w, canvas, "NextButton", {kHalfWidth - 240, -20}, {90, 110}, ">"), shop, "NextVehicle",
+    bindPress(*button(w, canvas, "NextButton", {kHalfWidth - 240, 40}, {90, 110}, ">"), shop, "NextVehicle",
               "ButtonReleased");
-    bindPress(*button(w, canvas, "PlayButton", {kHalfWidth - 150, -kHalfHeight + 140}, {240, 90}, "PLAY", kGreen),
+    bindPress(*button(w, canvas, "PlayButton", {kHalfWidth - 150, -kHalfHeight + 165}, {240, 90}, "PLAY", kGreen),
               shop, "Play", "ButtonReleased");
 
-    GameObject* stats = panel(w, canvas, "Stats", {-kHalfWidth + 190, -kHalfHeight + 170}, {340, 220}, kPanel);
-    shop->SpeedBar = statRow(w, stats, "Speed", 75);
-    shop->engineBar = statRow(w, stats, "Engine", 25);
-    shop->SteerBar = statRow(w, stats, "Steering", -25);
-    shop->Powerbar = statRow(w, stats, "Power", -75);
+    GameObject* stats = panel(w, canvas, "Stats", {-kHalfWidth + 190, -kHalfHeight + 210}, {340, 180}, kPanel);
+    shop->SpeedBar = statRow(w, stats, "Speed", 60);
+    shop->engineBar = statRow(w, stats, "Engine", 20);
+    shop->SteerBar = statRow(w, stats, "Steering", -20);
+    shop->Powerbar = statRow(w, stats, "Power", -60);
 
     GameObject* lock = panel(w, canvas, "VehicleLock", {0, 120}, {300, 110}, {0, 0, 0, 0.6f});
     label(w, lock, "Text", {0, 22}, {280, 50}, "LOCKED", 36, kRed);
@@ -142,7 +152,7 @@ void buildBusSelection(World& w) {
     lock->setActive(false);
     shop->vehiclelock = lock;
 
-    Button* buy = button(w, canvas, "BuyButton", {0, -kHalfHeight + 140}, {240, 90}, "BUY");
+    Button* buy = button(w, canvas, "BuyButton", {0, -kHalfHeight + 165}, {240, 90}, "BUY");
     buy->onClick.addSender(shop, "BuyBtn");
     buy->gameObject().setActive(false);
     shop->Buybtn = &buy->gameObject();

@@ -1,5 +1,5 @@
-// The dialogs of a level scene. They stand right of centre: the medium-rectangle ad that comes
-// with each of them is anchored at the left edge of the screen.
+// The dialogs of a level scene. They stand in the right half of the screen and above the banner:
+// the medium-rectangle ad that comes with each of them fills the left half.
 
 #include <string>
 
@@ -19,7 +19,7 @@ using namespace frontui;
 
 namespace {
 
-constexpr float kBoxX = 170;
+constexpr float kBoxX = 310;
 
 GameObject* levelDialog(World& w, GameObject* canvas, const char* name, Vec2 size, const std::string& title,
                         GameObject** box) {
@@ -41,8 +41,8 @@ void leaveButtons(World& w, GameObject* box, GameControler* ctl, float y) {
 void objective(World& w, LevelUi& ui) {
     GameControler* ctl = ui.controller;
     GameObject* box = nullptr;
-    ui.objectiveDialog = levelDialog(w, ui.canvas, "ObjectiveDialog", {620, 380}, "OBJECTIVE", &box);
-    label(w, box, "Text", {0, 40}, {580, 150},
+    ui.objectiveDialog = levelDialog(w, ui.canvas, "ObjectiveDialog", {600, 380}, "OBJECTIVE", &box);
+    label(w, box, "Text", {0, 40}, {560, 150},
           "Pick up the passengers waiting at the first stop and take them to the second. "
           "Drive through the stop's arrows and park inside its bay.",
           24);
@@ -53,24 +53,30 @@ void objective(World& w, LevelUi& ui) {
 // The three steering choices; each also types the driving hint into the hint line.
 void controlMode(World& w, LevelUi& ui) {
     GameControler* ctl = ui.controller;
-    GameObject* hint = label(w, ui.canvas, "Hint", {0, 120}, {760, 40}, "", 24, kDark);
-    auto* typing = hint->addComponent<TextTyping>();
+    // On a dark backdrop, so it reads over the street by day and by night; the route guide hides
+    // it a few seconds after it was typed.
+    GameObject* hintPanel = panel(w, ui.canvas, "HintPanel", {0, 125}, {720, 50}, {0.05f, 0.06f, 0.08f, 0.82f});
+    GameObject* hint = label(w, hintPanel, "Hint", {0, 0}, {700, 40}, "", 24, kWhite);
+    hintPanel->setActive(false);
+    ui.hintPanel = hintPanel;
+    // The typing runs on an object that stays active while the panel is hidden.
+    auto* typing = w.createObject("HintTyping", ui.canvas)->addComponent<TextTyping>();
     typing->text = hint->getComponent<Text>();
     typing->textSpeed = 0.04f;
-    const std::string hintText = "Follow the road to the stop marked on the map.";
+    const std::string hintText = "Follow the blue route on the map to the yellow beacon.";
 
     GameObject* box = nullptr;
-    GameObject* d = levelDialog(w, ui.canvas, "ControlDialog", {660, 340}, "CHOOSE CONTROLS", &box);
+    GameObject* d = levelDialog(w, ui.canvas, "ControlDialog", {620, 340}, "CHOOSE CONTROLS", &box);
     const struct {
         const char* name;
         const char* caption;
         const char* op;
         float x;
-    } choices[] = {{"TiltButton", "TILT", "TiltControl", -210},
+    } choices[] = {{"TiltButton", "TILT", "TiltControl", -200},
                    {"WheelButton", "WHEEL", "SteeringControl", 0},
-                   {"ArrowsButton", "ARROWS", "ButtonControl", 210}};
+                   {"ArrowsButton", "ARROWS", "ButtonControl", 200}};
     for (const auto& c : choices) {
-        Button* b = button(w, box, c.name, {c.x, -20}, {190, 150}, c.caption, kAccent);
+        Button* b = button(w, box, c.name, {c.x, -20}, {180, 150}, c.caption, kAccent);
         b->onClick.add(ctl, c.op);
         b->onClick.add(typing, "StartTyping", Arg(hintText));
     }

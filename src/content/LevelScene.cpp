@@ -73,6 +73,7 @@ void buildStops(World& w, const MapLayout& map, GameObject* buses, const LevelUi
     levels->objectivedialoge = ui.objectiveDialog;
     levels->parkingpos = container;
     levels->cashtext = ui.cashText;
+    connectRouteGuide(ui, map, container);
 }
 
 // Props: a tyre shop sign with turning wheels by the start, and coins turning over the crossings.

@@ -47,8 +47,9 @@ void buildLevelSelection(World& w) {
     auto* opener = w.createObject("LockDialogOpener", canvas)->addComponent<sl::ShowHide>();
     GameObject* locks = rect(w, canvas, "LevelsLock", {0, -20}, {1100, 460});
     for (int n = 1; n <= kLevels; ++n) {
-        Button* b = button(w, locks, ("Lock" + std::to_string(n)).c_str(), slot(n), {170, 120}, "LOCKED",
-                           {0.1f, 0.1f, 0.1f, 0.85f});
+        // Opaque, so the level's own number never shows through the word.
+        Button* b = button(w, locks, ("Lock" + std::to_string(n)).c_str(), slot(n), {170, 120}, "", kDark);
+        label(w, &b->gameObject(), "Text", {0, 0}, {150, 50}, "LOCKED", 30, kGrey);
         b->onClick.add(screen, "LockClicked");
         b->onClick.add(opener, "Show");
         b->gameObject().setActive(false);

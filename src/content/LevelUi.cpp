@@ -1,11 +1,15 @@
 #include "content/LevelUi.h"
 
+#include <algorithm>
 #include <string>
 
 #include "content/FrontendUi.h"
+#include "content/MapLayout.h"
+#include "content/MeshParts.h"
 #include "driving/CameraController.h"
 #include "driving/GameControler.h"
 #include "driving/MapManager.h"
+#include "driving/RouteGuide.h"
 #include "driving/SmoothFollow1.h"
 #include "driving/SoundManager.h"
 #include "driving/SteeringWheel.h"
@@ -35,6 +39,24 @@ constexpr Color kClear{0, 0, 0, 0};
 // Time scale while passengers board with the speed-up button held.
 constexpr float kBoardingSpeedUp = 3.0f;
 
+// A caption-less button showing a vector icon in the dark ink of the captions.
+Button* iconButton(World& w, GameObject* parent, const char* name, Vec2 centre, Vec2 size, const char* icon,
+                   Color colour) {
+    Button* b = button(w, parent, name, centre, size, "", colour);
+    const float side = std::min(size.x, size.y) * 0.7f;
+    panel(w, &b->gameObject(), "Icon", {0, 0}, {side, side}, kDark)->getComponent<Image>()->sprite = icon;
+    return b;
+}
+
+// A pedal: the button drawn as a ribbed plate, its name small across the bottom.
+Button* pedal(World& w, GameObject* parent, const char* name, Vec2 centre, Vec2 size, const std::string& caption,
+              Color colour) {
+    Button* b = button(w, parent, name, centre, size, "", colour);
+    b->gameObject().getComponent<Image>()->sprite = "pedal";
+    label(w, &b->gameObject(), "Text", {0, -size.y * 0.5f + 22}, {size.x - 16, 30}, caption, 22, kDark);
+    return b;
+}
+
 // A button whose press shrinks it and whose release lets it go, both through the controller.
 Button* pressButton(World& w, GameObject* parent, const char* name, Vec2 centre, Vec2 size, const std::string& caption,
                     Color colour, GameControler* ctl, const char* pressOp, const char* releaseOp) {
@@ -49,38 +71,38 @@ void buildDriving(World& w, LevelUi& ui) {
     GameControler* ctl = ui.controller;
     GameObject* controls = ui.controls;
 
-    Button* race = button(w, controls, "Accelerator", {560, -230}, {120, 210}, "GO", kGreen);
+    Button* race = pedal(w, controls, "Accelerator", {575, -140}, {100, 210}, "GO", kGreen);
     race->onPress.add(ctl, "RaceButtonPressed");
     race->onRelease.add(ctl, "RaceButtonReleased");
-    Button* reverse = button(w, controls, "Reverse", {420, -260}, {120, 150}, "REV", kPedal);
+    Button* reverse = pedal(w, controls, "Reverse", {335, -195}, {100, 100}, "REVERSE", kGrey);
     reverse->onPress.add(ctl, "ReverseButtonPressed");
     reverse->onRelease.add(ctl, "ReverseButtonReleased");
 
-    Button* brake = button(w, controls, "Brake", {290, -280}, {120, 110}, "BRAKE", kRed);
+    Button* brake = pedal(w, controls, "Brake", {455, -175}, {120, 140}, "BRAKE", kRed);
     brake->onPress.add(ctl, "BreakButtonPressed");
     brake->onRelease.add(ctl, "BreakButtonReleased");
     ctl->originalBreak = &brake->gameObject();
     // Tilt mode leaves the left thumb free, so its brake sits where the steering would be.
-    Button* fake = button(w, controls, "TiltBrake", {-500, -260}, {160, 130}, "BRAKE", kRed);
+    Button* fake = pedal(w, controls, "TiltBrake", {-500, -175}, {160, 130}, "BRAKE", kRed);
     fake->onPress.add(ctl, "BreakButtonPressed");
     fake->onRelease.add(ctl, "BreakButtonReleased");
     fake->gameObject().setActive(false);
     ctl->fakeBreak = &fake->gameObject();
-    Button* hand = button(w, controls, "HandBrake", {420, -110}, {120, 80}, "HAND", kPedal);
+    Button* hand = button(w, controls, "HandBrake", {455, -55}, {120, 70}, "HAND", kPedal);
     hand->onPress.add(ctl, "BreakButtonPressed");
     hand->onRelease.add(ctl, "BreakButtonReleased");
     ctl->HandBreak = &hand->gameObject();
 
     // Manual gears: a lever that flips between D and R, and a shift button beside it.
-    GameObject* gears = panel(w, controls, "GearSelector", {290, -120}, {120, 170}, kPanel);
-    Button* d = pressButton(w, gears, "Drive", {0, 35}, {90, 80}, "D", kGreen, ctl, "DriveGearPress", "ButtonReleased");
-    Button* r = pressButton(w, gears, "ReverseGear", {0, 35}, {90, 80}, "R", kRed, ctl, "ReverseGearPress",
+    GameObject* gears = panel(w, controls, "GearSelector", {335, -60}, {100, 150}, kPanel);
+    Button* d = pressButton(w, gears, "Drive", {0, 35}, {90, 70}, "D", kGreen, ctl, "DriveGearPress", "ButtonReleased");
+    Button* r = pressButton(w, gears, "ReverseGear", {0, 35}, {90, 70}, "R", kRed, ctl, "ReverseGearPress",
                             "ButtonReleased");
     r->gameObject().setActive(false);
-    Button* toD = pressButton(w, gears, "ShiftToDrive", {0, -45}, {90, 60}, "to D", kGrey, ctl,
+    Button* toD = pressButton(w, gears, "ShiftToDrive", {0, -40}, {90, 60}, "Shift D", kGrey, ctl,
                               "DriveGearActivePress", "ButtonReleased");
     toD->gameObject().setActive(false);
-    Button* toR = pressButton(w, gears, "ShiftToReverse", {0, -45}, {90, 60}, "to R", kGrey, ctl,
+    Button* toR = pressButton(w, gears, "ShiftToReverse", {0, -40}, {90, 60}, "Shift R", kGrey, ctl,
                               "ReverseActivePress", "ButtonReleased");
     ctl->gearDrive = &d->gameObject();
     ctl->gearReverse = &r->gameObject();
@@ -88,16 +110,17 @@ void buildDriving(World& w, LevelUi& ui) {
     ctl->gearReverseActive = &toR->gameObject();
 
     // Steering: the buttons or the wheel, as the control-mode dialog decides; both hidden until then.
-    GameObject* steer = rect(w, controls, "SteerButtons", {-490, -260}, {300, 160});
-    pressButton(w, steer, "Left", {-75, 0}, {140, 140}, "<", kPedal, ctl, "LeftButtonPressed", "LeftButtonReleased");
-    pressButton(w, steer, "Right", {75, 0}, {140, 140}, ">", kPedal, ctl, "RightButtonPressed", "RightButtonReleased");
+    GameObject* steer = rect(w, controls, "SteerButtons", {-490, -175}, {300, 150});
+    bindPress(*iconButton(w, steer, "Left", {-75, 0}, {140, 140}, "icon.left", kGrey), ctl, "LeftButtonPressed",
+              "LeftButtonReleased");
+    bindPress(*iconButton(w, steer, "Right", {75, 0}, {140, 140}, "icon.right", kGrey), ctl, "RightButtonPressed",
+              "RightButtonReleased");
     steer->setActive(false);
     ctl->steercontrols = steer;
 
-    GameObject* wheelObj = panel(w, controls, "SteeringWheel", {-480, -200}, {260, 260}, {0.12f, 0.12f, 0.14f, 0.9f},
+    GameObject* wheelObj = panel(w, controls, "SteeringWheel", {-480, -115}, {250, 250}, {0.2f, 0.21f, 0.24f, 0.95f},
                                  true);
-    panel(w, wheelObj, "Spoke", {0, 0}, {240, 30}, kGrey);
-    panel(w, wheelObj, "Top", {0, 110}, {40, 30}, kAccent);
+    wheelObj->getComponent<Image>()->sprite = "wheel";
     ui.wheel = wheelObj->addComponent<SteeringWheel>();
     ui.wheel->UI_Element = wheelObj->getComponent<Image>();
     wheelObj->setActive(false);
@@ -109,30 +132,31 @@ void buildButtons(World& w, LevelUi& ui, CameraController* camera) {
     GameControler* ctl = ui.controller;
     GameObject* controls = ui.controls;
 
-    pressButton(w, controls, "Horn", {560, -50}, {110, 80}, "HORN", kBlue, ctl, "HornBtnClick", "HornBtnOff");
-    button(w, controls, "Radio", {440, 40}, {110, 70}, "RADIO", kBlue)->onClick.add(ctl, "radiobtn");
-    Button* cam = button(w, controls, "Camera", {560, 45}, {110, 80}, "CAM", kBlue);
+    bindPress(*iconButton(w, controls, "Horn", {575, 55}, {100, 70}, "icon.horn", kBlue), ctl, "HornBtnClick",
+              "HornBtnOff");
+    iconButton(w, controls, "Radio", {335, 55}, {100, 70}, "icon.radio", kBlue)->onClick.add(ctl, "radiobtn");
+    Button* cam = iconButton(w, controls, "Camera", {455, 55}, {100, 70}, "icon.camera", kBlue);
     cam->onClick.add(camera, "CamBtnClick");
     cam->onPress.addSender(camera, "cambtnpressed");
     cam->onRelease.addSender(camera, "cambtnUnpressed");
 
-    auto indicator = [&](const char* name, float x, const char* caption, const char* op) {
-        Button* b = button(w, controls, name, {x, 250}, {90, 70}, caption, kGrey);
+    auto indicator = [&](const char* name, float x, const char* icon, const char* op) {
+        Button* b = iconButton(w, controls, name, {x, 250}, {90, 70}, icon, kGrey);
         b->onClick.addSender(ctl, op);
         GameObject* on = panel(w, &b->gameObject(), "On", {0, -44}, {80, 12}, kHighlight);
         on->setActive(false);
         return on;
     };
-    ctl->leftSignalActiveBtn = indicator("LeftIndicator", -110, "<<", "leftSignal");
-    ctl->parkingSignalActiveBtn = indicator("Hazard", 0, "/!\\", "ParkingSignal");
-    ctl->rightSignalActiveBtn = indicator("RightIndicator", 110, ">>", "rightSignal");
+    ctl->leftSignalActiveBtn = indicator("LeftIndicator", -110, "icon.left", "leftSignal");
+    ctl->parkingSignalActiveBtn = indicator("Hazard", 0, "icon.hazard", "ParkingSignal");
+    ctl->rightSignalActiveBtn = indicator("RightIndicator", 110, "icon.right", "rightSignal");
 }
 
 void buildHud(World& w, LevelUi& ui) {
     GameObject* c = ui.canvas;
     GameControler* ctl = ui.controller;
 
-    Button* pause = button(w, c, "Pause", {-kHalfWidth + 60, kHalfHeight - 50}, {90, 80}, "II", kGrey);
+    Button* pause = iconButton(w, c, "Pause", {-kHalfWidth + 60, kHalfHeight - 50}, {90, 80}, "icon.pause", kGrey);
     pause->onClick.addSender(ctl, "PauseButtonClicked");
 
     GameObject* timeBox = panel(w, c, "TimeBox", {-kHalfWidth + 230, kHalfHeight - 50}, {220, 70}, kDark);
@@ -145,7 +169,7 @@ void buildHud(World& w, LevelUi& ui) {
     label(w, cashBox, "Dollar", {-130, 0}, {40, 50}, "$", 36, kGreen);
 
     // The stop logic shows the bar while it fills and hides it again.
-    GameObject* bar = panel(w, c, "StopBar", {0, kHalfHeight - 110}, {420, 30}, kGreen);
+    GameObject* bar = panel(w, c, "StopBar", {0, 125}, {420, 30}, kGreen);
     label(w, bar, "Text", {0, 0}, {400, 28}, "HOLD THE BAY", 20, kDark);
     ui.parkingBar = bar->getComponent<Image>();
     ui.parkingBar->setFillAmount(0);
@@ -155,38 +179,64 @@ void buildHud(World& w, LevelUi& ui) {
     label(w, ui.turnAround, "Text", {0, 0}, {540, 80}, "WRONG WAY - TURN AROUND", 34);
     ui.turnAround->setActive(false);
 
-    Button* door = button(w, c, "DoorButton", {0, -170}, {300, 100}, "OPEN DOOR", kAccent);
+    Button* door = button(w, c, "DoorButton", {0, -80}, {300, 100}, "", kAccent);
+    panel(w, &door->gameObject(), "Icon", {-100, 0}, {70, 70}, kDark)->getComponent<Image>()->sprite = "icon.door";
+    label(w, &door->gameObject(), "Text", {40, 0}, {190, 70}, "OPEN DOOR", 32, kDark);
     door->onClick.add(ctl, "BusDoor");
     door->gameObject().setActive(false);
     ui.doorButton = &door->gameObject();
     ctl->busdoorbtn = ui.doorButton;
 
-    Button* fast = button(w, c, "SpeedUp", {0, -290}, {240, 80}, "HOLD TO HURRY", kBlue);
+    Button* fast = button(w, c, "SpeedUp", {0, -195}, {260, 80}, "", kBlue);
+    panel(w, &fast->gameObject(), "Icon", {-90, 0}, {56, 56}, kDark)->getComponent<Image>()->sprite = "icon.speedup";
+    label(w, &fast->gameObject(), "Text", {30, 0}, {180, 60}, "HOLD TO HURRY", 24, kDark);
     fast->onPress.add(ctl, "SpeedUpPassenger", Arg(kBoardingSpeedUp));
     fast->onRelease.add(ctl, "SpeedUpReleased", Arg(1.0f));
     fast->gameObject().setActive(false);
     ui.speedUpButton = &fast->gameObject();
 
-    GameObject* dial = panel(w, ui.controls, "Speedometer", {120, -290}, {150, 110}, kDark);
-    GameObject* needle = panel(w, dial, "Needle", {0, 0}, {8, 80}, kRed);
-    // At rest the needle points to the left end of the dial; one degree clockwise per km/h.
-    needle->setLocalEulerAngles({0, 0, 60});
+    GameObject* dial = panel(w, ui.controls, "Speedometer", {-200, -170}, {150, 150}, kDark);
+    dial->getComponent<Image>()->sprite = "dial";
+    // The needle turns one degree clockwise per km/h from its rest at the scale's 0, lower left;
+    // the pivot holds that rest angle, the speedometer turns the needle under it.
+    GameObject* pivot = rect(w, dial, "NeedlePivot", {0, 0}, {150, 150});
+    pivot->setLocalEulerAngles({0, 0, 120});
+    GameObject* needle = panel(w, pivot, "Needle", {0, 0}, {130, 130}, {0.95f, 0.3f, 0.2f, 1});
+    needle->getComponent<Image>()->sprite = "needle";
     ui.needle = needle->getComponent<Image>();
-    ui.speedText = label(w, dial, "Speed", {0, -35}, {140, 36}, "0", 28)->getComponent<Text>();
-    label(w, dial, "Unit", {50, -35}, {50, 30}, "km/h", 16, kGrey);
+    // In the gap at the foot of the scale, where the needle never passes.
+    ui.speedText = label(w, dial, "Speed", {0, -38}, {70, 32}, "0", 28)->getComponent<Text>();
+    label(w, dial, "Unit", {0, -62}, {50, 18}, "km/h", 14, kGrey);
 }
 
 // The corner minimap on its own canvas, the full map's close button on another: the map view
 // hides the level interface and the minimap and shows only the close button.
 void buildMap(World& w, LevelUi& ui, const LevelCameras& cameras) {
     GameObject* mini = canvas(w, "MiniMapCanvas");
-    mini->getComponent<Canvas>()->sortOrder = 1;
-    // Between the cash panel and the camera button, so it covers no control.
+    // Under the level interface, so every dialog covers it and takes the touches meant for it.
+    mini->getComponent<Canvas>()->sortOrder = -1;
+    // Below the cash panel, above the camera button, so it covers no control.
     GameObject* frame = panel(w, mini, "MiniMap", {kHalfWidth - 120, kHalfHeight - 180}, {180, 180}, kDark);
     ui.minimap = frame->addComponent<Minimap>();
 
     GameObject* mapUi = canvas(w, "MapCanvas");
     mapUi->getComponent<Canvas>()->sortOrder = 2;
+    // The full map draws the city again from the map camera's place, with the route over it.
+    const Camera* mapCam = cameras.mapCamera->getComponent<Camera>();
+    // The whole city in the part of the screen above the banner, on a dark ground that hides the
+    // map camera's own picture round it.
+    constexpr float kBannerHeight = 100;
+    GameObject* full = panel(w, mapUi, "FullMap", {0, 0}, {2 * kHalfWidth, 2 * kHalfHeight}, kDark);
+    GameObject* area = rect(w, full, "Map", {0, kBannerHeight / 2}, {2 * kHalfWidth, 2 * kHalfHeight - kBannerHeight});
+    ui.fullMap = area->addComponent<Minimap>();
+    ui.fullMap->fixedCentre = true;
+    ui.fullMap->centre = cameras.mapCamera->position();
+    ui.fullMap->rotateWithTarget = false;
+    ui.fullMap->range = mapCam->orthographicSize;
+    GameObject* legend = panel(w, area, "Legend", {-kHalfWidth + 230, kHalfHeight - 50 - kBannerHeight / 2}, {420, 60},
+                               {0, 0, 0, 0.6f});
+    label(w, legend, "Text", {0, 0}, {400, 50}, "Yellow pin: next stop  -  blue arrow: your bus", 20, kWhite);
+    full->setActive(false);
     Button* close = button(w, mapUi, "CloseMap", {kHalfWidth - 90, kHalfHeight - 50}, {140, 80}, "CLOSE", kRed);
     close->gameObject().setActive(false);
 
@@ -197,9 +247,36 @@ void buildMap(World& w, LevelUi& ui, const LevelCameras& cameras) {
     ui.map->MiniMapCanvas = mini;
     ui.map->CancelBtn = &close->gameObject();
     ui.map->mainCanvas = ui.canvas;
+    ui.map->fullMap = full;
     close->onClick.add(ui.map, "Cancle");
     // Touching the minimap opens the full map.
-    button(w, frame, "OpenMap", {0, 0}, {220, 220}, "", kClear)->onClick.add(ui.map, "zoom");
+    Button* open = button(w, frame, "OpenMap", {0, 0}, {180, 180}, "", kClear);
+    open->onClick.add(ui.map, "zoom");
+    GameObject* badge = panel(w, &open->gameObject(), "MapBadge", {-66, -66}, {44, 44}, {0.05f, 0.06f, 0.08f, 0.85f});
+    panel(w, badge, "Icon", {0, 0}, {34, 34}, kWhite)->getComponent<Image>()->sprite = "icon.map";
+}
+
+// The readout of the next stop under the indicators, the arrow that points to it from the screen
+// edge, and the beacon standing over its bay.
+void buildRouteGuide(World& w, LevelUi& ui) {
+    GameObject* holder = w.createObject("RouteGuide");
+    ui.route = holder->addComponent<RouteGuide>();
+    GameObject* readout = panel(w, ui.canvas, "RoutePanel", {0, 180}, {560, 46}, {0.05f, 0.06f, 0.08f, 0.82f});
+    ui.route->label = label(w, readout, "Text", {0, 0}, {540, 40}, "", 26, kWhite)->getComponent<Text>();
+    ui.route->panel = readout;
+    readout->setActive(false);
+
+    GameObject* arrow = panel(w, ui.canvas, "StopArrow", {0, 0}, {64, 64}, kAccent);
+    arrow->getComponent<Image>()->sprite = "icon.arrow";
+    arrow->setActive(false);
+    ui.route->edgeArrow = arrow;
+
+    // Lit, so it reads by night as well as by day, and tall enough to stand over the roofs.
+    GameObject* beacon = w.createObject("StopBeacon");
+    meshPart(w, beacon, "Column", MeshShape::Cylinder, {0.5f, 36, 0.5f}, {0, 22, 0}, {1, 0.78f, 0.1f, 1}, true);
+    meshPart(w, beacon, "Ring", MeshShape::Cylinder, {3.2f, 0.4f, 3.2f}, {0, 40, 0}, {1, 0.78f, 0.1f, 1}, true);
+    beacon->setActive(false);
+    ui.route->beacon = beacon;
 }
 
 }  // namespace
@@ -266,9 +343,27 @@ LevelUi buildLevelUi(World& w, SoundManager& sound, const LevelCameras& cameras)
     buildDriving(w, ui);
     buildButtons(w, ui, cameras.controller);
     buildHud(w, ui);
+    // Before the dialogs, so they cover its readout.
+    buildRouteGuide(w, ui);
     levelui::buildDialogs(w, ui);
+    ui.route->hintPanel = ui.hintPanel;
+    ui.route->hintText = ui.hintPanel->getComponentInChildren<Text>(true);
     buildMap(w, ui, cameras);
+    ui.route->minimap = ui.minimap;
+    ui.route->fullMap = ui.fullMap;
     return ui;
+}
+
+void connectRouteGuide(const LevelUi& ui, const MapLayout& map, GameObject* stops) {
+    RoadGraph& g = ui.route->graph;
+    for (const MapNode& n : map.nodes) g.nodes.push_back(n.position);
+    // Every road is two-way: a link each way.
+    for (const MapRoad& r : map.roads) {
+        g.links.push_back({r.a, r.b, r.length});
+        g.links.push_back({r.b, r.a, r.length});
+    }
+    g.halfWidth = map.roadWidth * 0.5f;
+    for (GameObject* s : stops->children()) ui.route->stops.push_back(s);
 }
 
 }  // namespace sl

@@ -14,8 +14,10 @@ class CameraController;
 class GameCompleteScript;
 class GameControler;
 class Image;
+class MapLayout;
 class MapManager;
 class Minimap;
+class RouteGuide;
 class SoundManager;
 class SteeringWheel;
 class Text;
@@ -32,13 +34,16 @@ struct LevelUi {
     GameObject* doorButton = nullptr;
     GameObject* speedUpButton = nullptr;
     GameObject* turnAround = nullptr;
+    GameObject* hintPanel = nullptr;
     GameObject* objectiveDialog = nullptr;
     Text* cashText = nullptr;
     SteeringWheel* wheel = nullptr;
     Image* needle = nullptr;
     Text* speedText = nullptr;
     Minimap* minimap = nullptr;
+    Minimap* fullMap = nullptr;
     MapManager* map = nullptr;
+    RouteGuide* route = nullptr;
 };
 
 // The main camera with its follow behaviour, the camera controller and the top-down map camera.
@@ -51,6 +56,8 @@ struct LevelCameras {
 LevelCameras buildLevelCameras(World& w);
 SoundManager* buildLevelSound(World& w);
 LevelUi buildLevelUi(World& w, SoundManager& sound, const LevelCameras& cameras);
+// Hands the route guide the city's roads and the candidate stops under `stops`.
+void connectRouteGuide(const LevelUi& ui, const MapLayout& map, GameObject* stops);
 
 namespace levelui {
 // The dialogs of the level; called by buildLevelUi once the controller exists.

@@ -34,7 +34,9 @@ Button* toggle(World& w, GameObject* parent, const char* name, Vec2 centre, cons
 
 void buildSettings(World& w, GameObject* canvas, sl::MainMenuScipt& menu, sl::SoundManager& sound) {
     GameObject* box = nullptr;
-    GameObject* dlg = dialog(w, canvas, "SettingDialoge", {760, 600}, "SETTINGS", &box);
+    GameObject* dlg = dialog(w, canvas, "SettingDialoge", {760, 580}, "SETTINGS", &box);
+    // Raised so the close button stands clear of the banner along the bottom edge.
+    box->setLocalPosition({0, 60, 0});
     menu.settingDialoge = dlg;
 
     // The panel's controller sits outside the dialog so that the five settings exist from the first
@@ -46,7 +48,7 @@ void buildSettings(World& w, GameObject* canvas, sl::MainMenuScipt& menu, sl::So
     GameObject* panelRoot = rect(w, box, "SettingsPanel", {0, -20}, {720, 480});
     const char* rows[] = {"Sound", "Music", "Tilt sensitivity", "Transmission", "Shadows"};
     for (int i = 0; i < 5; ++i) {
-        const float y = 170 - 85.0f * float(i);
+        const float y = 170 - 80.0f * float(i);
         label(w, panelRoot, rows[i], {-190, y}, {300, 60}, rows[i], 28);
     }
     constexpr float kRight = 150;
@@ -56,11 +58,11 @@ void buildSettings(World& w, GameObject* canvas, sl::MainMenuScipt& menu, sl::So
     toggle(w, panelRoot, "SoundToggle", {kRight, 170}, "ON", "OFF", &on, &off)->onClick.add(settings, "soundNext");
     settings->soundActive = on;
     settings->soundInActive = off;
-    toggle(w, panelRoot, "MusicToggle", {kRight, 85}, "ON", "OFF", &on, &off)->onClick.add(settings, "MusicNext");
+    toggle(w, panelRoot, "MusicToggle", {kRight, 90}, "ON", "OFF", &on, &off)->onClick.add(settings, "MusicNext");
     settings->musicActive = on;
     settings->musicInActive = off;
 
-    GameObject* sliderObj = panel(w, panelRoot, "TiltSlider", {kRight, 0}, {260, 24}, kGrey, true);
+    GameObject* sliderObj = panel(w, panelRoot, "TiltSlider", {kRight, 10}, {260, 24}, kGrey, true);
     auto* slider = sliderObj->addComponent<sl::Slider>();
     slider->setRange(kTiltMin, kTiltMax);
     slider->setValueWithoutNotify(1.0f);
@@ -68,15 +70,15 @@ void buildSettings(World& w, GameObject* canvas, sl::MainMenuScipt& menu, sl::So
     settings->tiltslider = slider;
 
     // The automatic face shows by default, so the manual one is the toggle's "off" face.
-    toggle(w, panelRoot, "TransmissionToggle", {kRight, -85}, "AUTOMATIC", "MANUAL", &on, &off)
+    toggle(w, panelRoot, "TransmissionToggle", {kRight, -70}, "AUTOMATIC", "MANUAL", &on, &off)
         ->onClick.add(settings, "TransmissionControl");
     settings->Automatic = on;
     settings->Manual = off;
-    toggle(w, panelRoot, "ShadowToggle", {kRight, -170}, "ON", "OFF", &on, &off)->onClick.add(settings, "ShadowNext");
+    toggle(w, panelRoot, "ShadowToggle", {kRight, -150}, "ON", "OFF", &on, &off)->onClick.add(settings, "ShadowNext");
     settings->ShadowOn = on;
     settings->ShadowOff = off;
 
-    button(w, box, "CloseButton", {0, -260}, {220, 64}, "CLOSE")->onClick.add(&menu, "SettingClose");
+    button(w, box, "CloseButton", {0, -240}, {220, 64}, "CLOSE")->onClick.add(&menu, "SettingClose");
 }
 
 void buildExitDialog(World& w, GameObject* canvas, sl::MainMenuScipt& menu) {

@@ -2,12 +2,14 @@
 
 #include <string>
 
+#include "driving/CameraLens.h"
 #include "driving/SmoothFollow1.h"
 #include "platform/core/DebugLog.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Reflection.h"
 #include "platform/ui/ButtonScale.h"
 #include "platform/core/World.h"
+#include "platform/ui/Camera.h"
 
 namespace sl {
 
@@ -18,10 +20,23 @@ constexpr size_t kTurningView = 4;
 constexpr size_t kDoorView = 5;
 }  // namespace
 
+namespace {
+constexpr float kPlainFieldOfView = 60;
+
+// The follow camera takes the lens of the position it follows.
+void takeLens(SmoothFollow1& smooth, const GameObject* target) {
+    auto* cam = smooth.gameObject().getComponent<Camera>();
+    if (!cam) return;
+    const auto* lens = target ? target->getComponent<CameraLens>() : nullptr;
+    cam->fieldOfView = lens ? lens->fieldOfView : kPlainFieldOfView;
+}
+}  // namespace
+
 void CameraController::follow(GameObject* t, float distance, float height) {
     smooth->target = t;
     smooth->distance = distance;
     smooth->height = height;
+    takeLens(*smooth, t);
 }
 
 void CameraController::useMountedCamera(bool on) {
@@ -71,6 +86,7 @@ void CameraController::ResetCamPosition() {
     smooth->height = 3;
     useMountedCamera(false);
     smooth->target = campositions->child(size_t(camnum));
+    takeLens(*smooth, smooth->target.get());
 }
 
 void CameraController::SetDoorCam() {

@@ -12,6 +12,7 @@ void MapManager::zoom() {
     MiniMapCanvas->setActive(false);
     mainCanvas->setActive(false);
     world().setTimeScale(0);
+    if (fullMap) fullMap->setActive(true);
     CancelBtn->setActive(true);
 }
 
@@ -22,6 +23,7 @@ void MapManager::Cancle() {
     MainCamera->setActive(true);
     MiniMapCanvas->setActive(true);
     CancelBtn->setActive(false);
+    if (fullMap) fullMap->setActive(false);
     mainCanvas->setActive(true);
 }
 
@@ -37,4 +39,5 @@ SL_REGISTER_CLASS(MapManager) {
     c.field("MiniMapCanvas", &MapManager::MiniMapCanvas);
     c.field("CancelBtn", &MapManager::CancelBtn);
     c.field("mainCanvas", &MapManager::mainCanvas);
+    c.field("fullMap", &MapManager::fullMap).optional();
 }

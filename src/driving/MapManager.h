@@ -17,6 +17,8 @@ public:
     ObjRef CancelBtn;
     // The in-level interface.
     ObjRef mainCanvas;
+    // The full map's own interface (the route, the stop and the bus over the map), shown with it.
+    ObjRef fullMap;
 
     void zoom();
     void Cancle();

@@ -52,7 +52,8 @@ float AudioChannel::playbackTime() const {
 bool AudioChannel::renderVoice(Voice& v, float* out, int frames, double step, float gain, bool wrap) {
     const AudioClip& clip = *v.clip;
     const double n = double(clip.sampleCount());
-    if (!out) {
+    // A clip still being made on a worker keeps time in silence rather than stall the frame.
+    if (!out || clip.comingSoon()) {
         v.position += step * frames;
         if (v.position < n) return true;
         if (!wrap) return false;

@@ -1,6 +1,8 @@
 #pragma once
-// The world's clips by name. The built-in sounds are synthesised the first time they are asked
-// for and kept; the scene content may add its own under other names (or replace a built-in).
+// The world's clips by name. The built-in sounds are handed out as recipes: asking for one costs
+// nothing, its samples are composed the first time they are played into a buffer somebody hears
+// (or, with a device open, ahead of time on a worker). The scene content may add its own clips
+// under other names (or replace a built-in).
 
 #include <functional>
 #include <map>
@@ -36,6 +38,11 @@ public:
     void add(ClipRef clip);
     bool has(std::string_view name) const;
     std::vector<std::string> names() const;
+
+    // Composes every built-in sound on a worker thread, music first, once per process. Until a
+    // clip is done the mixer plays it as silence, so no frame waits for a sound. For runs with
+    // an audio device; without one nothing needs composing at all.
+    void prepareInBackground();
 
 private:
     std::map<std::string, std::function<ClipRef()>, std::less<>> makers_;

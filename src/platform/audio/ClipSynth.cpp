@@ -161,22 +161,33 @@ void snare(Track& t, double start, float amp, Noise& rng) {
 
 void hat(Track& t, double start, float amp, Noise& rng) { noiseBurst(t, start, 0.06, amp, 0.012f, 0.3f, true, rng); }
 
-ClipRef finish(const char* name, Track& t, float peak) {
+std::vector<float> normalised(Track& t, float peak) {
     float p = 0;
     for (float v : t.s) p = std::max(p, std::abs(v));
     if (p > 0)
         for (float& v : t.s) v *= peak / p;
-    return AudioClip::make(name, std::move(t.s));
+    return std::move(t.s);
+}
+
+// A clip of `seconds`, composed into a track the first time its samples are wanted and then
+// normalised to `peak`. The length is known without composing anything.
+ClipRef composed(const char* name, double seconds, bool loops, float peak, void (*compose)(Track&)) {
+    return AudioClip::fromRecipe(name, size_t(std::lround(seconds * kRate)), [=] {
+        Track t(seconds, loops);
+        compose(t);
+        return normalised(t, peak);
+    });
 }
 
 // One bar of chord tones, as MIDI notes: root first.
 using Chord = std::vector<int>;
 
-ClipRef popStation() {
+constexpr double kPopStationBeat = 0.5;
+
+void composePopStation(Track& t) {
     // 120 bpm in C major, I-V-vi-IV: pumping square bass, bright lead, a straight beat.
-    const double beat = 0.5;
+    const double beat = kPopStationBeat;
     const std::vector<Chord> chords = {{48, 52, 55}, {43, 47, 50}, {45, 48, 52}, {41, 45, 48}};
-    Track t(beat * 16, true);
     Noise rng(11);
     for (size_t bar = 0; bar < chords.size(); ++bar) {
         const double b0 = double(bar) * 4 * beat;
@@ -194,14 +205,16 @@ ClipRef popStation() {
     const int melody[16] = {72, 74, 76, 79, 79, 76, 74, 71, 72, 76, 81, 79, 77, 76, 74, 72};
     for (int i = 0; i < 16; ++i)
         playNote(t, {i * beat, beat * 0.8, midiHz(melody[i]), 0.18f, Wave::Triangle, 0.01f, 0.1f, 0.6f, 0.004f});
-    return finish("radio1", t, 0.8f);
 }
 
-ClipRef loungeStation() {
+ClipRef popStation() { return composed("radio1", kPopStationBeat * 16, true, 0.8f, &composePopStation); }
+
+constexpr double kLoungeStationBeat = 60.0 / 96.0;
+
+void composeLoungeStation(Track& t) {
     // 96 bpm in A minor, Am7-Dm7-G7-Cmaj7: soft pads, plucked arpeggios, walking bass.
-    const double beat = 60.0 / 96.0;
+    const double beat = kLoungeStationBeat;
     const std::vector<Chord> chords = {{57, 60, 64, 67}, {50, 53, 57, 60}, {55, 59, 62, 65}, {48, 52, 55, 59}};
-    Track t(beat * 16, true);
     Noise rng(23);
     for (size_t bar = 0; bar < chords.size(); ++bar) {
         const double b0 = double(bar) * 4 * beat;
@@ -217,14 +230,16 @@ ClipRef loungeStation() {
             if (e % 2) hat(t, at, 0.04f, rng);
         }
     }
-    return finish("radio2", t, 0.75f);
 }
 
-ClipRef folkStation() {
+ClipRef loungeStation() { return composed("radio2", kLoungeStationBeat * 16, true, 0.75f, &composeLoungeStation); }
+
+constexpr double kFolkStationBeat = 60.0 / 132.0;
+
+void composeFolkStation(Track& t) {
     // 132 bpm in G major: boom-chick strums on a plucked guitar and a fiddle line with vibrato.
-    const double beat = 60.0 / 132.0;
+    const double beat = kFolkStationBeat;
     const std::vector<Chord> chords = {{43, 47, 50, 55}, {48, 52, 55, 60}, {50, 54, 57, 62}, {43, 47, 50, 55}};
-    Track t(beat * 16, true);
     Noise rng(37);
     for (size_t bar = 0; bar < chords.size(); ++bar) {
         const double b0 = double(bar) * 4 * beat;
@@ -241,63 +256,66 @@ ClipRef folkStation() {
     const int fiddle[8] = {74, 71, 72, 76, 74, 78, 79, 74};
     for (int i = 0; i < 8; ++i)
         playNote(t, {i * 2 * beat, beat * 1.7, midiHz(fiddle[i]), 0.12f, Wave::Saw, 0.06f, 0.15f, 0, 0.006f, 0.2f});
-    return finish("radio3", t, 0.8f);
 }
+
+ClipRef folkStation() { return composed("radio3", kFolkStationBeat * 16, true, 0.8f, &composeFolkStation); }
+
+constexpr double kMusicBeat = 60.0 / 72.0;
 
 }  // namespace
 
 ClipRef ClipSynth::buttonClick() {
-    Track t(0.05, false);
-    Noise rng(3);
-    playNote(t, {0, 0.0, 1800, 0.6f, Wave::Sine, 0.0005f, 0.03f, 0.006f});
-    noiseBurst(t, 0, 0.02, 0.4f, 0.003f, 0.6f, true, rng);
-    return finish("buttonclick", t, 0.7f);
+    return composed("buttonclick", 0.05, false, 0.7f, [](Track& t) {
+        Noise rng(3);
+        playNote(t, {0, 0.0, 1800, 0.6f, Wave::Sine, 0.0005f, 0.03f, 0.006f});
+        noiseBurst(t, 0, 0.02, 0.4f, 0.003f, 0.6f, true, rng);
+    });
 }
 
 ClipRef ClipSynth::horn() {
-    // Two reeds a major third apart, slightly overdriven like an air horn's diaphragm.
-    Track t(2.5, false);
-    for (float hz : {311.0f, 392.0f})
-        playNote(t, {0, 2.38, hz, 0.4f, Wave::Saw, 0.02f, 0.1f, 0, 0.002f, 0.35f});
-    for (float& v : t.s) v = std::tanh(2.2f * v);
-    return finish("horn", t, 0.8f);
+    return composed("horn", 2.5, false, 0.8f, [](Track& t) {
+        // Two reeds a major third apart, slightly overdriven like an air horn's diaphragm.
+        for (float hz : {311.0f, 392.0f})
+            playNote(t, {0, 2.38, hz, 0.4f, Wave::Saw, 0.02f, 0.1f, 0, 0.002f, 0.35f});
+        for (float& v : t.s) v = std::tanh(2.2f * v);
+    });
 }
 
 ClipRef ClipSynth::indicatorTick() {
-    Track t(0.06, false);
-    Noise rng(5);
-    noiseBurst(t, 0, 0.03, 0.5f, 0.004f, 0.4f, true, rng);
-    playNote(t, {0, 0.0, 950, 0.5f, Wave::Triangle, 0.0005f, 0.04f, 0.008f});
-    playNote(t, {0.018, 0.0, 1400, 0.25f, Wave::Sine, 0.0005f, 0.02f, 0.004f});
-    return finish("blink", t, 0.6f);
+    return composed("blink", 0.06, false, 0.6f, [](Track& t) {
+        Noise rng(5);
+        noiseBurst(t, 0, 0.03, 0.5f, 0.004f, 0.4f, true, rng);
+        playNote(t, {0, 0.0, 950, 0.5f, Wave::Triangle, 0.0005f, 0.04f, 0.008f});
+        playNote(t, {0.018, 0.0, 1400, 0.25f, Wave::Sine, 0.0005f, 0.02f, 0.004f});
+    });
 }
 
 ClipRef ClipSynth::doorClose() {
-    Track t(0.7, false);
-    Noise rng(7);
-    // The leaf hits the frame: a low body thump falling in pitch, padded by dull noise...
-    double phase = 0;
-    for (size_t i = 0, n = Track::at(0.6); i < n; ++i) {
-        const double time = double(i) / kRate;
-        phase += (45.0 + 40.0 * std::exp(-time / 0.05)) / kRate;
-        t.add(i, float(0.8 * std::exp(-time / 0.11) * std::sin(kTwoPi * phase)));
-    }
-    noiseBurst(t, 0, 0.25, 0.5f, 0.04f, 0.05f, false, rng);
-    // ...then the latch catches.
-    playNote(t, {0.06, 0.0, 2300, 0.25f, Wave::Square, 0.0005f, 0.03f, 0.008f});
-    noiseBurst(t, 0.06, 0.03, 0.2f, 0.006f, 0.5f, true, rng);
-    return finish("door", t, 0.85f);
+    return composed("door", 0.7, false, 0.85f, [](Track& t) {
+        Noise rng(7);
+        // The leaf hits the frame: a low body thump falling in pitch, padded by dull noise...
+        double phase = 0;
+        for (size_t i = 0, n = Track::at(0.6); i < n; ++i) {
+            const double time = double(i) / kRate;
+            phase += (45.0 + 40.0 * std::exp(-time / 0.05)) / kRate;
+            t.add(i, float(0.8 * std::exp(-time / 0.11) * std::sin(kTwoPi * phase)));
+        }
+        noiseBurst(t, 0, 0.25, 0.5f, 0.04f, 0.05f, false, rng);
+        // ...then the latch catches.
+        playNote(t, {0.06, 0.0, 2300, 0.25f, Wave::Square, 0.0005f, 0.03f, 0.008f});
+        noiseBurst(t, 0.06, 0.03, 0.2f, 0.006f, 0.5f, true, rng);
+    });
 }
 
 ClipRef ClipSynth::doorOpen() {
-    Track t(1.5, false);
-    Noise rng(9);
-    // The valve opens with a sharp burst, the rams hiss while they push, the leaves stop softly.
-    noiseBurst(t, 0, 0.15, 0.6f, 0.05f, 0.7f, true, rng, 0.004f);
-    noiseBurst(t, 0.02, 1.2, 0.35f, 0.5f, 0.35f, true, rng, 0.05f);
-    playNote(t, {1.1, 0.0, 70, 0.4f, Wave::Sine, 0.002f, 0.25f, 0.08f});
-    noiseBurst(t, 1.1, 0.12, 0.2f, 0.03f, 0.08f, false, rng);
-    return finish("dooropen", t, 0.75f);
+    return composed("dooropen", 1.5, false, 0.75f, [](Track& t) {
+        Noise rng(9);
+        // The valve opens with a sharp burst, the rams hiss while they push, the leaves stop softly.
+        noiseBurst(t, 0, 0.15, 0.6f, 0.05f, 0.7f, true, rng, 0.004f);
+        noiseBurst(t, 0.02, 1.2, 0.35f, 0.5f, 0.35f, true, rng, 0.05f);
+        playNote(t, {1.1, 0.0, 70, 0.4f, Wave::Sine, 0.002f, 0.25f, 0.08f});
+        noiseBurst(t, 1.1, 0.12, 0.2f, 0.03f, 0.08f, false, rng);
+    });
 }
 
 ClipRef ClipSynth::radioStation(int index) {
@@ -310,41 +328,41 @@ ClipRef ClipSynth::radioStation(int index) {
 }
 
 ClipRef ClipSynth::backgroundMusic() {
-    // 72 bpm, slow pads under a bell melody: calm enough to sit behind menus for a long time.
-    const double beat = 60.0 / 72.0;
-    const std::vector<Chord> chords = {{53, 57, 60, 64}, {55, 59, 62, 67}, {52, 55, 59, 64}, {57, 60, 64, 69}};
-    Track t(beat * 16, true);
-    for (size_t bar = 0; bar < chords.size(); ++bar) {
-        const double b0 = double(bar) * 4 * beat;
-        for (int n : chords[bar]) {
-            playNote(t, {b0, beat * 3.6, midiHz(n), 0.06f, Wave::Triangle, 0.8f, 1.2f});
-            playNote(t, {b0, beat * 3.6, midiHz(n) * 1.003f, 0.03f, Wave::Saw, 0.8f, 1.2f, 0, 0, 0.05f});
+    return composed("music", kMusicBeat * 16, true, 0.6f, [](Track& t) {
+        // 72 bpm, slow pads under a bell melody: calm enough to sit behind menus for a long time.
+        const double beat = kMusicBeat;
+        const std::vector<Chord> chords = {{53, 57, 60, 64}, {55, 59, 62, 67}, {52, 55, 59, 64}, {57, 60, 64, 69}};
+        for (size_t bar = 0; bar < chords.size(); ++bar) {
+            const double b0 = double(bar) * 4 * beat;
+            for (int n : chords[bar]) {
+                playNote(t, {b0, beat * 3.6, midiHz(n), 0.06f, Wave::Triangle, 0.8f, 1.2f});
+                playNote(t, {b0, beat * 3.6, midiHz(n) * 1.003f, 0.03f, Wave::Saw, 0.8f, 1.2f, 0, 0, 0.05f});
+            }
+            playNote(t, {b0, beat * 3.8, midiHz(chords[bar][0] - 12), 0.15f, Wave::Sine, 0.2f, 0.8f});
         }
-        playNote(t, {b0, beat * 3.8, midiHz(chords[bar][0] - 12), 0.15f, Wave::Sine, 0.2f, 0.8f});
-    }
-    const int bells[8] = {76, 72, 74, 79, 76, 71, 72, 69};
-    for (int i = 0; i < 8; ++i) {
-        const double at = i * 2 * beat;
-        const float hz = midiHz(bells[i]);
-        playNote(t, {at, 0.0, hz, 0.14f, Wave::Sine, 0.003f, 1.5f, 0.5f});
-        playNote(t, {at, 0.0, hz * 2.76f, 0.04f, Wave::Sine, 0.003f, 0.6f, 0.15f});
-    }
-    return finish("music", t, 0.6f);
+        const int bells[8] = {76, 72, 74, 79, 76, 71, 72, 69};
+        for (int i = 0; i < 8; ++i) {
+            const double at = i * 2 * beat;
+            const float hz = midiHz(bells[i]);
+            playNote(t, {at, 0.0, hz, 0.14f, Wave::Sine, 0.003f, 1.5f, 0.5f});
+            playNote(t, {at, 0.0, hz * 2.76f, 0.04f, Wave::Sine, 0.003f, 0.6f, 0.15f});
+        }
+    });
 }
 
 ClipRef ClipSynth::engineHum() {
-    // Every partial is a whole number of hertz, so exactly one second is a perfect loop. The
-    // odd firing harmonics carry the diesel growl; the 15 Hz pulse is the cylinders.
-    Track t(1.0, true);
-    const int base = 45;
-    for (size_t i = 0; i < t.s.size(); ++i) {
-        const double time = double(i) / kRate;
-        double v = 0;
-        for (int k = 1; k <= 12; ++k) v += (k % 2 ? 1.0 : 0.5) / k * std::sin(kTwoPi * base * k * time + k * 0.7);
-        const double pulse = 1.0 + 0.3 * std::sin(kTwoPi * 15 * time);
-        t.s[i] = float(v * pulse);
-    }
-    return finish("engine", t, 0.7f);
+    return composed("engine", 1.0, true, 0.7f, [](Track& t) {
+        // Every partial is a whole number of hertz, so exactly one second is a perfect loop. The
+        // odd firing harmonics carry the diesel growl; the 15 Hz pulse is the cylinders.
+        const int base = 45;
+        for (size_t i = 0; i < t.s.size(); ++i) {
+            const double time = double(i) / kRate;
+            double v = 0;
+            for (int k = 1; k <= 12; ++k) v += (k % 2 ? 1.0 : 0.5) / k * std::sin(kTwoPi * base * k * time + k * 0.7);
+            const double pulse = 1.0 + 0.3 * std::sin(kTwoPi * 15 * time);
+            t.s[i] = float(v * pulse);
+        }
+    });
 }
 
 }  // namespace sl

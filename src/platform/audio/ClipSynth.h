@@ -1,6 +1,8 @@
 #pragma once
-// The game's sounds, made by code at start-up rather than shipped as recordings. Every clip is
-// deterministic (fixed noise seeds), mono at the mixer's rate and normalised below full scale.
+// The game's sounds, made by code rather than shipped as recordings. Each clip comes back at once
+// with its length; its samples are composed the first time they are wanted (see AudioClip). Every
+// clip is deterministic (fixed noise seeds), mono at the mixer's rate and normalised below full
+// scale.
 // Clips meant to loop (radio stations, music, engine) let their note tails wrap round to the
 // start, so the loop point has no gap or click.
 

@@ -1,10 +1,17 @@
 #include "platform/core/Component.h"
 
+#include <atomic>
+
 #include "platform/core/GameObject.h"
 #include "platform/core/Reflection.h"
 #include "platform/core/World.h"
 
 namespace sl {
+
+uint32_t detail::newKindIndex() {
+    static std::atomic<uint32_t> next{1};
+    return next++;
+}
 
 Component::~Component() { *life_ = false; }
 

@@ -22,10 +22,13 @@
 // Routines stop when the object becomes inactive; delayed calls do not (they end with the
 // component or by cancelInvoke).
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <vector>
 
 #include "platform/core/Contact.h"
 #include "platform/core/Handle.h"
@@ -37,6 +40,24 @@ class GameObject;
 class World;
 struct ClassInfo;
 struct Time;
+
+namespace detail {
+// What the world knows of a component class from its type, worked out once when the first
+// component of the class is added: a dense number that lets type checks skip dynamic_cast, and
+// which of the frame callbacks the class overrides, so that each frame loop visits only the
+// components that have something to do in it.
+enum CallbackBit : uint8_t { kOnFrame = 1, kOnPhysicsStep = 2, kOnLateFrame = 4 };
+struct ComponentKind {
+    uint32_t index = 0;  // 0: not known (a component not added through addComponent)
+    uint8_t callbacks = kOnFrame | kOnPhysicsStep | kOnLateFrame;
+};
+uint32_t newKindIndex();
+template <class T>
+const ComponentKind& kindOf();
+}  // namespace detail
+
+template <class T>
+T* componentAs(Component* c);
 
 class Component {
 public:
@@ -93,10 +114,13 @@ public:
 private:
     friend class GameObject;
     friend class World;
+    template <class T>
+    friend T* componentAs(Component* c);
 
     GameObject* go_ = nullptr;
     World* world_ = nullptr;
     const ClassInfo* info_ = nullptr;
+    const detail::ComponentKind* kind_ = nullptr;
     LifeToken life_ = std::make_shared<bool>(true);
     bool enabled_ = true;
     bool created_ = false;
@@ -105,5 +129,39 @@ private:
     bool startQueued_ = false;
     bool dying_ = false;
 };
+
+namespace detail {
+template <class T>
+const ComponentKind& kindOf() {
+    // A class that does not override a callback names Component's own member through itself.
+    using Plain = void (Component::*)();
+    static const ComponentKind kind{
+        newKindIndex(),
+        uint8_t((std::is_same_v<decltype(&T::onFrame), Plain> ? 0 : kOnFrame) |
+                (std::is_same_v<decltype(&T::onPhysicsStep), Plain> ? 0 : kOnPhysicsStep) |
+                (std::is_same_v<decltype(&T::onLateFrame), Plain> ? 0 : kOnLateFrame))};
+    return kind;
+}
+}  // namespace detail
+
+// The component as a T, or null: what dynamic_cast answers, but asked once per class and kept.
+template <class T>
+T* componentAs(Component* c) {
+    if constexpr (std::is_same_v<T, Component>) {
+        return c;
+    } else if constexpr (!std::is_base_of_v<Component, T>) {
+        return dynamic_cast<T*>(c);
+    } else {
+        if (!c) return nullptr;
+        const uint32_t k = c->kind_ ? c->kind_->index : 0;
+        if (k == 0) return dynamic_cast<T*>(c);
+        // Per asked-for type and thread: 0 not yet asked, 1 is a T, -1 is not.
+        thread_local std::vector<int8_t> known;
+        if (k >= known.size()) known.resize(k + 1, 0);
+        int8_t& is = known[k];
+        if (is == 0) is = dynamic_cast<T*>(c) ? 1 : -1;
+        return is > 0 ? static_cast<T*>(c) : nullptr;
+    }
+}
 
 }  // namespace sl

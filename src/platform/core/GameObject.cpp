@@ -8,7 +8,7 @@
 namespace sl {
 
 GameObject::GameObject(World& w, uint64_t id, std::string name)
-    : world_(&w), id_(id), name_(std::move(name)) {}
+    : world_(&w), id_(id), name_(std::move(name)), moved_(w.transformEpoch_) {}
 
 GameObject::~GameObject() = default;
 
@@ -36,7 +36,30 @@ void GameObject::refreshHierarchyActive(bool parentActive) {
         if (c->parent_ == this) c->refreshHierarchyActive(activeInHierarchy_);
 }
 
-void GameObject::markChanged() { ++version_; }
+void GameObject::markChanged() {
+    ++version_;
+    stampMoved(world_->transformEpoch_);
+    forgetWorldPlacement();
+}
+
+void GameObject::noteCached() const {
+    for (const GameObject* o = this; o && !o->cachedBelow_; o = o->parent_) o->cachedBelow_ = true;
+}
+
+void GameObject::forgetWorldPlacement() {
+    if (!cachedBelow_) return;
+    cachedBelow_ = posCached_ = rotCached_ = false;
+    for (GameObject* c : children_) c->forgetWorldPlacement();
+}
+
+// Every stamp below an object is at least the object's own, so a subtree already stamped in
+// this epoch is stamped throughout and the walk stops there: moving an object many times
+// between two reads costs one walk of its subtree.
+void GameObject::stampMoved(uint64_t epoch) {
+    if (moved_ == epoch) return;
+    moved_ = epoch;
+    for (GameObject* c : children_) c->stampMoved(epoch);
+}
 
 void GameObject::setLocalPosition(Vec3 p) {
     localPos_ = p;
@@ -63,9 +86,25 @@ Vec3 GameObject::inverseTransformPoint(Vec3 world) const {
     return {safeDiv(p.x, localScale_.x), safeDiv(p.y, localScale_.y), safeDiv(p.z, localScale_.z)};
 }
 
-Vec3 GameObject::position() const { return parent_ ? parent_->transformPoint(localPos_) : localPos_; }
+Vec3 GameObject::position() const {
+    if (!parent_) return localPos_;
+    if (!posCached_) {
+        worldPos_ = parent_->transformPoint(localPos_);
+        posCached_ = true;
+        noteCached();
+    }
+    return worldPos_;
+}
 
-Quat GameObject::rotation() const { return parent_ ? parent_->rotation() * localRot_ : localRot_; }
+Quat GameObject::rotation() const {
+    if (!parent_) return localRot_;
+    if (!rotCached_) {
+        worldRot_ = parent_->rotation() * localRot_;
+        rotCached_ = true;
+        noteCached();
+    }
+    return worldRot_;
+}
 
 Vec3 GameObject::lossyScale() const {
     return parent_ ? scaleBy(parent_->lossyScale(), localScale_) : localScale_;
@@ -156,8 +195,9 @@ void GameObject::setParent(GameObject* p, bool keepWorldPlacement) {
     refreshHierarchyActive(p ? p->activeInHierarchy_ : true);
 }
 
-void GameObject::attach(std::unique_ptr<Component> c, std::type_index type) {
+void GameObject::attach(std::unique_ptr<Component> c, std::type_index type, const detail::ComponentKind& kind) {
     Component* raw = c.get();
+    raw->kind_ = &kind;
     raw->go_ = this;
     raw->world_ = world_;
     raw->info_ = Reflection::find(type);

@@ -67,6 +67,10 @@ public:
     void lookAt(Vec3 target, Vec3 up = Vec3::up());
     // Bumped whenever this object's transform is set by code; physics uses it to spot teleports.
     uint32_t transformVersion() const { return version_; }
+    // The world's transform epoch (World::closeTransformEpoch) when this object last moved in
+    // the world: its own transform was set, an ancestor's was, or it was re-parented. A reader
+    // that last looked when the epoch closed at E has nothing new to see here while this is <= E.
+    uint64_t movedStamp() const { return moved_; }
 
     // Hierarchy.
     GameObject* parent() const { return parent_; }
@@ -90,20 +94,20 @@ public:
     T* addComponent(A&&... args) {
         auto c = std::make_unique<T>(std::forward<A>(args)...);
         T* raw = c.get();
-        attach(std::move(c), typeid(T));
+        attach(std::move(c), typeid(T), detail::kindOf<T>());
         return raw;
     }
     template <class T>
     T* getComponent() const {
         for (auto& c : comps_)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !t->dying_) return t;
+            if (auto* t = componentAs<T>(c.get()); t && !t->dying_) return t;
         return nullptr;
     }
     template <class T>
     std::vector<T*> getComponents() const {
         std::vector<T*> out;
         for (auto& c : comps_)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !t->dying_) out.push_back(t);
+            if (auto* t = componentAs<T>(c.get()); t && !t->dying_) out.push_back(t);
         return out;
     }
     // Searches this object and its descendants, depth first.
@@ -119,7 +123,7 @@ public:
     void getComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const {
         if (!includeInactive && !activeInHierarchy_) return;
         for (auto& c : comps_)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !t->dying_) out.push_back(t);
+            if (auto* t = componentAs<T>(c.get()); t && !t->dying_) out.push_back(t);
         for (auto* ch : children_) ch->getComponentsInChildren<T>(out, includeInactive);
     }
     template <class T>
@@ -136,8 +140,11 @@ public:
 private:
     friend class World;
     GameObject(World& w, uint64_t id, std::string name);
-    void attach(std::unique_ptr<Component> c, std::type_index type);
+    void attach(std::unique_ptr<Component> c, std::type_index type, const detail::ComponentKind& kind);
     void markChanged();
+    void stampMoved(uint64_t epoch);
+    void noteCached() const;
+    void forgetWorldPlacement();
     void refreshHierarchyActive(bool parentActive);
 
     World* world_;
@@ -153,6 +160,15 @@ private:
     Quat localRot_;
     Vec3 localScale_ = Vec3::one();
     uint32_t version_ = 0;
+    uint64_t moved_ = 0;
+    // The world position and rotation as last worked out, until this object or an ancestor moves.
+    // `cachedBelow_` is set on every ancestor of an object holding a cached value, so forgetting
+    // walks only where something is held.
+    mutable Vec3 worldPos_;
+    mutable Quat worldRot_;
+    mutable bool posCached_ = false;
+    mutable bool rotCached_ = false;
+    mutable bool cachedBelow_ = false;
     GameObject* parent_ = nullptr;
     std::vector<GameObject*> children_;
     std::vector<std::unique_ptr<Component>> comps_;

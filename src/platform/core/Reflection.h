@@ -4,12 +4,12 @@
 // through it.
 //
 // In a class's .cpp:
-//   SL_REGISTER_CLASS(MainMenuScipt) {
-//       c.op("PlayClicked", &MainMenuScipt::PlayClicked);
-//       c.field("exitDialog", &MainMenuScipt::exitDialog);
+//   SL_REGISTER_CLASS(StartScreen) {
+//       c.op("PlayClicked", &StartScreen::PlayClicked);
+//       c.field("exitDialog", &StartScreen::exitDialog);
 //   }
 // Static process-wide values:
-//   SL_REGISTER_STATICS(Constants) { c.staticField("LevelOver", &Constants::LevelOver); }
+//   SL_REGISTER_STATICS(GameValues) { c.staticField("LevelOver", &GameValues::LevelOver); }
 
 #include <cstdio>
 #include <functional>

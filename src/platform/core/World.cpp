@@ -140,6 +140,10 @@ GameObject* World::instantiate(std::string_view templateName, GameObject* parent
 
 void World::registerComponent(Component* c) {
     comps_.push_back(c);
+    const uint8_t callbacks = c->kind_ ? c->kind_->callbacks : detail::ComponentKind{}.callbacks;
+    if (callbacks & detail::kOnFrame) frameComps_.push_back(c);
+    if (callbacks & detail::kOnPhysicsStep) physicsStepComps_.push_back(c);
+    if (callbacks & detail::kOnLateFrame) lateFrameComps_.push_back(c);
     ++compsVersion_;
 }
 
@@ -389,6 +393,9 @@ void World::flushDestroyed() {
     if (!any) return;
     auto dead = [](const Component* c) { return !*c->life_; };
     std::erase_if(comps_, dead);
+    std::erase_if(frameComps_, dead);
+    std::erase_if(physicsStepComps_, dead);
+    std::erase_if(lateFrameComps_, dead);
     ++compsVersion_;
     std::erase_if(pendingStart_, [&](Component* c) { return c && dead(c); });
     for (auto& e : routines_)
@@ -448,6 +455,16 @@ void World::setFocus(bool focused) {
 //   7. rendering                                                       systems' onRender
 //   8. destroyed objects go; a scene load asked for during the frame takes effect
 //                                                                      systems' onFrameEnd
+void World::callEach(const std::vector<Component*>& list, void (Component::*callback)()) {
+    // Index loop over the size at the start: calls may add components (never remove them; that
+    // waits for the end of the frame).
+    const size_t n = list.size();
+    for (size_t i = 0; i < n; ++i) {
+        Component* c = list[i];
+        if (c->live_ && c->started_) (c->*callback)();
+    }
+}
+
 void World::runFrame(double realDelta) {
     ++time_.frameCount;
     time_.unscaledDeltaTime = float(realDelta);
@@ -465,35 +482,16 @@ void World::runFrame(double realDelta) {
         fixedAccumulator_ -= Time::kFixedStep;
         time_.fixedTime += Time::kFixedStep;
         time_.inFixedStep = true;
-        const size_t n = comps_.size();
-        for (size_t i = 0; i < n; ++i) {
-            Component* c = comps_[i];
-            if (c->live_ && c->started_) c->onPhysicsStep();
-        }
+        callEach(physicsStepComps_, &Component::onPhysicsStep);
         for (WorldSystem* s : std::vector<WorldSystem*>(systems_)) s->onFixedStep(*this, Time::kFixedStep);
         time_.inFixedStep = false;
     }
 
     runStarts();
-
-    {
-        const size_t n = comps_.size();
-        for (size_t i = 0; i < n; ++i) {
-            Component* c = comps_[i];
-            if (c->live_ && c->started_) c->onFrame();
-        }
-    }
-
+    callEach(frameComps_, &Component::onFrame);
     runRoutines();
     runDelayedCalls();
-
-    {
-        const size_t n = comps_.size();
-        for (size_t i = 0; i < n; ++i) {
-            Component* c = comps_[i];
-            if (c->live_ && c->started_) c->onLateFrame();
-        }
-    }
+    callEach(lateFrameComps_, &Component::onLateFrame);
 
     for (WorldSystem* s : std::vector<WorldSystem*>(systems_)) s->onRender(*this);
 

@@ -80,6 +80,11 @@ public:
     }
     const std::vector<Component*>& allComponents() const { return comps_; }
 
+    // ---- what moved: transform changes are stamped with the open epoch (GameObject::movedStamp).
+    // A reader closes the epoch and keeps the value it got; objects stamped above the value it
+    // kept the time before moved in between.
+    uint64_t closeTransformEpoch() { return transformEpoch_++; }
+
     // ---- building: lifecycle calls wait until the whole batch exists
     void beginBuild();
     void endBuild();
@@ -158,6 +163,9 @@ private:
     };
 
     void registerComponent(Component* c);
+    // One frame callback of every started, live component on `list`, in creation order. Those
+    // added by a call are not visited in this pass.
+    void callEach(const std::vector<Component*>& list, void (Component::*callback)());
 
     struct TypedEntry {
         Component* component;
@@ -169,7 +177,7 @@ private:
     };
     template <class T>
     static void* castTo(Component* c) {
-        return dynamic_cast<T*>(c);
+        return componentAs<T>(c);
     }
     const std::vector<TypedEntry>& typed(std::type_index type, void* (*cast)(Component*)) const;
     void awaken(GameObject& o);
@@ -188,6 +196,7 @@ private:
     Random random_;
     bool focused_ = true;
     uint64_t nextId_ = 1;
+    uint64_t transformEpoch_ = 1;
     int building_ = 0;
     size_t buildStart_ = 0;
     int scene_ = -1;
@@ -198,6 +207,10 @@ private:
     std::vector<std::unique_ptr<GameObject>> objects_;  // creation order
     std::vector<GameObject*> roots_;
     std::vector<Component*> comps_;  // creation order
+    // The components whose class overrides each frame callback: subsets of comps_, in its order.
+    std::vector<Component*> frameComps_;
+    std::vector<Component*> physicsStepComps_;
+    std::vector<Component*> lateFrameComps_;
     std::vector<Component*> pendingStart_;
     struct AfterStart {
         Handle<Component> component;

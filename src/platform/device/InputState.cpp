@@ -9,7 +9,7 @@ bool InputState::isKeyName(std::string_view name) {
         "Escape", "Return", "Left", "Right", "Up", "Down", "Space", "LeftControl", "RightControl"};
     for (auto n : kNamed)
         if (n == name) return true;
-    if (name.size() == 1) return name[0] >= 'A' && name[0] <= 'Z';
+    if (name.size() == 1) return (name[0] >= 'A' && name[0] <= 'Z') || (name[0] >= '0' && name[0] <= '9');
     if (name.size() >= 2 && name.size() <= 3 && name[0] == 'F') {
         int n = 0;
         for (char c : name.substr(1)) {
@@ -37,6 +37,11 @@ bool InputState::keyDown(std::string_view name) const {
 bool InputState::keyUp(std::string_view name) const {
     const KeyState* k = find(name);
     return k && k->up;
+}
+
+void InputState::swallowKeyDown(std::string_view name) {
+    auto it = keys_.find(name);
+    if (it != keys_.end()) it->second.down = false;
 }
 
 bool InputState::setKey(std::string_view name, bool down) {

@@ -39,7 +39,7 @@ struct PointerEvent {
 class InputState {
 public:
     // Key names the game and the scripts use: "Escape", "Return", "Left", "Right", "Up", "Down",
-    // "Space", "LeftControl", "RightControl", "A".."Z", "F1".."F12".
+    // "Space", "LeftControl", "RightControl", "A".."Z", "0".."9", "F1".."F12".
     static bool isKeyName(std::string_view name);
 
     bool key(std::string_view name) const;      // held
@@ -47,6 +47,9 @@ public:
     bool keyUp(std::string_view name) const;    // went up this frame
     // False for a name that is not a key.
     bool setKey(std::string_view name, bool down);
+    // This frame's press of the key was taken by something above the game (an ad on screen):
+    // nothing else sees it go down.
+    void swallowKeyDown(std::string_view name);
 
     // In units of gravity; x is the sideways tilt.
     Vec3 acceleration() const { return accel_; }

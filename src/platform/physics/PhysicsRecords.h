@@ -47,6 +47,7 @@ struct ColliderRec : PhysObj {
     uint64_t structSig = 0;
     uint64_t poseSig = 0;
     bool placed = false;
+    bool resync = false;  // looked at in the next sync even if nothing above it moved
 
     bool trigger() const { return desc.trigger; }
     GameObject* bodyObject() const;
@@ -73,6 +74,7 @@ struct BodyRec : PhysObj {
     bool canSleep = true;
     float drag = -1, angularDrag = -1;
     Vec3 com;
+    bool resync = false;
     uint64_t structSig = 0;
     uint64_t poseSig = 0;
 

@@ -178,11 +178,11 @@ PhysicsWorld::PhysicsWorld(World& world) : world_(world) {
 
     // A service registered after the scene was built takes over what is already there.
     for (Component* c : world.allComponents())
-        if (auto* rb = dynamic_cast<Rigidbody*>(c); rb && rb->isActiveAndEnabled()) addBody(rb);
+        if (auto* rb = componentAs<Rigidbody>(c); rb && rb->isActiveAndEnabled()) addBody(rb);
     for (Component* c : world.allComponents())
-        if (auto* col = dynamic_cast<Collider*>(c); col && col->isActiveAndEnabled()) addCollider(col);
+        if (auto* col = componentAs<Collider>(c); col && col->isActiveAndEnabled()) addCollider(col);
     for (Component* c : world.allComponents())
-        if (auto* v = dynamic_cast<VehiclePhysics*>(c); v && v->isActiveAndEnabled()) addVehicle(v);
+        if (auto* v = componentAs<VehiclePhysics>(c); v && v->isActiveAndEnabled()) addVehicle(v);
 }
 
 PhysicsWorld::~PhysicsWorld() {
@@ -217,7 +217,7 @@ void PhysicsWorld::setGravity(Vec3 g) {
 BodyRec* PhysicsWorld::findOwner(const ColliderRec& c) const {
     for (const GameObject* o = c.obj; o; o = o->parent())
         for (auto& comp : o->components())
-            if (auto* rb = dynamic_cast<Rigidbody*>(comp.get()); rb && rb->rec_) return rb->rec_;
+            if (auto* rb = componentAs<Rigidbody>(comp.get()); rb && rb->rec_) return rb->rec_;
     return nullptr;
 }
 
@@ -320,10 +320,13 @@ void PhysicsWorld::removeCollider(Collider* col) {
     rebuildCompounds();
 }
 
-void PhysicsWorld::syncColliders() {
+void PhysicsWorld::syncColliders(uint64_t since) {
     for (auto& rp : colliders_) {
         ColliderRec& c = *rp;
         const ShapeDesc d = c.comp->shapeDesc();
+        // Most colliders stand still: nothing on their chain moved and their shape is as it was.
+        if (!structureDirty_ && !c.resync && c.obj->movedStamp() <= since && d == c.desc) continue;
+        c.resync = false;
         Sigs s = chainSigs(c.obj, c.owner ? c.owner->obj : nullptr);
         if (structureDirty_ || s.structure != c.structSig) {
             c.structSig = s.structure;
@@ -430,7 +433,7 @@ void PhysicsWorld::resolveTop(BodyRec& b) {
     b.top = &b;
     for (const GameObject* o = b.obj->parent(); o; o = o->parent())
         for (auto& comp : o->components())
-            if (auto* rb = dynamic_cast<Rigidbody*>(comp.get()); rb && rb->rec_) b.top = rb->rec_;
+            if (auto* rb = componentAs<Rigidbody>(comp.get()); rb && rb->rec_) b.top = rb->rec_;
 }
 
 void PhysicsWorld::addBody(Rigidbody* rb) {
@@ -514,7 +517,13 @@ void PhysicsWorld::rebuildCompounds() {
     graveyard_.clear();
 }
 
-void PhysicsWorld::syncBodies() {
+uint64_t PhysicsWorld::takeMoves() {
+    const uint64_t since = seenEpoch_;
+    seenEpoch_ = world_.closeTransformEpoch();
+    return since;
+}
+
+void PhysicsWorld::syncBodies(uint64_t since) {
     for (auto& bp : bodies_) {
         BodyRec& b = *bp;
         const Rigidbody& rb = *b.comp;
@@ -524,8 +533,14 @@ void PhysicsWorld::syncBodies() {
         if (!(rb.centerOfMass == b.com)) {
             b.com = rb.centerOfMass;
             b.poseSig = 0;
-            for (ColliderRec* s : b.solids) s->poseSig = 0;
+            b.resync = true;
+            for (ColliderRec* s : b.solids) {
+                s->poseSig = 0;
+                s->resync = true;
+            }
         }
+        if (!structureDirty_ && !b.resync && b.obj->movedStamp() <= since) continue;
+        b.resync = false;
         const Sigs s = chainSigs(b.obj, nullptr);
         if (structureDirty_ || s.structure != b.structSig) {
             b.structSig = s.structure;
@@ -575,14 +590,15 @@ void PhysicsWorld::removeVehicle(VehiclePhysics* v) {
 
 void PhysicsWorld::onFixedStep(World&, float dt) {
     lastStep_ = dt;
-    syncBodies();
-    syncColliders();
+    uint64_t since = takeMoves();
+    syncBodies(since);
+    syncColliders(since);
     rebuildCompounds();
     structureDirty_ = false;
     for (VehiclePhysics* v : vehicles_) v->prePhysics(*this, dt);
     dynamics_->stepSimulation(dt, 0);
     writeBack();
-    syncColliders();
+    syncColliders(takeMoves());
     rebuildCompounds();
     for (VehiclePhysics* v : vehicles_) v->postPhysics(dt);
     collectContacts();

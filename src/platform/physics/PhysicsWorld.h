@@ -82,8 +82,10 @@ public:
     size_t contactPairCount() const { return reporter_.pairCount(); }
 
 private:
-    void syncBodies();
-    void syncColliders();
+    // What moved since the previous sync; see World::closeTransformEpoch.
+    uint64_t takeMoves();
+    void syncBodies(uint64_t since);
+    void syncColliders(uint64_t since);
     void rebuildCompounds();
     void writeBack();
     void collectContacts();
@@ -111,6 +113,7 @@ private:
     // Shapes a compound may still point at until it is rebuilt.
     std::vector<std::unique_ptr<btCollisionShape>> graveyard_;
     bool structureDirty_ = true;
+    uint64_t seenEpoch_ = 0;
     uint32_t nextId_ = 1;
     float lastStep_ = 0.02f;
 };

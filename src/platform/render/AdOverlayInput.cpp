@@ -1,7 +1,7 @@
 #include "platform/render/AdOverlayInput.h"
 
 #include "platform/adsdk/SimulatedAdNetwork.h"
-#include "platform/render/AdScreenSpace.h"
+#include "platform/ui/AdScreenSpace.h"
 
 namespace sl {
 

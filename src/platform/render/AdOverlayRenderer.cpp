@@ -3,7 +3,7 @@
 #include <cmath>
 #include <string>
 
-#include "platform/render/AdScreenSpace.h"
+#include "platform/ui/AdScreenSpace.h"
 
 namespace sl {
 

@@ -64,9 +64,28 @@ bool DesktopApp::open(World& world, const WindowOptions& options, std::string& e
 }
 
 void DesktopApp::frame(double realDelta) {
+    const double freq = double(SDL_GetPerformanceFrequency());
+    const Uint64 start = SDL_GetPerformanceCounter();
+    if (lastFrameEnd_ == 0) lastFrameEnd_ = start;
     input_->pump();
+    if (const auto* in = world_->service<InputState>(); in && in->keyDown(kFpsKey)) showFps_ = !showFps_;
+    if (showFps_) {
+        char text[32];
+        std::snprintf(text, sizeof text, "%.0f fps", frameRate_.recent());
+        renderer_->setReadout(text);
+    } else {
+        renderer_->setReadout({});
+    }
     world_->runFrame(realDelta);
     window_.swap();
+    if (!window_.vsync() && !uncapped_) {
+        // Without vsync, hold the frame rate at 60 rather than spinning the CPU.
+        const double spent = double(SDL_GetPerformanceCounter() - start) / freq;
+        if (spent < kFrame) SDL_Delay(Uint32((kFrame - spent) * 1000));
+    }
+    const Uint64 end = SDL_GetPerformanceCounter();
+    frameRate_.add(double(end - lastFrameEnd_) / freq);
+    lastFrameEnd_ = end;
 }
 
 int DesktopApp::run(int maxFrames) {
@@ -78,16 +97,12 @@ int DesktopApp::run(int maxFrames) {
         const double dt = std::min(double(now - last) / freq, kLongestFrame);
         last = now;
         frame(dt);
-        if (!window_.vsync()) {
-            // Without vsync, hold the frame rate at 60 rather than spinning the CPU.
-            const double spent = double(SDL_GetPerformanceCounter() - now) / freq;
-            if (spent < kFrame) SDL_Delay(Uint32((kFrame - spent) * 1000));
-        }
     }
     return 0;
 }
 
-int DesktopApp::screenshot(World& world, const std::string& path, std::ostream& out, int width, int height) {
+int DesktopApp::screenshot(World& world, const std::string& path, std::ostream& out, int width, int height,
+                           FrameRate* times) {
     GameWindow window;
     WindowOptions o;
     o.offscreen = true;
@@ -109,8 +124,10 @@ int DesktopApp::screenshot(World& world, const std::string& path, std::ostream& 
             out << "screenshot: " << error << "\n";
             return 1;
         }
+        const Uint64 start = SDL_GetPerformanceCounter();
         r.render(world, w, h);
         px = Renderer::readPixels(w, h);
+        if (times) times->add(double(SDL_GetPerformanceCounter() - start) / double(SDL_GetPerformanceFrequency()));
         stats = r.stats();
     }
     if (!Screenshot::writePng(path, w, h, px)) {

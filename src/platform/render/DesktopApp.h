@@ -4,11 +4,13 @@
 // clock until the game asks to quit or the window is closed. Also the offscreen screenshot of a
 // world's current frame, for CI and for `--screenshot`.
 
+#include <cstdint>
 #include <iosfwd>
 #include <memory>
 #include <string>
 
 #include "platform/core/World.h"
+#include "platform/render/FrameRate.h"
 #include "platform/render/GameWindow.h"
 
 namespace sl {
@@ -27,16 +29,24 @@ public:
     bool open(World& world, const WindowOptions& options, std::string& error);
     // Plays until quit (or `maxFrames` frames, when not negative); returns the process exit code.
     int run(int maxFrames = -1);
-    // One frame: devices, the world's frame (which draws), the swap.
+    // One frame: devices, the world's frame (which draws), the swap, then the wait that holds the
+    // rate at 60 when the display does not (unless uncapped).
     void frame(double realDelta);
+
+    // Frames as fast as the machine draws them, for measuring.
+    void setUncapped(bool on) { uncapped_ = on; }
+    const FrameRate& frameRate() const { return frameRate_; }
+    // The key that shows or hides the frame-rate readout.
+    static constexpr const char* kFpsKey = "F10";
 
     Renderer& renderer() { return *renderer_; }
     GameWindow& window() { return window_; }
 
     // Renders the world as it stands into an offscreen 1280 x 720 (or the given size) frame and
     // writes it as a PNG; prints one line of figures on `out`. Returns 0, or 1 with the reason.
+    // The frame's drawing time goes into `times` when given.
     static int screenshot(World& world, const std::string& path, std::ostream& out, int width = 1280,
-                          int height = 720);
+                          int height = 720, FrameRate* times = nullptr);
 
 private:
     class RenderPhase;
@@ -46,6 +56,10 @@ private:
     std::unique_ptr<Renderer> renderer_;
     std::unique_ptr<SdlInput> input_;
     std::unique_ptr<RenderPhase> phase_;
+    FrameRate frameRate_;
+    bool uncapped_ = false;
+    bool showFps_ = false;
+    uint64_t lastFrameEnd_ = 0;
 };
 
 }  // namespace sl

@@ -5,6 +5,7 @@
 
 #include "platform/core/GameObject.h"
 #include "platform/device/InputState.h"
+#include "platform/physics/VehiclePhysics.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/PointerEvents.h"
 #include "platform/ui/UiRect.h"
@@ -14,9 +15,22 @@ namespace sl {
 
 namespace {
 
-bool matches(const Binding& b, const std::string& op) {
+std::string argumentText(const Binding& b) {
+    switch (b.arg.index()) {
+        case 1: return std::to_string(std::get<int>(b.arg));
+        case 4: return std::get<std::string>(b.arg);
+        default: return "";
+    }
+}
+
+// "Operation", "Class.Operation", either with "(ARG)" for one binding's argument.
+bool matches(const Binding& b, std::string op) {
     const Component* c = b.target.get();
     if (!c) return false;
+    if (const size_t open = op.find('('); open != std::string::npos && op.back() == ')') {
+        if (argumentText(b) != op.substr(open + 1, op.size() - open - 2)) return false;
+        op.resize(open);
+    }
     const size_t dot = op.find('.');
     if (dot == std::string::npos) return b.operation == op;
     return b.operation == op.substr(dot + 1) && c->className() == op.substr(0, dot);
@@ -74,69 +88,21 @@ void pressUp(GameObject& o, bool click) {
 
 }  // namespace
 
-KeyboardShortcuts::KeyboardShortcuts(InputState& input, UiSystem& ui) : input_(input), ui_(ui) {}
+KeyboardShortcuts::KeyboardShortcuts(InputState& input, UiSystem& ui, KeyboardMap map)
+    : input_(input), ui_(ui), map_(std::move(map)) {}
 
 KeyboardShortcuts& KeyboardShortcuts::install(World& w) {
     if (auto* k = w.service<KeyboardShortcuts>()) return *k;
     UiSystem& ui = UiSystem::install(w);
-    return *w.addService(std::make_unique<KeyboardShortcuts>(*w.service<InputState>(), ui));
+    KeyboardMap map;
+    if (const KeyboardMap* m = w.service<KeyboardMap>()) map = *m;
+    else w.log().warn("keyboard: no keyboard map was handed in; only the on-screen controls work");
+    return *w.addService(std::make_unique<KeyboardShortcuts>(*w.service<InputState>(), ui, std::move(map)));
 }
 
-const std::vector<Shortcut>& KeyboardShortcuts::table() {
-    static const std::vector<Shortcut> t = {
-        // Driving.
-        {{"Up", "W"}, "Accelerator", {"RaceButtonPressed"}, true},
-        {{"Down", "S"}, "Reverse pedal", {"ReverseButtonPressed"}, true},
-        {{"Space"}, "Brake", {"BreakButtonPressed"}, true},
-        {{"G"}, "Gear", {"DriveGearPress", "ReverseGearPress", "DriveGearActivePress", "ReverseActivePress"}, false},
-        {{"H"}, "Horn", {"HornBtnClick"}, true},
-        {{"E"}, "Door", {"BusDoor"}, false},
-        {{"C"}, "Camera view", {"CamBtnClick", "CameraSwitchPressed", "cambtnpressed"}, false},
-        {{"M"}, "Map", {"zoom", "Cancle"}, false},
-        {{"Z"}, "Left indicator", {"leftSignal"}, false},
-        {{"X"}, "Right indicator", {"rightSignal"}, false},
-        {{"V"}, "Hazard lights", {"ParkingSignal"}, false},
-        {{"R"}, "Radio", {"radiobtn"}, false},
-        {{"F"}, "Speed up boarding / free cash", {"SpeedUpPassenger", "RewardVideo"}, true},
-        {{"J"}, "Boost", {"NosButtonPressed"}, true},
-        // Dialogs.
-        {{"P"}, "Play / pause / resume", {"PlayClicked", "vehicleSelection.Play", "PauseButtonClicked",
-                                          "ResumeButtonClicked"}, false},
-        {{"O"}, "OK / close",
-         {"objectiveok", "lockedOKBtn", "Congrats_Ok", "LockDialogeOkBtn", "CashWarningBack", "ExitNo",
-          "RateUs_NotNow", "SettingClose"},
-         false},
-        {{"T"}, "Tilt steering", {"TiltControl"}, false},
-        {{"Y"}, "Steering wheel / day", {"SteeringControl", "DayMode"}, false},
-        {{"U"}, "Steering buttons / buy", {"ButtonControl", "BuyBtn"}, false},
-        {{"F5"}, "Restart", {"RestartButtonClicked"}, false},
-        {{"L"}, "Next level", {"NextLevelButtonClicked"}, false},
-        {{"Q"}, "Main menu / quit", {"MainMenuClicked", "Exityes"}, false},
-        {{"K"}, "Rate us", {"feedBack", "RateUs_IlikeIt"}, false},
-        // Menus.
-        {{"N"}, "Next bus / night", {"NextVehicle", "NightMode"}, false},
-        {{"B"}, "Previous bus", {"PrevVehicle"}, false},
-        {{"I"}, "Settings", {"SettingBtn"}, false},
-        {{"F2"}, "Privacy policy", {"PrivacyPolicy"}, false},
-        {{"F3"}, "More games", {"MoreApps"}, false},
-        {{"F6"}, "Sound on / off", {"soundNext"}, false},
-        {{"F7"}, "Music on / off", {"MusicNext"}, false},
-        {{"F8"}, "Transmission", {"TransmissionControl"}, false},
-        {{"F9"}, "Shadows", {"ShadowNext"}, false},
-    };
-    return t;
-}
+const std::vector<Shortcut>& KeyboardShortcuts::table() const { return map_.shortcuts; }
 
-const std::vector<std::pair<std::string, std::string>>& KeyboardShortcuts::gameKeys() {
-    static const std::vector<std::pair<std::string, std::string>> k = {
-        {"Left / A, Right / D", "Steer"},
-        {"Escape", "Back"},
-        {"Return", "Reset the bus"},
-        {"F1", "This help"},
-        {"F11", "Full screen"},
-    };
-    return k;
-}
+const std::vector<std::pair<std::string, std::string>>& KeyboardShortcuts::gameKeys() const { return map_.gameKeys; }
 
 GameObject* KeyboardShortcuts::target(const World&, const Shortcut& s) const {
     if (ui_.blocked()) return nullptr;
@@ -149,11 +115,73 @@ GameObject* KeyboardShortcuts::target(const World&, const Shortcut& s) const {
     return nullptr;
 }
 
+bool KeyboardShortcuts::navigating(const World& world) const {
+    for (const VehiclePhysics* v : world.findComponents<VehiclePhysics>())
+        if (v->isActiveAndEnabled()) return false;
+    return true;
+}
+
+std::vector<GameObject*> KeyboardShortcuts::focusable() const {
+    std::vector<GameObject*> out;
+    for (GameObject* o : ui_.drawOrder()) {
+        const Button* b = o->getComponent<Button>();
+        if (b && b->isActiveAndEnabled() && b->interactable && o->getComponent<UiRect>() && ui_.checkPress(o).ok)
+            out.push_back(o);
+    }
+    return out;
+}
+
+GameObject* KeyboardShortcuts::focused() const {
+    GameObject* o = focus_.get();
+    return o && usable(o) && !ui_.blocked() && ui_.checkPress(o).ok ? o : nullptr;
+}
+
+// To the nearest button that way, counting a sideways step twice as far as one straight on.
+void KeyboardShortcuts::moveFocus(Vec2 dir) {
+    const std::vector<GameObject*> all = focusable();
+    if (all.empty()) return;
+    GameObject* from = focused();
+    if (!from) {
+        // The top-left button first.
+        focus_ = *std::min_element(all.begin(), all.end(), [](GameObject* a, GameObject* b) {
+            const Vec2 pa = a->getComponent<UiRect>()->screenCenter(), pb = b->getComponent<UiRect>()->screenCenter();
+            return pa.x - pa.y * 2 < pb.x - pb.y * 2;
+        });
+        return;
+    }
+    const Vec2 at = from->getComponent<UiRect>()->screenCenter();
+    GameObject* best = nullptr;
+    float bestScore = 1e30f;
+    for (GameObject* o : all) {
+        if (o == from) continue;
+        const Vec2 d = o->getComponent<UiRect>()->screenCenter() - at;
+        const float ahead = d.x * dir.x + d.y * dir.y;
+        if (ahead <= 1) continue;
+        const float side = std::abs(d.x * dir.y - d.y * dir.x);
+        const float score = ahead + side * 2;
+        if (score < bestScore) {
+            bestScore = score;
+            best = o;
+        }
+    }
+    if (best) focus_ = best;
+}
+
 void KeyboardShortcuts::onInput(World& world) {
     if (input_.keyDown(kHelpKey)) help_ = !help_;
     if (ui_.blocked()) {
         releaseAll();
         return;
+    }
+    if (navigating(world)) {
+        const std::pair<const char*, Vec2> arrows[] = {{"Left", {-1, 0}}, {"Right", {1, 0}}, {"Up", {0, 1}}, {"Down", {0, -1}}};
+        for (const auto& [key, dir] : arrows)
+            if (input_.keyDown(key)) moveFocus(dir);
+        if (input_.keyDown("Return"))
+            if (GameObject* o = focused()) {
+                pressDown(*o);
+                if (usable(o)) pressUp(*o, true);
+            }
     }
     for (const Shortcut& s : table())
         for (const std::string& key : s.keys) {

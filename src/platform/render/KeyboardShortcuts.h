@@ -9,6 +9,9 @@
 // back key (Escape), the vehicle reset key (Return) and the Control keys. One key may serve
 // controls of different screens (P plays in the menus and pauses in a level); an operation has
 // one key only. F1 shows or hides the list of shortcuts, drawn over everything.
+//
+// Where no vehicle is driven (the menus), the arrow keys also move a focus between the buttons
+// on screen and Return presses the focused one, so every button is in reach of the keyboard.
 
 #include <map>
 #include <string>
@@ -16,31 +19,26 @@
 
 #include "platform/core/Handle.h"
 #include "platform/core/World.h"
+#include "platform/device/InputState.h"
+#include "platform/device/KeyboardMap.h"
 
 namespace sl {
 
 class InputState;
 class UiSystem;
 
-struct Shortcut {
-    std::vector<std::string> keys;  // InputState key names
-    std::string label;
-    // "Operation" or "Class.Operation", as the bindings name them.
-    std::vector<std::string> operations;
-    bool hold = false;
-};
-
 class KeyboardShortcuts : public WorldSystem {
 public:
     static constexpr const char* kHelpKey = "F1";
 
-    KeyboardShortcuts(InputState& input, UiSystem& ui);
-    // Installs the shortcuts in a world with an interface; later calls return the same one.
+    KeyboardShortcuts(InputState& input, UiSystem& ui, KeyboardMap map);
+    // Installs the shortcuts in a world with an interface, with the keyboard map the game handed
+    // in as the world's KeyboardMap service; later calls return the same one.
     static KeyboardShortcuts& install(World& w);
 
-    static const std::vector<Shortcut>& table();
+    const std::vector<Shortcut>& table() const;
     // Keys the game reads itself, with what they do; shown first in the help.
-    static const std::vector<std::pair<std::string, std::string>>& gameKeys();
+    const std::vector<std::pair<std::string, std::string>>& gameKeys() const;
 
     void onInput(World& world) override;
 
@@ -48,6 +46,8 @@ public:
     GameObject* target(const World& world, const Shortcut& s) const;
 
     bool helpVisible() const { return help_; }
+    // The button the arrow keys have chosen; null when there is none.
+    GameObject* focused() const;
     void setHelpVisible(bool on) { help_ = on; }
     // "key — what it does" lines for the help overlay: the game's own keys, then every shortcut
     // with a control on screen now.
@@ -57,11 +57,16 @@ private:
     void keyDown(World& world, const Shortcut& s, const std::string& key);
     void keyUp(const std::string& key);
     void releaseAll();
+    bool navigating(const World& world) const;
+    std::vector<GameObject*> focusable() const;
+    void moveFocus(Vec2 direction);
 
     InputState& input_;
     UiSystem& ui_;
+    KeyboardMap map_;
     bool help_ = false;
     std::map<std::string, ObjRef> held_;  // key -> the control it holds down
+    ObjRef focus_;
 };
 
 }  // namespace sl

@@ -25,6 +25,9 @@ struct DrawItem {
     // Bounding sphere in world space, for culling.
     Vec3 centre;
     float radius = 0;
+    // Has stood where it is (and as it is) since it was first drawn: scenery, as the shadow
+    // map's cache takes it.
+    bool still = false;
 };
 
 struct LightItem {
@@ -39,6 +42,9 @@ struct RenderList {
     std::vector<LightItem> lights;
     // The first live SceneLighting met walking the hierarchy; null when the scene has none.
     const SceneLighting* lighting = nullptr;
+    // Changes whenever the set of still items changes (one appears, goes, or first moves), so a
+    // picture of the still scenery stays valid while it holds.
+    uint64_t stillVersion = 0;
 
     void clear() {
         items.clear();

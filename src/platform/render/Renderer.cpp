@@ -9,8 +9,12 @@
 #include "platform/device/QualitySettings.h"
 #include "platform/render/HelpOverlay.h"
 #include "platform/render/KeyboardShortcuts.h"
+#include "platform/render/PassTimer.h"
+#include "platform/render/MapOverlay.h"
+#include "platform/ui/AdScreenSpace.h"
 #include "platform/ui/Camera.h"
 #include "platform/ui/Minimap.h"
+#include "platform/ui/UiRect.h"
 #include "platform/visual/SceneLighting.h"
 
 namespace sl {
@@ -31,6 +35,7 @@ bool Renderer::init(std::string& error) {
     const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
     GlShader::setGles(version && std::strstr(version, "OpenGL ES"));
     if (!scene_.init(error)) return false;
+    if (!edges_.init(error)) return false;
     if (!batch_.init(error)) return false;
     // Without the font the game still plays; labels are simply not drawn.
     fonts_.load();
@@ -50,6 +55,7 @@ SceneView Renderer::cameraView(const Camera& cam, int width, int height) {
     } else {
         const float h = cam.orthographicSize;
         v.proj = Mat4::orthographic(-h * aspect, h * aspect, -h, h, cam.nearClip, cam.farClip);
+        v.sky = false;
     }
     v.width = width;
     v.height = height;
@@ -59,9 +65,9 @@ SceneView Renderer::cameraView(const Camera& cam, int width, int height) {
 SceneView Renderer::minimapView(const Minimap& map, Vec2 min, Vec2 max) {
     SceneView v;
     const GameObject* target = map.target.get();
-    const Vec3 centre = target ? target->position() : Vec3{};
+    const Vec3 centre = map.fixedCentre ? map.centre : target ? target->position() : Vec3{};
     float yaw = 0;
-    if (target && map.rotateWithTarget) {
+    if (target && map.rotateWithTarget && !map.fixedCentre) {
         const Vec3 f = target->forward();
         yaw = std::atan2(f.x, f.z) * kRad2Deg;
     }
@@ -80,6 +86,9 @@ SceneView Renderer::minimapView(const Minimap& map, Vec2 min, Vec2 max) {
     v.height = int(std::ceil(h));
     v.fog = false;
     v.shadows = false;
+    v.sky = false;
+    // Poles, lamps and wheels are a pixel or less from up here.
+    v.minRadius = 1.5f * r / h;
     return v;
 }
 
@@ -87,6 +96,11 @@ void Renderer::drawMinimap(const Minimap& map, Vec2 min, Vec2 max, UiPainter& p)
     SceneView v = minimapView(map, min, max);
     if (v.width <= 1 || v.height <= 1) return;
     scene_.render(list_, v);
+    MapOverlay::draw(p, map, v.proj * v.view, min, max);
+    if (map.fixedCentre) {
+        p.outline(min, max, 2, {1, 1, 1, 0.85f});
+        return;
+    }
     // The target at the centre, as an arrow along its heading (always up on a turning map).
     const Vec2 c{(min.x + max.x) * 0.5f, (min.y + max.y) * 0.5f};
     float angle = 0;
@@ -101,14 +115,45 @@ void Renderer::drawMinimap(const Minimap& map, Vec2 min, Vec2 max, UiPainter& p)
     };
     const Vec2 tip = at(0, size), left = at(-size * 0.7f, -size * 0.8f), right = at(size * 0.7f, -size * 0.8f),
                notch = at(0, -size * 0.35f);
-    p.batch().quad({left, tip, tip, notch}, {Vec2{0, 0}, Vec2{0, 1}, Vec2{1, 1}, Vec2{1, 0}}, {1, 0.85f, 0.1f, 1},
-                   UiShade::Solid);
-    p.batch().quad({notch, tip, tip, right}, {Vec2{0, 0}, Vec2{0, 1}, Vec2{1, 1}, Vec2{1, 0}}, {1, 0.85f, 0.1f, 1},
-                   UiShade::Solid);
+    // Triangles: a quad of the batch is a parallelogram and would fill the notch.
+    p.triangle(left, tip, notch, {0.25f, 0.85f, 1, 1});
+    p.triangle(notch, tip, right, {0.25f, 0.85f, 1, 1});
     p.outline(min, max, 2, {1, 1, 1, 0.85f});
 }
 
+std::vector<std::array<int, 4>> Renderer::coveredByAds(const World& world, const AdOverlays& ads) {
+    std::vector<std::array<int, 4>> out;
+    auto add = [&](Vec2 lo, Vec2 hi) {
+        // Whole pixels inside the rectangle only: its blended rim still shows what is behind.
+        const int x0 = int(std::ceil(lo.x)) + 1, y0 = int(std::ceil(lo.y)) + 1;
+        const int x1 = int(std::floor(hi.x)) - 1, y1 = int(std::floor(hi.y)) - 1;
+        if (x1 > x0 && y1 > y0) out.push_back({x0, y0, x1 - x0, y1 - y0});
+    };
+    if (ads.fullScreen) {
+        const Vec2 screen = Canvas::screenSize(world);
+        add({-2, -2}, {screen.x + 2, screen.y + 2});
+    }
+    for (const AdViewOverlay& v : ads.views) {
+        // A view's background is opaque unless the game gave it a see-through colour.
+        if (v.background.a > 0 && v.background.a < 0.999f) continue;
+        auto [lo, hi] = ad_screen::bounds(world, v.rect);
+        add(lo, hi);
+    }
+    return out;
+}
+
+void Renderer::drawReadout(UiPainter& p) {
+    // Top centre, above the interface's top row and clear of the banner's usual corners.
+    const float s = std::max(0.5f, float(height_) / 720.0f);
+    const float w = 120 * s, h = 26 * s;
+    const Vec2 lo{(float(width_) - w) * 0.5f, float(height_) - h - 2 * s}, hi{lo.x + w, lo.y + h};
+    p.rect(lo, hi, {0, 0, 0, 0.6f});
+    p.text(readout_, lo, hi, 18 * s, TextAlignment::MiddleCenter, {0.6f, 1, 0.6f, 1});
+}
+
 void Renderer::render(World& world, int width, int height) {
+    PassTimer& timer = PassTimer::instance();
+    timer.begin();
     width_ = std::max(width, 1);
     height_ = std::max(height, 1);
     stats_ = {};
@@ -125,9 +170,11 @@ void Renderer::render(World& world, int width, int height) {
         v.shadowMapSize = shadowMapSize(level);
         v.shadows = v.shadowMapSize > 0;
         v.smoothShadows = smoothShadows(level);
+        timer.mark(PassTimer::Collect);
         scene_.render(list_, v);
+        timer.mark(PassTimer::Scene);
         stats_.camera = true;
-        stats_.shadows = v.shadows;
+        stats_.shadows = scene_.stats().shadows;
     } else {
         // Menus: no 3D view; the interface covers what the clear leaves.
         const SceneLighting& l = list_.lighting ? *list_.lighting : SceneRenderer::defaultLighting();
@@ -141,11 +188,30 @@ void Renderer::render(World& world, int width, int height) {
     stats_.interface = ui_.render(world, painter, [&](const Minimap& m, Vec2 lo, Vec2 hi) {
         drawMinimap(m, lo, hi, painter);
     });
+    if (timer.enabled()) {
+        batch_.flush();
+        timer.mark(PassTimer::Interface);
+    }
     if (const auto* net = world.service<SimulatedAdNetwork>())
         stats_.adOverlays = ads_.render(world, net->overlays(), painter);
-    if (const auto* keys = world.service<KeyboardShortcuts>(); keys && keys->helpVisible())
-        HelpOverlay::draw(world, keys->helpLines(world), painter);
+    if (const auto* keys = world.service<KeyboardShortcuts>()) {
+        // The button the arrow keys chose, ringed so the player sees where Return goes.
+        if (const GameObject* f = keys->focused())
+            if (const auto* r = f->getComponent<UiRect>()) {
+                Vec2 lo{1e30f, 1e30f}, hi{-1e30f, -1e30f};
+                for (const Vec3& c : r->worldCorners()) {
+                    lo = {std::min(lo.x, c.x), std::min(lo.y, c.y)};
+                    hi = {std::max(hi.x, c.x), std::max(hi.y, c.y)};
+                }
+                painter.outline({lo.x - 5, lo.y - 5}, {hi.x + 5, hi.y + 5}, 4, {1, 0.85f, 0.1f, 1});
+            }
+        if (keys->helpVisible()) HelpOverlay::draw(world, keys->helpLines(world), painter);
+    }
+    if (!readout_.empty()) drawReadout(painter);
     batch_.end();
+    stats_.interfaceDraws = batch_.drawCalls();
+    timer.mark(PassTimer::Ads);
+    timer.end();
     scene_.endFrame();
 
     const SceneStats& s = scene_.stats();
@@ -153,6 +219,7 @@ void Renderer::render(World& world, int width, int height) {
     stats_.drawn = s.drawn;
     stats_.drawCalls = s.drawCalls;
     stats_.triangles = s.triangles;
+    stats_.stillShadowDraws = s.stillShadowDraws;
 }
 
 std::vector<unsigned char> Renderer::readPixels(int width, int height) {

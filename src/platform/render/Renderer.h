@@ -4,11 +4,13 @@
 // minimap inset, the ad overlays, and the keyboard help when it is asked for. Needs a current
 // GL 3.3 core or GLES 3.0 context.
 
+#include <array>
 #include <string>
 #include <vector>
 
 #include "platform/core/World.h"
 #include "platform/render/AdOverlayRenderer.h"
+#include "platform/render/EdgeSmoothing.h"
 #include "platform/render/FontLibrary.h"
 #include "platform/render/RenderList.h"
 #include "platform/render/SceneCollector.h"
@@ -27,41 +29,54 @@ struct FrameStats {
     size_t drawCalls = 0;   // 3D draw calls
     size_t triangles = 0;
     size_t interface = 0;   // interface elements drawn
+    size_t interfaceDraws = 0;  // draw calls of the interface and ad overlays
+    size_t stillShadowDraws = 0;  // times the scenery's shadow map was drawn anew
     size_t adOverlays = 0;
     bool camera = false;
     bool shadows = false;
+    bool smoothEdges = false;
 };
 
 class Renderer {
 public:
-    // Shadow map sizes by quality preset; presets without shadows draw none. The top preset
-    // also smooths the shadows' edges.
+    // Shadow map sizes by quality preset; presets without shadows draw none, the top one a finer
+    // map. Every preset with shadows filters their edges (four comparisons blended in one lookup),
+    // so they have no stair steps.
     static int shadowMapSize(int qualityLevel);
-    static bool smoothShadows(int qualityLevel) { return qualityLevel >= 5; }
+    static bool smoothShadows(int qualityLevel) { return shadowMapSize(qualityLevel) > 0; }
+    // The top preset also smooths the 3D view's edges after drawing it.
+    static bool smoothEdges(int qualityLevel) { return qualityLevel >= 5; }
 
     bool init(std::string& error);
     void render(World& world, int width, int height);
     const FrameStats& stats() const { return stats_; }
+    // A short line shown at the top of the screen over everything (the frame rate); empty for none.
+    void setReadout(std::string text) { readout_ = std::move(text); }
 
     // RGBA rows of the framebuffer, top row first (as image files store them).
     static std::vector<unsigned char> readPixels(int width, int height);
 
     // The view a camera gives of the scene in a viewport of this size.
     static SceneView cameraView(const Camera& camera, int width, int height);
+    // Framebuffer rectangles the ad overlays will cover opaquely (their inside, a pixel in).
+    static std::vector<std::array<int, 4>> coveredByAds(const World& world, const AdOverlays& ads);
     // The top-down view of the minimap, in a viewport from `min` to `max` (framebuffer pixels).
     static SceneView minimapView(const Minimap& map, Vec2 min, Vec2 max);
 
 private:
     void drawMinimap(const Minimap& map, Vec2 min, Vec2 max, UiPainter& painter);
+    void drawReadout(UiPainter& painter);
 
     SceneCollector collector_;
     RenderList list_;
     SceneRenderer scene_;
+    EdgeSmoothing edges_;
     UiBatch batch_;
     FontLibrary fonts_;
     UiRenderer ui_;
     AdOverlayRenderer ads_;
     FrameStats stats_;
+    std::string readout_;
     int width_ = 1, height_ = 1;
 };
 

@@ -58,13 +58,44 @@ MeshKey SceneCollector::keyFor(const MeshRenderer& m) {
     return c.key;
 }
 
+bool SceneCollector::still(const MeshRenderer& m, const Mat4& model) {
+    auto [it, fresh] = tracks_.try_emplace(&m);
+    Track& t = it->second;
+    // A new component at a freed one's address is a new mesh.
+    if (!fresh && t.owner.get() != &m) {
+        t = {};
+        fresh = true;
+    }
+    t.seen = pass_;
+    if (fresh) {
+        t.owner = const_cast<MeshRenderer*>(&m);
+        t.model = model;
+        ++stillVersion_;
+    } else if (!t.moved && t.model.m != model.m) {
+        t.moved = true;
+        ++stillVersion_;
+    }
+    if (!t.moved) ++stillCount_;
+    return !t.moved;
+}
+
 void SceneCollector::collect(const World& world, RenderList& out) {
     out.clear();
     if (keys_.size() > 4096) {
         for (auto it = keys_.begin(); it != keys_.end();)
             it = it->second.owner.get() == it->first ? std::next(it) : keys_.erase(it);
     }
+    ++pass_;
+    stillCount_ = 0;
     for (const GameObject* root : world.roots()) visit(*root, Mat4::identity(), out);
+    // Still meshes that were not met this time (hidden, destroyed) change the set as well.
+    if (stillCount_ != lastStillCount_) ++stillVersion_;
+    lastStillCount_ = stillCount_;
+    if (tracks_.size() > 2 * out.items.size() + 1024) {
+        for (auto it = tracks_.begin(); it != tracks_.end();)
+            it = it->second.seen == pass_ ? std::next(it) : tracks_.erase(it);
+    }
+    out.stillVersion = stillVersion_;
 }
 
 void SceneCollector::visit(const GameObject& o, const Mat4& parent, RenderList& out) {
@@ -100,6 +131,7 @@ void SceneCollector::visit(const GameObject& o, const Mat4& parent, RenderList& 
                 item.centre = item.model.transformPoint({});
                 item.radius = boundingRadius(item.model, 0.5f);
             }
+            item.still = still(*m, item.model);
             out.items.push_back(item);
         } else if (const auto* l = dynamic_cast<const PointLight*>(c)) {
             out.lights.push_back({world.transformPoint({}), l->color, l->range, l->intensity});

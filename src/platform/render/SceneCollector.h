@@ -28,10 +28,23 @@ private:
         MeshKey key = 0;
     };
 
+    // Where a mesh was drawn last, to tell scenery from what moves.
+    struct Track {
+        Handle<MeshRenderer> owner;
+        Mat4 model;
+        bool moved = false;
+        uint64_t seen = 0;  // the collect() it was last met in
+    };
+
     void visit(const GameObject& o, const Mat4& parent, RenderList& out);
     MeshKey keyFor(const MeshRenderer& m);
+    bool still(const MeshRenderer& m, const Mat4& model);
 
     std::unordered_map<const MeshRenderer*, CachedKey> keys_;
+    std::unordered_map<const MeshRenderer*, Track> tracks_;
+    uint64_t pass_ = 0;
+    uint64_t stillVersion_ = 1;
+    size_t stillCount_ = 0, lastStillCount_ = 0;
 };
 
 }  // namespace sl

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/render/Frustum.h"
+#include "platform/render/PassTimer.h"
 #include "platform/render/SceneShaders.h"
 #include "platform/visual/SceneLighting.h"
 
@@ -38,13 +39,29 @@ MeshInstance instanceOf(const DrawItem& item) {
 // (roads, markings, water) shadow nothing another mesh stands on, yet would fill the map.
 bool castsShadow(const DrawItem& item, float shadowRadius) {
     if (!item.castShadows || item.color.a < 0.999f) return false;
-    if (item.radius > shadowRadius * 4) return false;
+    // Too big to be anything but ground, or too small for its shadow to be seen from the bus.
+    if (item.radius > shadowRadius * 4 || item.radius < 0.12f) return false;
     if (closedShape(item.key) || item.key == MeshKey(MeshShape::Plane)) {
         const float height = std::fabs(item.model.at(1, 0)) + std::fabs(item.model.at(1, 1)) + std::fabs(item.model.at(1, 2));
         if (height < 0.1f) return false;
     }
     return true;
 }
+
+// The shadow box reaches this much further than the view's shadow radius, and is moved only when
+// its centre falls further behind than that: the scenery's map is then redrawn about every ten
+// metres of driving instead of every frame.
+constexpr float kShadowSlack = 0.2f;
+
+// Order of the opaque meshes: near ones first, so the depth test rejects what they hide before
+// it is shaded; among those the camera is inside of (the ground, a long road), the large ones
+// last, since most of them is hidden by what stands on them.
+float drawOrder(const DrawItem& item, Vec3 eye) {
+    const float d = std::max(0.0f, distance(item.centre, eye) - item.radius);
+    return d + item.radius * 0.25f;
+}
+
+MeshColor scaled(const MeshColor& a, const MeshColor& b) { return {a.r * b.r, a.g * b.g, a.b * b.b, 1}; }
 
 }  // namespace
 
@@ -86,6 +103,7 @@ SceneRenderer::SceneRenderer() = default;
 
 SceneRenderer::~SceneRenderer() {
     if (instanceBuffer_) glDeleteBuffers(1, &instanceBuffer_);
+    if (skyVao_) glDeleteVertexArrays(1, &skyVao_);
 }
 
 bool SceneRenderer::init(std::string& error) {
@@ -98,6 +116,8 @@ bool SceneRenderer::init(std::string& error) {
                 return false;
         }
     if (!depth_.build(scene_shaders::kDepthVertex, scene_shaders::kDepthFragment, error)) return false;
+    if (!sky_.build(scene_shaders::kSkyVertex, scene_shaders::kSkyFragment, error)) return false;
+    glGenVertexArrays(1, &skyVao_);
     glGenBuffers(1, &instanceBuffer_);
     for (MeshShape s : {MeshShape::Box, MeshShape::Cylinder, MeshShape::Sphere, MeshShape::Plane})
         meshes_[MeshKey(s)] = std::make_unique<GpuMesh>(MeshData::unitShape(s));
@@ -114,33 +134,39 @@ GpuMesh* SceneRenderer::meshFor(MeshKey key, const DrawItem* sample) {
     return raw;
 }
 
-void SceneRenderer::gather(const RenderList& list, const Frustum& f, bool shadowPass, Vec3 eye, float shadowRadius) {
-    if (shadowPass) {
-        casters_.reset();
-        for (const DrawItem& item : list.items)
-            if (castsShadow(item, shadowRadius) && f.sphereVisible(item.centre, item.radius))
-                casters_.add(item, instanceOf(item));
-        casters_.pack();
-        return;
-    }
+void SceneRenderer::gatherCasters(const RenderList& list, const Frustum& f, float shadowRadius, bool still,
+                                  Batches& out) {
+    out.reset();
+    for (const DrawItem& item : list.items)
+        if (item.still == still && castsShadow(item, shadowRadius) && f.sphereVisible(item.centre, item.radius))
+            out.add(item, instanceOf(item));
+    out.pack();
+}
+
+void SceneRenderer::gather(const RenderList& list, const Frustum& f, Vec3 eye, float minRadius,
+                           const Frustum* shadowBox) {
     opaque_.reset();
+    unshadowed_.reset();
     translucent_.reset();
     visible_.clear();
     for (const DrawItem& item : list.items) {
-        if (!f.sphereVisible(item.centre, item.radius)) continue;
-        // Distance to the nearest point of the bounds: a road the camera stands on comes first.
-        const float d = std::max(0.0f, distance(item.centre, eye) - item.radius);
-        visible_.push_back({d, &item});
+        if (item.radius < minRadius || !f.sphereVisible(item.centre, item.radius)) continue;
+        visible_.push_back({drawOrder(item, eye), &item});
     }
     stats_.drawn += visible_.size();
     // Near to far, so the rasteriser's depth test throws away hidden pixels before shading them;
     // translucent meshes then far to near, so they blend over what is behind them.
     std::sort(visible_.begin(), visible_.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-    for (const auto& [d, item] : visible_)
-        if (item->color.a >= 0.999f) opaque_.add(*item, instanceOf(*item));
+    for (const auto& [d, item] : visible_) {
+        if (item->color.a < 0.999f) continue;
+        // Wholly outside the sun's box nothing can shade it: the lookup would read lit anyway.
+        Batches& to = !shadowBox || shadowBox->sphereVisible(item->centre, item->radius) ? opaque_ : unshadowed_;
+        to.add(*item, instanceOf(*item));
+    }
     for (auto it = visible_.rbegin(); it != visible_.rend(); ++it)
         if (it->second->color.a < 0.999f) translucent_.add(*it->second, instanceOf(*it->second));
     opaque_.pack();
+    unshadowed_.pack();
     translucent_.pack();
 }
 
@@ -167,28 +193,86 @@ void SceneRenderer::drawRuns(const std::vector<Run>& runs, bool depthOnly) {
     }
 }
 
-void SceneRenderer::shadowPass(const RenderList& list, const SceneView& view, const SceneLighting& light) {
-    shadow_.ensure(view.shadowMapSize, view.smoothShadows);
-    const Vec3 focus = view.eye + view.forward * (view.shadowRadius * 0.6f);
-    shadow_.begin(focus, light.sunDirection, view.shadowRadius);
-    gather(list, Frustum::fromViewProj(shadow_.lightViewProj()), true, view.eye, view.shadowRadius);
-    upload(casters_.packed);
-    depth_.use();
-    glUniformMatrix4fv(depth_.uniform("uLightViewProj"), 1, GL_FALSE, shadow_.lightViewProj().m.data());
+void SceneRenderer::drawCasters(Batches& casters) {
+    if (casters.runs.empty()) return;
+    upload(casters.packed);
     // Back faces into the map, pushed a little further: lit faces then do not shadow themselves.
     glCullFace(GL_FRONT);
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(1.5f, 2.0f);
-    drawRuns(casters_.runs, true);
+    drawRuns(casters.runs, true);
     glDisable(GL_POLYGON_OFFSET_FILL);
     glCullFace(GL_BACK);
+}
+
+void SceneRenderer::shadowPass(const RenderList& list, const SceneView& view, const SceneLighting& light) {
+    const bool resized = stillShadow_.ensure(view.shadowMapSize, view.smoothShadows);
+    shadow_.ensure(view.shadowMapSize, view.smoothShadows);
+    const float radius = view.shadowRadius * (1 + kShadowSlack);
+    const Vec3 want = view.eye + view.forward * (view.shadowRadius * 0.6f);
+    // How far the box's centre is from where it should be, across the sun's rays.
+    const Vec3 sun = light.sunDirection.sqrLength() > 1e-6f ? light.sunDirection.normalized() : Vec3{0, -1, 0};
+    const Vec3 off = want - shadowFocus_;
+    const Vec3 across = off - sun * dot(off, sun);
+    if (!stillValid_ || resized || across.length() > view.shadowRadius * kShadowSlack ||
+        list.stillVersion != stillVersion_ || dot(sun, stillSun_) < 0.99999f) {
+        shadowFocus_ = want;
+        stillSun_ = sun;
+        stillVersion_ = list.stillVersion;
+        stillValid_ = true;
+        stillShadow_.setBox(shadowFocus_, sun, radius);
+        gatherCasters(list, Frustum::fromViewProj(stillShadow_.lightViewProj()), view.shadowRadius, true, casters_);
+        stillShadow_.begin();
+        depth_.use();
+        glUniformMatrix4fv(depth_.uniform("uLightViewProj"), 1, GL_FALSE, stillShadow_.lightViewProj().m.data());
+        drawCasters(casters_);
+        ++stats_.stillShadowDraws;
+    }
+    gatherCasters(list, Frustum::fromViewProj(stillShadow_.lightViewProj()), view.shadowRadius, false, movingCasters_);
+    shadow_.beginFrom(stillShadow_);
+    depth_.use();
+    glUniformMatrix4fv(depth_.uniform("uLightViewProj"), 1, GL_FALSE, shadow_.lightViewProj().m.data());
+    drawCasters(movingCasters_);
+    glDisable(GL_SCISSOR_TEST);
+}
+
+void SceneRenderer::drawSky(const SceneView& view, const SceneLighting& light) {
+    sky_.use();
+    const Mat4 inv = (view.proj * view.view).inverse();
+    glUniformMatrix4fv(sky_.uniform("uInvViewProj"), 1, GL_FALSE, inv.m.data());
+    auto vec3 = [&](const char* name, const MeshColor& c) { glUniform3f(sky_.uniform(name), c.r, c.g, c.b); };
+    glUniform3f(sky_.uniform("uEye"), view.eye.x, view.eye.y, view.eye.z);
+    vec3("uZenith", light.sky);
+    vec3("uHorizon", light.fogColor);
+    vec3("uSunColor", light.sunColor);
+    const Vec3 sun = light.sunDirection.sqrLength() > 1e-6f ? light.sunDirection.normalized() : Vec3{0, -1, 0};
+    glUniform3f(sky_.uniform("uSunDir"), sun.x, sun.y, sun.z);
+    // Clouds a little brighter than the horizon, lit by the sun (grey-blue at night).
+    const MeshColor cloud{std::min(1.0f, light.fogColor.r * 1.12f + light.sunColor.r * 0.12f),
+                          std::min(1.0f, light.fogColor.g * 1.12f + light.sunColor.g * 0.12f),
+                          std::min(1.0f, light.fogColor.b * 1.12f + light.sunColor.b * 0.12f), 1};
+    vec3("uCloudColor", cloud);
+    glUniform1f(sky_.uniform("uCloudCover"), std::clamp(light.cloudCover, 0.0f, 1.0f));
+    // Only where nothing was drawn: the depth buffer still holds the clear's far plane there.
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
+    glBindVertexArray(skyVao_);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    ++stats_.drawCalls;
+    glDepthMask(GL_TRUE);
+    glDepthFunc(GL_LESS);
 }
 
 size_t SceneRenderer::setLightUniforms(GlShader& s, const RenderList& list, const SceneView& view,
                                       const SceneLighting& light) {
     auto vec3 = [&](const char* name, float x, float y, float z) { glUniform3f(s.uniform(name), x, y, z); };
     vec3("uEye", view.eye.x, view.eye.y, view.eye.z);
-    vec3("uAmbient", light.ambient.r, light.ambient.g, light.ambient.b);
+    const Vec3 fwd = view.forward.sqrLength() > 1e-6f ? view.forward.normalized() : Vec3::forward();
+    vec3("uViewForward", fwd.x, fwd.y, fwd.z);
+    vec3("uAmbientSky", light.ambient.r, light.ambient.g, light.ambient.b);
+    const MeshColor ground = scaled(light.ambient, light.groundBounce);
+    vec3("uAmbientGround", ground.r, ground.g, ground.b);
     vec3("uSunColor", light.sunColor.r, light.sunColor.g, light.sunColor.b);
     const Vec3 sun = light.sunDirection.normalized();
     vec3("uSunDir", sun.x, sun.y, sun.z);
@@ -198,9 +282,11 @@ size_t SceneRenderer::setLightUniforms(GlShader& s, const RenderList& list, cons
     if (!light.night) return 0;
 
     // By day the sun drowns the street lamps; at night the nearest ones light their surroundings.
+    // Only lamps whose light reaches into the view take one of the few places.
+    const Frustum f = Frustum::fromViewProj(view.proj * view.view);
     std::vector<const LightItem*> near;
     for (const LightItem& l : list.lights)
-        if (l.range > 0 && l.intensity > 0) near.push_back(&l);
+        if (l.range > 0 && l.intensity > 0 && f.sphereVisible(l.position, l.range)) near.push_back(&l);
     const Vec3 eye = view.eye;
     auto score = [&](const LightItem* l) { return distance(l->position, eye) - l->range; };
     const size_t n = std::min(near.size(), size_t(kMaxLights));
@@ -214,7 +300,7 @@ size_t SceneRenderer::setLightUniforms(GlShader& s, const RenderList& list, cons
         pos[i * 4 + 0] = l.position.x;
         pos[i * 4 + 1] = l.position.y;
         pos[i * 4 + 2] = l.position.z;
-        pos[i * 4 + 3] = l.range;
+        pos[i * 4 + 3] = 1.0f / (l.range * l.range);
         col[i * 3 + 0] = l.color.r * l.intensity;
         col[i * 3 + 1] = l.color.g * l.intensity;
         col[i * 3 + 2] = l.color.b * l.intensity;
@@ -240,29 +326,55 @@ void SceneRenderer::render(const RenderList& list, const SceneView& view) {
 
     // The moon casts no shadow worth a second pass; the night's lamps need the time more.
     const bool shadows = view.shadows && !light.night && light.sunColor.r + light.sunColor.g + light.sunColor.b > 0.05f;
-    if (shadows) shadowPass(list, view, light);
+    if (shadows) {
+        shadowPass(list, view, light);
+        PassTimer::instance().mark(PassTimer::Shadows);
+    }
+    stats_.shadows = stats_.shadows || shadows;
 
     glBindFramebuffer(GL_FRAMEBUFFER, GLuint(framebuffer));
     glViewport(view.x, view.y, view.width, view.height);
     glEnable(GL_SCISSOR_TEST);
     glScissor(view.x, view.y, view.width, view.height);
     if (view.clear) {
-        glClearColor(light.sky.r, light.sky.g, light.sky.b, 1);
+        const MeshColor& bg = view.sky ? light.fogColor : light.sky;
+        glClearColor(bg.r, bg.g, bg.b, 1);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     } else {
         glClear(GL_DEPTH_BUFFER_BIT);
     }
+    if (!view.covered.empty()) {
+        // glClearDepthf is GLES and GL 4.1; desktop GL 3.3 has the double one.
+        auto clearDepth = [](float d) { GlShader::gles() ? glClearDepthf(d) : glClearDepth(d); };
+        clearDepth(0);
+        for (const auto& r : view.covered) {
+            const int x0 = std::max(r[0], view.x), y0 = std::max(r[1], view.y);
+            const int x1 = std::min(r[0] + r[2], view.x + view.width), y1 = std::min(r[1] + r[3], view.y + view.height);
+            if (x1 <= x0 || y1 <= y0) continue;
+            glScissor(x0, y0, x1 - x0, y1 - y0);
+            glClear(GL_DEPTH_BUFFER_BIT);
+        }
+        clearDepth(1);
+        glScissor(view.x, view.y, view.width, view.height);
+    }
 
     const Mat4 viewProj = view.proj * view.view;
-    gather(list, Frustum::fromViewProj(viewProj), false, view.eye, view.shadowRadius);
+    const Frustum shadowBox = Frustum::fromViewProj(shadow_.lightViewProj());
+    gather(list, Frustum::fromViewProj(viewProj), view.eye, view.minRadius, shadows ? &shadowBox : nullptr);
 
     const bool lamps = light.night && !list.lights.empty();
+    if (!unshadowed_.runs.empty()) {
+        GlShader& plain = program(false, lamps);
+        plain.use();
+        glUniformMatrix4fv(plain.uniform("uViewProj"), 1, GL_FALSE, viewProj.m.data());
+        setLightUniforms(plain, list, view, light);
+    }
     GlShader& prog = program(shadows, lamps);
     prog.use();
     glUniformMatrix4fv(prog.uniform("uViewProj"), 1, GL_FALSE, viewProj.m.data());
     if (shadows) {
         // From world to the map's texture coordinates and depth, with a small bias towards the sun.
-        Mat4 bias = Mat4::translation({0.5f, 0.5f, 0.5f - 0.0015f}) * Mat4::scale({0.5f, 0.5f, 0.5f});
+        Mat4 bias = Mat4::translation({0.5f, 0.5f, 0.5f - 0.0008f}) * Mat4::scale({0.5f, 0.5f, 0.5f});
         const Mat4 m = bias * shadow_.lightViewProj();
         glUniformMatrix4fv(prog.uniform("uShadowMatrix"), 1, GL_FALSE, m.m.data());
         glActiveTexture(GL_TEXTURE0);
@@ -273,6 +385,16 @@ void SceneRenderer::render(const RenderList& list, const SceneView& view) {
 
     upload(opaque_.packed);
     drawRuns(opaque_.runs, false);
+    if (!unshadowed_.runs.empty()) {
+        program(false, lamps).use();
+        upload(unshadowed_.packed);
+        drawRuns(unshadowed_.runs, false);
+        prog.use();
+    }
+    if (view.sky && view.clear) {
+        drawSky(view, light);
+        prog.use();
+    }
     if (!translucent_.runs.empty()) {
         glEnable(GL_BLEND);
         glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);

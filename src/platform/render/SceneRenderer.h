@@ -3,6 +3,7 @@
 // opaque meshes, then the translucent ones. Meshes are grouped by shape and drawn instanced, so
 // a city of thousands of boxes costs a handful of draw calls.
 
+#include <array>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -31,6 +32,11 @@ struct SceneView {
     bool smoothShadows = false;
     float shadowRadius = 45;
     bool fog = true;
+    bool sky = true;  // the sky's gradient, sun and clouds behind the meshes (perspective views)
+    float minRadius = 0;  // meshes smaller than this are not drawn (a far view's specks)
+    // Framebuffer rectangles (x, y, width, height) that something opaque will cover after the
+    // scene, such as an ad: their depth is set to the near plane, so no mesh is shaded there.
+    std::vector<std::array<int, 4>> covered;
 };
 
 struct SceneStats {
@@ -39,6 +45,8 @@ struct SceneStats {
     size_t drawCalls = 0;
     size_t triangles = 0;
     size_t lights = 0;
+    bool shadows = false;        // the sun's shadows were drawn
+    size_t stillShadowDraws = 0;  // times the scenery's shadow map was drawn anew
 };
 
 class SceneRenderer {
@@ -79,10 +87,16 @@ private:
     };
 
     GpuMesh* meshFor(MeshKey key, const DrawItem* sample);
-    void gather(const RenderList& list, const Frustum& f, bool shadowPass, Vec3 eye, float shadowRadius);
+    // The meshes in view, near to far; with a shadow box, those wholly outside it go to
+    // `unshadowed_`, drawn without the shadow lookup.
+    void gather(const RenderList& list, const Frustum& f, Vec3 eye, float minRadius, const Frustum* shadowBox);
+    // Shadow casters in the frustum: the still ones or those that move.
+    void gatherCasters(const RenderList& list, const Frustum& f, float shadowRadius, bool still, Batches& out);
     void upload(const std::vector<MeshInstance>& data);
     void drawRuns(const std::vector<Run>& runs, bool depthOnly);
     void shadowPass(const RenderList& list, const SceneView& view, const SceneLighting& light);
+    void drawCasters(Batches& casters);
+    void drawSky(const SceneView& view, const SceneLighting& light);
     // The program for a pass: with the sun's shadows, with the point lights.
     GlShader& program(bool shadows, bool lamps) { return mesh_[shadows ? 1 : 0][lamps ? 1 : 0]; }
     // Returns the number of point lights set.
@@ -90,13 +104,24 @@ private:
 
     GlShader mesh_[2][2];
     GlShader depth_;
+    GlShader sky_;
+    GLuint skyVao_ = 0;
+    // The scenery's shadows, drawn only when the light's box or the scenery changes; each frame
+    // copies it into the map the meshes read and adds what moves.
+    ShadowMap stillShadow_;
     ShadowMap shadow_;
+    bool stillValid_ = false;
+    uint64_t stillVersion_ = 0;
+    Vec3 shadowFocus_;
+    Vec3 stillSun_;
     GLuint instanceBuffer_ = 0;
     size_t instanceCapacity_ = 0;
     std::unordered_map<MeshKey, std::unique_ptr<GpuMesh>> meshes_;
     Batches opaque_;
+    Batches unshadowed_;
     Batches translucent_;
     Batches casters_;
+    Batches movingCasters_;
     std::vector<std::pair<float, const DrawItem*>> visible_;
     SceneStats stats_;
 };

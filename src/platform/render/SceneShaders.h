@@ -1,9 +1,9 @@
 #pragma once
 // GLSL of the 3D scene, in the subset desktop GL 3.3 core and GLES 3.0 share (the version line is
 // added by GlShader). The mesh program comes in variants chosen by defines: SHADOWS samples the
-// sun's depth map, LAMPS adds the point lights. Everything a face shares (the sun on a flat face,
-// ambient, emissive) is worked out per vertex, so the software rasteriser's per-pixel work stays
-// small.
+// sun's depth map, LAMPS adds the point lights. Everything that is linear across a triangle (the
+// sun on a flat face, the sky-and-ground ambient, emissive, the fog's depth, the shadow map's
+// coordinates) is worked out per vertex, so the software rasteriser's per-pixel work stays small.
 
 namespace sl::scene_shaders {
 
@@ -21,14 +21,16 @@ layout(location = 9) in vec4 iColor;
 layout(location = 10) in float iEmissive;
 uniform mat4 uViewProj;
 uniform vec3 uEye;
-uniform vec3 uAmbient;
+uniform vec3 uViewForward;
+uniform vec3 uAmbientSky;
+uniform vec3 uAmbientGround;
 uniform vec3 uSunColor;
 uniform vec3 uSunDir;
-// Lit colour without the sun (alpha in w), the sun's share, and the way to the eye with the
-// fog's strength in w.
+uniform vec2 uFog;  // start, 1 / (end - start); a scale of 0 turns fog off
+// Lit colour without the sun (alpha in w); the sun's share, with the fog's ramp in w (clamped
+// per pixel, so it is exact along the triangle).
 out vec4 vBase;
-out vec3 vSun;
-out vec4 vToEye;
+out vec4 vSunFog;
 #ifdef SHADOWS
 uniform mat4 uShadowMatrix;
 out vec3 vShadow;
@@ -46,15 +48,16 @@ void main() {
     // Composed meshes may wind either way and are lit from the side that is seen.
     if (dot(n, toEye) < 0.0) n = -n;
     vec4 color = aColor * iColor;
+    float fog = (dot(-toEye, uViewForward) - uFog.x) * uFog.y;
     if (iEmissive > 0.5) {
         vBase = color;
-        vSun = vec3(0.0);
         // Lamps shine through the haze further than lit surfaces do.
-        vToEye = vec4(toEye, 0.5);
+        vSunFog = vec4(0.0, 0.0, 0.0, fog * 0.5);
     } else {
-        vBase = vec4(color.rgb * uAmbient, color.a);
-        vSun = color.rgb * uSunColor * max(dot(n, -uSunDir), 0.0);
-        vToEye = vec4(toEye, 1.0);
+        // Light from the sky above and from the ground below, blended by how the face is turned.
+        vec3 ambient = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
+        vBase = vec4(color.rgb * ambient, color.a);
+        vSunFog = vec4(color.rgb * uSunColor * max(dot(n, -uSunDir), 0.0), fog);
     }
 #ifdef SHADOWS
     vShadow = (uShadowMatrix * vec4(w, 1.0)).xyz;
@@ -70,13 +73,13 @@ void main() {
 
 inline constexpr const char* kMeshFragment = R"(
 in vec4 vBase;
-in vec3 vSun;
-in vec4 vToEye;
+in vec4 vSunFog;
 out vec4 fragColor;
 uniform vec3 uFogColor;
-uniform vec2 uFog;  // start, 1 / (end - start); a scale of 0 turns fog off
 #ifdef SHADOWS
 in vec3 vShadow;
+// The map's outer ring of texels is always clear and the reference depth is clamped to the map's
+// range, so outside the light's box the sun is unblocked without a test here.
 uniform sampler2DShadow uShadowMap;
 #endif
 #ifdef LAMPS
@@ -84,33 +87,30 @@ in vec3 vWorld;
 in vec3 vNormal;
 in vec3 vAlbedo;
 uniform int uLightCount;
-uniform vec4 uLightPos[8];
+uniform vec4 uLightPos[8];  // position, 1 / range squared
 uniform vec3 uLightColor[8];
 #endif
 void main() {
 #ifdef SHADOWS
-    // Outside the map's box the sun is taken as unblocked.
-    vec2 inside = step(abs(vShadow.xy - 0.5), vec2(0.5));
-    float lit = mix(1.0, texture(uShadowMap, vShadow), inside.x * inside.y);
-    vec3 c = vBase.rgb + vSun * lit;
+    vec3 c = vBase.rgb + vSunFog.rgb * texture(uShadowMap, vShadow);
 #else
-    vec3 c = vBase.rgb + vSun;
+    vec3 c = vBase.rgb + vSunFog.rgb;
 #endif
 #ifdef LAMPS
-    if (vNormal != vec3(0.0)) {
-        vec3 lamps = vec3(0.0);
-        for (int i = 0; i < uLightCount; ++i) {
-            vec3 d = uLightPos[i].xyz - vWorld;
-            float dist = length(d);
-            float fall = clamp(1.0 - dist / uLightPos[i].w, 0.0, 1.0);
-            float facing = 0.35 + 0.65 * max(dot(vNormal, d / max(dist, 0.001)), 0.0);
-            lamps += uLightColor[i] * (fall * fall * facing);
-        }
-        c += vAlbedo * lamps;
+    vec3 lamps = vec3(0.0);
+    for (int i = 0; i < uLightCount; ++i) {
+        vec3 d = uLightPos[i].xyz - vWorld;
+        float dd = dot(d, d);
+        // (1 - (d / range)^2)^4: soft to the rim, bright under the lamp, free of a square root.
+        float fall = max(1.0 - dd * uLightPos[i].w, 0.0);
+        fall *= fall;
+        float facing = 0.35 + 0.65 * max(dot(vNormal, d), 0.0) * inversesqrt(dd + 0.0001);
+        lamps += uLightColor[i] * (fall * fall * facing);
     }
+    // Emissive faces carry a zero normal and are their own light.
+    c += vAlbedo * lamps * step(0.5, dot(vNormal, vNormal));
 #endif
-    float f = clamp((length(vToEye.xyz) - uFog.x) * uFog.y, 0.0, 1.0) * vToEye.w;
-    fragColor = vec4(mix(c, uFogColor, f), vBase.a);
+    fragColor = vec4(mix(c, uFogColor, clamp(vSunFog.w, 0.0, 1.0)), vBase.a);
 }
 )";
 
@@ -128,6 +128,58 @@ void main() {
 
 inline constexpr const char* kDepthFragment = R"(
 void main() {}
+)";
+
+// The sky behind everything: drawn after the opaque meshes at the far plane, so only the pixels
+// nothing covers pay for it. A gradient from the horizon (the fog's colour, so distant meshes melt
+// into it) to the zenith, the sun's disc and glow, and two octaves of value noise as clouds.
+inline constexpr const char* kSkyVertex = R"(
+uniform mat4 uInvViewProj;
+uniform vec3 uEye;
+out vec3 vDir;
+void main() {
+    vec2 corner = vec2(float((gl_VertexID & 1) * 4 - 1), float((gl_VertexID & 2) * 2 - 1));
+    vec4 far = uInvViewProj * vec4(corner, 1.0, 1.0);
+    vDir = far.xyz / far.w - uEye;
+    gl_Position = vec4(corner, 1.0, 1.0);
+}
+)";
+
+inline constexpr const char* kSkyFragment = R"(
+in vec3 vDir;
+out vec4 fragColor;
+uniform vec3 uZenith;
+uniform vec3 uHorizon;
+uniform vec3 uSunColor;
+uniform vec3 uSunDir;
+uniform vec3 uCloudColor;
+uniform float uCloudCover;
+float hash(vec2 p) {
+    vec3 q = fract(vec3(p.xyx) * 0.1031);
+    q += dot(q, q.yzx + 33.33);
+    return fract((q.x + q.y) * q.z);
+}
+float noise(vec2 p) {
+    vec2 i = floor(p);
+    vec2 f = fract(p);
+    f = f * f * (3.0 - 2.0 * f);
+    float a = hash(i), b = hash(i + vec2(1.0, 0.0)), c = hash(i + vec2(0.0, 1.0)), d = hash(i + vec2(1.0, 1.0));
+    return mix(mix(a, b, f.x), mix(c, d, f.x), f.y);
+}
+void main() {
+    vec3 d = normalize(vDir);
+    float up = max(d.y, 0.0);
+    vec3 c = mix(uHorizon, uZenith, sqrt(up));
+    float s = max(dot(d, -uSunDir), 0.0);
+    float s2 = s * s, s4 = s2 * s2, s8 = s4 * s4;
+    c += uSunColor * (s8 * 0.18 + smoothstep(0.9990, 0.9994, s) * 2.0);
+    // Clouds on a plane overhead, thinning towards the horizon where they would crowd.
+    vec2 uv = d.xz / (up + 0.12) * 1.6;
+    float n = noise(uv) * 0.62 + noise(uv * 2.7 + 5.3) * 0.38;
+    float cloud = smoothstep(1.0 - uCloudCover, 1.1 - uCloudCover * 0.6, n) * smoothstep(0.02, 0.25, up);
+    c = mix(c, uCloudColor, cloud * 0.85);
+    fragColor = vec4(c, 1.0);
+}
 )";
 
 }  // namespace sl::scene_shaders

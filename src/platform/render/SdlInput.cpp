@@ -47,6 +47,11 @@ const char* SdlInput::keyName(int k) {
     static const char* functions[] = {"F1", "F2", "F3", "F4", "F5", "F6", "F7", "F8", "F9", "F10", "F11", "F12"};
     if (k >= SDLK_a && k <= SDLK_z) return letters[k - SDLK_a];
     if (k >= SDLK_F1 && k <= SDLK_F12) return functions[k - SDLK_F1];
+    static const char* digits[] = {"0", "1", "2", "3", "4", "5", "6", "7", "8", "9"};
+    if (k >= SDLK_0 && k <= SDLK_9) return digits[k - SDLK_0];
+    // The keypad runs 1..9 then 0.
+    if (k >= SDLK_KP_1 && k <= SDLK_KP_9) return digits[k - SDLK_KP_1 + 1];
+    if (k == SDLK_KP_0) return digits[0];
     switch (k) {
         case SDLK_ESCAPE:
         case SDLK_AC_BACK: return "Escape";

@@ -9,15 +9,16 @@ ShadowMap::~ShadowMap() {
     if (texture_) glDeleteTextures(1, &texture_);
 }
 
-void ShadowMap::ensure(int size, bool smooth) {
-    if (size == size_ && smooth == smooth_ && texture_) return;
+bool ShadowMap::ensure(int size, bool smooth) {
+    if (size == size_ && smooth == smooth_ && texture_) return false;
     if (fbo_) glDeleteFramebuffers(1, &fbo_);
     if (texture_) glDeleteTextures(1, &texture_);
     size_ = size;
     smooth_ = smooth;
     glGenTextures(1, &texture_);
     glBindTexture(GL_TEXTURE_2D, texture_);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+    // Sixteen bits resolve a few millimetres over the box's depth, at half the memory traffic.
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT16, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_SHORT, nullptr);
     // Linear filtering with comparison gives four-tap soft edges for one lookup.
     const GLint filter = smooth ? GL_LINEAR : GL_NEAREST;
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
@@ -33,6 +34,7 @@ void ShadowMap::ensure(int size, bool smooth) {
     glDrawBuffers(1, &none);
     glReadBuffer(GL_NONE);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    return true;
 }
 
 Mat4 ShadowMap::fitBox(Vec3 focus, Vec3 sunDirection, float radius, int size) {
@@ -53,11 +55,32 @@ Mat4 ShadowMap::fitBox(Vec3 focus, Vec3 sunDirection, float radius, int size) {
     return proj * view;
 }
 
-void ShadowMap::begin(Vec3 focus, Vec3 sunDirection, float radius) {
+void ShadowMap::setBox(Vec3 focus, Vec3 sunDirection, float radius) {
     lightViewProj_ = fitBox(focus, sunDirection, radius, size_);
-    glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
+}
+
+void ShadowMap::limitToInside() {
     glViewport(0, 0, size_, size_);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(1, 1, size_ - 2, size_ - 2);
+}
+
+void ShadowMap::begin() {
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
+    glDisable(GL_SCISSOR_TEST);
+    glDepthMask(GL_TRUE);
     glClear(GL_DEPTH_BUFFER_BIT);
+    limitToInside();
+}
+
+void ShadowMap::beginFrom(const ShadowMap& from) {
+    glDisable(GL_SCISSOR_TEST);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, from.fbo_);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, fbo_);
+    glBlitFramebuffer(0, 0, from.size_, from.size_, 0, 0, size_, size_, GL_DEPTH_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
+    lightViewProj_ = from.lightViewProj_;
+    limitToInside();
 }
 
 }  // namespace sl

@@ -1,7 +1,8 @@
 #pragma once
 // The sun's depth map: an orthographic box along the sun's direction around a focus point ahead
 // of the camera. Its origin moves in whole texels, so the edges of shadows do not crawl while
-// the camera moves.
+// the camera moves. The outermost ring of texels is never drawn into: with clamped lookups, a
+// point outside the box then reads as lit.
 
 #include "platform/render/GlApi.h"
 
@@ -16,21 +17,28 @@ public:
     ShadowMap& operator=(const ShadowMap&) = delete;
     ~ShadowMap();
 
-    // (Re)creates the depth texture when the size or the filtering changes. Smooth maps blend four
-    // texels at shadow edges, which costs the software rasteriser a good part of its frame.
-    void ensure(int size, bool smooth);
+    // (Re)creates the depth texture when the size or the filtering changes; true when it did.
+    // Smooth maps blend the comparisons of four texels, so shadow edges have no stair steps.
+    bool ensure(int size, bool smooth);
     int size() const { return size_; }
+    bool smooth() const { return smooth_; }
     GLuint texture() const { return texture_; }
 
-    // Sets the light's view-projection for a box of half-width `radius` around `focus`, and binds
-    // the map's framebuffer with its viewport, cleared.
-    void begin(Vec3 focus, Vec3 sunDirection, float radius);
+    // Sets the light's view-projection for a box of half-width `radius` around `focus`.
+    void setBox(Vec3 focus, Vec3 sunDirection, float radius);
+    void setBox(const Mat4& lightViewProj) { lightViewProj_ = lightViewProj; }
     const Mat4& lightViewProj() const { return lightViewProj_; }
+    // Binds the map's framebuffer with its viewport, cleared, or holding a copy of `from` (a map
+    // of the same size).
+    void begin();
+    void beginFrom(const ShadowMap& from);
 
     // The light's view-projection for a focus and direction, snapped to texels of a map this size.
     static Mat4 fitBox(Vec3 focus, Vec3 sunDirection, float radius, int size);
 
 private:
+    void limitToInside();
+
     GLuint fbo_ = 0;
     GLuint texture_ = 0;
     int size_ = 0;

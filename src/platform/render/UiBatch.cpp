@@ -138,6 +138,17 @@ void UiBatch::quad(const std::array<Vec2, 4>& c, const std::array<Vec2, 4>& uv, 
     }
 }
 
+void UiBatch::polygon(const Vec2* c, size_t n, Color col) {
+    if (col.a <= 0 || n < 3) return;
+    use(UiShade::Solid);
+    auto v = [&](Vec2 p) { return Vertex{p.x, p.y, 0, 0, col.r, col.g, col.b, col.a}; };
+    for (size_t i = 1; i + 1 < n; ++i) {
+        push(v(c[0]));
+        push(v(c[i]));
+        push(v(c[i + 1]));
+    }
+}
+
 void UiBatch::rect(Vec2 min, Vec2 max, Color color) {
     quad({Vec2{min.x, min.y}, Vec2{min.x, max.y}, Vec2{max.x, max.y}, Vec2{max.x, min.y}},
          {Vec2{0, 0}, Vec2{0, 1}, Vec2{1, 1}, Vec2{1, 0}}, color, UiShade::Solid);

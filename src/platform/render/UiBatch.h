@@ -39,6 +39,8 @@ public:
     void quad(const std::array<Vec2, 4>& corners, const std::array<Vec2, 4>& uv, Color color, UiShade shade,
               UiFill fill = {});
     void rect(Vec2 min, Vec2 max, Color color);
+    // A plain convex polygon of any shape (quad() takes parallelograms only), corners in order.
+    void polygon(const Vec2* corners, size_t count, Color color);
     // Texture for glyph quads that follow.
     void setTexture(GLuint texture);
     void flush();

@@ -2,7 +2,29 @@
 
 #include "platform/render/TextLayout.h"
 
+#include <algorithm>
+
 namespace sl {
+
+namespace {
+// Below this a label is no longer read; it stays at this size even if it overflows.
+constexpr float kSmallestText = 7;
+}  // namespace
+
+void UiPainter::triangle(Vec2 a, Vec2 b, Vec2 c, Color color) {
+    const Vec2 corners[3] = {a, b, c};
+    batch_.polygon(corners, 3, color);
+}
+
+void UiPainter::convex(const std::array<Vec2, 4>& corners, Color color) { batch_.polygon(corners.data(), 4, color); }
+
+void UiPainter::line(Vec2 a, Vec2 b, float width, Color color) {
+    const Vec2 d = b - a;
+    const float len = d.length();
+    if (len < 1e-4f) return;
+    const Vec2 n{-d.y / len * width * 0.5f, d.x / len * width * 0.5f};
+    convex({a - n, a + n, b + n, b - n}, color);
+}
 
 void UiPainter::outline(Vec2 min, Vec2 max, float t, Color color) {
     batch_.rect(min, {max.x, min.y + t}, color);
@@ -22,8 +44,18 @@ void UiPainter::text(const std::string& s, const ScreenBox& box, float pixelHeig
     FontLibrary::Face face = fonts_.face(pixelHeight);
     if (!face.atlas) return;
     // The atlas is baked in whole pixels; lay out in its units and scale to the exact size.
-    const float k = pixelHeight / face.atlas->pixelHeight();
-    const TextBlock block = TextLayout::layout(*face.atlas, s, box.width / k, box.height / k, alignment);
+    float k = pixelHeight / face.atlas->pixelHeight();
+    TextBlock block = TextLayout::layout(*face.atlas, s, box.width / k, box.height / k, alignment);
+    // A label too big for its box shrinks until it fits, so it never runs into its neighbours.
+    for (int tries = 0; tries < 4 && pixelHeight > kSmallestText; ++tries) {
+        const float over = std::max(block.width * k / std::max(box.width, 1.0f), block.height * k / std::max(box.height, 1.0f));
+        if (over <= 1.01f) break;
+        pixelHeight = std::max(kSmallestText, pixelHeight / over * 0.97f);
+        face = fonts_.face(pixelHeight);
+        if (!face.atlas) return;
+        k = pixelHeight / face.atlas->pixelHeight();
+        block = TextLayout::layout(*face.atlas, s, box.width / k, box.height / k, alignment);
+    }
     batch_.setTexture(face.texture);
     for (const PlacedGlyph& g : block.glyphs) {
         const GlyphBox& b = *g.box;

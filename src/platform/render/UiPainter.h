@@ -2,6 +2,7 @@
 // Drawing helpers over a UiBatch and the font library, shared by the interface, the ad overlays
 // and the help overlay: rectangles, outlines, discs, and text in a box that may be turned.
 
+#include <array>
 #include <string>
 
 #include "platform/render/FontLibrary.h"
@@ -30,6 +31,10 @@ public:
     void rect(Vec2 min, Vec2 max, Color color) { batch_.rect(min, max, color); }
     void outline(Vec2 min, Vec2 max, float thickness, Color color);
     void disc(Vec2 centre, float radius, Color color);
+    void triangle(Vec2 a, Vec2 b, Vec2 c, Color color);
+    // A convex quadrilateral, corners in order round it.
+    void convex(const std::array<Vec2, 4>& corners, Color color);
+    void line(Vec2 a, Vec2 b, float width, Color color);
     void text(const std::string& text, const ScreenBox& box, float pixelHeight, TextAlignment alignment, Color color);
     void text(const std::string& s, Vec2 min, Vec2 max, float pixelHeight, TextAlignment alignment, Color color) {
         text(s, ScreenBox::axisAligned(min, max), pixelHeight, alignment, color);

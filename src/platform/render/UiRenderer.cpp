@@ -5,6 +5,7 @@
 
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
+#include "platform/render/VectorIcons.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Minimap.h"
@@ -35,6 +36,10 @@ Vec2 xy(Vec3 v) { return {v.x, v.y}; }
 void drawImage(UiPainter& p, const Image& img, const std::array<Vec3, 4>& c, float alphaScale) {
     Color col = img.color;
     col.a *= alphaScale;
+    if (VectorIcons::known(img.sprite)) {
+        VectorIcons::draw(p, img.sprite, UiRenderer::boxOf(c), col);
+        return;
+    }
     UiFill fill;
     if (img.fillAmount() < 1.0f) {
         fill.amount = img.fillAmount();

@@ -1,7 +1,9 @@
 #include "platform/script/HeadlessServices.h"
 
+#include <algorithm>
 #include <memory>
 
+#include "platform/adsdk/AdBackKey.h"
 #include "platform/adsdk/SimulatedAdNetwork.h"
 #include "platform/audio/AudioMixer.h"
 #include "platform/audio/ClipLibrary.h"
@@ -24,6 +26,7 @@
 #endif
 #include "platform/script/ScriptAds.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/PointerEvents.h"
 #include "platform/ui/Text.h"
@@ -62,10 +65,14 @@ void installHeadlessServices(World& world, const ServiceOptions& options) {
     world.setService<AdSdk>(ads);
     UiSystem& ui = UiSystem::install(world);
     ui.setFullScreenBlocker([ads] { return ads->fullScreenShown(); });
+    world.addService(std::make_unique<AdBackKey>(*ads, *world.service<InputState>()));
 
     world.addService(std::make_unique<PhysicsWorld>(world));
-    AudioMixer::install(world, AudioMixer::openBackend(options.audioDevice, world.log()));
-    ClipLibrary::install(world);
+    AudioMixer* mixer = AudioMixer::install(world, AudioMixer::openBackend(options.audioDevice, world.log()));
+    ClipLibrary* clips = ClipLibrary::install(world);
+    // Somebody listens: the sounds are composed on a worker from now on, so that the first play
+    // of each (the menu's music in the first frame) never waits for it.
+    if (options.audioDevice && mixer->backend().wantsSamples()) clips->prepareInBackground();
 }
 
 namespace {
@@ -96,6 +103,18 @@ void addBound(std::vector<ScriptHooks::BoundControl>& out, GameObject* o, const 
 
 }  // namespace
 
+std::array<float, 4> interfaceRect(const World& world, const UiRect& r) {
+    const auto corners = r.worldCorners();
+    Vec2 lo{1e9f, 1e9f}, hi{-1e9f, -1e9f};
+    for (const Vec3& c : corners) {
+        const Vec2 ref = Canvas::screenToReference(world, UiRect::worldToScreenPoint(c));
+        lo = {std::min(lo.x, ref.x), std::min(lo.y, ref.y)};
+        hi = {std::max(hi.x, ref.x), std::max(hi.y, ref.y)};
+    }
+    // Reference pixels are y up around the centre; script rectangles are y down from the top left.
+    return {lo.x + Canvas::kReferenceWidth * 0.5f, Canvas::kReferenceHeight * 0.5f - hi.y, hi.x - lo.x, hi.y - lo.y};
+}
+
 std::vector<ScriptHooks::BoundControl> boundControls(World& world) {
     std::vector<ScriptHooks::BoundControl> out;
     for (Button* b : world.findComponents<Button>(true)) {
@@ -113,16 +132,23 @@ ScriptHooks makeScriptHooks(World& world) {
     UiSystem* ui = world.service<UiSystem>();
     InputState* input = world.service<InputState>();
     if (ui) {
-        h.pointer = [ui](int phase, float x, float y) {
-            if (phase == 0) ui->injectPointerDown(0, {x, y});
-            else if (phase == 1) ui->injectPointerMove(0, {x, y});
-            else ui->injectPointerUp(0, {x, y});
+        // Finger 1 is pointer 0, the one the mouse drives too.
+        h.pointer = [ui](int phase, float x, float y, int finger) {
+            const int id = finger - 1;
+            if (phase == 0) ui->injectPointerDown(id, {x, y});
+            else if (phase == 1) ui->injectPointerMove(id, {x, y});
+            else ui->injectPointerUp(id, {x, y});
         };
         h.screenCentre = [](GameObject& o) -> std::optional<std::pair<float, float>> {
             auto* r = o.getComponent<UiRect>();
             if (!r) return std::nullopt;
             Vec2 c = r->screenCenter();
             return std::make_pair(c.x, c.y);
+        };
+        h.screenRect = [&world](GameObject& o) -> std::optional<std::array<float, 4>> {
+            auto* r = o.getComponent<UiRect>();
+            if (!r) return std::nullopt;
+            return interfaceRect(world, *r);
         };
         h.touchBlocked = [ui] { return ui->blocked(); };
         h.boundControls = [&world] { return boundControls(world); };

@@ -2,6 +2,7 @@
 // Installs every platform service a world needs to play: the same set for the desktop app and for
 // headless runs, with silent audio and the simulated ad network. Tests use it too.
 
+#include <array>
 #include <string>
 
 #include "platform/script/ScriptRunner.h"
@@ -20,6 +21,12 @@ void installHeadlessServices(World& world, const ServiceOptions& options = {});
 
 // The script runner's view of the installed services.
 ScriptHooks makeScriptHooks(World& world);
+
+class UiRect;
+
+// The rectangle's screen bounds as x, y, w, h in 1280 x 720 interface pixels, origin top left,
+// as scripts and the ad overlays measure.
+std::array<float, 4> interfaceRect(const World& world, const UiRect& r);
 
 // Every binding of every button and pointer-event entry, active or not, in creation order.
 std::vector<ScriptHooks::BoundControl> boundControls(World& world);

@@ -24,7 +24,14 @@ void checkBindings(const BindingList& list, const std::string& where, std::vecto
     }
 }
 
+std::vector<WorldCheck>& worldChecks() {
+    static std::vector<WorldCheck> checks;
+    return checks;
+}
+
 }  // namespace
+
+void addWorldCheck(WorldCheck check) { worldChecks().push_back(std::move(check)); }
 
 std::vector<Breach> validateWorld(World& world) {
     std::vector<Breach> out;
@@ -47,6 +54,7 @@ std::vector<Breach> validateWorld(World& world) {
         for (const ContentCheck& check : info.checks) check(*c, found);
         for (auto& m : found) out.push_back({world.activeScene(), c->gameObject().path(), std::move(m)});
     }
+    for (const WorldCheck& check : worldChecks()) check(world, out);
     return out;
 }
 

@@ -1,5 +1,6 @@
 #include "platform/script/ScriptAds.h"
 
+#include "platform/adsdk/AdOverlays.h"
 #include "platform/adsdk/SimulatedAdNetwork.h"
 #include "platform/core/Reflection.h"
 #include "platform/script/ScriptRunner.h"
@@ -16,6 +17,16 @@ std::string runAdsScript(SimulatedAdNetwork& ads, const std::vector<std::string>
         if (what == "shown") return ads.shownDescription();
         if (what == "mrec") return ads.mrecShown() ? "True" : "False";
         if (what == "banner") return ads.bannerShown(a.at(1)) ? "True" : "False";
+        if (what == "rect") {
+            const std::string& which = a.at(1);
+            if (which != "banner" && which != "mrec") throw ScriptError("usage: ads rect banner|mrec");
+            const AdFormat format = which == "banner" ? AdFormat::Banner : AdFormat::MRec;
+            for (const AdViewOverlay& v : ads.overlays().views)
+                if (v.format == format)
+                    return formatNumber(v.rect.x) + " " + formatNumber(v.rect.y) + " " + formatNumber(v.rect.width) +
+                           " " + formatNumber(v.rect.height);
+            return "none";
+        }
         if (what == "requests") {
             auto format = parseAdFormat(a.at(1));
             if (!format) throw ScriptError("unknown ad format '" + a.at(1) + "'");

@@ -169,6 +169,14 @@ std::string ScriptRunner::evaluate(const std::vector<std::string>& t, size_t& p)
         return formatNumber(*f);
     }
     if (head == "scale") return formatNumber(resolveTarget(arg("scale TARGET"))->localScale().x);
+    if (head == "rect") {
+        GameObject* o = resolveTarget(arg("rect TARGET"));
+        requireHook(bool(hooks_.screenRect), "rect");
+        auto r = hooks_.screenRect(*o);
+        if (!r) throw ScriptError(o->path() + " has no interface rectangle");
+        return formatNumber((*r)[0]) + " " + formatNumber((*r)[1]) + " " + formatNumber((*r)[2]) + " " +
+               formatNumber((*r)[3]);
+    }
     if (head == "position") return vecText(resolveTarget(arg("position TARGET"))->position());
     if (head == "field") return fieldValue(arg("field Class.field"));
     if (head == "static") {
@@ -202,10 +210,11 @@ std::string ScriptRunner::evaluate(const std::vector<std::string>& t, size_t& p)
     if (head == "ads") {
         requireHook(bool(hooks_.ads), "ads");
         std::vector<std::string> a;
-        // ads shown | ads banner UNIT | ads mrec | ads requests FORMAT UNIT
-        const std::string& what = arg("ads shown|banner UNIT|mrec|requests FORMAT UNIT");
+        // ads shown | ads banner UNIT | ads mrec | ads requests FORMAT UNIT | ads rect banner|mrec
+        const std::string& what = arg("ads shown|banner UNIT|mrec|requests FORMAT UNIT|rect banner|mrec");
         a.push_back(what);
         if (what == "banner") a.push_back(arg("ads banner UNIT"));
+        else if (what == "rect") a.push_back(arg("ads rect banner|mrec"));
         else if (what == "requests") {
             a.push_back(arg("ads requests FORMAT UNIT"));
             a.push_back(arg("ads requests FORMAT UNIT"));

@@ -224,9 +224,11 @@ void ScriptRunner::runCommand(const std::vector<std::string>& t) {
         while (!expr.empty() && std::isspace(static_cast<unsigned char>(expr.back()))) expr.remove_suffix(1);
         out_ << expr << " = " << v << std::endl;
     } else if (cmd == "press" || cmd == "release") {
-        need(2, "press TARGET / release TARGET");
-        GameObject* o = resolveTarget(t[1]);
-        pressAt(*o, cmd == "press" ? 0 : 2);
+        std::vector<std::string> args = t;
+        const int finger = takeFinger(args);
+        if (args.size() != 2) throw ScriptError("usage: press TARGET [finger N] / release TARGET [finger N]");
+        GameObject* o = resolveTarget(args[1]);
+        pressAt(*o, cmd == "press" ? 0 : 2, finger);
         advance(1);
     } else if (cmd == "click") {
         need(2, "click TARGET");
@@ -237,19 +239,21 @@ void ScriptRunner::runCommand(const std::vector<std::string>& t) {
         // A press can take its button away (one that loads a scene on press); the finger then
         // comes up where it went down.
         if (o) pressAt(*o, 2);
-        else hooks_.pointer(2, at->first, at->second);
+        else hooks_.pointer(2, at->first, at->second, 1);
         advance(1);
     } else if (cmd == "drag") {
-        need(4, "drag TARGET DX DY");
-        GameObject* o = resolveTarget(t[1]);
-        double dx = number(t[2], "DX"), dy = number(t[3], "DY");
+        std::vector<std::string> args = t;
+        const int finger = takeFinger(args);
+        if (args.size() != 4) throw ScriptError("usage: drag TARGET DX DY [finger N]");
+        GameObject* o = resolveTarget(args[1]);
+        double dx = number(args[2], "DX"), dy = number(args[3], "DY");
         requireHook(bool(hooks_.pointer) && bool(hooks_.screenCentre), "drag");
         auto c = hooks_.screenCentre(*o);
-        if (!c) throw ScriptError(t[1] + " has no interface rectangle");
-        pressAt(*o, 0);
+        if (!c) throw ScriptError(args[1] + " has no interface rectangle");
+        pressAt(*o, 0, finger);
         advance(1);
         for (int i = 1; i <= 10; ++i) {
-            hooks_.pointer(1, float(c->first + dx * i / 10), float(c->second + dy * i / 10));
+            hooks_.pointer(1, float(c->first + dx * i / 10), float(c->second + dy * i / 10), finger);
             advance(1);
         }
     } else if (cmd == "key") {
@@ -367,14 +371,23 @@ bool ScriptRunner::holds(const std::vector<std::string>& t, size_t from, std::st
     return compare(actual, op, expected);
 }
 
-void ScriptRunner::pressAt(GameObject& target, int phase) {
+int ScriptRunner::takeFinger(std::vector<std::string>& t) {
+    if (t.size() < 3 || t[t.size() - 2] != "finger") return 1;
+    int n = 0;
+    if (!detail::parseInt(t.back(), n) || n < 1 || n > 5)
+        throw ScriptError("finger must be 1 to 5, not '" + t.back() + "'");
+    t.resize(t.size() - 2);
+    return n;
+}
+
+void ScriptRunner::pressAt(GameObject& target, int phase, int finger) {
     requireHook(bool(hooks_.pointer) && bool(hooks_.screenCentre), "press");
     if (!target.activeInHierarchy()) throw ScriptFailure(target.path() + " is not active");
     if (hooks_.touchBlocked && hooks_.touchBlocked())
         throw ScriptFailure(target.path() + " is covered by a full-screen ad");
     auto c = hooks_.screenCentre(target);
     if (!c) throw ScriptError(target.path() + " has no interface rectangle");
-    hooks_.pointer(phase, c->first, c->second);
+    hooks_.pointer(phase, c->first, c->second, finger);
 }
 
 }  // namespace sl

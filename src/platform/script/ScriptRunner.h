@@ -2,6 +2,7 @@
 // Plays a script of input, waits and checks against a running world. Used by
 // `stopline --script` and the developer console. The language is documented in SCRIPTING.md.
 
+#include <array>
 #include <functional>
 #include <iosfwd>
 #include <optional>
@@ -28,10 +29,13 @@ struct ScriptFailure : std::runtime_error {
 // What the runner needs from the subsystems that live above the core. Each one left empty makes
 // the commands that need it exit 2 with "not available yet".
 struct ScriptHooks {
-    // Pointer at a screen point; phase: 0 down, 1 move, 2 up.
-    std::function<void(int phase, float x, float y)> pointer;
+    // Pointer (touch finger 1-5) at a screen point; phase: 0 down, 1 move, 2 up.
+    std::function<void(int phase, float x, float y, int finger)> pointer;
     // Centre of the object's interface rectangle in screen pixels; nullopt when it has none.
     std::function<std::optional<std::pair<float, float>>(GameObject&)> screenCentre;
+    // The object's interface rectangle as x, y, w, h in 1280 x 720 interface pixels, origin top
+    // left; nullopt when it has none.
+    std::function<std::optional<std::array<float, 4>>(GameObject&)> screenRect;
     // Whether a full-screen ad takes every touch now.
     std::function<bool()> touchBlocked;
     // Buttons and pointer-event entries: every (object, class, operation, argument text) bound.
@@ -82,7 +86,9 @@ private:
     void runCommand(const std::vector<std::string>& t);
     bool holds(const std::vector<std::string>& t, size_t from, std::string& actual, std::string& exprText,
                std::string& op, std::string& expected);
-    void pressAt(GameObject& target, int phase);
+    void pressAt(GameObject& target, int phase, int finger = 1);
+    // Strips a trailing `finger N` from a press, release or drag line; returns N (1 without one).
+    static int takeFinger(std::vector<std::string>& t);
     void requireHook(bool present, std::string_view what) const;
 
     World& world_;

@@ -1,20 +1,44 @@
 #pragma once
-// The corner minimap: a top-down view of the map around its follow target, drawn on the
-// interface rectangle of its object. The renderer draws it; headless runs keep only the state.
+// A top-down map drawn on the interface rectangle of its object: the corner minimap around its
+// follow target, or the full map over a fixed centre. The renderer draws it, with the route and
+// marks the game hands it; headless runs keep only the state.
+
+#include <vector>
 
 #include "platform/core/Component.h"
 #include "platform/core/Handle.h"
+#include "platform/core/Math.h"
+#include "platform/ui/Color.h"
 
 namespace sl {
 
+enum class MapMarkShape { Pin, Arrow };
+
+// A mark at a world place: a pin stays upright, an arrow points along `heading` (world yaw,
+// degrees, 0 north).
+struct MapMark {
+    Vec3 position;
+    MapMarkShape shape = MapMarkShape::Pin;
+    float heading = 0;
+    Color color{1, 1, 1, 1};
+};
+
 class Minimap : public Component {
 public:
-    // The object the map is centred on (the player's bus).
+    // The object the map is centred on (the player's bus); drawn as an arrow at the centre.
     ObjRef target;
     // World units from the centre to the edge of the map.
     float range = 120;
     // Turns the map with the target's heading, so up on the map is ahead.
     bool rotateWithTarget = true;
+    // Centre on `centre` instead of the target, which is then only marked where it is.
+    bool fixedCentre = false;
+    Vec3 centre;
+
+    // A path drawn over the map (the way to go), in world space.
+    std::vector<Vec3> path;
+    Color pathColor{0.2f, 0.75f, 1, 1};
+    std::vector<MapMark> marks;
 };
 
 }  // namespace sl

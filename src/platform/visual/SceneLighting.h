@@ -5,15 +5,20 @@
 
 namespace sl {
 
-// The scene's light and atmosphere; the renderer uses the first live one.
+// The scene's light and atmosphere; the renderer uses the first live one. Ambient light comes
+// from the sky above (`ambient`) and, dimmer and warmer, bounced off the ground below
+// (`ambient` times `groundBounce`). The sky is drawn from `fogColor` at the horizon, so distant
+// meshes fade into it, to `sky` overhead.
 class SceneLighting : public Component {
 public:
-    MeshColor ambient{0.45f, 0.45f, 0.5f, 1};
-    MeshColor sunColor{1, 0.96f, 0.88f, 1};
+    MeshColor ambient{0.56f, 0.6f, 0.7f, 1};
+    MeshColor groundBounce{0.72f, 0.66f, 0.56f, 1};
+    MeshColor sunColor{0.8f, 0.77f, 0.7f, 1};
     Vec3 sunDirection{-0.4f, -1.0f, -0.3f};
-    MeshColor sky{0.55f, 0.72f, 0.92f, 1};
-    MeshColor fogColor{0.7f, 0.78f, 0.88f, 1};
+    MeshColor sky{0.36f, 0.58f, 0.9f, 1};
+    MeshColor fogColor{0.72f, 0.8f, 0.9f, 1};
     float fogStart = 150, fogEnd = 600;
+    float cloudCover = 0.45f;  // 0 a clear sky, 1 overcast
     bool night = false;
 };
 

@@ -2,10 +2,18 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <thread>
 
+#include "platform/audio/AudioChannel.h"
+#include "platform/audio/AudioMixer.h"
 #include "platform/audio/ClipLibrary.h"
+#include "platform/audio/SilentAudioBackend.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/World.h"
 #include "platform/audio/ClipSynth.h"
 #include "platform/audio/SdlAudioBackend.h"
 #include "platform/core/DebugLog.h"
@@ -71,6 +79,108 @@ TEST(ClipSynth, TheEngineLoopJoinsWithoutAClick) {
 TEST(ClipSynth, IsTheSameOnEveryRun) {
     EXPECT_EQ(ClipSynth::doorOpen()->samples(), ClipSynth::doorOpen()->samples());
     EXPECT_EQ(ClipSynth::radioStation(ClipSynth::kRadioStations), nullptr);
+}
+
+// A recipe clip that counts how often it is composed.
+struct CountedRecipe {
+    std::shared_ptr<std::atomic<int>> runs = std::make_shared<std::atomic<int>>(0);
+    ClipRef clip(size_t count, size_t made, float value = 0.5f) {
+        return AudioClip::fromRecipe("counted", count, [runs = runs, made, value] {
+            ++*runs;
+            return std::vector<float>(made, value);
+        });
+    }
+};
+
+TEST(AudioClip, ARecipeIsComposedOnceWhenItsSamplesAreFirstWantedAndKeepsItsDeclaredLength) {
+    struct Case {
+        size_t declared, made;
+    };
+    for (Case k : {Case{100, 100}, Case{100, 60}, Case{100, 140}}) {
+        SCOPED_TRACE(k.made);
+        CountedRecipe r;
+        ClipRef c = r.clip(k.declared, k.made);
+        EXPECT_FALSE(c->ready());
+        EXPECT_EQ(c->sampleCount(), k.declared);
+        EXPECT_FLOAT_EQ(c->length(), float(k.declared) / AudioClip::kSampleRate);
+        EXPECT_EQ(*r.runs, 0) << "asking for the length composes nothing";
+
+        EXPECT_EQ(c->samples().size(), k.declared);
+        EXPECT_TRUE(c->ready());
+        EXPECT_FLOAT_EQ(c->sampleAt(50, false), 0.5f);
+        EXPECT_FLOAT_EQ(c->sampleAt(double(k.declared - 1), false), k.made >= k.declared ? 0.5f : 0.0f);
+        c->samples();
+        c->peak();
+        EXPECT_EQ(*r.runs, 1);
+    }
+}
+
+TEST(AudioClip, TwoThreadsAskingAtOnceComposeItOnce) {
+    CountedRecipe r;
+    ClipRef c = r.clip(50000, 50000);
+    std::thread other([&] { c->samples(); });
+    const float p = c->peak();
+    other.join();
+    EXPECT_FLOAT_EQ(p, 0.5f);
+    EXPECT_EQ(*r.runs, 1);
+}
+
+// A world whose mixer plays into a buffer, as a device's would.
+struct Listening {
+    World world;
+    AudioMixer* mixer = AudioMixer::install(world, std::make_unique<SilentAudioBackend>());
+    AudioChannel* channel = world.createObject("Speaker")->addComponent<AudioChannel>();
+};
+
+TEST(AudioClip, NobodyListeningAWholeClipPlaysOutWithoutBeingComposed) {
+    CountedRecipe r;
+    Listening l;
+    l.channel->setClip(r.clip(AudioClip::kSampleRate / 10, AudioClip::kSampleRate / 10));
+    l.channel->play();
+    int frames = 0;
+    while (l.channel->isPlaying() && frames < 100) {
+        l.world.runFrame(1.0 / 60);
+        ++frames;
+    }
+    EXPECT_EQ(frames, 6) << "a tenth of a second at 60 frames per second";
+    EXPECT_EQ(*r.runs, 0);
+}
+
+TEST(AudioClip, AClipComingFromAWorkerSoundsAsSilenceButKeepsTimeUntilItIsReady) {
+    CountedRecipe r;
+    ClipRef c = r.clip(1000, 1000);
+    Listening l;
+    l.channel->setClip(c);
+    l.channel->play();
+    c->setComingSoon();
+    std::vector<float> out(400, 0.0f);
+    l.mixer->mix(l.world, out.data(), 400);
+    EXPECT_EQ(*r.runs, 0) << "the mixer does not wait for the worker";
+    EXPECT_EQ(out[0], 0.0f);
+    EXPECT_NEAR(l.channel->playbackTime(), 400.0f / AudioClip::kSampleRate, 1e-6);
+
+    c->samples();  // the worker is done
+    EXPECT_FALSE(c->comingSoon());
+    l.mixer->mix(l.world, out.data(), 400);
+    EXPECT_FLOAT_EQ(out[0], 0.5f);
+}
+
+TEST(ClipLibrary, HandingOutClipsComposesNothingAndTheBackgroundWorkerComposesThemAll) {
+    ClipLibrary lib;
+    for (const std::string& name : lib.names()) EXPECT_GT(lib.get(name)->sampleCount(), 0u) << name;
+    lib.prepareInBackground();
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    auto allReady = [&] {
+        for (const std::string& name : lib.names())
+            if (!lib.get(name)->ready()) return false;
+        return true;
+    };
+    while (!allReady() && std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    ASSERT_TRUE(allReady());
+    // What the worker made is what composing on the spot makes.
+    EXPECT_EQ(lib.get(ClipLibrary::kHorn)->samples(), ClipSynth::horn()->samples());
+    EXPECT_EQ(lib.get(ClipLibrary::kMusic)->samples(), ClipSynth::backgroundMusic()->samples());
 }
 
 TEST(SdlAudioBackend, FeedsTheDeviceWhenOneCanBeOpened) {

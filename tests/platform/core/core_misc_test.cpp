@@ -1,8 +1,10 @@
-// Random numbers and re-parenting.
+// Random numbers, re-parenting, and the world placement kept between moves.
 
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <functional>
+#include <string>
 #include <set>
 #include <vector>
 
@@ -108,6 +110,64 @@ TEST_F(CoreTransform, ReparentUnderAnInactiveParentDeactivates) {
     box->setParent(nullptr);
     EXPECT_TRUE(box->activeInHierarchy());
     EXPECT_EQ(take(), (Lines{"box.onDisable", "box.onEnable"}));
+}
+
+TEST_F(CoreTransform, WorldPlacementFollowsEveryMoveAboveItWhileItIsKeptBetweenReads) {
+    GameObject* bus = world.createObject("Bus");
+    GameObject* seat = world.createObject("Seat", bus);
+    GameObject* rider = world.createObject("Rider", seat);
+    GameObject* depot = world.createObject("Depot");
+    depot->setPosition({100, 0, 0});
+    seat->setLocalPosition({0, 1, 2});
+    rider->setLocalPosition({0, 0.5f, 0});
+    expectNear(rider->position(), {0, 1.5f, 2});
+
+    const struct {
+        const char* what;
+        std::function<void()> move;
+        Vec3 riderAt;
+    } moves[] = {
+        {"the bus drives on", [&] { bus->setPosition({10, 0, 0}); }, {10, 1.5f, 2}},
+        {"the bus turns round", [&] { bus->setEulerAngles({0, 180, 0}); }, {10, 1.5f, -2}},
+        {"the seat is raised", [&] { seat->setLocalPosition({0, 2, 2}); }, {10, 2.5f, -2}},
+        {"the bus is scaled", [&] { bus->setLocalScale({2, 2, 2}); }, {10, 5, -4}},
+        {"the rider gets off at the depot", [&] { rider->setParent(depot, false); }, {100, 0.5f, 0}},
+        {"the depot moves", [&] { depot->translate({0, 0, 7}); }, {100, 0.5f, 7}},
+    };
+    for (const auto& m : moves) {
+        SCOPED_TRACE(m.what);
+        rider->rotation();
+        m.move();
+        expectNear(rider->position(), m.riderAt);
+        expectNear(rider->forward(), rider->parent()->rotation() * Vec3::forward());
+    }
+}
+
+TEST_F(CoreTransform, MovesAreStampedOnTheObjectAndEverythingBelowItOnly) {
+    GameObject* bus = world.createObject("Bus");
+    GameObject* seat = world.createObject("Seat", bus);
+    GameObject* stop = world.createObject("Stop");
+    GameObject* sign = world.createObject("Sign", stop);
+    uint64_t seen = world.closeTransformEpoch();
+    auto movedSince = [&] {
+        std::vector<std::string> out;
+        for (GameObject* o : {bus, seat, stop, sign})
+            if (o->movedStamp() > seen) out.push_back(o->name());
+        seen = world.closeTransformEpoch();
+        return out;
+    };
+    EXPECT_EQ(movedSince(), (std::vector<std::string>{}));
+    bus->setPosition({1, 0, 0});
+    bus->setPosition({2, 0, 0});
+    EXPECT_EQ(movedSince(), (std::vector<std::string>{"Bus", "Seat"}));
+    sign->setLocalScale({2, 2, 2});
+    EXPECT_EQ(movedSince(), (std::vector<std::string>{"Sign"}));
+    bus->setPosition({3, 0, 0});
+    sign->setParent(seat);
+    EXPECT_EQ(movedSince(), (std::vector<std::string>{"Bus", "Seat", "Sign"}));
+    bus->setActive(false);
+    world.createObject("Newcomer", stop);
+    EXPECT_EQ(movedSince(), (std::vector<std::string>{}));
 }
 
 }  // namespace

@@ -15,6 +15,7 @@ SL_REGISTER_CLASS(ControlsRecorder) {
     c.op("ResumeButtonClicked", &ControlsRecorder::ResumeButtonClicked);
     c.op("zoom", &ControlsRecorder::zoom);
     c.op("Play", &ControlsRecorder::Play);
+    c.op("LevelSelect", &ControlsRecorder::LevelSelect);
 }
 
 RenderFixture::RenderFixture() {

@@ -31,6 +31,7 @@ public:
     void ResumeButtonClicked(GameObject*) { calls.push_back("ResumeButtonClicked"); }
     void zoom() { calls.push_back("zoom"); }
     void Play(GameObject*) { calls.push_back("Play"); }
+    void LevelSelect(int n) { calls.push_back("LevelSelect(" + std::to_string(n) + ")"); }
 };
 
 class RenderFixture : public ::testing::Test {

@@ -5,7 +5,7 @@
 #include "platform/adsdk/SimulatedAdNetwork.h"
 #include "platform/device/InputState.h"
 #include "platform/render/AdOverlayInput.h"
-#include "platform/render/AdScreenSpace.h"
+#include "platform/ui/AdScreenSpace.h"
 
 namespace sl {
 namespace {

@@ -1,6 +1,6 @@
 // Keys press the on-screen control bound to their operation, the way a finger would.
 
-#include <set>
+#include <memory>
 
 #include "RenderFixture.h"
 #include "platform/adsdk/SimulatedAdNetwork.h"
@@ -10,9 +10,28 @@
 namespace sl {
 namespace {
 
+// A map of the mechanism's own, in the shapes the game's map uses: held and tapped keys, one key
+// for several screens' operations, a class-qualified operation, an operation with its argument.
+KeyboardMap testMap() {
+    KeyboardMap m;
+    m.shortcuts = {
+        {{"Up", "W"}, "Accelerator", {"RaceButtonPressed"}, true},
+        {{"E"}, "Door", {"BusDoor"}, false},
+        {{"P"}, "Play / pause / resume", {"Menu.Play", "PauseButtonClicked", "ResumeButtonClicked"}, false},
+        {{"2"}, "Level 2", {"LevelSelect(2)"}, false},
+    };
+    m.gameKeys = {{"Left / A, Right / D", "Steer"}};
+    return m;
+}
+
+World& withMap(World& w) {
+    w.addService(std::make_unique<KeyboardMap>(testMap()));
+    return w;
+}
+
 class KeyboardShortcutsTest : public RenderFixture {
 protected:
-    KeyboardShortcutsTest() : keys(KeyboardShortcuts::install(world)), input(*world.service<InputState>()) {}
+    KeyboardShortcutsTest() : keys(KeyboardShortcuts::install(withMap(world))), input(*world.service<InputState>()) {}
     void key(const char* name, bool down) {
         input.setKey(name, down);
         frame();
@@ -24,23 +43,6 @@ protected:
     KeyboardShortcuts& keys;
     InputState& input;
 };
-
-TEST(KeyboardShortcutTable, EveryOperationHasOneKeyAndNoKeyTheGameReadsItself) {
-    const std::set<std::string> reserved = {"Left", "Right", "A", "D", "Escape", "Return", "LeftControl",
-                                            "RightControl", KeyboardShortcuts::kHelpKey, "F11"};
-    std::set<std::string> keysSeen, opsSeen;
-    for (const Shortcut& s : KeyboardShortcuts::table()) {
-        ASSERT_FALSE(s.keys.empty()) << s.label;
-        for (const std::string& k : s.keys) {
-            EXPECT_TRUE(InputState::isKeyName(k)) << k << " is not a key the input state knows";
-            EXPECT_FALSE(reserved.count(k)) << k << " is read by the game itself";
-            EXPECT_TRUE(keysSeen.insert(k).second) << k << " is bound twice";
-        }
-        for (const std::string& op : s.operations) EXPECT_TRUE(opsSeen.insert(op).second) << op << " has two keys";
-    }
-    for (const char* driving : {"W", "Up", "S", "Down", "Space", "H", "E", "C", "M", "Z", "X", "V"})
-        EXPECT_TRUE(keysSeen.count(driving)) << driving;
-}
 
 TEST_F(KeyboardShortcutsTest, TapKeyClicksTheControlAndHeldKeyHoldsIt) {
     button("Door", {300, 0}, {100, 100}, "BusDoor");
@@ -104,7 +106,7 @@ TEST_F(KeyboardShortcutsTest, OneKeyServesWhicheverOfItsControlsIsShown) {
 }
 
 TEST_F(KeyboardShortcutsTest, ClassQualifiedOperationMatchesOnlyThatClass) {
-    // The table's "vehicleSelection.Play" must not press another class's Play.
+    // "Menu.Play" must not press another class's Play.
     button("Play", {0, 0}, {200, 80}, "Play");
     tap("P");
     EXPECT_TRUE(takeCalls().empty());
@@ -127,6 +129,64 @@ TEST_F(KeyboardShortcutsTest, FullScreenAdTakesTheKeysAndEndsAHeldPressWithoutAC
     key("W", false);
     tap("W");
     EXPECT_TRUE(takeCalls().empty()) << "the ad covers the pedal";
+}
+
+TEST_F(KeyboardShortcutsTest, DigitPicksItsLevelAndArrowsWithReturnReachEveryButton) {
+    // Three level buttons in a row, and one above the middle one.
+    for (int n = 1; n <= 3; ++n) {
+        Button* b = button("Level" + std::to_string(n), {-300.0f + 300.0f * float(n - 1), 0}, {150, 100}, "BusDoor");
+        b->onClick.clear();
+        b->onClick.add(rec, "LevelSelect", Arg(n));
+    }
+    button("Door", {0, 200}, {150, 100}, "BusDoor");
+    tap("2");
+    EXPECT_EQ(takeCalls(), std::vector<std::string>{"LevelSelect(2)"});
+    // The first arrow chooses the top button; the next ones walk from there.
+    tap("Down");
+    EXPECT_EQ(keys.focused()->name(), "Door");
+    tap("Down");
+    EXPECT_EQ(keys.focused()->name(), "Level2");
+    tap("Right");
+    EXPECT_EQ(keys.focused()->name(), "Level3");
+    tap("Right");
+    EXPECT_EQ(keys.focused()->name(), "Level3") << "nothing further right";
+    tap("Return");
+    EXPECT_EQ(takeCalls(), std::vector<std::string>{"LevelSelect(3)"});
+    tap("Left");
+    tap("Left");
+    EXPECT_EQ(keys.focused()->name(), "Level1");
+    tap("Up");
+    EXPECT_EQ(keys.focused()->name(), "Door");
+    tap("Return");
+    EXPECT_EQ(takeCalls(), std::vector<std::string>{"BusDoor"});
+}
+
+// As on a phone: the back key goes to the ad on screen, never through it to the game below.
+TEST_F(KeyboardShortcutsTest, BackKeyClosesAClosableAdAndTheGameNeverSeesIt) {
+    auto* net = world.service<SimulatedAdNetwork>();
+    net->setLatency(0);
+    net->loadInterstitial("inter");
+    net->loadRewardedAd("video");
+    frame();
+    frame();
+    net->showInterstitial("inter", "", "");
+    frame();
+    input.setKey("Escape", true);
+    frame();
+    EXPECT_FALSE(input.keyDown("Escape")) << "the press is the ad's";
+    EXPECT_FALSE(net->fullScreenShown()) << "an interstitial closes";
+    key("Escape", false);
+    key("Escape", true);
+    EXPECT_TRUE(input.keyDown("Escape")) << "with no ad up the game has it";
+    key("Escape", false);
+
+    net->showRewardedAd("video", "", "");
+    frame();
+    input.setKey("Escape", true);
+    frame();
+    EXPECT_FALSE(input.keyDown("Escape"));
+    EXPECT_TRUE(net->fullScreenShown()) << "a video still counting down stays";
+    key("Escape", false);
 }
 
 TEST_F(KeyboardShortcutsTest, HelpKeyTogglesTheListOfWhatIsOnScreen) {

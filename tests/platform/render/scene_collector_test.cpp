@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
 #include "platform/render/SceneCollector.h"
@@ -106,6 +108,47 @@ TEST_F(SceneCollectorTest, TakesTheFirstLightingAndEveryLivePointLight) {
     EXPECT_NEAR(l.lights[0].position.y, 6, 1e-5f);
     EXPECT_NEAR(l.lights[0].position.x, 3, 1e-5f);
     EXPECT_EQ(l.lights[0].range, 15);
+}
+
+// The shadow map of the scenery is kept while the still set's version holds; a stale version
+// would leave shadows where nothing stands any more.
+TEST_F(SceneCollectorTest, MeshesThatNeverMovedAreStillAndAnyChangeToThatSetIsSeen) {
+    GameObject* house = world.createObject("House");
+    mesh(house);
+    GameObject* bus = world.createObject("Bus");
+    mesh(bus);
+    auto stillOf = [](const RenderList& l, size_t i) { return l.items.at(i).still; };
+    RenderList l = collect();
+    ASSERT_EQ(l.items.size(), 2u);
+    EXPECT_TRUE(stillOf(l, 0) && stillOf(l, 1)) << "new meshes count as scenery until they move";
+    uint64_t version = l.stillVersion;
+    EXPECT_EQ(collect().stillVersion, version) << "nothing changed";
+
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        bool versionChanges;
+        bool busStill;
+    };
+    const Step steps[] = {
+        {"the bus drives off", [&] { bus->setPosition({0, 0, 3}); }, true, false},
+        {"it keeps driving", [&] { bus->setPosition({0, 0, 6}); }, false, false},
+        {"it stops: what once moved stays moving", [] {}, false, false},
+        {"a tree is planted", [&] { mesh(world.createObject("Tree")); }, true, false},
+        {"the house is hidden", [&] { house->setActive(false); }, true, false},
+        {"and shown again", [&] { house->setActive(true); }, true, false},
+        {"the house turns", [&] { house->setLocalEulerAngles({0, 10, 0}); }, true, false},
+    };
+    for (const Step& s : steps) {
+        s.change();
+        l = collect();
+        EXPECT_EQ(l.stillVersion != version, s.versionChanges) << s.what;
+        version = l.stillVersion;
+        for (const DrawItem& d : l.items)
+            if (d.mesh == bus->getComponent<MeshRenderer>()) {
+                EXPECT_EQ(d.still, s.busStill) << s.what;
+            }
+    }
 }
 
 }  // namespace

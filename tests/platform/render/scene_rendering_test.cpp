@@ -92,6 +92,72 @@ TEST_F(SceneRenderingTest, ShadowsFollowTheQualityPreset) {
     EXPECT_LT(lit4, lit1 * 0.8f) << "the tower's shadow darkens the ground with preset 4 only";
 }
 
+// The scenery's shadows are drawn once and kept; what moves is added every frame. Neither may
+// leave a shadow behind where its caster no longer stands.
+TEST_F(SceneRenderingTest, ShadowsFollowWhatMovesAndLeaveWithWhatIsRemoved) {
+    OffscreenFrame f;
+    SL_NEED_GL(f, 640, 360);
+    world.service<QualitySettings>()->setQualityLevel(4);
+    GameObject* tower = box("Tower", {0, 5, 6}, {2, 10, 2}, kRed);
+    GameObject* bus = box("Bus", {-7, 5, 0}, {2, 10, 2}, kRed);
+    const Vec3 sun = light->sunDirection.normalized();
+    // Where the sun's ray through a 10 m box's centre meets the ground.
+    auto shadowOf = [&](Vec3 centre) { return centre + sun * (centre.y / -sun.y); };
+    auto lum = [&](const std::vector<unsigned char>& px, Vec3 p) {
+        auto [x, y] = pixelOf(f, p);
+        return luminance(pixelAt(px, f.width, x, y));
+    };
+    const Vec3 open{0, 0, -8};
+    auto px = f.render(world);
+    const float lit = lum(px, open);
+    EXPECT_LT(lum(px, shadowOf({0, 5, 6})), lit * 0.8f) << "the tower's shadow";
+    EXPECT_LT(lum(px, shadowOf({-7, 5, 0})), lit * 0.8f) << "the bus's shadow";
+    px = f.render(world);
+    EXPECT_EQ(f.renderer->stats().stillShadowDraws, 0u) << "nothing changed: the scenery's map is kept";
+
+    bus->setPosition({-3, 5, 0});
+    f.render(world);
+    bus->setPosition({7, 5, 0});
+    px = f.render(world);
+    EXPECT_EQ(f.renderer->stats().stillShadowDraws, 0u) << "a moving bus does not redraw the scenery";
+    EXPECT_LT(lum(px, shadowOf({7, 5, 0})), lit * 0.8f) << "the shadow is where the bus is now";
+    EXPECT_GT(lum(px, shadowOf({-7, 5, 0})), lit * 0.9f) << "and not where it was";
+    EXPECT_LT(lum(px, shadowOf({0, 5, 6})), lit * 0.8f) << "the tower's shadow stays";
+
+    tower->setActive(false);
+    px = f.render(world);
+    EXPECT_GT(lum(px, shadowOf({0, 5, 6})), lit * 0.9f) << "a hidden tower casts nothing";
+}
+
+TEST_F(SceneRenderingTest, SkyRunsFromTheFogColourAtTheHorizonToTheZenith) {
+    OffscreenFrame f;
+    SL_NEED_GL(f, 640, 360);
+    // Looking level along an empty world: the top rows are high sky, the middle row the horizon.
+    world.findPath("Ground")->setActive(false);
+    cameraObj->setPosition({0, 2, 0});
+    cameraObj->lookAt({0, 2, 10});
+    camera->fieldOfView = 90;
+    light->cloudCover = 0;
+    light->sky = {0.1f, 0.3f, 0.9f, 1};
+    light->fogColor = {0.8f, 0.8f, 0.8f, 1};
+    world.runFrame(1.0 / 60);
+    const auto px = f.render(world);
+    const Rgba horizon = pixelAt(px, f.width, f.width / 2, f.height / 2);
+    const Rgba high = pixelAt(px, f.width, f.width / 2, f.height - 2);
+    EXPECT_TRUE(near(horizon, {0.8f, 0.8f, 0.8f, 1}, 20)) << horizon.r << " " << horizon.g << " " << horizon.b;
+    EXPECT_GT(high.b - high.r, 80) << "blue overhead: " << high.r << " " << high.g << " " << high.b;
+    EXPECT_LT(high.r, horizon.r - 60);
+}
+
+TEST(ShadowQuality, EveryShadowPresetFiltersItsEdgesAndTheTopOneHasTheLargerMap) {
+    for (int level = 0; level < int(QualitySettings::kPresets.size()); ++level) {
+        const bool shadows = QualitySettings::kPresets[size_t(level)].shadows;
+        EXPECT_EQ(Renderer::shadowMapSize(level) > 0, shadows) << level;
+        EXPECT_EQ(Renderer::smoothShadows(level), shadows) << level;
+    }
+    EXPECT_GT(Renderer::shadowMapSize(5), Renderer::shadowMapSize(4));
+}
+
 TEST_F(SceneRenderingTest, NightIsDarkerButLampsStayBright) {
     OffscreenFrame f;
     SL_NEED_GL(f, 640, 360);
@@ -175,9 +241,10 @@ TEST_F(SceneRenderingTest, MinimapShowsTheGroundUnderItsTargetFromAbove) {
     p = pixelAt(px, f.width, px0, py0);
     EXPECT_GT(p.b, p.g) << "the lake under the bus";
     const Rgba marker = pixelAt(px, f.width, 640 + 500, 360 + 220 + 2);
-    EXPECT_GT(marker.r, 200);
+    // The bus arrow is light blue (the stop pin is the yellow mark): far greener than the lake.
+    EXPECT_LT(marker.r, 120);
     EXPECT_GT(marker.g, 150);
-    EXPECT_LT(marker.b, 80) << "the target's arrow at the centre";
+    EXPECT_GT(marker.b, 200) << "the target's arrow at the centre";
 }
 
 }  // namespace

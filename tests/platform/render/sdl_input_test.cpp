@@ -19,13 +19,15 @@ TEST(SdlKeyNames, KeysMapToTheNamesTheGameUses) {
     const Case cases[] = {{SDLK_a, "A"},          {SDLK_z, "Z"},         {SDLK_w, "W"},     {SDLK_F1, "F1"},
                           {SDLK_F12, "F12"},      {SDLK_ESCAPE, "Escape"}, {SDLK_AC_BACK, "Escape"},
                           {SDLK_RETURN, "Return"}, {SDLK_KP_ENTER, "Return"}, {SDLK_UP, "Up"},
-                          {SDLK_SPACE, "Space"},  {SDLK_LCTRL, "LeftControl"}, {SDLK_RCTRL, "RightControl"}};
+                          {SDLK_SPACE, "Space"},  {SDLK_LCTRL, "LeftControl"}, {SDLK_RCTRL, "RightControl"},
+                          // Digits pick levels; the keypad's run 1..9 then 0.
+                          {SDLK_1, "1"},          {SDLK_0, "0"},         {SDLK_KP_1, "1"},  {SDLK_KP_9, "9"},
+                          {SDLK_KP_0, "0"}};
     for (const Case& c : cases) {
         ASSERT_NE(SdlInput::keyName(c.key), nullptr) << c.name;
         EXPECT_STREQ(SdlInput::keyName(c.key), c.name);
         EXPECT_TRUE(InputState::isKeyName(c.name));
     }
-    EXPECT_EQ(SdlInput::keyName(SDLK_1), nullptr);
     EXPECT_EQ(SdlInput::keyName(SDLK_TAB), nullptr);
     for (int b = 0; b < SDL_CONTROLLER_BUTTON_MAX; ++b) {
         if (const char* k = SdlInput::padButtonKey(b)) {

@@ -1,0 +1,41 @@
+#pragma once
+// Smooths the 3D view's jagged edges after it is drawn, for the top quality preset: the scene is
+// drawn into an offscreen colour buffer of the window's size, then one full-screen pass blends
+// along the edges it finds by the pixels' brightness (fast approximate anti-aliasing: nine
+// lookups a pixel, far cheaper on a software rasteriser than multisampling's four times the
+// shading and memory). The interface is drawn after, sharp.
+
+#include <string>
+
+#include <epoxy/gl.h>
+
+#include "platform/render/GlShader.h"
+
+namespace sl {
+
+class EdgeSmoothing {
+public:
+    EdgeSmoothing() = default;
+    EdgeSmoothing(const EdgeSmoothing&) = delete;
+    EdgeSmoothing& operator=(const EdgeSmoothing&) = delete;
+    ~EdgeSmoothing();
+
+    bool init(std::string& error);
+    // Binds the offscreen buffer (made or resized to width x height) for the scene to draw into;
+    // false when the driver cannot make one, and the scene is then drawn straight to the window.
+    bool begin(int width, int height);
+    // Draws the smoothed picture into `target` (a framebuffer of the same size).
+    void resolve(GLuint target);
+
+private:
+    void release();
+
+    GlShader program_;
+    GLuint vao_ = 0;
+    GLuint fbo_ = 0;
+    GLuint color_ = 0;
+    GLuint depth_ = 0;
+    int width_ = 0, height_ = 0;
+};
+
+}  // namespace sl

@@ -1,0 +1,199 @@
+#include "platform/render/VectorIcons.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string_view>
+
+#include "platform/core/Math.h"
+
+namespace sl {
+
+namespace {
+
+// Shapes are laid out in a square of -1..1 round the box's centre, y up, scaled to the shorter
+// side; the box's own turn carries over, so a turned wheel shows turned.
+struct Pen {
+    UiPainter& p;
+    const ScreenBox& box;
+    Color color;
+    float s;
+
+    Pen(UiPainter& painter, const ScreenBox& b, Color c)
+        : p(painter), box(b), color(c), s(std::min(b.width, b.height) * 0.5f) {}
+
+    Vec2 at(float x, float y) const { return box.at(box.width * 0.5f + x * s, box.height * 0.5f + y * s); }
+    void tri(Vec2 a, Vec2 b, Vec2 c, Color col) const { p.triangle(at(a.x, a.y), at(b.x, b.y), at(c.x, c.y), col); }
+    void tri(Vec2 a, Vec2 b, Vec2 c) const { tri(a, b, c, color); }
+    void rect(float x0, float y0, float x1, float y1, Color col) const {
+        p.convex({at(x0, y0), at(x0, y1), at(x1, y1), at(x1, y0)}, col);
+    }
+    void rect(float x0, float y0, float x1, float y1) const { rect(x0, y0, x1, y1, color); }
+    void line(Vec2 a, Vec2 b, float width, Color col) const { p.line(at(a.x, a.y), at(b.x, b.y), width * s, col); }
+    void line(Vec2 a, Vec2 b, float width) const { line(a, b, width, color); }
+    // A band between two radii from angle a0 to a1 (degrees clockwise from up).
+    void arc(Vec2 c, float r0, float r1, float a0, float a1, Color col, int segments = 24) const {
+        for (int i = 0; i < segments; ++i) {
+            const float t0 = (a0 + (a1 - a0) * float(i) / float(segments)) * kDeg2Rad;
+            const float t1 = (a0 + (a1 - a0) * float(i + 1) / float(segments)) * kDeg2Rad;
+            auto pt = [&](float r, float t) { return at(c.x + r * std::sin(t), c.y + r * std::cos(t)); };
+            p.convex({pt(r0, t0), pt(r1, t0), pt(r1, t1), pt(r0, t1)}, col);
+        }
+    }
+    void ring(Vec2 c, float r0, float r1, Color col, int segments = 32) const { arc(c, r0, r1, 0, 360, col, segments); }
+    void disc(Vec2 c, float r, Color col, int segments = 20) const { arc(c, 0, r, 0, 360, col, segments); }
+};
+
+Color darker(Color c, float k) { return {c.r * k, c.g * k, c.b * k, c.a}; }
+
+void pause(const Pen& d) {
+    d.rect(-0.5f, -0.6f, -0.15f, 0.6f);
+    d.rect(0.15f, -0.6f, 0.5f, 0.6f);
+}
+
+void camera(const Pen& d) {
+    d.rect(-0.75f, -0.5f, 0.75f, 0.4f);
+    d.rect(-0.3f, 0.4f, 0.2f, 0.6f);
+    d.ring({0, -0.05f}, 0.22f, 0.34f, {1, 1, 1, d.color.a}, 20);
+}
+
+void horn(const Pen& d) {
+    d.rect(-0.8f, -0.15f, -0.45f, 0.15f);
+    d.p.convex({d.at(-0.45f, -0.15f), d.at(-0.45f, 0.15f), d.at(0.2f, 0.55f), d.at(0.2f, -0.55f)}, d.color);
+    d.arc({0.2f, 0}, 0.3f, 0.4f, 50, 130, d.color, 8);
+    d.arc({0.2f, 0}, 0.55f, 0.65f, 55, 125, d.color, 8);
+}
+
+void arrow(const Pen& d, float dir) {
+    // dir: +1 right, -1 left.
+    d.tri({0.75f * dir, 0}, {0.05f * dir, 0.6f}, {0.05f * dir, -0.6f});
+    d.rect(std::min(-0.7f * dir, 0.1f * dir), -0.2f, std::max(-0.7f * dir, 0.1f * dir), 0.2f);
+}
+
+void hazard(const Pen& d) {
+    const Vec2 top{0, 0.72f}, left{-0.8f, -0.6f}, right{0.8f, -0.6f};
+    d.line(top, left, 0.16f);
+    d.line(left, right, 0.16f);
+    d.line(right, top, 0.16f);
+    d.tri({0, 0.28f}, {-0.38f, -0.38f}, {0.38f, -0.38f});
+}
+
+void radio(const Pen& d) {
+    d.rect(-0.8f, -0.55f, 0.8f, 0.3f);
+    d.line({-0.5f, 0.3f}, {0.45f, 0.75f}, 0.1f);
+    d.disc({0.4f, -0.12f}, 0.24f, {1, 1, 1, d.color.a});
+    for (int i = 0; i < 3; ++i) d.rect(-0.62f, -0.35f + 0.16f * float(i), -0.05f, -0.27f + 0.16f * float(i), {1, 1, 1, d.color.a});
+}
+
+void door(const Pen& d) {
+    d.line({-0.6f, -0.75f}, {-0.6f, 0.75f}, 0.12f);
+    d.line({0.6f, -0.75f}, {0.6f, 0.75f}, 0.12f);
+    d.line({-0.6f, 0.75f}, {0.6f, 0.75f}, 0.12f);
+    d.line({0, -0.75f}, {0, 0.75f}, 0.06f);
+    // Leaves sliding apart.
+    d.tri({-0.5f, 0}, {-0.2f, 0.25f}, {-0.2f, -0.25f});
+    d.tri({0.5f, 0}, {0.2f, 0.25f}, {0.2f, -0.25f});
+}
+
+void speedUp(const Pen& d) {
+    d.tri({-0.05f, 0}, {-0.7f, 0.6f}, {-0.7f, -0.6f});
+    d.tri({0.7f, 0}, {0.05f, 0.6f}, {0.05f, -0.6f});
+}
+
+void map(const Pen& d) {
+    const Color dark = darker(d.color, 0.75f);
+    d.p.convex({d.at(-0.8f, -0.6f), d.at(-0.8f, 0.7f), d.at(-0.27f, 0.55f), d.at(-0.27f, -0.75f)}, d.color);
+    d.p.convex({d.at(-0.27f, -0.75f), d.at(-0.27f, 0.55f), d.at(0.27f, 0.7f), d.at(0.27f, -0.6f)}, dark);
+    d.p.convex({d.at(0.27f, -0.6f), d.at(0.27f, 0.7f), d.at(0.8f, 0.55f), d.at(0.8f, -0.75f)}, d.color);
+}
+
+void pointer(const Pen& d) {
+    d.tri({0, 0.9f}, {-0.75f, 0}, {0.75f, 0});
+    d.rect(-0.28f, -0.8f, 0.28f, 0.02f);
+}
+
+// A pedal plate: the face in the image's colour with darker rubber ribs across it.
+void pedal(UiPainter& p, const ScreenBox& box, Color c) {
+    const float w = box.width, h = box.height;
+    const float cut = std::min(w, h) * 0.12f;
+    p.convex({box.at(cut, 0), box.at(0, cut), box.at(0, h - cut), box.at(cut, h)}, c);
+    p.convex({box.at(cut, 0), box.at(cut, h), box.at(w - cut, h), box.at(w - cut, 0)}, c);
+    p.convex({box.at(w - cut, 0), box.at(w - cut, h), box.at(w, h - cut), box.at(w, cut)}, c);
+    const Color rib = darker(c, 0.6f);
+    const int ribs = std::max(3, int(h / 28));
+    for (int i = 0; i < ribs; ++i) {
+        const float y = h * (0.18f + 0.64f * float(i) / float(ribs - 1));
+        p.convex({box.at(w * 0.18f, y - 3), box.at(w * 0.18f, y + 3), box.at(w * 0.82f, y + 3), box.at(w * 0.82f, y - 3)},
+                 rib);
+    }
+}
+
+void wheel(const Pen& d) {
+    const Color rim = d.color, spoke = darker(d.color, 0.8f);
+    d.ring({0, 0}, 0.78f, 0.98f, rim, 40);
+    // Grips: a thicker band where the hands go.
+    d.arc({0, 0}, 0.74f, 1.0f, -110, -70, darker(rim, 0.7f), 6);
+    d.arc({0, 0}, 0.74f, 1.0f, 70, 110, darker(rim, 0.7f), 6);
+    d.line({-0.8f, 0.02f}, {0.8f, 0.02f}, 0.14f, spoke);
+    d.line({0, 0}, {0, -0.8f}, 0.16f, spoke);
+    d.disc({0, 0}, 0.26f, darker(rim, 0.6f));
+    d.disc({0, 0}, 0.14f, {0.95f, 0.75f, 0.15f, rim.a});
+    // The straight-ahead mark at the top.
+    d.arc({0, 0}, 0.76f, 1.0f, -6, 6, {0.95f, 0.75f, 0.15f, rim.a}, 2);
+}
+
+// The speedometer face: a scale from 0 at lower left round to 240 at lower right, one degree
+// per km/h, a tick every 10 and a long one every 20; red above 120.
+void dial(const Pen& d) {
+    d.disc({0, 0}, 1.0f, darker(d.color, 1.0f), 32);
+    const Color tick{0.92f, 0.92f, 0.95f, d.color.a};
+    const Color red{0.9f, 0.25f, 0.2f, d.color.a};
+    for (int kph = 0; kph <= 240; kph += 10) {
+        const float a = (float(kph) - 120.0f) * kDeg2Rad;
+        const bool major = kph % 20 == 0;
+        const float r0 = major ? 0.74f : 0.82f;
+        d.line({r0 * std::sin(a), r0 * std::cos(a)}, {0.94f * std::sin(a), 0.94f * std::cos(a)}, major ? 0.06f : 0.035f,
+               kph > 120 ? red : tick);
+    }
+}
+
+void needle(const Pen& d) {
+    d.tri({-0.07f, 0}, {0, 0.9f}, {0.07f, 0});
+    d.tri({-0.07f, 0}, {0.07f, 0}, {0, -0.18f});
+    d.disc({0, 0}, 0.1f, {0.2f, 0.2f, 0.22f, d.color.a}, 12);
+}
+
+}  // namespace
+
+bool VectorIcons::known(const std::string& sprite) {
+    static constexpr std::string_view kNames[] = {"icon.pause", "icon.camera", "icon.horn",  "icon.left",
+                                                  "icon.right", "icon.hazard", "icon.radio", "icon.door",
+                                                  "icon.speedup", "icon.map",  "icon.arrow", "pedal",
+                                                  "wheel",      "dial",        "needle"};
+    return std::find(std::begin(kNames), std::end(kNames), sprite) != std::end(kNames);
+}
+
+bool VectorIcons::draw(UiPainter& p, const std::string& sprite, const ScreenBox& box, Color color) {
+    if (sprite == "pedal") {
+        pedal(p, box, color);
+        return true;
+    }
+    const Pen d(p, box, color);
+    if (sprite == "icon.pause") pause(d);
+    else if (sprite == "icon.camera") camera(d);
+    else if (sprite == "icon.horn") horn(d);
+    else if (sprite == "icon.left") arrow(d, -1);
+    else if (sprite == "icon.right") arrow(d, 1);
+    else if (sprite == "icon.hazard") hazard(d);
+    else if (sprite == "icon.radio") radio(d);
+    else if (sprite == "icon.door") door(d);
+    else if (sprite == "icon.speedup") speedUp(d);
+    else if (sprite == "icon.map") map(d);
+    else if (sprite == "icon.arrow") pointer(d);
+    else if (sprite == "wheel") wheel(d);
+    else if (sprite == "dial") dial(d);
+    else if (sprite == "needle") needle(d);
+    else return false;
+    return true;
+}
+
+}  // namespace sl

@@ -1,0 +1,20 @@
+#pragma once
+// Interface pictures drawn from vector shapes instead of textures: the in-level button icons
+// ("icon.pause", "icon.camera", ...), the pedals, the steering wheel, the speedometer dial and its
+// needle. An image whose sprite names one of them is drawn as that shape in the image's colour,
+// turned and scaled with its rectangle, in the same run of plain quads as the rest.
+
+#include <string>
+
+#include "platform/render/UiPainter.h"
+
+namespace sl {
+
+class VectorIcons {
+public:
+    static bool known(const std::string& sprite);
+    // Draws the shape filling `box`; false when the sprite names none.
+    static bool draw(UiPainter& p, const std::string& sprite, const ScreenBox& box, Color color);
+};
+
+}  // namespace sl

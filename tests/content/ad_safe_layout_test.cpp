@@ -1,0 +1,94 @@
+// The interface of every screen against the ads it shares the screen with: the shipped scenes are
+// clear of them, and a control slid under the banner or a dialog slid under the medium rectangle
+// is reported on its own object.
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "LevelSceneFixture.h"
+#include "content/AdSafeLayout.h"
+#include "platform/script/SceneValidator.h"
+
+namespace sl::test {
+namespace {
+
+TEST(AdSafeLayout, AdsStandWhereTheOverlaysDrawThem) {
+    const AdPlacement& ads = shippedAdPlacement();
+    // The adaptive banner spans the bottom edge; the medium rectangle is anchored left of centre.
+    EXPECT_EQ(ads.banner, (AdRect{0, 620, 1280, 100}));
+    EXPECT_EQ(ads.mrec, (AdRect{0, 110, 600, 500}));
+}
+
+TEST(AdSafeLayout, PlanFollowsTheScenes) {
+    EXPECT_FALSE(adPlanForScene(0).banner);
+    for (int scene = 1; scene <= kNightLevelScene; ++scene) {
+        EXPECT_TRUE(adPlanForScene(scene).banner) << scene;
+        EXPECT_EQ(adPlanForScene(scene).mrecWithDialogs, scene >= kDayLevelScene) << scene;
+    }
+}
+
+class AdSafeLevel : public LevelSceneFixture {
+public:
+    void SetUp() override { load(kDayLevelScene, 1); }
+};
+
+struct Slide {
+    const char* what;
+    const char* path;
+    Vec3 to;              // new local position
+    const char* message;  // part of the breach, or "" when the new place is clear
+};
+
+void PrintTo(const Slide& s, std::ostream* os) { *os << s.what; }
+
+class AdSafeLevelCases : public AdSafeLevel, public ::testing::WithParamInterface<Slide> {};
+
+TEST_P(AdSafeLevelCases, BreachIsReportedOnTheControl) {
+    const Slide& s = GetParam();
+    GameObject* o = world.findPath(s.path);
+    ASSERT_NE(o, nullptr) << s.path;
+    o->setLocalPosition(s.to);
+    std::vector<Breach> out;
+    checkAdSafeLayout(world, adPlanForScene(kDayLevelScene), shippedAdPlacement(), out);
+    if (!*s.message) {
+        EXPECT_TRUE(out.empty()) << s.what << ": " << (out.empty() ? "" : out[0].path + " " + out[0].message);
+        return;
+    }
+    bool found = false;
+    for (const Breach& b : out) found = found || (b.path == std::string("/") + s.path && b.message.find(s.message) != std::string::npos);
+    EXPECT_TRUE(found) << s.what << ": got " << out.size() << " breaches"
+                       << (out.empty() ? "" : ", first: " + out[0].path + " " + out[0].message);
+}
+
+const Slide kSlides[] = {
+    {"the accelerator down at the bottom edge", "LevelCanvas/Controls/Accelerator", {575, -300, 0},
+     "button lies under the banner at 16:9, 19.5:9, 4:3"},
+    {"the speedometer down at the bottom edge", "LevelCanvas/Controls/Speedometer", {-200, -290, 0},
+     "speedometer lies under the banner"},
+    {"the pause dialog's resume button moved left", "LevelCanvas/PauseDialog/Panel/ResumeButton", {-300, 60, 0},
+     "button lies under the medium rectangle ad"},
+    {"the objective dialog's box centred", "LevelCanvas/ObjectiveDialog/Panel", {0, 0, 0},
+     "touch area lies under the medium rectangle ad"},
+    // Driving controls may sit where the medium rectangle would be: it only comes with a dialog.
+    {"a steering button left of centre", "LevelCanvas/Controls/SteerButtons", {-490, 0, 0}, ""},
+    {"the accelerator touching the banner's top edge", "LevelCanvas/Controls/Accelerator", {575, -155, 0}, ""},
+};
+
+INSTANTIATE_TEST_SUITE_P(Content, AdSafeLevelCases, ::testing::ValuesIn(kSlides),
+                         [](const ::testing::TestParamInfo<Slide>& info) { return "Case" + std::to_string(info.index); });
+
+// Through the validator itself, as `stopline --validate` runs it.
+TEST_F(AdSafeLevel, ValidatorFailsOnAButtonUnderTheBanner) {
+    ASSERT_TRUE(validateWorld(world).empty());
+    world.findPath("LevelCanvas/Controls/Horn")->setLocalPosition({575, -330, 0});
+    const auto breaches = validateWorld(world);
+    ASSERT_FALSE(breaches.empty());
+    EXPECT_EQ(breaches[0].path, "/LevelCanvas/Controls/Horn");
+    EXPECT_NE(breaches[0].message.find("under the banner"), std::string::npos) << breaches[0].message;
+}
+
+}  // namespace
+}  // namespace sl::test

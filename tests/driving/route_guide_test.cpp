@@ -1,0 +1,116 @@
+// The route guide: shortest routes over a small road graph (no turning straight back except at a
+// dead end), and in the shipped level, the next stop and its distance as the bus drives and serves.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "../content/LevelSceneFixture.h"
+#include "driving/RouteGuide.h"
+#include "platform/core/GameObject.h"
+#include "platform/ui/Minimap.h"
+#include "platform/ui/Text.h"
+
+namespace sl::test {
+namespace {
+
+// S is a dead end 100 m south of A; A B C D is a 100 m square.
+//   D --- C
+//   |     |
+//   A --- B
+//   |
+//   S
+class RouteGraph : public ::testing::Test {
+protected:
+    RouteGraph() {
+        auto& g = guide.graph;
+        g.nodes = {{0, 0, -100}, {0, 0, 0}, {100, 0, 0}, {100, 0, 100}, {0, 0, 100}};
+        const int roads[][2] = {{S, A}, {A, B}, {B, C}, {A, D}, {D, C}};
+        for (auto [a, b] : roads) {
+            g.links.push_back({a, b, 100});
+            g.links.push_back({b, a, 100});
+        }
+    }
+    int link(int from, int to) const {
+        for (size_t i = 0; i < guide.graph.links.size(); ++i)
+            if (guide.graph.links[i].from == from && guide.graph.links[i].to == to) return int(i);
+        return -1;
+    }
+    static constexpr int S = 0, A = 1, B = 2, C = 3, D = 4;
+    RouteGuide guide;
+};
+
+TEST_F(RouteGraph, ShortestRouteAlongTheRoads) {
+    struct Case {
+        const char* what;
+        int busFrom, busTo;
+        float busT;
+        int stopFrom, stopTo;
+        float stopT;
+        float metres;
+    } cases[] = {
+        {"further along the same lane", S, A, 0.2f, S, A, 0.7f, 50},
+        {"round the first corner", S, A, 0.5f, A, B, 0.5f, 100},
+        {"to the far side of the square", S, A, 0.5f, D, C, 0.5f, 200},
+        // Behind the bus in the other lane: round the square and back down, never a U-turn.
+        {"the other lane behind the bus", S, A, 0.5f, A, S, 0.5f, 500},
+        // At a dead end turning is the only way on.
+        {"back up from a dead end", A, S, 0.5f, S, A, 0.2f, 70},
+    };
+    for (const Case& c : cases) {
+        float metres = -1;
+        guide.shortestRoute({link(c.busFrom, c.busTo), c.busT}, {link(c.stopFrom, c.stopTo), c.stopT}, metres);
+        EXPECT_NEAR(metres, c.metres, 1e-3f) << c.what;
+    }
+}
+
+TEST_F(RouteGraph, PlaceIsTheLaneRunningTheWayOfTheHeading) {
+    const RoadPlace north = guide.locate({1.5f, 0, -40}, {0, 0, 1});
+    EXPECT_EQ(north.link, link(S, A));
+    EXPECT_NEAR(north.t, 0.6f, 1e-3f);
+    const RoadPlace south = guide.locate({-1.5f, 0, -40}, {0, 0, -1});
+    EXPECT_EQ(south.link, link(A, S));
+    // At a crossing the road the bus is lined up with wins.
+    EXPECT_EQ(guide.locate({2, 0, 1}, {1, 0, 0}).link, link(A, B));
+}
+
+class RouteGuideInLevel : public LevelSceneFixture {
+public:
+    void SetUp() override {
+        load(kDayLevelScene, 1);
+        frames(2);
+        guide = world.findComponents<RouteGuide>().front();
+    }
+    RouteGuide* guide = nullptr;
+};
+
+TEST_F(RouteGuideInLevel, NamesTheStopReadsItsDistanceAndMovesOnAfterServing) {
+    ASSERT_FALSE(guide->nextStop.empty());
+    const std::string first = guide->nextStop;
+    EXPECT_EQ(guide->label->text.rfind("Next stop: " + first + " \xC2\xB7 ", 0), 0u) << guide->label->text;
+    EXPECT_TRUE(guide->label->text.ends_with(" m")) << guide->label->text;
+    EXPECT_GT(guide->distance, 0);
+    EXPECT_TRUE(guide->beacon->activeSelf());
+    EXPECT_FALSE(guide->minimap->path.empty()) << "the route is drawn on the minimap";
+    ASSERT_FALSE(guide->minimap->marks.empty());
+
+    // Ten metres along the lane towards the first node of the route: ten metres less to go.
+    GameObject* bus = world.findWithTag("Player");
+    const float before = guide->distance;
+    bus->setPosition(bus->position() + bus->forward() * 10);
+    frame();
+    EXPECT_NEAR(guide->distance, before - 10, 0.5f);
+
+    GameObject* stop = nullptr;
+    for (GameObject* s : world.roots())
+        if (s->name() == first) stop = s;
+    ASSERT_NE(stop, nullptr);
+    ASSERT_TRUE(serve(stop));
+    frame();
+    EXPECT_FALSE(guide->nextStop.empty());
+    EXPECT_NE(guide->nextStop, first) << "after the first stop the guide names the other one";
+}
+
+}  // namespace
+}  // namespace sl::test

@@ -1,0 +1,67 @@
+#!/usr/bin/env bash
+# Screenshots of the level interface as a player sees it: level 1 reached from boot with the
+# banner and the medium rectangle on screen, the full map with the route, each of the six camera
+# views while driving, and one by night. Each must be a picture, not a blank; the camera views
+# must differ from one another. The PNGs stay in $WORK, in the build folder.
+set -euo pipefail
+: "${STOPLINE:?}" "${E2E_DIR:?}" "${WORK:?}"
+rm -rf "$WORK" && mkdir -p "$WORK"
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+floor=0.002
+field() { awk -v k="$2" '{for (i = 1; i < NF; i++) if ($i == k) { print $(i + 1); exit }}' <<<"$1"; }
+
+# name, script, then the run's arguments.
+shot() {
+  local name=$1 script=$2; shift 2
+  local out
+  out=$("$STOPLINE" --headless --script "$script" "$@" --data-dir "$WORK/data-$name" --screenshot "$WORK/$name.png" \
+    2> "$WORK/$name.err") || fail "$name: exit $? ($(cat "$WORK/$name.err"))"
+  line=$(grep '^screenshot ' <<<"$out") || fail "$name: no screenshot line in: $out"
+  [ -s "$WORK/$name.png" ] || fail "$name: no PNG written"
+  awk -v v="$(field "$line" variance)" -v f="$floor" 'BEGIN { exit !(v > f) }' || fail "$name looks blank: $line"
+  echo "$name: $line"
+}
+
+# 1. From boot, with the ads as they come: the objective dialog beside the medium rectangle.
+shot level_ads "$E2E_DIR/ui/objective.slscript"
+[ "$(field "$line" ads)" -ge 2 ] || fail "level_ads: the banner and the medium rectangle are not both drawn: $line"
+
+# A level-1 start with the steering buttons chosen, then what the case adds.
+drive() {
+  cat <<SCRIPT
+set pref sounds 0
+set pref levelno 1
+set pref unlocklevelno 1
+frames 30
+click @GameControler.objectiveok
+click @GameControler.ButtonControl
+$1
+SCRIPT
+}
+
+# 2. The full map, with the route, the stop and the bus.
+drive "press @GameControler.RaceButtonPressed
+wait 2
+click @MapManager.zoom
+frames 2
+expect timescale == 0" > "$WORK/map.slscript"
+shot full_map "$WORK/map.slscript" --scene 5
+
+# 3. Every camera view while driving: the camera button pressed 0 to 5 times.
+sums=""
+for v in 0 1 2 3 4 5; do
+  presses=""
+  for ((i = 0; i < v; i++)); do presses+="click @CameraController.CamBtnClick"$'\n'; done
+  drive "${presses}press @GameControler.RaceButtonPressed
+wait 3" > "$WORK/view$v.slscript"
+  shot "view$v" "$WORK/view$v.slscript" --scene 5
+  sums+="$(field "$line" luminance) $(field "$line" rgb)"$'\n'
+done
+[ "$(sort -u <<<"$sums" | grep -c .)" -eq 6 ] || fail "two camera views gave the same picture: $sums"
+
+# 4. By night, the readout and the beacon over the street lights.
+drive "press @GameControler.RaceButtonPressed
+wait 3" > "$WORK/night.slscript"
+shot night "$WORK/night.slscript" --scene 6
+echo "screenshots of the interface: ok"
