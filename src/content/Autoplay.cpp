@@ -30,7 +30,6 @@ constexpr int kSteerPointer = 3;
 constexpr float kCruise = 10.5f;      // m/s, a calm city pace
 constexpr float kCornerSpeed = 3.5f;  // m/s through a turn
 constexpr float kWheelBase = 6.0f;
-constexpr float kBusLength = 12.0f;
 
 Vec3 flatten(Vec3 v) { return {v.x, 0, v.z}; }
 
@@ -266,8 +265,7 @@ bool Autoplay::planRoute() {
             // Turning back at a dead end: far too tight for the bus in one sweep, so it is driven
             // as a three-point turn when the bus gets there.
             if (nodes[i - 1] == nodes[i + 1])
-                turnsBack_.push_back({path_.size(), map_.direction(nodes[i - 1], nodes[i]),
-                                      map_.nodes[size_t(nodes[i])].position});
+                turnsBack_.push_back({path_.size(), map_.direction(nodes[i - 1], nodes[i])});
             corner(nodes[i - 1], nodes[i], nodes[i + 1]);
             bool last = i + 2 == nodes.size();
             float t0 = cut(nodes[i], nodes[i + 1], false);
@@ -351,12 +349,6 @@ bool Autoplay::turnBack(Vec3 p, Vec3 fwd, float v) {
         milestone("turning back at the end of the road");
     }
     ++turnFrames_;
-    if (trace_ && world_.time().frameCount % 60 == 0) {
-        char line[160];
-        std::snprintf(line, sizeof line, "  turning back: stage %d bus %.1f %.1f v %.2f heading %.2f", turnStage_, p.x,
-                      p.z, v, dot(fwd, u.in));
-        milestone(line);
-    }
     if (turnFrames_ % 60 == 0) {
         if (turnFrames_ > 60 && distance(p, turnFrom_) < 0.5f) turnFrames_ = 100000;  // stalled
         turnFrom_ = p;
@@ -372,31 +364,25 @@ bool Autoplay::turnBack(Vec3 p, Vec3 fwd, float v) {
         turnFrames_ = 0;
         turnFrom_ = p;
     };
-    // Each leg also ends short of the kerb ahead of the nose (or behind the tail): the kerb
-    // stops the bus dead and it could not turn on from there.
-    const Vec3 toLeft = cross(u.in, Vec3::up());
-    const float edge = map_.roadWidth * 0.5f - 1.0f, reach = kBusLength * 0.5f;
-    const bool noseAtKerb = dot(flatten(p + fwd * reach - u.node), toLeft) > edge;
-    const bool tailAtKerb = dot(flatten(p - fwd * reach - u.node), toLeft) < -edge;
     if (turnStage_ == 1) {
-        if (dot(fwd, u.in) < 0.05f || stalled || noseAtKerb) return nextStage(), true;
+        if (dot(fwd, u.in) < 0.05f || stalled) return nextStage(), true;
         hold(kSteerPointer, left, true);
         hold(kPedalPointer, v < 2.0f ? accel : nullptr, v < 2.0f);
         return true;
     }
     if (turnStage_ == 2) {
         // Stop first, then back away.
-        if (dot(fwd, u.in) < -0.75f || stalled || tailAtKerb) return nextStage(), true;
+        if (dot(fwd, u.in) < -0.75f || stalled) return nextStage(), true;
         hold(kSteerPointer, right, true);
         hold(kPedalPointer, reverse, v > -2.0f);
         return true;
     }
-    if (turnStage_ == 3 && dot(fwd, u.in) > -0.85f && !stalled && !(noseAtKerb && dot(fwd, toLeft) > 0)) {
+    if (turnStage_ == 3 && dot(fwd, u.in) > -0.85f && !stalled) {
         hold(kSteerPointer, left, true);
         hold(kPedalPointer, v < 2.0f ? accel : nullptr, v < 2.0f);
         return true;
     }
-    if (turnStage_ == 3 && (stalled || noseAtKerb) && dot(fwd, u.in) > -0.5f) {
+    if (turnStage_ == 3 && stalled && dot(fwd, u.in) > -0.5f) {
         // Not round yet and against something: one more shunt back.
         turnStage_ = 2;
         turnFrames_ = 0;
