@@ -30,6 +30,7 @@ constexpr int kSteerPointer = 3;
 constexpr float kCruise = 10.5f;      // m/s, a calm city pace
 constexpr float kCornerSpeed = 3.5f;  // m/s through a turn
 constexpr float kWheelBase = 6.0f;
+constexpr float kBusLength = 12.0f;
 
 Vec3 flatten(Vec3 v) { return {v.x, 0, v.z}; }
 
@@ -265,7 +266,8 @@ bool Autoplay::planRoute() {
             // Turning back at a dead end: far too tight for the bus in one sweep, so it is driven
             // as a three-point turn when the bus gets there.
             if (nodes[i - 1] == nodes[i + 1])
-                turnsBack_.push_back({path_.size(), map_.direction(nodes[i - 1], nodes[i])});
+                turnsBack_.push_back({path_.size(), map_.direction(nodes[i - 1], nodes[i]),
+                                      map_.nodes[size_t(nodes[i])].position});
             corner(nodes[i - 1], nodes[i], nodes[i + 1]);
             bool last = i + 2 == nodes.size();
             float t0 = cut(nodes[i], nodes[i + 1], false);
@@ -364,8 +366,12 @@ bool Autoplay::turnBack(Vec3 p, Vec3 fwd, float v) {
         turnFrames_ = 0;
         turnFrom_ = p;
     };
+    // The first leg also ends with the nose at the far kerb: driven on up it, the bus sticks
+    // on the pavement and can go neither way.
+    const float kerb = map_.roadWidth * 0.5f + 0.5f;
+    const bool noseAtKerb = dot(flatten(p + fwd * (kBusLength * 0.5f) - u.node), cross(u.in, Vec3::up())) > kerb;
     if (turnStage_ == 1) {
-        if (dot(fwd, u.in) < 0.05f || stalled) return nextStage(), true;
+        if (dot(fwd, u.in) < 0.05f || stalled || noseAtKerb) return nextStage(), true;
         hold(kSteerPointer, left, true);
         hold(kPedalPointer, v < 2.0f ? accel : nullptr, v < 2.0f);
         return true;

@@ -86,6 +86,7 @@ private:
     struct TurnBack {
         size_t at;
         Vec3 in;
+        Vec3 node;  // the dead end's centre
     };
     std::vector<TurnBack> turnsBack_;
     int turnStage_ = 0;
