@@ -19,10 +19,14 @@ const char* usageText() {
            "  --autoplay        let the computer play a level through the player's controls\n"
            "  --screenshot FILE write a PNG of the rendered frame (after --frames N or the script)\n"
            "  --data-dir DIR    where saved preferences live (default $XDG_DATA_HOME/stopline)\n"
-           "  --seed N          seed for random draws\n"
+           "  --seed N          seed for random draws, to repeat a run (default: a new one each launch)\n"
            "  --scene N         build index to start in (default 0, the boot scene)\n"
            "  --fps-report      at exit, print the drawn frames' rate: fps: frames N median M p10 P min Q\n"
-           "  --uncapped        draw frames as fast as the machine can, not at 60 per second\n";
+           "  --uncapped        draw frames as fast as the machine can, not at 60 per second\n"
+           "STOPLINE_CONTENT_DIR names the folder of the data files (city.json, ads.json) when they are\n"
+           "not where the game was built.\n"
+           "Without a display (DISPLAY and WAYLAND_DISPLAY unset) the game plays only headless, for\n"
+           "example: stopline --headless --autoplay\n";
 }
 
 std::optional<CommandLine> parseCommandLine(const std::vector<std::string>& args, std::string& error) {
@@ -75,7 +79,9 @@ std::optional<CommandLine> parseCommandLine(const std::vector<std::string>& args
             }
             c.mode = *v;
         } else if (a == "--seed") {
-            if (!intValue("--seed", c.seed, 0, (1LL << 62))) return std::nullopt;
+            uint64_t seed = 0;
+            if (!intValue("--seed", seed, 0, (1LL << 62))) return std::nullopt;
+            c.seed = seed;
         } else if (a == "--scene") {
             if (!intValue("--scene", c.scene, 0, 999)) return std::nullopt;
         } else if (a == "--frames") {

@@ -14,7 +14,7 @@ struct CommandLine {
     std::string script;
     std::string screenshot;
     std::string dataDir;
-    uint64_t seed = 1;
+    std::optional<uint64_t> seed;  // none: a new seed from the clock on every launch
     int scene = 0;
     int frames = -1;
     int level = 1;

@@ -1,23 +1,29 @@
 // stopline: the game. With a display it opens a window; --headless plays fixed frames without
 // one, for scripts, automated play, validation and benchmarks.
 
+#include <unistd.h>
+
+#include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <functional>
 #include <iostream>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "CommandLine.h"
+#include "platform/core/TextFile.h"
 #include "platform/core/World.h"
 #include "platform/prefs/DataDir.h"
-#include "platform/script/HeadlessServices.h"
 #include "platform/script/ScriptRunner.h"
-#include "platform/script/SceneValidator.h"
+#include "platform/services/Services.h"
+#include "platform/validate/SceneValidator.h"
 #include "content/Autoplay.h"
+#include "ads/AdsSettings.h"
 #include "content/MapLayout.h"
+#include "level/SceneIndex.h"
 #include "platform/device/AppControl.h"
 #include "platform/device/AppControl.h"
 #include "platform/device/Reachability.h"
@@ -27,6 +33,7 @@
 namespace {
 
 constexpr double kFrame = 1.0 / 60.0;
+constexpr size_t kMaxScriptBytes = 16u << 20;
 
 // Thrown out of a frame when the game asked to quit (the main menu's exit dialog).
 struct AppQuit {};
@@ -38,22 +45,37 @@ void runFrame(sl::World& world) {
 
 // Build indices the content has not registered yet get an empty scene, so navigation works.
 void registerMissingScenes() {
-    static const char* names[] = {"Boot", "MainMenu", "BusSelection", "LevelSelection", "ModeSelection", "DayLevel",
-                                  "NightLevel"};
-    for (int i = 0; i < 7; ++i)
-        if (!sl::SceneRegistry::find(i)) sl::SceneRegistry::add(i, names[i], [](sl::World&) {});
+    for (int i = 0; i < sl::kShippedSceneCount; ++i)
+        if (!sl::SceneRegistry::find(i)) sl::SceneRegistry::add(i, sl::kShippedSceneNames[i], [](sl::World&) {});
+}
+
+bool hasDisplay() {
+    for (const char* var : {"DISPLAY", "WAYLAND_DISPLAY"})
+        if (const char* v = std::getenv(var); v && *v) return true;
+    // Someone who names a video driver (a framebuffer console, say) knows what they ask for.
+    const char* driver = std::getenv("SDL_VIDEODRIVER");
+    return driver && *driver;
+}
+
+uint64_t clockSeed() {
+    const auto now = std::chrono::system_clock::now().time_since_epoch();
+    uint64_t s = uint64_t(std::chrono::duration_cast<std::chrono::nanoseconds>(now).count());
+    s ^= uint64_t(getpid()) << 32;
+    // Mixed so that launches a moment apart do not start from neighbouring seeds.
+    s = (s ^ (s >> 30)) * 0xbf58476d1ce4e5b9ULL;
+    s = (s ^ (s >> 27)) * 0x94d049bb133111ebULL;
+    return (s ^ (s >> 31)) & ((1ULL << 62) - 1);
 }
 
 int runScript(sl::World& world, const CommandLine& cl) {
-    std::ifstream in(cl.script);
-    if (!in) {
-        std::cerr << "stopline: cannot read script " << cl.script << "\n";
+    std::string why;
+    const auto text = sl::readTextFile(cl.script, kMaxScriptBytes, why);
+    if (!text) {
+        std::cerr << "stopline: cannot read script " << sl::ScriptRunner::printable(cl.script) << ": " << why << "\n";
         return 2;
     }
-    std::stringstream text;
-    text << in.rdbuf();
     sl::ScriptRunner runner(world, sl::makeScriptHooks(world), [&] { runFrame(world); }, std::cout, std::cerr);
-    return runner.run(text.str(), cl.script);
+    return runner.run(*text, cl.script);
 }
 
 // The computer plays from the boot scene to the end of one level and says what happens.
@@ -119,6 +141,11 @@ int runHeadless(sl::World& world, const CommandLine& cl) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // An installed game keeps its data files elsewhere than the source tree it was built from.
+    if (const char* dir = std::getenv("STOPLINE_CONTENT_DIR"); dir && *dir) {
+        sl::MapLayout::overridePath(std::string(dir) + "/city.json");
+        AdsSettings::overridePath(std::string(dir) + "/ads.json");
+    }
     std::string error;
     auto cl = parseCommandLine(std::vector<std::string>(argv + 1, argv + argc), error);
     if (!cl) {
@@ -130,18 +157,25 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (cl->validate) {
-        size_t total = 0;
-        for (int i = 0; i < 7; ++i) {
-            auto breaches = sl::validateScene(i);
-            for (auto& b : breaches) std::printf("%s\n", sl::describe(b).c_str());
-            total += breaches.size();
+        // Scenes are built from the data files; one that is missing or broken is no breach to
+        // count but a game that cannot start.
+        try {
+            size_t total = 0;
+            for (int i = 0; i < sl::kShippedSceneCount; ++i) {
+                auto breaches = sl::validateScene(i);
+                for (auto& b : breaches) std::printf("%s\n", sl::describe(b).c_str());
+                total += breaches.size();
+            }
+            for (const std::string& p : sl::content::keyboardMapProblems(sl::content::keyboardMap())) {
+                std::printf("%s\n", p.c_str());
+                ++total;
+            }
+            std::printf(total ? "%zu breaches\n" : "all scenes valid\n", total);
+            return total ? 1 : 0;
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "stopline: cannot validate the scenes: %s\n", e.what());
+            return 2;
         }
-        for (const std::string& p : sl::content::keyboardMapProblems(sl::content::keyboardMap())) {
-            std::printf("%s\n", p.c_str());
-            ++total;
-        }
-        std::printf(total ? "%zu breaches\n" : "all scenes valid\n", total);
-        return total ? 1 : 0;
     }
     registerMissingScenes();
     if (!sl::SceneRegistry::find(cl->scene)) {
@@ -149,15 +183,28 @@ int main(int argc, char** argv) {
         return 2;
     }
 
+    const bool windowed = !cl->headless && cl->script.empty() && cl->screenshot.empty();
+    // Without a display SDL would fall back to an invisible window that runs flat out.
+    if (windowed && !hasDisplay()) {
+        std::fprintf(stderr,
+                     "stopline: no display (neither DISPLAY nor WAYLAND_DISPLAY is set).\n"
+                     "To play without one, let the computer drive a level: stopline --headless --autoplay\n"
+                     "or play a script: stopline --headless --script FILE\n");
+        return 2;
+    }
+
     sl::World world;
     sl::ServiceOptions options;
     options.dataDir = cl->dataDir.empty() ? sl::defaultDataDir() : cl->dataDir;
-    options.seed = cl->seed;
-    const bool windowed = !cl->headless && cl->script.empty() && cl->screenshot.empty();
+    // The stops and everything else drawn at random differ from launch to launch unless a seed
+    // is given; the log keeps the one used so that a run can be repeated.
+    options.seed = cl->seed ? *cl->seed : clockSeed();
     options.audioDevice = windowed;
     // Broken settings or scene data stop start-up with a message naming the file and field.
     try {
-        sl::installHeadlessServices(world, options);
+        sl::installServices(world, options);
+        world.log().write("random seed " + std::to_string(options.seed) + " (--seed " + std::to_string(options.seed) +
+                          " repeats this run)");
         world.loadSceneNow(cl->scene);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "stopline: %s\n", e.what());

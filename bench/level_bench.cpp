@@ -14,7 +14,7 @@
 #include "level/PrefKeys.h"
 #include "platform/core/World.h"
 #include "platform/prefs/Preferences.h"
-#include "platform/script/HeadlessServices.h"
+#include "platform/services/Services.h"
 
 namespace {
 
@@ -35,7 +35,7 @@ double peakMemoryMiB() {
 
 std::unique_ptr<sl::World> levelWorld(int scene) {
     auto w = std::make_unique<sl::World>();
-    sl::installHeadlessServices(*w);
+    sl::installServices(*w);
     auto* prefs = w->service<sl::Preferences>();
     prefs->setInt(sl::PrefKeys::levelno, 1);
     prefs->setInt(sl::PrefKeys::vehicle, 0);

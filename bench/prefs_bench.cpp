@@ -2,6 +2,7 @@
 // player actions and each one waits for the disk.
 
 #include <benchmark/benchmark.h>
+#include <sqlite3.h>
 #include <stdlib.h>
 
 #include <filesystem>
@@ -30,6 +31,7 @@ public:
         if (!dir_.empty()) std::filesystem::remove_all(dir_, ec);
     }
     sl::SqlitePreferences& prefs() { return *prefs_; }
+    std::string path() const { return dir_ + "/prefs.sqlite"; }
 
 private:
     std::string dir_;
@@ -54,5 +56,22 @@ void BM_SetIntDurable(benchmark::State& state) {
     for (auto _ : state) store.prefs().setInt(key, cash += 1500);
 }
 BENCHMARK(BM_SetIntDurable)->Unit(benchmark::kMicrosecond);
+
+// A save while another program holds the database's write lock: the frame pays the short busy
+// wait, and the change waits for a retry.
+void BM_SetIntWhileTheDatabaseIsLocked(benchmark::State& state) {
+    ScratchStore store;
+    store.prefs().setInt("cash", 0);
+    store.prefs().setRetrySeconds(1e9);
+    sqlite3* other = nullptr;
+    if (sqlite3_open(store.path().c_str(), &other) != SQLITE_OK ||
+        sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK)
+        state.SkipWithError("cannot take the write lock");
+    int cash = 0;
+    for (auto _ : state) store.prefs().setInt("cash", cash += 1500);
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+}
+BENCHMARK(BM_SetIntWhileTheDatabaseIsLocked)->Unit(benchmark::kMillisecond);
 
 }  // namespace

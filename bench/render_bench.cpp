@@ -27,6 +27,7 @@
 
 #include "content/Autoplay.h"
 #include "content/MapLayout.h"
+#include "level/SceneIndex.h"
 #include "platform/adsdk/SimulatedAdNetwork.h"
 #include "platform/core/World.h"
 #include "platform/device/QualitySettings.h"
@@ -34,15 +35,13 @@
 #include "platform/render/GameWindow.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/Screenshot.h"
-#include "platform/script/HeadlessServices.h"
+#include "platform/services/Services.h"
 #include "platform/ui/UiSystem.h"
 
 namespace {
 
 constexpr int kWidth = 1280;
 constexpr int kHeight = 720;
-constexpr int kDayLevel = 5;
-constexpr int kNightLevel = 6;
 constexpr double kFrame = 1.0 / 60;
 
 // One drive through level 1: the world, the computer player and the frames run so far.
@@ -53,9 +52,9 @@ struct Drive {
 
     explicit Drive(bool night) {
         world = std::make_unique<sl::World>();
-        sl::installHeadlessServices(*world);
+        sl::installServices(*world);
         world->service<sl::UiSystem>()->setScreenSize({float(kWidth), float(kHeight)});
-        world->loadSceneNow(0);
+        world->loadSceneNow(sl::kBootScene);
         if (auto* reach = world->service<sl::Reachability>())
             reach->setOverride(sl::NetworkReachability::ViaLocalNetwork);
         sl::Autoplay::Options o;
@@ -63,7 +62,7 @@ struct Drive {
         player = std::make_unique<sl::Autoplay>(*world, sl::MapLayout::load(sl::MapLayout::defaultPath()), o,
                                                 [](const std::string&) {});
         // Through the menus into the level, then a few seconds on the road.
-        const int level = night ? kNightLevel : kDayLevel;
+        const int level = night ? sl::kNightLevelScene : sl::kDayLevelScene;
         int driving = 0;
         for (int i = 0; i < 60 * 120 && driving < 60 * 8; ++i) {
             step();

@@ -6,8 +6,14 @@
 #   - a registered game class named anywhere in src/platform (code, strings or comments): game
 #     knowledge such as the keyboard map is content handed to the runtime;
 #   - a reach from one game folder into another that is not in the list below (content/ and app/
-#     may use every game folder; docs/architecture.md says why each reach is there).
+#     may use every game folder; docs/architecture.md says why each reach is there);
+#   - given a build folder (scripts/check-layers.sh build/default): a game symbol in one of the
+#     runtime's test programs (tests/platform/*), which link the runtime only.
 set -euo pipefail
+build=""
+if [ $# -gt 0 ]; then
+  build=$(cd "$1" && pwd) || { echo "check-layers: no build folder $1" >&2; exit 2; }
+fi
 cd "$(dirname "$0")/.."
 game_dirs=(src/level src/driving src/traffic src/frontend src/ads src/content)
 status=0
@@ -29,9 +35,9 @@ else
     grep -rnE "$pattern" src/platform || true)
 fi
 
-# Shared by every game folder: the preference keys and process-wide values, the cash rule, the
-# sound manager and the ad service object every screen talks to.
-shared="level/PrefKeys.h level/Constants.h level/Cash.h driving/SoundManager.h ads/AdsManager.h"
+# Shared by every game folder: the preference keys, the scene indices and process-wide values, the
+# cash rule, the sound manager and the ad service object every screen talks to.
+shared="level/PrefKeys.h level/SceneIndex.h level/Constants.h level/Cash.h driving/SoundManager.h ads/AdsManager.h"
 declare -A allowed=(
   # The stop and bay logic hands the controls back, switches cameras and stops the bus.
   [level]="driving/GameControler.h driving/CameraController.h driving/VehicleInputAdapter.h"
@@ -52,6 +58,35 @@ for from in "${!allowed[@]}"; do
     report "game folder $from reaches $inc, which is not one of its allowed reaches: $file:$no"
   done < <(grep -rnE '#include\s+"(level|driving|traffic|frontend|ads|content)/' "src/$from" || true)
 done
+
+# The runtime's test programs hold no game code: nothing the game archive defines (its own functions
+# and data; inline code it shares with the runtime is weak and does not count) and no symbol that
+# names a game class (template code instantiated for one).
+if [ -n "$build" ]; then
+  game_lib="$build/libsl_game.a"
+  mapfile -t programs < <(find "$build/tests" -maxdepth 1 -type f -name 'test_platform_*' -perm -u+x | sort)
+  if [ ! -f "$game_lib" ]; then
+    report "no game archive at $game_lib (is $build a built tree?)"
+  elif [ ${#programs[@]} -eq 0 ]; then
+    report "no runtime test programs under $build/tests (is $build a built tree?)"
+  else
+    game_syms=$(mktemp)
+    trap 'rm -f "$game_syms"' EXIT
+    nm --defined-only -g --format=posix "$game_lib" 2>/dev/null | awk 'NF >= 2 && $2 ~ /^[TDBR]$/ {print $1}' |
+      sort -u >"$game_syms"
+    [ -s "$game_syms" ] || report "read no symbols from $game_lib"
+    for p in "${programs[@]}"; do
+      name=${p##*/}
+      while IFS= read -r sym; do report "$name holds game code: $sym"; done < <(
+        nm --defined-only --format=posix "$p" | awk '{print $1}' | sort -u | comm -12 - "$game_syms" |
+          c++filt | head -n 5)
+      if [ ${#classes[@]} -gt 0 ]; then
+        while IFS= read -r sym; do report "$name holds a symbol of a game class: $sym"; done < <(
+          nm -C "$p" | grep -E "(^|[^A-Za-z0-9_:])(sl::)?($(IFS='|'; echo "${classes[*]}"))\b" | head -n 5 || true)
+      fi
+    done
+  fi
+fi
 
 [ $status -eq 0 ] && echo "check-layers: ok"
 exit $status

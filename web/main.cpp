@@ -14,6 +14,7 @@
 #include <sstream>
 #include <string>
 
+#include "level/SceneIndex.h"
 #include "platform/adsdk/SimulatedAdNetwork.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
@@ -23,8 +24,8 @@
 #include "platform/render/AdScreenSpace.h"
 #include "content/KeyboardMap.h"
 #include "platform/render/DesktopApp.h"
-#include "platform/script/HeadlessServices.h"
 #include "platform/script/ScriptRunner.h"
+#include "platform/services/Services.h"
 #include "platform/ui/UiRect.h"
 
 // In library.js; calling it keeps the helpers SDL's audio needs in the page's script.
@@ -199,8 +200,8 @@ int main() {
     options.dataDir = "stopline";
     options.audioDevice = true;
     try {
-        sl::installHeadlessServices(world, options);
-        world.loadSceneNow(0);
+        sl::installServices(world, options);
+        world.loadSceneNow(sl::kBootScene);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "stopline: %s\n", e.what());
         sl_page_event("error", e.what());

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "level/SceneIndex.h"
 #include "platform/adsdk/AdSdk.h"
 #include "platform/core/Binding.h"
 #include "platform/core/GameObject.h"
@@ -385,7 +386,7 @@ sl::Routine AdsManager::initallAds() {
 }
 
 void AdsManager::LoadNextScene() {
-    if (world().activeScene() == 0) world().loadScene(world().activeScene() + 1);
+    if (world().activeScene() == sl::kBootScene) world().loadScene(world().activeScene() + 1);
 }
 
 // ---------------------------------------------------------------- connectivity dialog

@@ -1,11 +1,11 @@
 #include "ads/AdsSettings.h"
 
-#include <fstream>
+#include <cmath>
 #include <nlohmann/json.hpp>
 #include <set>
-#include <sstream>
 
 #include "ads/AdsManager.h"
+#include "platform/core/TextFile.h"
 
 #ifndef STOPLINE_DATA_DIR
 #define STOPLINE_DATA_DIR "."
@@ -14,6 +14,12 @@
 namespace {
 
 using nlohmann::json;
+
+// Bounds that no real configuration comes near; past them the file is broken, not big.
+constexpr size_t kMaxFileBytes = 1u << 20;
+constexpr size_t kMaxUnits = 32;       // banner or interstitial ids in one list
+constexpr size_t kMaxTextLength = 2048;
+constexpr double kMaxSeconds = 3600;
 
 std::optional<std::string>& pathOverride() {
     static std::optional<std::string> p;
@@ -44,15 +50,17 @@ class Reader {
         if (!v.is_string()) fail(field, "must be a text");
         std::string s = v.get<std::string>();
         if (s.empty() && !mayBeEmpty) fail(field, "must not be empty");
+        if (s.size() > kMaxTextLength) fail(field, "is longer than " + std::to_string(kMaxTextLength) + " characters");
         return s;
     }
 
     std::vector<std::string> texts(const std::string& field) {
         const json& v = *find(field, true);
         if (!v.is_array()) fail(field, "must be a list of texts");
+        if (v.size() > kMaxUnits) fail(field, "lists more than " + std::to_string(kMaxUnits) + " ids");
         std::vector<std::string> out;
         for (const json& e : v) {
-            if (!e.is_string() || e.get<std::string>().empty())
+            if (!e.is_string() || e.get<std::string>().empty() || e.get<std::string>().size() > kMaxTextLength)
                 fail(field, "entry " + std::to_string(out.size()) + " must be a non-empty text");
             out.push_back(e.get<std::string>());
         }
@@ -70,6 +78,7 @@ class Reader {
     std::vector<sl::AdViewPosition> anchors(const std::string& field) {
         const json& v = *find(field, true);
         if (!v.is_array()) fail(field, "must be a list of screen anchors");
+        if (v.size() > kMaxUnits) fail(field, "lists more than " + std::to_string(kMaxUnits) + " anchors");
         std::vector<sl::AdViewPosition> out;
         for (const json& e : v) out.push_back(anchor(field, e));
         return out;
@@ -85,9 +94,11 @@ class Reader {
     std::optional<float> seconds(const std::string& field) {
         const json* v = find(field, false);
         if (!v) return std::nullopt;
-        if (!v->is_number() || v->get<double>() < 0)
-            fail(field, "must be a number of seconds, 0 or more");
-        return v->get<float>();
+        // Compared as a double: a value past the float range would otherwise read as infinity.
+        if (!v->is_number() || !std::isfinite(v->get<double>()) || v->get<double>() < 0 ||
+            v->get<double>() > kMaxSeconds)
+            fail(field, "must be a number of seconds from 0 to " + std::to_string(int(kMaxSeconds)));
+        return float(v->get<double>());
     }
 
     void rejectUnknown() const {
@@ -117,19 +128,22 @@ void AdsSettings::overridePath(std::optional<std::string> path) {
 }
 
 AdsSettings AdsSettings::load(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw Error(path + ": cannot read the ad settings file");
-    std::stringstream text;
-    text << in.rdbuf();
-    return parse(text.str(), path);
+    std::string why;
+    auto text = sl::readTextFile(path, kMaxFileBytes, why);
+    if (!text) throw Error(path + ": cannot read the ad settings file: " + why);
+    return parse(*text, path);
 }
 
 AdsSettings AdsSettings::parse(const std::string& text, const std::string& fileName) {
+    if (text.size() > kMaxFileBytes) throw Error(fileName + ": the ad settings file is larger than 1 MB");
     json root;
     try {
         root = json::parse(text);
     } catch (const json::parse_error& e) {
         throw Error(fileName + ": not valid JSON at byte " + std::to_string(e.byte));
+    } catch (const json::exception& e) {
+        // A number past the range of a double, for one.
+        throw Error(fileName + ": not valid JSON (" + e.what() + ")");
     }
     if (!root.is_object()) throw Error(fileName + ": must hold one object of settings");
 

@@ -7,13 +7,13 @@
 #include "ads/AdsManager.h"
 #include "content/LevelScene.h"
 #include "driving/SpeedoMeterWorking.h"
+#include "level/SceneIndex.h"
 #include "platform/adsdk/AdOverlays.h"
 #include "platform/adsdk/SimulatedAdNetwork.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
+#include "platform/services/Services.h"
 #include "platform/ui/AdScreenSpace.h"
-#include "platform/script/HeadlessServices.h"
-#include "platform/script/SceneValidator.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
@@ -23,12 +23,11 @@
 #include "platform/ui/Text.h"
 #include "platform/ui/UiRect.h"
 #include "platform/ui/UiSystem.h"
+#include "platform/validate/SceneValidator.h"
 
 namespace sl {
 
 namespace {
-
-constexpr int kMainMenuScene = 1;
 
 struct Window {
     const char* name;
@@ -111,7 +110,7 @@ const AdPlacement& shippedAdPlacement() {
     static const AdPlacement placement = [] {
         AdPlacement out;
         World scratch;
-        installHeadlessServices(scratch);
+        installServices(scratch);
         GameObject* root = scratch.instantiate("Adsmanager");
         auto* ads = root ? root->getComponent<AdsManager>() : nullptr;
         auto* network = scratch.service<SimulatedAdNetwork>();

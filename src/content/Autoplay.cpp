@@ -9,13 +9,14 @@
 #include "platform/core/Reflection.h"
 #include "level/GameCompleteScript.h"
 #include "level/PrefKeys.h"
+#include "level/SceneIndex.h"
 #include "platform/adsdk/SimulatedAdNetwork.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/VehiclePhysics.h"
 #include "platform/prefs/Preferences.h"
-#include "platform/script/HeadlessServices.h"
+#include "platform/services/Services.h"
 #include "platform/ui/UiRect.h"
 #include "platform/ui/UiSystem.h"
 
@@ -148,7 +149,7 @@ Autoplay::Status Autoplay::step() {
         held_.clear();
         controls_.clear();
         cooldown_ = 30;
-        if (lastScene_ == 5 || lastScene_ == 6) phase_ = Phase::Dialogs;
+        if (isLevelScene(lastScene_)) phase_ = Phase::Dialogs;
     }
     switch (phase_) {
         case Phase::Menus: menus(); break;
@@ -161,9 +162,9 @@ Autoplay::Status Autoplay::step() {
 void Autoplay::menus() {
     auto* prefs = world_.service<Preferences>();
     switch (world_.activeScene()) {
-        case 1: tap("MainMenuScipt", "PlayClicked"); break;
-        case 2: tap("vehicleSelection", "Play"); break;
-        case 3:
+        case kMainMenuScene: tap("MainMenuScipt", "PlayClicked"); break;
+        case kBusSelectionScene: tap("vehicleSelection", "Play"); break;
+        case kLevelSelectionScene:
             if (prefs && std::max(1, prefs->getInt(PrefKeys::unlocklevelno)) < options_.level) {
                 fail("level " + std::to_string(options_.level) + " is still locked (levels 1 to " +
                      std::to_string(std::max(1, prefs->getInt(PrefKeys::unlocklevelno))) + " are playable)");
@@ -171,7 +172,7 @@ void Autoplay::menus() {
             }
             tap("LevelSelectionScript", "LevelSelect", std::to_string(options_.level));
             break;
-        case 4: tap("ModeSelection", options_.night ? "NightMode" : "DayMode"); break;
+        case kModeSelectionScene: tap("ModeSelection", options_.night ? "NightMode" : "DayMode"); break;
         default: break;
     }
 }

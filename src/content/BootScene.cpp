@@ -3,6 +3,7 @@
 // the no-internet dialog come from the "Adsmanager" template and outlive this scene; the scene's
 // own content is only the title card behind them.
 
+#include "level/SceneIndex.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
 #include "platform/ui/Canvas.h"
@@ -38,7 +39,7 @@ void buildBoot(sl::World& w) {
 }
 
 [[maybe_unused]] const bool registered = [] {
-    sl::SceneRegistry::add(0, "Boot", &buildBoot);
+    sl::SceneRegistry::add(sl::kBootScene, sl::kShippedSceneNames[sl::kBootScene], &buildBoot);
     return true;
 }();
 

@@ -8,6 +8,7 @@
 #include "driving/SoundManager.h"
 #include "frontend/ShownWithObject.h"
 #include "frontend/vehicleSelection.h"
+#include "level/SceneIndex.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Camera.h"
 #include "platform/ui/Image.h"
@@ -161,7 +162,7 @@ void buildBusSelection(World& w) {
 }
 
 [[maybe_unused]] const bool registered = [] {
-    sl::SceneRegistry::add(2, "BusSelection", &buildBusSelection);
+    sl::SceneRegistry::add(sl::kBusSelectionScene, sl::kShippedSceneNames[sl::kBusSelectionScene], &buildBusSelection);
     return true;
 }();
 

@@ -24,6 +24,7 @@
 #include "level/Constants.h"
 #include "level/LevelManager.h"
 #include "level/RotateCoin.h"
+#include "level/SceneIndex.h"
 #include "level/VehicleManager.h"
 #include "level/rotateTyres.h"
 #include "platform/core/GameObject.h"
@@ -125,8 +126,9 @@ void buildLevelScene(World& w, bool night) {
 
 namespace {
 [[maybe_unused]] const bool registered = [] {
-    SceneRegistry::add(kDayLevelScene, "DayLevel", [](World& w) { buildLevelScene(w, false); });
-    SceneRegistry::add(kNightLevelScene, "NightLevel", [](World& w) { buildLevelScene(w, true); });
+    SceneRegistry::add(kDayLevelScene, kShippedSceneNames[kDayLevelScene], [](World& w) { buildLevelScene(w, false); });
+    SceneRegistry::add(kNightLevelScene, kShippedSceneNames[kNightLevelScene],
+                       [](World& w) { buildLevelScene(w, true); });
     return true;
 }();
 }  // namespace

@@ -8,6 +8,7 @@
 #include "frontend/LevelSelectionScript.h"
 #include "frontend/PressFeedback.h"
 #include "frontend/ShowHide.h"
+#include "level/SceneIndex.h"
 #include "platform/ui/Button.h"
 
 namespace {
@@ -70,7 +71,7 @@ void buildLevelSelection(World& w) {
 }
 
 [[maybe_unused]] const bool registered = [] {
-    sl::SceneRegistry::add(3, "LevelSelection", &buildLevelSelection);
+    sl::SceneRegistry::add(sl::kLevelSelectionScene, sl::kShippedSceneNames[sl::kLevelSelectionScene], &buildLevelSelection);
     return true;
 }();
 

@@ -4,6 +4,7 @@
 #include "driving/SoundManager.h"
 #include "frontend/GameSettings.h"
 #include "frontend/MainMenuScipt.h"
+#include "level/SceneIndex.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Slider.h"
@@ -120,7 +121,7 @@ void buildMainMenu(World& w) {
 }
 
 [[maybe_unused]] const bool registered = [] {
-    sl::SceneRegistry::add(1, "MainMenu", &buildMainMenu);
+    sl::SceneRegistry::add(sl::kMainMenuScene, sl::kShippedSceneNames[sl::kMainMenuScene], &buildMainMenu);
     return true;
 }();
 

@@ -1,11 +1,13 @@
 #include "content/MapLayout.h"
 
-#include <fstream>
+#include <cmath>
+#include <cstdio>
 #include <limits>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <queue>
-#include <sstream>
+
+#include "platform/core/TextFile.h"
 
 namespace sl {
 
@@ -13,30 +15,91 @@ namespace {
 
 using nlohmann::json;
 
+// The city builder lays buildings, kerbs and street lights along every road and over every
+// block, so the size of the map bounds the size of the scene: a coordinate out of these bounds
+// would make a scene that never finishes building.
+constexpr double kMaxCoordinate = 1e4;  // metres from the origin
+constexpr double kMaxWidth = 100;       // lanes, roads, sidewalks, kerbs
+constexpr double kMaxRoadLength = 1e5;  // all roads together
+constexpr size_t kMaxNodes = 500;
+constexpr size_t kMaxListed = 2000;     // roads, stops, boxes, routes, nodes of a route
+constexpr size_t kMaxFileBytes = 8u << 20;
+
 struct Reader {
     std::string source;
     [[noreturn]] void fail(const std::string& field, const std::string& why) const {
         throw MapError(source + ": " + field + ": " + why);
     }
     const json& need(const json& obj, const char* key, const std::string& where) const {
-        if (!obj.is_object() || !obj.contains(key)) fail(where + key, "missing");
+        if (!obj.is_object()) fail(where.empty() ? std::string("(file)") : where.substr(0, where.size() - 1),
+                                   "must be an object");
+        if (!obj.contains(key)) fail(where + key, "missing");
         return obj[key];
     }
-    float number(const json& obj, const char* key, const std::string& where) const {
-        const json& v = need(obj, key, where);
-        if (!v.is_number()) fail(where + key, "must be a number");
-        return v.get<float>();
+    // A finite number within [lo, hi]; anything else names the field.
+    float number(const json& obj, const char* key, const std::string& where, double lo = -kMaxCoordinate,
+                 double hi = kMaxCoordinate) const {
+        return numberValue(need(obj, key, where), where + key, lo, hi);
+    }
+    float numberValue(const json& v, const std::string& field, double lo, double hi) const {
+        if (!v.is_number()) fail(field, "must be a number");
+        double d = v.get<double>();
+        if (!std::isfinite(d) || d < lo || d > hi)
+            fail(field, "must be a number from " + text(lo) + " to " + text(hi));
+        return float(d);
+    }
+    float optionalNumber(const json& obj, const char* key, const std::string& where, float fallback, double lo,
+                         double hi) const {
+        if (!obj.contains(key)) return fallback;
+        return numberValue(obj[key], where + key, lo, hi);
+    }
+    int optionalInt(const json& obj, const char* key, const std::string& where, int fallback) const {
+        if (!obj.contains(key)) return fallback;
+        const json& v = obj[key];
+        if (!v.is_number_integer()) fail(where + key, "must be a whole number");
+        if (v.is_number_unsigned() ? v.get<uint64_t>() > uint64_t(std::numeric_limits<int>::max())
+                                   : (v.get<int64_t>() < std::numeric_limits<int>::min() ||
+                                      v.get<int64_t>() > std::numeric_limits<int>::max()))
+            fail(where + key, "is out of range");
+        return v.get<int>();
+    }
+    bool optionalFlag(const json& obj, const char* key, const std::string& where, bool fallback) const {
+        if (!obj.contains(key)) return fallback;
+        if (!obj[key].is_boolean()) fail(where + key, "must be true or false");
+        return obj[key].get<bool>();
+    }
+    static std::string text(double v) {
+        char buf[32];
+        std::snprintf(buf, sizeof buf, "%g", v);
+        return buf;
     }
     std::string text(const json& obj, const char* key, const std::string& where) const {
         const json& v = need(obj, key, where);
         if (!v.is_string()) fail(where + key, "must be a text");
+        if (v.get_ref<const std::string&>().size() > 200) fail(where + key, "is longer than 200 characters");
         return v.get<std::string>();
+    }
+    const json& list(const json& obj, const char* key, const std::string& where, size_t max) const {
+        const json& v = need(obj, key, where);
+        if (!v.is_array()) fail(where + key, "must be a list");
+        if (v.size() > max) fail(where + key, "lists more than " + std::to_string(max) + " entries");
+        return v;
     }
 };
 
 }  // namespace
 
+namespace {
+std::optional<std::string>& pathOverride() {
+    static std::optional<std::string> p;
+    return p;
+}
+}  // namespace
+
+void MapLayout::overridePath(std::optional<std::string> path) { pathOverride() = std::move(path); }
+
 std::string MapLayout::defaultPath() {
+    if (pathOverride()) return *pathOverride();
 #ifdef STOPLINE_DATA_DIR
     return std::string(STOPLINE_DATA_DIR) + "/city.json";
 #else
@@ -45,35 +108,36 @@ std::string MapLayout::defaultPath() {
 }
 
 MapLayout MapLayout::load(const std::string& path) {
-    std::ifstream in(path);
-    if (!in) throw MapError(path + ": cannot be read");
-    std::stringstream s;
-    s << in.rdbuf();
-    return parse(s.str(), path);
+    std::string why;
+    auto text = readTextFile(path, kMaxFileBytes, why);
+    if (!text) throw MapError(path + ": cannot be read: " + why);
+    return parse(*text, path);
 }
 
 MapLayout MapLayout::parse(const std::string& text, const std::string& sourceName) {
     Reader r{sourceName};
+    if (text.size() > kMaxFileBytes) r.fail("(file)", "is larger than " + std::to_string(kMaxFileBytes >> 20) + " MB");
     json doc = json::parse(text, nullptr, false);
     if (doc.is_discarded() || !doc.is_object()) r.fail("(file)", "is not a JSON object");
     MapLayout m;
-    m.name = doc.value("name", std::string("city"));
-    m.laneWidth = r.number(doc, "laneWidth", "");
-    m.roadWidth = r.number(doc, "roadWidth", "");
-    m.sidewalk = doc.value("sidewalk", 4.0f);
-    m.kerbHeight = doc.value("kerbHeight", 0.3f);
-    m.buildingSeed = doc.value("buildingSeed", 1);
+    if (doc.contains("name")) m.name = r.text(doc, "name", "");
+    else m.name = "city";
+    m.laneWidth = r.number(doc, "laneWidth", "", 0, kMaxWidth);
+    m.roadWidth = r.number(doc, "roadWidth", "", 0, kMaxWidth);
+    m.sidewalk = r.optionalNumber(doc, "sidewalk", "", 4.0f, 0, kMaxWidth);
+    m.kerbHeight = r.optionalNumber(doc, "kerbHeight", "", 0.3f, 0, 10);
+    m.buildingSeed = r.optionalInt(doc, "buildingSeed", "", 1);
     if (m.laneWidth <= 0 || m.roadWidth < 2 * m.laneWidth) r.fail("roadWidth", "must hold two lanes");
 
-    const json& nodes = r.need(doc, "nodes", "");
-    if (!nodes.is_array() || nodes.empty()) r.fail("nodes", "must be a non-empty list");
+    const json& nodes = r.list(doc, "nodes", "", kMaxNodes);
+    if (nodes.empty()) r.fail("nodes", "must be a non-empty list");
     for (size_t i = 0; i < nodes.size(); ++i) {
         std::string where = "nodes[" + std::to_string(i) + "].";
         MapNode n;
         n.id = r.text(nodes[i], "id", where);
         n.position = {r.number(nodes[i], "x", where), 0, r.number(nodes[i], "z", where)};
-        n.signal = nodes[i].value("signal", 0);
-        n.deadEnd = nodes[i].value("deadEnd", false);
+        n.signal = r.optionalInt(nodes[i], "signal", where, 0);
+        n.deadEnd = r.optionalFlag(nodes[i], "deadEnd", where, false);
         if (n.signal != 0 && n.signal != 3 && n.signal != 4) r.fail(where + "signal", "must be 0, 3 or 4");
         if (m.nodeIndex(n.id) >= 0) r.fail(where + "id", "'" + n.id + "' is used twice");
         m.nodes.push_back(std::move(n));
@@ -84,8 +148,7 @@ MapLayout MapLayout::parse(const std::string& text, const std::string& sourceNam
         if (i < 0) r.fail(field, "names no node '" + v.get<std::string>() + "'");
         return i;
     };
-    const json& roads = r.need(doc, "roads", "");
-    if (!roads.is_array()) r.fail("roads", "must be a list");
+    const json& roads = r.list(doc, "roads", "", kMaxListed);
     for (size_t i = 0; i < roads.size(); ++i) {
         std::string where = "roads[" + std::to_string(i) + "]";
         if (!roads[i].is_array() || roads[i].size() != 2) r.fail(where, "must be a pair of node ids");
@@ -93,10 +156,13 @@ MapLayout MapLayout::parse(const std::string& text, const std::string& sourceNam
         if (road.a == road.b) r.fail(where, "joins a node to itself");
         if (m.roadBetween(road.a, road.b) >= 0) r.fail(where, "is listed twice");
         road.length = distance(m.nodes[road.a].position, m.nodes[road.b].position);
+        // A road has a direction; two nodes on one spot give it none.
+        if (road.length < 1) r.fail(where, "joins two nodes less than 1 m apart");
         m.nodes[road.a].roads.push_back(int(m.roads.size()));
         m.nodes[road.b].roads.push_back(int(m.roads.size()));
         m.roads.push_back(road);
     }
+    if (m.totalRoadLength() > kMaxRoadLength) r.fail("roads", "are longer than 100 km together");
     for (size_t i = 0; i < m.nodes.size(); ++i) {
         const MapNode& n = m.nodes[i];
         if (n.signal != 0 && int(n.roads.size()) != n.signal)
@@ -110,8 +176,8 @@ MapLayout MapLayout::parse(const std::string& text, const std::string& sourceNam
         if (p.t < 0 || p.t > 1) r.fail(where + "t", "must be between 0 and 1");
         return p;
     };
-    const json& stops = r.need(doc, "stops", "");
-    if (!stops.is_array() || stops.size() < 2) r.fail("stops", "must list at least two stops");
+    const json& stops = r.list(doc, "stops", "", kMaxListed);
+    if (stops.size() < 2) r.fail("stops", "must list at least two stops");
     for (size_t i = 0; i < stops.size(); ++i) {
         std::string where = "stops[" + std::to_string(i) + "].";
         m.stops.push_back({r.text(stops[i], "name", where), place(stops[i], where)});
@@ -120,26 +186,25 @@ MapLayout MapLayout::parse(const std::string& text, const std::string& sourceNam
     auto boxes = [&](const char* key, bool needHeight) {
         std::vector<MapBox> out;
         if (!doc.contains(key)) return out;
-        const json& list = doc[key];
-        if (!list.is_array()) r.fail(key, "must be a list");
+        const json& list = r.list(doc, key, "", kMaxListed);
         for (size_t i = 0; i < list.size(); ++i) {
             std::string where = std::string(key) + "[" + std::to_string(i) + "].";
-            float h = needHeight ? r.number(list[i], "h", where) : 1.0f;
+            const double maxSize = 2 * kMaxCoordinate;
+            float h = needHeight ? r.number(list[i], "h", where, 0, maxSize) : 1.0f;
             out.push_back({{r.number(list[i], "x", where), h / 2, r.number(list[i], "z", where)},
-                           {r.number(list[i], "w", where), h, r.number(list[i], "d", where)}});
+                           {r.number(list[i], "w", where, 0, maxSize), h, r.number(list[i], "d", where, 0, maxSize)}});
         }
         return out;
     };
     m.water = boxes("water", false);
     m.obstacles = boxes("obstacles", true);
     if (doc.contains("trafficRoutes")) {
-        const json& routes = doc["trafficRoutes"];
-        if (!routes.is_array()) r.fail("trafficRoutes", "must be a list");
+        const json& routes = r.list(doc, "trafficRoutes", "", kMaxListed);
         for (size_t i = 0; i < routes.size(); ++i) {
             std::string where = "trafficRoutes[" + std::to_string(i) + "].";
             TrafficRoute tr{r.text(routes[i], "name", where), {}};
-            const json& ns = r.need(routes[i], "nodes", where);
-            if (!ns.is_array() || ns.size() < 3) r.fail(where + "nodes", "must be a loop of at least three nodes");
+            const json& ns = r.list(routes[i], "nodes", where, kMaxListed);
+            if (ns.size() < 3) r.fail(where + "nodes", "must be a loop of at least three nodes");
             for (size_t k = 0; k < ns.size(); ++k) tr.nodes.push_back(node(ns[k], where + "nodes"));
             for (size_t k = 0; k < tr.nodes.size(); ++k)
                 if (m.roadBetween(tr.nodes[k], tr.nodes[(k + 1) % tr.nodes.size()]) < 0)

@@ -60,6 +60,8 @@ public:
     static MapLayout load(const std::string& path);
     static MapLayout parse(const std::string& json, const std::string& sourceName);
     static std::string defaultPath();
+    // Points defaultPath() elsewhere (nullopt: back to the packaged file).
+    static void overridePath(std::optional<std::string> path);
 
     std::string name;
     float laneWidth = 4, roadWidth = 14, sidewalk = 4, kerbHeight = 0.3f;

@@ -3,6 +3,7 @@
 #include "content/FrontendUi.h"
 #include "driving/SoundManager.h"
 #include "frontend/ModeSelection.h"
+#include "level/SceneIndex.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 
@@ -32,7 +33,7 @@ void buildModeSelection(World& w) {
 }
 
 [[maybe_unused]] const bool registered = [] {
-    sl::SceneRegistry::add(4, "ModeSelection", &buildModeSelection);
+    sl::SceneRegistry::add(sl::kModeSelectionScene, sl::kShippedSceneNames[sl::kModeSelectionScene], &buildModeSelection);
     return true;
 }();
 

@@ -1,6 +1,6 @@
 // Build index 100, "FlatTest": a bus on a flat ground two kilometres across with the level's driving controls
 // and nothing else, so the driving feel can be tried and scripted without a city, traffic or a
-// level run around it. Not reached from the game's menus; `--scene 100` starts in it.
+// level run around it. Not reached from the game's menus; `--scene` with its build index starts in it.
 //
 // The level controller's dialogs and the level timer are there only as the controller's
 // references need them: all hidden, and no steering mode is chosen, so the countdown never runs
@@ -12,6 +12,7 @@
 #include "driving/SteeringWheel.h"
 #include "driving/VehicleInputAdapter.h"
 #include "level/GameCompleteScript.h"
+#include "level/SceneIndex.h"
 #include "level/TimeerScript.h"
 #include "platform/audio/ClipLibrary.h"
 #include "platform/core/GameObject.h"
@@ -32,7 +33,6 @@ namespace {
 using namespace sl;
 using namespace sl::frontui;
 
-constexpr int kFlatTestScene = 100;
 constexpr float kGroundSize = 2000;
 constexpr Color kPedal{0.3f, 0.32f, 0.36f, 0.95f};
 

@@ -7,6 +7,7 @@
 #include "driving/VehicleInputAdapter.h"
 #include "level/Constants.h"
 #include "level/PrefKeys.h"
+#include "level/SceneIndex.h"
 #include "level/TimeerScript.h"
 #include "platform/core/DebugLog.h"
 #include "platform/core/GameObject.h"
@@ -24,7 +25,6 @@ StaticEvent<bool> GameControler::BusDoorEvent;
 namespace {
 constexpr int kAutomatic = 1;
 constexpr int kManual = 2;
-constexpr int kMainMenuScene = 1;
 constexpr double kBlinkOn = 0.3;
 constexpr double kBlinkOff = 0.5;
 

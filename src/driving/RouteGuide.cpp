@@ -104,10 +104,11 @@ std::vector<int> RouteGuide::shortestRoute(const RoadPlace& from, const RoadPlac
             return nodes;
         }
         const float next = d + links[size_t(li)].length;
+        const int from = li;  // clang 14 cannot capture a structured binding
         successors(li, [&](int m) {
             if (next < dist[size_t(m)]) {
                 dist[size_t(m)] = next;
-                prev[size_t(m)] = li;
+                prev[size_t(m)] = from;
                 open.push({next, m});
             }
         });

@@ -2,6 +2,7 @@
 
 #include "ads/AdsManager.h"
 #include "driving/SoundManager.h"
+#include "level/SceneIndex.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Reflection.h"
 #include "platform/core/World.h"
@@ -26,13 +27,13 @@ void ModeSelection::onFrame() {
 void ModeSelection::DayMode() {
     sound->ButtonClickSound();
     loading->setActive(true);
-    startRoutine(loadlevel(kDaySceneIndex));
+    startRoutine(loadlevel(kDayLevelScene));
 }
 
 void ModeSelection::NightMode() {
     sound->ButtonClickSound();
     loading->setActive(true);
-    startRoutine(loadlevel(kNightSceneIndex));
+    startRoutine(loadlevel(kNightLevelScene));
 }
 
 void ModeSelection::Back() {

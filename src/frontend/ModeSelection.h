@@ -1,5 +1,5 @@
 #pragma once
-// Mode selection (build index 4): day or night, then a loading bar that fills before the level
+// Mode selection: day or night, then a loading bar that fills before the level
 // scene of that mode loads.
 
 #include "platform/core/Component.h"
@@ -13,9 +13,6 @@ class SoundManager;
 
 class ModeSelection : public Component {
 public:
-    static constexpr int kDaySceneIndex = 5;
-    static constexpr int kNightSceneIndex = 6;
-
     Handle<SoundManager> sound;
     ObjRef loading;
     // Expected to start empty.

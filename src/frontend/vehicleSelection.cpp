@@ -86,8 +86,8 @@ void vehicleSelection::BuyBtn(GameObject*) {
         cashWaringDialoge->setActive(true);
         return;
     }
-    prefs->setInt(PrefKeys::cash, cash - price);
-    prefs->setInt(PrefKeys::vehicleLock(vehiclecount), kOwned);
+    // Paid and owned are saved together: a failed write must not leave a bus paid for and locked.
+    prefs->setTogether({{PrefKeys::cash, cash - price}, {PrefKeys::vehicleLock(vehiclecount), kOwned}});
     setcash();
     SetLock();
     ConratulationDialoge->setActive(true);

@@ -10,13 +10,14 @@
 #include <vector>
 
 #include "ads/AdsManager.h"
+#include "level/SceneIndex.h"
 #include "platform/adsdk/SimulatedAdNetwork.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
 #include "platform/device/LocalClock.h"
 #include "platform/device/Reachability.h"
 #include "platform/device/ScreenInfo.h"
-#include "platform/script/HeadlessServices.h"
+#include "platform/services/Services.h"
 
 namespace sl::test {
 
@@ -25,19 +26,20 @@ class AdsFixture : public ::testing::Test {
     static constexpr double kFrame = 1.0 / 60.0;
 
     AdsFixture() {
-        installHeadlessServices(world);
+        installServices(world);
         net = world.service<SimulatedAdNetwork>();
         reach = world.service<Reachability>();
         screen = world.service<ScreenInfo>();
         reach->setOverride(NetworkReachability::ViaLocalNetwork);
         world.addService(std::make_unique<LocalClock>([this] { return clockNow; }));
         // The move out of the boot scene needs somewhere to go.
-        if (!SceneRegistry::find(1)) SceneRegistry::add(1, "MainMenu", [](World&) {});
+        if (!SceneRegistry::find(kMainMenuScene))
+            SceneRegistry::add(kMainMenuScene, kShippedSceneNames[kMainMenuScene], [](World&) {});
     }
 
     // The boot scene, built but before its first frame.
     AdsManager& boot() {
-        world.loadSceneNow(0);
+        world.loadSceneNow(kBootScene);
         AdsManager* a = world.findComponent<AdsManager>(true);
         EXPECT_NE(a, nullptr);
         return *a;

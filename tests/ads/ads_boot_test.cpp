@@ -36,9 +36,9 @@ TEST_F(AdsBootTest, OnlineBootReachesTheMainMenuAfterTheDelay) {
     EXPECT_EQ(logged("InitApplovin At Adsmanager"), 1u);
     EXPECT_FALSE(ads.internetStatusDialoge->activeSelf());
     runReal(ads.sceneLoadDelayTime - 0.2);
-    EXPECT_EQ(world.activeScene(), 0);
+    EXPECT_EQ(world.activeScene(), kBootScene);
     runReal(0.3);
-    EXPECT_EQ(world.activeScene(), 1);
+    EXPECT_EQ(world.activeScene(), kMainMenuScene);
 }
 
 TEST_F(AdsBootTest, StartUpSequencePreparesEveryFormatOnItsSchedule) {
@@ -79,7 +79,7 @@ TEST_F(AdsBootTest, OfflineBootWaitsForTheRetryButton) {
     runReal(20);
     EXPECT_EQ(logged("Not reachable"), 2u);
     EXPECT_EQ(net->callCount(), 0);
-    EXPECT_EQ(world.activeScene(), 0);
+    EXPECT_EQ(world.activeScene(), kBootScene);
     expectIndicator(*indicator, kRed, true, "NOT CONNECTED!");
 
     reach->setOverride(NetworkReachability::ViaCarrier);
@@ -95,7 +95,7 @@ TEST_F(AdsBootTest, OfflineBootWaitsForTheRetryButton) {
     EXPECT_FALSE(ads.internetStatusDialoge->activeSelf());
     expectIndicator(*indicator, kRed, true, "NOT CONNECTED!");
 
-    while (world.activeScene() == 0 && now() < pressed + 20) frames(1);
+    while (world.activeScene() == kBootScene && now() < pressed + 20) frames(1);
     EXPECT_NEAR(now() - pressed, ads.sceneLoadDelayTime, 0.05);
 }
 
@@ -260,7 +260,7 @@ TEST_F(AdsBootTest, ConnectivityFoundAfterAReturnStartsAnOfflineBoot) {
     EXPECT_FALSE(ads.internetStatusDialoge->activeSelf());
     EXPECT_EQ(logged("sdk not initialized"), 1u);
     EXPECT_EQ(logged("InitApplovin At Adsmanager"), 1u);
-    while (world.activeScene() == 0 && now() < focused + 30) frames(1);
+    while (world.activeScene() == kBootScene && now() < focused + 30) frames(1);
     EXPECT_NEAR(now() - focused, 1 + ads.sceneLoadDelayTime, 0.05);
 }
 

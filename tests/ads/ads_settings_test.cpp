@@ -83,12 +83,27 @@ INSTANTIATE_TEST_SUITE_P(
                    "debugLogEnable"},
         BrokenCase{"NegativeDelay", [](json& j) { j["sceneLoadDelayTime"] = -1; },
                    "sceneLoadDelayTime"},
+        BrokenCase{"DelayPastTheFloatRange", [](json& j) { j["sceneLoadDelayTime"] = 1e39; },
+                   "sceneLoadDelayTime"},
+        BrokenCase{"DelayOfDays", [](json& j) { j["sceneLoadDelayTime"] = 1e6; }, "sceneLoadDelayTime"},
+        BrokenCase{"DelayNotANumber", [](json& j) { j["sceneLoadDelayTime"] = "14"; }, "sceneLoadDelayTime"},
+        BrokenCase{"HugeIdList",
+                   [](json& j) {
+                       for (int i = 0; i < 40; ++i) j["applovin_Interstitial_Id"].push_back("x" + std::to_string(i));
+                   },
+                   "applovin_Interstitial_Id"},
+        BrokenCase{"IdNotAText", [](json& j) { j["applovin_RewardedVideo_Id"] = 42; }, "applovin_RewardedVideo_Id"},
+        BrokenCase{"AnchorNotAText", [](json& j) { j["applovin_BannerPosition"][0] = 3; },
+                   "applovin_BannerPosition"},
         BrokenCase{"MisspelledSetting", [](json& j) { j["debugLogEnabled"] = true; },
                    "debugLogEnabled"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(AdsSettingsTest, UnreadableOrMalformedFileIsNamed) {
     EXPECT_THROW(AdsSettings::parse("{ \"applovin_SDK_key\": ", "half.json"), AdsSettings::Error);
+    // A number too large for a double is a library error of another kind than a syntax error.
+    EXPECT_THROW(AdsSettings::parse("{ \"sceneLoadDelayTime\": 1e400 }", "overflow.json"), AdsSettings::Error);
+    EXPECT_THROW(AdsSettings::load(::testing::TempDir()), AdsSettings::Error);
     try {
         AdsSettings::load("/nonexistent/ads.json");
         FAIL() << "accepted";

@@ -13,7 +13,7 @@
 #include "platform/core/World.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/prefs/Preferences.h"
-#include "platform/script/HeadlessServices.h"
+#include "platform/services/Services.h"
 
 namespace sl::test {
 
@@ -23,7 +23,7 @@ protected:
     static constexpr double kFrame = 0.02;
 
     LevelSceneFixture() {
-        installHeadlessServices(world);
+        installServices(world);
         prefs = world.service<Preferences>();
     }
 

@@ -10,7 +10,7 @@
 
 #include "LevelSceneFixture.h"
 #include "content/AdSafeLayout.h"
-#include "platform/script/SceneValidator.h"
+#include "platform/validate/SceneValidator.h"
 
 namespace sl::test {
 namespace {

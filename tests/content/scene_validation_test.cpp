@@ -11,11 +11,12 @@
 
 #include "LevelSceneFixture.h"
 #include "level/PassengerController.h"
+#include "level/SceneIndex.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/World.h"
 #include "platform/movers/WaypointMover.h"
 #include "platform/movers/WaypointPath.h"
-#include "platform/script/SceneValidator.h"
+#include "platform/validate/SceneValidator.h"
 
 namespace sl::test {
 namespace {
@@ -28,7 +29,7 @@ std::string listed(const std::vector<Breach>& breaches) {
 
 TEST(SceneValidation, EveryShippedSceneIsClean) {
     int built = 0;
-    for (int scene = 0; scene <= kNightLevelScene; ++scene) {
+    for (int scene = 0; scene < kShippedSceneCount; ++scene) {
         if (!SceneRegistry::find(scene)) {
             std::cout << "scene " << scene << " is not registered yet; not validated\n";
             continue;

@@ -10,26 +10,26 @@
 
 #include "driving/VehicleInputAdapter.h"
 #include "level/PrefKeys.h"
+#include "level/SceneIndex.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
 #include "platform/physics/VehiclePhysics.h"
 #include "platform/prefs/Preferences.h"
-#include "platform/script/HeadlessServices.h"
-#include "platform/script/SceneValidator.h"
+#include "platform/services/Services.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/UiRect.h"
 #include "platform/ui/UiSystem.h"
+#include "platform/validate/SceneValidator.h"
 
 namespace sl::test {
 namespace {
 
-constexpr int kFlatTestScene = 100;
 constexpr int kAutomatic = 1;
 
 class FlatTestScene : public ::testing::Test {
 protected:
     FlatTestScene() {
-        installHeadlessServices(world);
+        installServices(world);
         world.service<Preferences>()->setInt(PrefKeys::transmission, kAutomatic);
         world.loadSceneNow(kFlatTestScene);
         frames(2);

@@ -12,14 +12,14 @@
 #include "platform/device/InputState.h"
 #include "platform/device/InputSystem.h"
 #include "platform/prefs/Preferences.h"
-#include "platform/script/HeadlessServices.h"
+#include "platform/services/Services.h"
 
 namespace sl::test {
 
 class DrivingFixture : public ::testing::Test {
 protected:
     DrivingFixture() {
-        installHeadlessServices(world);
+        installServices(world);
         prefs = world.service<Preferences>();
         input = &InputSystem::install(world);
         Constants::LevelOver = false;

@@ -5,6 +5,7 @@
 #include "LevelControllerFixture.h"
 #include "ads/AdsManager.h"
 #include "level/PrefKeys.h"
+#include "level/SceneIndex.h"
 
 namespace sl::test {
 namespace {
@@ -212,7 +213,7 @@ TEST_F(LevelButtonsTest, SceneButtonsRestoreTimeAndLoadTheirScene) {
     } rows[] = {
         {"restart", &GameControler::RestartButtonClicked, here},
         {"next level", &GameControler::NextLevelButtonClicked, here},
-        {"main menu", &GameControler::MainMenuClicked, 1},
+        {"main menu", &GameControler::MainMenuClicked, kMainMenuScene},
     };
     for (const auto& r : rows) {
         SCOPED_TRACE(r.name);

@@ -83,7 +83,7 @@ TEST_F(SoundTest, FirstFrameLogsTheSettingsAndSilencesTheChannelsThatAreOff) {
     for (Row r : std::vector<Row>{{0, 0, true, true}, {1, 0, false, true}, {0, 1, true, false}, {1, 1, false, false}}) {
         SCOPED_TRACE(testing::Message() << "sounds " << r.sounds << " music " << r.music);
         World w;
-        installHeadlessServices(w);
+        installServices(w);
         w.service<Preferences>()->setInt(PrefKeys::sounds, r.sounds);
         w.service<Preferences>()->setInt(PrefKeys::music, r.music);
         GameObject* o = w.createObject("Sound");

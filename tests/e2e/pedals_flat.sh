@@ -6,7 +6,7 @@ set -euo pipefail
 rm -rf "$WORK" && mkdir -p "$WORK"
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
-"$STOPLINE" --headless --scene 100 --script "$E2E_DIR/flat/pedals.slscript" --data-dir "$WORK/d" \
+"$STOPLINE" --headless --seed 1 --scene 100 --script "$E2E_DIR/flat/pedals.slscript" --data-dir "$WORK/d" \
   | tee "$WORK/pedals.out" || fail "pedals on the flat scene"
 [ "$(grep -c '^speed = ' "$WORK/pedals.out")" = 7 ] || fail "not every speed was printed"
 

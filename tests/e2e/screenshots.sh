@@ -20,7 +20,7 @@ above() { awk -v a="$1" -v b="$2" 'BEGIN { exit !(a > b) }'; }
 shot() {
   local name=$1; shift
   local out
-  out=$("$STOPLINE" --headless "$@" --data-dir "$WORK/data-$name" --screenshot "$WORK/$name.png" 2> "$WORK/$name.err") ||
+  out=$("$STOPLINE" --headless --seed 1 "$@" --data-dir "$WORK/data-$name" --screenshot "$WORK/$name.png" 2> "$WORK/$name.err") ||
     fail "$name: exit $? ($(cat "$WORK/$name.err"))"
   line=$(grep '^screenshot ' <<<"$out") || fail "$name: no screenshot line in: $out"
   [ -s "$WORK/$name.png" ] || fail "$name: no PNG written"

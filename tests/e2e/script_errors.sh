@@ -22,6 +22,18 @@ check malformed 'expect scene 0\n' 2 ":1: usage: EXPR OP VALUE"
 check unterminated 'print logged "abc\n' 2 ":1: unterminated quoted value"
 check failed_expect '# comment\n\nexpect scene == 3\nframes 1\n' 1 ":3: expected scene == 3, actual: 0"
 check until_timeout 'until scene == 4 within 0.5\n' 1 "until scene == 4 did not hold within 0.5 s; actual: 0"
+check frames_huge 'frames 3000000000\n' 2 ":1: frame count must be a whole number from 0 to below 10000000"
+check wait_inf 'frames 1\nwait inf\n' 2 ":2: seconds must be a finite number, not 'inf'"
+check within_inf 'until scene == 5 within inf\n' 2 ":1: within seconds must be a finite number"
+check escape 'fly\033]0;owned\007\n' 2 "unknown command 'fly\\x1b]0;owned\\x07'"
+if grep -q $'\033' "$WORK/escape.err"; then fail "a raw escape byte reached the terminal"; fi
+
+# A directory or a missing file is no script.
+for what in "$WORK" "$WORK/none.slscript"; do
+  set +e; "$STOPLINE" --headless --script "$what" > /dev/null 2> "$WORK/dir.err"; rc=$?; set -e
+  [ "$rc" = 2 ] || fail "--script $what: exit $rc"
+  grep -qE "cannot read script .*: (it is a directory|no such file)" "$WORK/dir.err" || fail "--script $what: $(cat "$WORK/dir.err")"
+done
 
 # A bad flag prints usage and exits 2.
 set +e; "$STOPLINE" --frobnicate 2> "$WORK/flag.err"; rc=$?; set -e

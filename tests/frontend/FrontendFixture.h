@@ -11,6 +11,7 @@
 
 #include "ads/AdsManager.h"
 #include "driving/SoundManager.h"
+#include "level/SceneIndex.h"
 #include "platform/adsdk/SimulatedAdNetwork.h"
 #include "platform/audio/AudioChannel.h"
 #include "platform/core/Binding.h"
@@ -19,7 +20,7 @@
 #include "platform/device/InputState.h"
 #include "platform/device/Reachability.h"
 #include "platform/prefs/Preferences.h"
-#include "platform/script/HeadlessServices.h"
+#include "platform/services/Services.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/UiRect.h"
 #include "platform/ui/UiSystem.h"
@@ -31,14 +32,14 @@ protected:
     static constexpr double kFrame = 1.0 / 60.0;
 
     FrontendFixture() {
-        installHeadlessServices(world);
+        installServices(world);
         prefs = world.service<Preferences>();
         input = world.service<InputState>();
         net = world.service<SimulatedAdNetwork>();
         world.service<Reachability>()->setOverride(NetworkReachability::ViaLocalNetwork);
         // The level scenes are not under test here: arriving at their build index is what counts.
-        SceneRegistry::add(5, "DayLevel", [](World&) {});
-        SceneRegistry::add(6, "NightLevel", [](World&) {});
+        SceneRegistry::add(kDayLevelScene, kShippedSceneNames[kDayLevelScene], [](World&) {});
+        SceneRegistry::add(kNightLevelScene, kShippedSceneNames[kNightLevelScene], [](World&) {});
     }
 
     // The scene, built, before its first frame: preferences and fields set now are what its

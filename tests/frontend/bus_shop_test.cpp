@@ -16,7 +16,7 @@ class BusShopTest : public FrontendFixture {
 protected:
     // The shop built; its first frame comes with the first frame the test runs.
     vehicleSelection& open() {
-        load(2);
+        load(kBusSelectionScene);
         shop = &the<vehicleSelection>();
         return *shop;
     }
@@ -127,7 +127,7 @@ TEST_F(BusShopTest, ABoughtBusPlaysAndStaysOwnedOnTheNextVisit) {
     click("Congrats_Ok");
     waitForButtons();
     click("Play");
-    EXPECT_EQ(world.activeScene(), 3);
+    EXPECT_EQ(world.activeScene(), kLevelSelectionScene);
     EXPECT_EQ(prefs->getInt(PrefKeys::vehicle), 1);
 
     open();
@@ -190,7 +190,7 @@ TEST_F(BusShopTest, PlayAndBackWaitHalfASecondButTheBackKeyDoesNot) {
         world.log().clearMemory();
         frame();
         click(k.op);
-        EXPECT_EQ(world.activeScene(), 2);
+        EXPECT_EQ(world.activeScene(), kBusSelectionScene);
         EXPECT_EQ(world.log().countContaining("vehicle no : "), 0u);
         waitForButtons();
         click(k.op);
@@ -200,7 +200,7 @@ TEST_F(BusShopTest, PlayAndBackWaitHalfASecondButTheBackKeyDoesNot) {
     open();
     frame();
     tapKey("Escape");
-    EXPECT_EQ(world.activeScene(), 1);
+    EXPECT_EQ(world.activeScene(), kMainMenuScene);
 }
 
 TEST_F(BusShopTest, PlayOnALockedBusShowsTheLockedDialogAndStays) {
@@ -210,7 +210,7 @@ TEST_F(BusShopTest, PlayOnALockedBusShowsTheLockedDialogAndStays) {
     waitForButtons();
     world.log().clearMemory();
     click("Play");
-    EXPECT_EQ(world.activeScene(), 2);
+    EXPECT_EQ(world.activeScene(), kBusSelectionScene);
     EXPECT_TRUE(shop->lockedDialoge->activeSelf());
     EXPECT_EQ(world.log().count("vehicle no : 1"), 1u);
     click("lockedOKBtn");
@@ -218,7 +218,7 @@ TEST_F(BusShopTest, PlayOnALockedBusShowsTheLockedDialogAndStays) {
 
     // Leaving from a locked bus keeps it chosen until the next visit resets it.
     click("Back");
-    EXPECT_EQ(world.activeScene(), 1);
+    EXPECT_EQ(world.activeScene(), kMainMenuScene);
     EXPECT_EQ(prefs->getInt(PrefKeys::vehicle), 1);
 }
 

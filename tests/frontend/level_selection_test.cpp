@@ -22,7 +22,7 @@ public:
 class LevelSelectionTest : public FrontendFixture {
 protected:
     LevelSelectionScript& open() {
-        load(3);
+        load(kLevelSelectionScene);
         screen = &the<LevelSelectionScript>();
         return *screen;
     }
@@ -68,7 +68,7 @@ TEST_F(LevelSelectionTest, ALevelButtonStoresItsLevelBeforeTheLoadingScreenShows
         click("LevelSelect", level);
         EXPECT_EQ(storedWhenShown, level);
         EXPECT_EQ(prefs->getInt(PrefKeys::levelno), level);
-        EXPECT_EQ(world.activeScene(), 4);
+        EXPECT_EQ(world.activeScene(), kModeSelectionScene);
     }
 }
 
@@ -90,7 +90,7 @@ TEST_F(LevelSelectionTest, ALevelTapClicksOnceAndTheButtonShrinksWhileHeld) {
     input->pointerUp(0, at);
     frame();
     EXPECT_EQ(clicksWhenLoading, 1u);
-    EXPECT_EQ(world.activeScene(), 4);
+    EXPECT_EQ(world.activeScene(), kModeSelectionScene);
 }
 
 TEST_F(LevelSelectionTest, ALockedLevelOnlyClicksAndOpensTheLockDialog) {
@@ -103,7 +103,7 @@ TEST_F(LevelSelectionTest, ALockedLevelOnlyClicksAndOpensTheLockDialog) {
     EXPECT_EQ(clicks.oneShotsPlaying(), 1u);
     EXPECT_TRUE(screen->lockDialog->activeSelf());
     EXPECT_FALSE(prefs->hasKey(PrefKeys::levelno));
-    EXPECT_EQ(world.activeScene(), 3);
+    EXPECT_EQ(world.activeScene(), kLevelSelectionScene);
 
     click("LockDialogeOkBtn");
     EXPECT_FALSE(screen->lockDialog->activeSelf());
@@ -117,7 +117,7 @@ TEST_F(LevelSelectionTest, BackButtonAndBackKeyReturnToBusSelection) {
         frame();
         if (key) tapKey("Escape");
         else click("BackClicked");
-        EXPECT_EQ(world.activeScene(), 2);
+        EXPECT_EQ(world.activeScene(), kBusSelectionScene);
     }
 }
 

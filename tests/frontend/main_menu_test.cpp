@@ -29,7 +29,7 @@ protected:
     }
 
     MainMenuScipt& open() {
-        load(1);
+        load(kMainMenuScene);
         menu = &the<MainMenuScipt>();
         return *menu;
     }
@@ -95,7 +95,7 @@ TEST_F(MainMenuTest, PlayGoesToBusSelectionAndAsksForAnInterstitialOnTheWay) {
     click("PlayClicked");
     world.removeSystem(&marker);
 
-    EXPECT_EQ(world.activeScene(), 2);
+    EXPECT_EQ(world.activeScene(), kBusSelectionScene);
     const auto& lines = world.log().lines();
     auto asked = std::find(lines.begin(), lines.end(), "ShowAppLovin Interstitial At Adsmanager");
     auto loaded = std::find(lines.begin(), lines.end(), "loaded scene 2");

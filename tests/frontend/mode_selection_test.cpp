@@ -22,7 +22,7 @@ protected:
     ~ModeSelectionTest() override { world.removeSystem(&loads); }
 
     ModeSelection& open() {
-        load(4);
+        load(kModeSelectionScene);
         loads.loaded.clear();
         mode = &the<ModeSelection>();
         return *mode;
@@ -49,9 +49,9 @@ TEST_F(ModeSelectionTest, AHundredAndOneStepsFillTheBarAndTheNextWaitLoads) {
 
         int additions = 0;
         float last = fill();
-        while (world.activeScene() == 4 && world.time().gameTime - chosenAt < 10) {
+        while (world.activeScene() == kModeSelectionScene && world.time().gameTime - chosenAt < 10) {
             frame();
-            if (world.activeScene() != 4) break;
+            if (world.activeScene() != kModeSelectionScene) break;
             if (fill() != last) {
                 ++additions;
                 if (additions == 100) {
@@ -73,7 +73,7 @@ TEST_F(ModeSelectionTest, ABarThatStartsFullLoadsAfterOneWait) {
     mode->loadingbar->setFillAmount(1);
     mode->DayMode();
     frame();
-    EXPECT_EQ(world.activeScene(), 4) << "the first wait is 0.02 s, longer than a frame";
+    EXPECT_EQ(world.activeScene(), kModeSelectionScene) << "the first wait is 0.02 s, longer than a frame";
     frame();
     EXPECT_EQ(loads.loaded, std::vector<int>{5});
 }

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/core/World.h"
-#include "platform/script/SceneValidator.h"
+#include "platform/validate/SceneValidator.h"
 
 namespace sl {
 namespace {

@@ -1,6 +1,7 @@
 // The settings panel of the main menu: first-run defaults, the faces shown for stored values,
 // and what each toggle stores and logs.
 
+#include <limits>
 #include <optional>
 #include <string>
 
@@ -16,7 +17,7 @@ namespace {
 class SettingsTest : public FrontendFixture {
 protected:
     GameSettings& open() {
-        load(1);
+        load(kMainMenuScene);
         settings = &the<GameSettings>();
         return *settings;
     }
@@ -89,6 +90,16 @@ struct Toggle {
     ObjRef GameSettings::*onFace;
     ObjRef GameSettings::*offFace;
 };
+
+// A NaN on disk left tilt steering dead for good; it reads as not stored, so the menu puts the
+// default back.
+TEST_F(SettingsTest, ANonFiniteTiltSensitivityIsReplacedByTheDefault) {
+    prefs->setFloat(PrefKeys::tiltsens, std::numeric_limits<float>::quiet_NaN());
+    open();
+    frame();
+    EXPECT_EQ(prefs->getFloat(PrefKeys::tiltsens), 1.0f);
+    EXPECT_EQ(prefs->describe(PrefKeys::tiltsens), "1");
+}
 
 TEST_F(SettingsTest, TogglesFlipStoreAndLogTheValueTheyFound) {
     const Toggle toggles[] = {

@@ -14,7 +14,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
 #include "platform/prefs/Preferences.h"
-#include "platform/script/HeadlessServices.h"
+#include "platform/services/Services.h"
 
 namespace sl {
 namespace {
@@ -22,7 +22,7 @@ namespace {
 class ResultTest : public ::testing::Test {
 protected:
     ResultTest() {
-        installHeadlessServices(world);
+        installServices(world);
         prefs = world.service<Preferences>();
         ads = world.service<SimulatedAdNetwork>();
         Constants::LevelOver = false;
@@ -101,7 +101,7 @@ TEST_F(ResultTest, FirstLevelSceneCreatesTheRateUsCounterAndKeepsAnExistingOne) 
     EXPECT_EQ(prefs->getInt(PrefKeys::rateuscounter), 0);
 
     World other;
-    installHeadlessServices(other);
+    installServices(other);
     auto* otherPrefs = other.service<Preferences>();
     otherPrefs->setInt(PrefKeys::rateuscounter, -1);
     other.createObject("GameComplete")->addComponent<GameCompleteScript>();

@@ -14,7 +14,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
 #include "platform/prefs/Preferences.h"
-#include "platform/script/HeadlessServices.h"
+#include "platform/services/Services.h"
 #include "platform/ui/Text.h"
 #include "support/LevelFixture.h"
 
@@ -26,7 +26,7 @@ constexpr double kFrame = 1.0 / 60.0;
 class TimerTest : public ::testing::Test {
 protected:
     TimerTest() {
-        installHeadlessServices(world);
+        installServices(world);
         Constants::starttime = false;
         result = world.createObject("GameComplete")->addComponent<GameCompleteScript>();
         result->TimeUpDialog = world.createObject("TimeUp");

@@ -29,7 +29,7 @@
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/VehiclePhysics.h"
 #include "platform/prefs/Preferences.h"
-#include "platform/script/HeadlessServices.h"
+#include "platform/services/Services.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Camera.h"
 #include "platform/ui/Canvas.h"
@@ -70,7 +70,7 @@ void trigger(GameObject* o, Vec3 size, Vec3 center = {}) {
 }  // namespace
 
 LevelFixture::LevelFixture() {
-    installHeadlessServices(world);
+    installServices(world);
     prefs = world.service<Preferences>();
     physics = world.service<PhysicsWorld>();
     if (!physics) physics = world.addService(std::make_unique<PhysicsWorld>(world));

@@ -15,7 +15,7 @@
 #include "platform/movers/WaypointMover.h"
 #include "platform/movers/WaypointPath.h"
 #include "platform/prefs/Preferences.h"
-#include "platform/script/HeadlessServices.h"
+#include "platform/services/Services.h"
 #include "traffic/TrafficSpawnerHookup.h"
 
 namespace {
@@ -82,7 +82,7 @@ struct LevelTraffic {
     sl::TrafficSpawnerHookup* spawner = nullptr;
 
     LevelTraffic() {
-        sl::installHeadlessServices(world);
+        sl::installServices(world);
         prefs = world.service<sl::Preferences>();
         switches.clear();
         start = Start::Mixed;

@@ -283,7 +283,7 @@ void SimulatedAdNetwork::show(AdFormat format, const std::string& unit,
         return;
     }
     u->state = LoadState::NotLoaded;
-    showing_.emplace();
+    showing_ = Showing{};  // clang cannot default-construct the nested type through emplace()
     *showing_ = {format, unit, placement, customData, now_, false};
     AdInfo paid = info;
     paid.revenue = kImpressionRevenue;

@@ -1,6 +1,10 @@
 #pragma once
 // The developer log. Lines are plain text, never shown to the player. Sinks decide where they go:
 // memory for tests and scripts, stderr or a file for the app.
+//
+// Memory keeps a window of the latest lines, not the whole run: a level writes some 150 lines a
+// game second. Counts that must stay exact however long the run (a script's `logged` checks) are
+// watched: a watched text is counted as each line arrives, from the last clear on.
 
 #include <cstdio>
 #include <functional>
@@ -14,6 +18,7 @@ namespace sl {
 class DebugLog {
 public:
     using Sink = std::function<void(const std::string&)>;
+    static constexpr size_t kDefaultWindow = 4096;
 
     void write(std::string line);
     void warn(std::string_view line) { write("warning: " + std::string(line)); }
@@ -21,10 +26,19 @@ public:
     void addSink(Sink sink) { sinks_.push_back(std::move(sink)); }
     void clearSinks() { sinks_.clear(); }
 
-    // The memory sink: every line since the last clear.
+    // The memory sink: the lines since the last clear, oldest first; at least the last window()
+    // of them are there, older ones are dropped a block at a time.
     const std::vector<std::string>& lines() const { return lines_; }
-    void clearMemory() { lines_.clear(); }
+    void clearMemory();
     void setKeepInMemory(bool keep) { keep_ = keep; }
+    size_t window() const { return window_; }
+    void setWindow(size_t lines) { window_ = lines ? lines : 1; }
+
+    // From now on, counts lines that are (exact) or contain the text as they arrive, starting
+    // from the matching lines in memory. Watching the same text twice is watching it once.
+    void watch(std::string_view text, bool exact);
+    // Lines since the last clear that are / contain the text: exact for a watched text, else
+    // among the lines still in memory.
     size_t count(std::string_view exact) const;
     size_t countContaining(std::string_view part) const;
 
@@ -32,8 +46,18 @@ public:
     static Sink fileSink(const std::string& path);
 
 private:
+    struct Watch {
+        std::string text;
+        bool exact;
+        size_t count;
+    };
+    const Watch* watched(std::string_view text, bool exact) const;
+    size_t scan(std::string_view text, bool exact) const;
+
     std::vector<Sink> sinks_;
     std::vector<std::string> lines_;
+    std::vector<Watch> watches_;
+    size_t window_ = kDefaultWindow;
     bool keep_ = true;
 };
 

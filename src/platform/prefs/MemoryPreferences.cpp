@@ -1,10 +1,18 @@
 #include "platform/prefs/MemoryPreferences.h"
 
 #include <charconv>
+#include <cmath>
 
 #include "platform/core/Reflection.h"
 
 namespace sl {
+
+namespace {
+bool nonFinite(const std::variant<int, float>& v) {
+    const float* f = std::get_if<float>(&v);
+    return f && !std::isfinite(*f);
+}
+}  // namespace
 
 int MemoryPreferences::getInt(const std::string& key, int defaultValue) const {
     auto it = values_.find(key);
@@ -21,7 +29,7 @@ float MemoryPreferences::getFloat(const std::string& key, float defaultValue) co
     auto it = values_.find(key);
     if (it == values_.end()) return defaultValue;
     const float* v = std::get_if<float>(&it->second);
-    return v ? *v : defaultValue;
+    return v && std::isfinite(*v) ? *v : defaultValue;
 }
 
 void MemoryPreferences::setFloat(const std::string& key, float value) {
@@ -29,12 +37,13 @@ void MemoryPreferences::setFloat(const std::string& key, float value) {
 }
 
 bool MemoryPreferences::hasKey(const std::string& key) const {
-    return values_.count(key) != 0;
+    auto it = values_.find(key);
+    return it != values_.end() && !nonFinite(it->second);
 }
 
 std::string MemoryPreferences::describe(const std::string& key) const {
     auto it = values_.find(key);
-    if (it == values_.end()) return "absent";
+    if (it == values_.end() || nonFinite(it->second)) return "absent";
     if (const int* v = std::get_if<int>(&it->second)) return std::to_string(*v);
 #ifdef __EMSCRIPTEN__
     // The browser build's C++ library has no float to_chars; this gives the same text for all but

@@ -1,5 +1,7 @@
 #include "platform/script/ScriptAds.h"
 
+#include <cmath>
+
 #include "platform/adsdk/AdOverlays.h"
 #include "platform/adsdk/SimulatedAdNetwork.h"
 #include "platform/core/Reflection.h"
@@ -45,7 +47,7 @@ std::string runAdsScript(SimulatedAdNetwork& ads, const std::vector<std::string>
     } else if (what == "latency") {
         need(2, "ads latency S");
         float s;
-        if (!detail::parseFloat(a[1], s) || s < 0) throw ScriptError("ads latency wants seconds, not '" + a[1] + "'");
+        if (!detail::parseFloat(a[1], s) || !std::isfinite(s) || s < 0 || s >= 1e7) throw ScriptError("ads latency wants seconds, not '" + a[1] + "'");
         ads.setLatency(s);
     } else if (what == "fill") {
         need(2, "ads fill on|off");

@@ -1,5 +1,7 @@
 // Targets and expressions of the script language.
 #include <charconv>
+#include <cstdlib>
+#include <fstream>
 
 #include "platform/audio/AudioMixer.h"
 #include "platform/core/GameObject.h"
@@ -36,14 +38,14 @@ std::string vecText(Vec3 v) {
 Component* ScriptRunner::liveComponent(std::string_view className) {
     if (!Reflection::find(className)) throw ScriptError("no class named " + std::string(className));
     Component* c = world_.firstLive(className);
-    if (!c) throw ScriptError("cannot find a live " + std::string(className));
+    if (!c) throw ScriptNotFound("cannot find a live " + std::string(className));
     return c;
 }
 
 GameObject* ScriptRunner::resolveBase(std::string_view base) {
     if (base == "player") {
         GameObject* p = world_.findWithTag("Player");
-        if (!p) throw ScriptError("cannot find the player's bus (no active object tagged Player)");
+        if (!p) throw ScriptNotFound("cannot find the player's bus (no active object tagged Player)");
         return p;
     }
     if (base.starts_with('/')) {
@@ -63,12 +65,12 @@ GameObject* ScriptRunner::resolveBase(std::string_view base) {
                 }
                 ++seen;
             }
-            if (!next) throw ScriptError("cannot find " + std::string(base));
+            if (!next) throw ScriptNotFound("cannot find " + std::string(base));
             cur = next;
             if (slash == std::string_view::npos) break;
             rest.remove_prefix(slash + 1);
         }
-        if (!cur) throw ScriptError("cannot find " + std::string(base));
+        if (!cur) throw ScriptNotFound("cannot find " + std::string(base));
         return cur;
     }
     if (base.starts_with('@')) {
@@ -90,7 +92,7 @@ GameObject* ScriptRunner::resolveBase(std::string_view base) {
             if (hasArg && b.argument != arg) continue;
             return b.object;
         }
-        throw ScriptError("cannot find an active control bound to " + std::string(base.substr(1)));
+        throw ScriptNotFound("cannot find an active control bound to " + std::string(base.substr(1)));
     }
     if (base.starts_with('#')) return &liveComponent(base.substr(1))->gameObject();
     size_t dot = base.find('.');
@@ -102,9 +104,9 @@ GameObject* ScriptRunner::resolveBase(std::string_view base) {
     if (!f->object) throw ScriptError(std::string(base) + " is not an object reference");
     if (f->isArray && idx == std::string_view::npos) throw ScriptError(std::string(base) + " is an array; pick an element with [i]");
     size_t i = idx == std::string_view::npos ? 0 : idx;
-    if (i >= f->size(*c)) throw ScriptError("cannot find " + std::string(base) + ": index out of range");
+    if (i >= f->size(*c)) throw ScriptNotFound("cannot find " + std::string(base) + ": index out of range");
     GameObject* o = f->object(*c, i);
-    if (!o) throw ScriptError("cannot find " + std::string(base) + ": the reference is empty");
+    if (!o) throw ScriptNotFound("cannot find " + std::string(base) + ": the reference is empty");
     return o;
 }
 
@@ -119,7 +121,7 @@ GameObject* ScriptRunner::resolveTarget(const std::string& target, bool) {
         size_t idx;
         if (!parseIndex(s.substr(0, colon), idx)) throw ScriptError("bad child index in " + target);
         GameObject* c = o->child(idx);
-        if (!c) throw ScriptError("cannot find " + target + ": " + o->path() + " has no child " + std::to_string(idx));
+        if (!c) throw ScriptNotFound("cannot find " + target + ": " + o->path() + " has no child " + std::to_string(idx));
         o = c;
     }
     return o;
@@ -198,6 +200,13 @@ std::string ScriptRunner::evaluate(const std::vector<std::string>& t, size_t& p)
         const std::string& text = arg("logged \"TEXT\"");
         size_t n = head == "logged" ? world_.log().count(text) : world_.log().countContaining(text);
         return std::to_string(n);
+    }
+    if (head == "rss") {
+        // The game's resident memory, for checks that a long run does not grow.
+        std::ifstream status("/proc/self/status");
+        for (std::string line; std::getline(status, line);)
+            if (line.rfind("VmRSS:", 0) == 0) return std::to_string(std::strtoll(line.c_str() + 6, nullptr, 10));
+        throw ScriptError("rss: the resident memory cannot be read here");
     }
     if (head == "audio") {
         const std::string& what = arg("audio rms|clipped");

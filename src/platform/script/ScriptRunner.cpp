@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <ostream>
 #include <sstream>
@@ -27,9 +28,22 @@ bool isNumber(std::string_view s, double& out) {
     return end == str.c_str() + str.size();
 }
 
+// Frame counts and seconds stay below this: beyond it a run would never end, and a count past
+// the int range would wrap.
+constexpr double kMaxCount = 1e7;
+
 double number(const std::string& s, std::string_view what) {
     double v;
-    if (!isNumber(s, v)) throw ScriptError(std::string(what) + " must be a number, not '" + s + "'");
+    if (!isNumber(s, v) || !std::isfinite(v))
+        throw ScriptError(std::string(what) + " must be a finite number, not '" + s + "'");
+    return v;
+}
+
+// Seconds of a wait or a time-out: finite, 0 or more and below kMaxCount.
+double seconds(const std::string& s, std::string_view what) {
+    double v = number(s, what);
+    if (v < 0 || v >= kMaxCount)
+        throw ScriptError(std::string(what) + " must be from 0 to below 10000000, not '" + s + "'");
     return v;
 }
 
@@ -132,7 +146,41 @@ void ScriptRunner::advance(int frames) {
     for (int i = 0; i < frames; ++i) frame_();
 }
 
+std::string ScriptRunner::printable(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (unsigned char c : text) {
+        if (c < 0x20 || c == 0x7f) {
+            char buf[8];
+            std::snprintf(buf, sizeof buf, "\\x%02x", c);
+            out += buf;
+        } else {
+            out += char(c);
+        }
+    }
+    return out;
+}
+
+void ScriptRunner::watchLogChecks(std::string_view text) {
+    // The log keeps a window of lines only; what the script will count is counted as it comes.
+    for (size_t pos = 0; pos < text.size();) {
+        size_t nl = text.find('\n', pos);
+        std::string_view line = text.substr(pos, nl == std::string_view::npos ? std::string_view::npos : nl - pos);
+        pos = nl == std::string_view::npos ? text.size() : nl + 1;
+        if (line.find("logged") == std::string_view::npos) continue;
+        std::vector<std::string> t;
+        try {
+            t = tokenize(line);
+        } catch (const ScriptError&) {
+            continue;  // reported when the line runs
+        }
+        for (size_t i = 0; i + 1 < t.size(); ++i)
+            if (t[i] == "logged" || t[i] == "logged~") world_.log().watch(t[i + 1], t[i] == "logged");
+    }
+}
+
 int ScriptRunner::run(std::string_view text, std::string_view fileName) {
+    watchLogChecks(text);
     // `audio rms` and `audio clipped` measure the mix, which a run without a device only
     // computes when asked to.
     if (auto* mixer = world_.service<AudioMixer>()) mixer->metering = true;
@@ -147,10 +195,10 @@ int ScriptRunner::run(std::string_view text, std::string_view fileName) {
         try {
             runLine(line);
         } catch (const ScriptFailure& f) {
-            err_ << fileName << ":" << lineNo << ": " << f.what() << "\n";
+            err_ << printable(fileName) << ":" << lineNo << ": " << printable(f.what()) << "\n";
             return 1;
         } catch (const ScriptError& e) {
-            err_ << fileName << ":" << lineNo << ": " << e.what() << "\n";
+            err_ << printable(fileName) << ":" << lineNo << ": " << printable(e.what()) << "\n";
             return 2;
         }
     }
@@ -176,19 +224,19 @@ void ScriptRunner::runCommand(const std::vector<std::string>& t) {
     if (cmd == "frames") {
         need(2, "frames N");
         double n = number(t[1], "frame count");
-        if (n < 0 || n != std::floor(n)) throw ScriptError("frame count must be a whole number");
+        if (n < 0 || n >= kMaxCount || n != std::floor(n))
+            throw ScriptError("frame count must be a whole number from 0 to below 10000000, not '" + t[1] + "'");
         advance(int(n));
     } else if (cmd == "wait") {
         need(2, "wait S");
-        double s = number(t[1], "seconds");
-        if (s < 0) throw ScriptError("seconds must not be negative");
+        double s = seconds(t[1], "seconds");
         advance(int(std::ceil(s / kFrame - 1e-6)));
     } else if (cmd == "until") {
         // until EXPR OP VALUE [within S]
         std::vector<std::string> cond = t;
         double within = 30;
         if (cond.size() >= 3 && cond[cond.size() - 2] == "within") {
-            within = number(cond.back(), "within seconds");
+            within = seconds(cond.back(), "within seconds");
             cond.resize(cond.size() - 2);
         }
         int maxFrames = int(std::ceil(within / kFrame - 1e-6));
@@ -197,11 +245,9 @@ void ScriptRunner::runCommand(const std::vector<std::string>& t) {
             bool ok = false;
             try {
                 ok = holds(cond, 1, actual, expr, op, expected);
-            } catch (const ScriptError& e) {
+            } catch (const ScriptNotFound& e) {
                 // A target that does not exist yet (the scene is still loading) is "not yet".
-                std::string msg = e.what();
-                if (msg.rfind("cannot find", 0) != 0) throw;
-                actual = msg;
+                actual = e.what();
             }
             if (ok) return;
             if (f >= maxFrames)
@@ -228,18 +274,21 @@ void ScriptRunner::runCommand(const std::vector<std::string>& t) {
         const int finger = takeFinger(args);
         if (args.size() != 2) throw ScriptError("usage: press TARGET [finger N] / release TARGET [finger N]");
         GameObject* o = resolveTarget(args[1]);
+        // A bare finger down or up lands on whatever lies there, as on the phone; only a click,
+        // which claims to reach its control, checks what covers it.
         pressAt(*o, cmd == "press" ? 0 : 2, finger);
         advance(1);
     } else if (cmd == "click") {
         need(2, "click TARGET");
-        ObjRef o = resolveTarget(t[1]);
+        GameObject* o = resolveTarget(t[1]);
+        requireUncovered(*o);
         pressAt(*o, 0);
         const auto at = hooks_.screenCentre(*o);
         advance(1);
-        // A press can take its button away (one that loads a scene on press); the finger then
-        // comes up where it went down.
-        if (o) pressAt(*o, 2);
-        else hooks_.pointer(2, at->first, at->second, 1);
+        // A press can take its control away (the gear lever and the lock dialog's OK hide
+        // themselves, a button that loads a scene is destroyed); the finger comes up where it
+        // went down all the same, and the interface decides what that release reaches.
+        hooks_.pointer(2, at->first, at->second, 1);
         advance(1);
     } else if (cmd == "drag") {
         std::vector<std::string> args = t;
@@ -247,6 +296,8 @@ void ScriptRunner::runCommand(const std::vector<std::string>& t) {
         if (args.size() != 4) throw ScriptError("usage: drag TARGET DX DY [finger N]");
         GameObject* o = resolveTarget(args[1]);
         double dx = number(args[2], "DX"), dy = number(args[3], "DY");
+        if (std::fabs(dx) >= kMaxCount || std::fabs(dy) >= kMaxCount)
+            throw ScriptError("drag distances must be below 10000000 pixels");
         requireHook(bool(hooks_.pointer) && bool(hooks_.screenCentre), "drag");
         auto c = hooks_.screenCentre(*o);
         if (!c) throw ScriptError(args[1] + " has no interface rectangle");
@@ -279,7 +330,7 @@ void ScriptRunner::runCommand(const std::vector<std::string>& t) {
         need(2, "clock +S");
         if (t[1].empty() || t[1][0] != '+') throw ScriptError("usage: clock +S");
         requireHook(bool(hooks_.clockJump), "clock");
-        hooks_.clockJump(number(t[1].substr(1), "seconds"));
+        hooks_.clockJump(seconds(t[1].substr(1), "seconds"));
     } else if (cmd == "network") {
         need(2, "network online|offline");
         if (t[1] != "online" && t[1] != "offline") throw ScriptError("usage: network online|offline");
@@ -294,6 +345,10 @@ void ScriptRunner::runCommand(const std::vector<std::string>& t) {
         if (dot == std::string::npos) throw ScriptError("usage: call Class.Operation [ARGS]");
         std::string cls = t[1].substr(0, dot), opName = t[1].substr(dot + 1);
         Component* c = liveComponent(cls);
+        // Its first-frame call sets up what its operations use; a script that calls earlier
+        // would reach a component no button could reach yet.
+        if (!c->started())
+            throw ScriptError(cls + " has not started yet (its first frame has not come); advance a frame first");
         std::string argText = join(t, 2, t.size());
         const OperationInfo* chosen = nullptr;
         Arg arg;
@@ -369,6 +424,12 @@ bool ScriptRunner::holds(const std::vector<std::string>& t, size_t from, std::st
     actual = evaluate(t, p);
     if (p != opAt) throw ScriptError("unexpected '" + t[p] + "' in the expression");
     return compare(actual, op, expected);
+}
+
+void ScriptRunner::requireUncovered(GameObject& target) {
+    if (!hooks_.coveredBy || !target.activeInHierarchy() || (hooks_.touchBlocked && hooks_.touchBlocked())) return;
+    std::string cover = hooks_.coveredBy(target);
+    if (!cover.empty()) throw ScriptFailure(target.path() + " is covered by " + cover);
 }
 
 int ScriptRunner::takeFinger(std::vector<std::string>& t) {

@@ -21,6 +21,10 @@ class Component;
 struct ScriptError : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
+// A target, control or component that is not there (yet): `until` keeps waiting on this one.
+struct ScriptNotFound : ScriptError {
+    using ScriptError::ScriptError;
+};
 // A check that did not hold (exit status 1).
 struct ScriptFailure : std::runtime_error {
     using std::runtime_error::runtime_error;
@@ -38,6 +42,9 @@ struct ScriptHooks {
     std::function<std::optional<std::array<float, 4>>(GameObject&)> screenRect;
     // Whether a full-screen ad takes every touch now.
     std::function<bool()> touchBlocked;
+    // The path of what lies over the object's centre and would take a touch meant for it (an
+    // open dialog, say); "" when a touch there reaches it.
+    std::function<std::string(GameObject&)> coveredBy;
     // Buttons and pointer-event entries: every (object, class, operation, argument text) bound.
     struct BoundControl {
         GameObject* object;
@@ -75,6 +82,8 @@ public:
     std::string evaluate(const std::vector<std::string>& tokens, size_t& pos);
 
     static std::vector<std::string> tokenize(std::string_view line);
+    // Control bytes as \xNN, so that no message of a script can drive the terminal.
+    static std::string printable(std::string_view text);
     static bool compare(const std::string& actual, std::string_view op, const std::string& expected);
 
 private:
@@ -89,6 +98,8 @@ private:
     void pressAt(GameObject& target, int phase, int finger = 1);
     // Strips a trailing `finger N` from a press, release or drag line; returns N (1 without one).
     static int takeFinger(std::vector<std::string>& t);
+    void requireUncovered(GameObject& target);
+    void watchLogChecks(std::string_view text);
     void requireHook(bool present, std::string_view what) const;
 
     World& world_;

@@ -150,10 +150,27 @@ TYPED_TEST(PreferencesContract, DescribePrintsFloatsAsShortestRoundTripText) {
     }
 }
 
-TYPED_TEST(PreferencesContract, NotANumberIsStoredAsSuch) {
-    this->prefs().setFloat("tiltsens", std::numeric_limits<float>::quiet_NaN());
-    EXPECT_TRUE(std::isnan(this->prefs().getFloat("tiltsens", 1.0f)));
-    EXPECT_EQ(this->prefs().describe("tiltsens"), "nan");
+// A NaN tilt sensitivity left tilt steering dead: no setting means anything at such a value.
+TYPED_TEST(PreferencesContract, NonFiniteFloatsReadAsNotStored) {
+    const float cases[] = {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
+                           -std::numeric_limits<float>::infinity()};
+    for (float v : cases) {
+        this->prefs().setFloat("tiltsens", v);
+        EXPECT_EQ(this->prefs().getFloat("tiltsens", 1.0f), 1.0f) << v;
+        EXPECT_EQ(this->prefs().getFloat("tiltsens"), 0.0f) << v;
+        EXPECT_FALSE(this->prefs().hasKey("tiltsens")) << v;
+        EXPECT_EQ(this->prefs().describe("tiltsens"), "absent") << v;
+    }
+    this->prefs().setFloat("tiltsens", 1.5f);
+    EXPECT_EQ(this->prefs().getFloat("tiltsens"), 1.5f);
+}
+
+TYPED_TEST(PreferencesContract, ChangesSetTogetherAllTakeEffect) {
+    this->prefs().setInt("cash", 5000);
+    this->prefs().setTogether({{"cash", 1000}, {"vehicle2lock", 1}, {"tiltsens", 0.75f}});
+    EXPECT_EQ(this->prefs().getInt("cash"), 1000);
+    EXPECT_EQ(this->prefs().getInt("vehicle2lock"), 1);
+    EXPECT_EQ(this->prefs().getFloat("tiltsens"), 0.75f);
 }
 
 }  // namespace

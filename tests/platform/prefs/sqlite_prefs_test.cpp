@@ -76,7 +76,8 @@ TEST_F(SqlitePreferencesTest, EveryValueAndItsTypeSurviveAReopen) {
     EXPECT_EQ(prefs.getInt("rateuscounter"), INT_MIN);
     EXPECT_EQ(prefs.getFloat("tiltsens"), 0.1f);
     EXPECT_EQ(prefs.getFloat("huge"), 3.4028235e38f);
-    EXPECT_TRUE(std::isnan(prefs.getFloat("nan")));
+    EXPECT_EQ(prefs.describe("nan"), "absent") << "a NaN on disk reads as not stored";
+    EXPECT_EQ(prefs.getFloat("nan", 0.5f), 0.5f);
     EXPECT_EQ(prefs.getInt("levelno"), 5);
     EXPECT_EQ(prefs.getFloat("flip"), 2.5f);
     EXPECT_EQ(prefs.getInt("flip", -1), -1);
@@ -305,13 +306,170 @@ TEST_F(SqlitePreferencesTest, AFileLockedByAnotherProgramIsLeftAlone) {
         EXPECT_FALSE(prefs.persistent());
         EXPECT_EQ(log_.lines().size(), 1u);
         EXPECT_TRUE(damagedFiles(true).empty()) << "a busy file is not a damaged file";
+        // A change made meanwhile waits, and lands once the other program lets go.
+        prefs.setInt("levelno", 3);
+        EXPECT_EQ(prefs.getInt("levelno"), 3);
+        EXPECT_EQ(prefs.pendingWrites(), 1u);
+        sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+        sqlite3_close(other);
+        prefs.retry(true);
+        EXPECT_TRUE(prefs.persistent());
+        EXPECT_EQ(prefs.getInt("cash"), 1500) << "the saved progress is read once the file opens";
+        EXPECT_EQ(log_.countContaining("is saved again"), 1u);
     }
+
+    log_.clearMemory();
+    SqlitePreferences reopened(path(), log_);
+    EXPECT_EQ(reopened.getInt("cash"), 1500);
+    EXPECT_EQ(reopened.getInt("levelno"), 3);
+    EXPECT_TRUE(log_.lines().empty());
+}
+
+// Fills the store up to the cap, so that the next write needs a page the "disk" does not have.
+void fillToThePageLimit(SqlitePreferences& prefs, const std::string& path) {
+    for (int i = 0; i < 40; ++i) prefs.setInt("filler " + std::to_string(i) + std::string(200, 'x'), i);
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(db, "PRAGMA page_count", -1, &st, nullptr);
+    ASSERT_EQ(sqlite3_step(st), SQLITE_ROW);
+    const int pages = sqlite3_column_int(st, 0);
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+    prefs.setPageLimit(pages);
+}
+
+// A bus bought while the disk was full, then a reward earned once space came back: after a
+// restart the bus is owned and both amounts of cash are there.
+TEST_F(SqlitePreferencesTest, WritesThatFailOnAFullDiskAreKeptAndWrittenTogetherLater) {
+    {
+        SqlitePreferences prefs(path(), log_);
+        prefs.setRetrySeconds(0);  // every change tries again, as a frame a second later would
+        prefs.setInt("cash", 3000);
+        fillToThePageLimit(prefs, path());
+        log_.clearMemory();
+
+        prefs.setTogether({{"cash", 1000}, {"vehicle2lock", 1}, {"a key long enough to need a page " + std::string(3000, 'k'), 1}});
+        EXPECT_EQ(prefs.pendingWrites(), 3u);
+        EXPECT_FALSE(prefs.persistent());
+        EXPECT_EQ(prefs.getInt("vehicle2lock"), 1) << "the game shows the purchase";
+        prefs.setInt("sounds", 1);
+        ASSERT_EQ(log_.lines().size(), 1u) << "one line for the whole stretch";
+        EXPECT_EQ(log_.countContaining("progress cannot be saved"), 1u) << log_.lines()[0];
+        {
+            // What is on disk holds neither half of the purchase.
+            DebugLog other;
+            SqlitePreferences view(path(), other);
+            EXPECT_TRUE(view.inUseElsewhere());
+            EXPECT_EQ(view.getInt("cash"), 3000);
+            EXPECT_FALSE(view.hasKey("vehicle2lock"));
+        }
+
+        prefs.setPageLimit(0);
+        prefs.setInt("cash", 1500);  // the reward
+        EXPECT_TRUE(prefs.persistent());
+        EXPECT_EQ(prefs.pendingWrites(), 0u);
+        EXPECT_EQ(log_.countContaining("is saved again"), 1u);
+    }
+    SqlitePreferences reopened(path(), log_);
+    EXPECT_EQ(reopened.getInt("cash"), 1500);
+    EXPECT_EQ(reopened.getInt("vehicle2lock"), 1);
+    EXPECT_EQ(reopened.getInt("sounds"), 1);
+}
+
+// While another program holds the write lock a save waits milliseconds, not the open time-out,
+// and what it could not write goes in with the next retry.
+TEST_F(SqlitePreferencesTest, ABusyDatabaseDefersTheWriteInsteadOfWaiting) {
+    SqlitePreferences prefs(path(), log_);
+    prefs.setInt("cash", 100);
+    prefs.setRetrySeconds(3600);
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(path().c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+
+    prefs.setInt("cash", 200);
+    EXPECT_EQ(prefs.pendingWrites(), 1u);
+    EXPECT_EQ(prefs.getInt("cash"), 200);
+    prefs.setInt("levelno", 2);  // waits for the retry instead of for the lock again
+    prefs.retry();  // not due yet: nothing is tried inside the interval
+    EXPECT_EQ(prefs.pendingWrites(), 2u);
 
     sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
     sqlite3_close(other);
-    log_.clearMemory();
-    EXPECT_EQ(SqlitePreferences(path(), log_).getInt("cash"), 1500);
+    prefs.retry(true);
+    EXPECT_EQ(prefs.pendingWrites(), 0u);
+    DebugLog quiet;
+    EXPECT_EQ(SqlitePreferences(path(), quiet).getInt("cash"), 200) << "the deferred write reached the file";
+}
+
+// Each copy plays from its own copy of the values: a second copy on the same folder must not
+// write its stale numbers over the first one's progress.
+TEST_F(SqlitePreferencesTest, ASecondCopyOnTheSameFolderShowsTheProgressReadOnly) {
+    SqlitePreferences first(path(), log_);
+    first.setInt("cash", 1500);
+    first.setInt("unlocklevelno", 4);
+
+    DebugLog secondLog;
+    {
+        SqlitePreferences second(path(), secondLog);
+        EXPECT_TRUE(second.inUseElsewhere());
+        EXPECT_FALSE(second.persistent());
+        EXPECT_EQ(second.getInt("cash"), 1500);
+        EXPECT_EQ(second.getInt("unlocklevelno"), 4);
+        ASSERT_EQ(secondLog.lines().size(), 1u);
+        EXPECT_EQ(secondLog.countContaining("in use by another copy of the game"), 1u) << secondLog.lines()[0];
+
+        first.setInt("cash", 3000);  // the first copy plays on
+        second.setInt("cash", 2000);  // the second plays from its stale 1500
+        EXPECT_EQ(second.getInt("cash"), 2000);
+        second.retry(true);
+    }
+    EXPECT_EQ(first.getInt("cash"), 3000);
     EXPECT_TRUE(log_.lines().empty());
+    first.setInt("levelno", 2);
+    EXPECT_TRUE(first.persistent());
+}
+
+// Real permissions: a store in a folder and file this user may only read (root is made nobody,
+// since permissions do not stop root).
+TEST_F(SqlitePreferencesTest, AReadOnlyFolderShowsTheSavedProgressAndSavesOnceWritable) {
+    { SqlitePreferences(path(), log_).setInt("cash", 1500); }
+    int toChild[2], toParent[2];
+    ASSERT_EQ(pipe(toChild), 0);
+    ASSERT_EQ(pipe(toParent), 0);
+    fs::permissions(dir_.path(), fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                     fs::perms::others_read | fs::perms::others_exec);
+    fs::permissions(path(), fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    pid_t pid = fork();
+    if (pid == 0) {
+        if (getuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(10);
+        DebugLog log;
+        SqlitePreferences prefs(path(), log);
+        if (prefs.getInt("cash") != 1500) _exit(11);
+        if (prefs.persistent() || log.countContaining("progress cannot be saved") != 1) _exit(12);
+        prefs.setInt("levelno", 3);
+        if (prefs.getInt("levelno") != 3 || prefs.pendingWrites() != 1) _exit(13);
+        char c = 0;
+        if (write(toParent[1], &c, 1) != 1 || read(toChild[0], &c, 1) != 1) _exit(14);
+        prefs.retry(true);
+        if (!prefs.persistent()) _exit(15);
+        _exit(0);
+    }
+    ASSERT_GT(pid, 0);
+    char c = 0;
+    ASSERT_EQ(read(toParent[0], &c, 1), 1);
+    // The player frees the folder while the game runs.
+    fs::permissions(dir_.path(), fs::perms::all);
+    fs::permissions(path(), fs::perms::all);
+    ASSERT_EQ(write(toChild[1], &c, 1), 1);
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "see the _exit codes above";
+    for (int fd : {toChild[0], toChild[1], toParent[0], toParent[1]}) close(fd);
+    SqlitePreferences reopened(path(), log_);
+    EXPECT_EQ(reopened.getInt("cash"), 1500);
+    EXPECT_EQ(reopened.getInt("levelno"), 3);
 }
 
 }  // namespace

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "platform/core/Reflection.h"
-#include "platform/script/HeadlessServices.h"
+#include "platform/services/Services.h"
 
 namespace sl {
 
@@ -19,7 +19,7 @@ SL_REGISTER_CLASS(ControlsRecorder) {
 }
 
 RenderFixture::RenderFixture() {
-    installHeadlessServices(world);
+    installServices(world);
     ui = world.service<UiSystem>();
     canvas = world.createObject("Canvas");
     canvas->addComponent<Canvas>();

@@ -27,7 +27,16 @@ struct Probe : sl::Component {
     void Say(std::string s) { lastText = std::move(s); }
 };
 
+// A chatty component: a hundred log lines a frame, as a level writes them.
+struct Chatter : sl::Component {
+    void onFrame() override {
+        for (int i = 0; i < 100; ++i) world().log().write(i % 2 ? "tick" : "tock " + std::to_string(i));
+    }
+};
+
 }  // namespace
+
+SL_REGISTER_CLASS(Chatter) {}
 
 SL_REGISTER_CLASS(Probe) {
     c.field("count", &Probe::count)
@@ -98,6 +107,7 @@ TEST_F(ScriptFixture, FieldsTargetsAndCalls) {
                   "expect active Probe.items[1]:0 == True\n"
                   "expect active /Root/Item[1]/Leaf == True\n"
                   "expect active #Probe:1:0 == True\n"
+                  "frames 1\n"
                   "call Probe.Bump\n"
                   "call Probe.Pick 3\n"
                   "call Probe.Say hello there\n"
@@ -111,7 +121,7 @@ TEST_F(ScriptFixture, FieldsTargetsAndCalls) {
     EXPECT_EQ(probe->count, 8);
     EXPECT_EQ(probe->lastArg, 3);
     EXPECT_EQ(probe->lastText, "hello there");
-    EXPECT_EQ(frames, 30);
+    EXPECT_EQ(frames, 31);
 }
 
 TEST_F(ScriptFixture, ErrorsAndFailures) {
@@ -135,6 +145,66 @@ TEST_F(ScriptFixture, ErrorsAndFailures) {
         EXPECT_EQ(run(c.script), c.status) << c.script;
         EXPECT_NE(err.str().find(c.message), std::string::npos) << err.str();
     }
+}
+
+// Numbers that would advance nothing, wrap, or never end are a malformed line, not a run.
+TEST_F(ScriptFixture, NonFiniteAndHugeNumbersAreRefused) {
+    for (const char* line : {"frames 3000000000", "frames 10000000", "frames inf", "frames nan", "frames -1",
+                             "frames 1.5", "wait inf", "wait nan", "wait 1e300", "wait -0.5", "wait 10000000",
+                             "until scene == 0 within inf", "until scene == 5 within nan", "until scene == 5 within 1e8",
+                             "tilt inf", "tilt nan", "drag /Root 1e300 0"}) {
+        err.str("");
+        frames = 0;
+        EXPECT_EQ(run(std::string("frames 1\n") + line + "\n"), 2) << line;
+        EXPECT_EQ(err.str().rfind("t:2: ", 0), 0u) << line << ": " << err.str();
+        EXPECT_EQ(frames, 1) << line;
+    }
+}
+
+// A script must not be able to drive the terminal through an error message.
+TEST_F(ScriptFixture, ControlBytesInMessagesAreEscaped) {
+    EXPECT_EQ(run("fly\x1b]0;owned\x07 away\n"), 2);
+    EXPECT_EQ(err.str().find('\x1b'), std::string::npos) << err.str();
+    EXPECT_EQ(err.str().find('\x07'), std::string::npos);
+    EXPECT_NE(err.str().find("unknown command 'fly\\x1b]0;owned\\x07'"), std::string::npos) << err.str();
+    EXPECT_EQ(ScriptRunner::printable("a\tb\x7f\xc3\xa9"), "a\\x09b\\x7f\xc3\xa9") << "UTF-8 text stays";
+}
+
+// Only a thing that is not there yet makes `until` wait; a malformed target stops the script at once,
+// even though its message also starts with "cannot find".
+TEST_F(ScriptFixture, UntilWaitsOnlyForWhatIsNotThereYet) {
+    EXPECT_EQ(run("until active NoDot == True within 1\n"), 2);
+    EXPECT_NE(err.str().find("cannot find NoDot (not a target)"), std::string::npos) << err.str();
+    EXPECT_EQ(frames, 0);
+
+    err.str("");
+    EXPECT_EQ(run("until active /Root/Later == True within 0.5\n"), 1);
+    EXPECT_NE(err.str().find("actual: cannot find /Root/Later"), std::string::npos) << err.str();
+    EXPECT_EQ(frames, 30);
+}
+
+// Operations rely on what the component's first frame set up.
+TEST_F(ScriptFixture, CallBeforeTheFirstFrameIsRefused) {
+    EXPECT_EQ(run("call Probe.Bump\n"), 2);
+    EXPECT_NE(err.str().find("t:1: Probe has not started yet"), std::string::npos) << err.str();
+    EXPECT_EQ(probe->count, 0);
+    EXPECT_EQ(run("frames 1\ncall Probe.Bump\n"), 0) << err.str();
+    EXPECT_EQ(probe->count, 1);
+}
+
+// The log keeps a window of lines; a script's counts since its last clear stay exact past it.
+TEST_F(ScriptFixture, LoggedCountsStayExactBeyondTheLogWindow) {
+    world.createObject("Chatter")->addComponent<Chatter>();
+    EXPECT_EQ(run("frames 200\n"
+                  "expect logged \"tick\" == 10000\n"
+                  "expect logged~ tock == 10000\n"
+                  "log clear\n"
+                  "frames 1\n"
+                  "expect logged tick == 50\n"
+                  "expect logged~ \"tock 9\" == 5\n"),
+              0)
+        << err.str();
+    EXPECT_LE(world.log().lines().size(), 2 * sl::DebugLog::kDefaultWindow);
 }
 
 TEST_F(ScriptFixture, PrintWritesExpressionAndValue) {

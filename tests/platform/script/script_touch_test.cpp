@@ -11,8 +11,8 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Reflection.h"
 #include "platform/core/World.h"
-#include "platform/script/HeadlessServices.h"
 #include "platform/script/ScriptRunner.h"
+#include "platform/services/Services.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
@@ -39,7 +39,7 @@ struct ScriptTouch : ::testing::Test {
     TouchProbe* probe = nullptr;
 
     void SetUp() override {
-        sl::installHeadlessServices(world);
+        sl::installServices(world);
         sl::GameObject* canvas = world.createObject("Canvas");
         canvas->addComponent<sl::Canvas>();
         probe = world.createObject("Probe")->addComponent<TouchProbe>();

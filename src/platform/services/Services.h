@@ -1,6 +1,7 @@
 #pragma once
-// Installs every platform service a world needs to play: the same set for the desktop app and for
-// headless runs, with silent audio and the simulated ad network. Tests use it too.
+// Installs every platform service a world needs to play. Every run gets the same set, whether it
+// opens a window, runs headless, plays in a browser page or backs a test: only the audio device is
+// optional (silent unless asked for), and ads always come from the simulated ad network.
 
 #include <array>
 #include <string>
@@ -17,7 +18,7 @@ struct ServiceOptions {
     bool audioDevice = false;  // open a real audio device (the desktop app)
 };
 
-void installHeadlessServices(World& world, const ServiceOptions& options = {});
+void installServices(World& world, const ServiceOptions& options = {});
 
 // The script runner's view of the installed services.
 ScriptHooks makeScriptHooks(World& world);

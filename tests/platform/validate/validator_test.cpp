@@ -3,8 +3,8 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Reflection.h"
 #include "platform/core/World.h"
-#include "platform/script/SceneValidator.h"
 #include "platform/ui/Button.h"
+#include "platform/validate/SceneValidator.h"
 
 namespace {
 

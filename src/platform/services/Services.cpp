@@ -1,4 +1,4 @@
-#include "platform/script/HeadlessServices.h"
+#include "platform/services/Services.h"
 
 #include <algorithm>
 #include <memory>
@@ -35,7 +35,20 @@
 
 namespace sl {
 
-void installHeadlessServices(World& world, const ServiceOptions& options) {
+#ifndef __EMSCRIPTEN__
+namespace {
+
+// What the store could not write or open is tried again between frames, never inside one.
+struct PrefsRetry final : WorldSystem {
+    explicit PrefsRetry(SqlitePreferences& p) : prefs(p) {}
+    void onFrameEnd(World&) override { prefs.retry(); }
+    SqlitePreferences& prefs;
+};
+
+}  // namespace
+#endif
+
+void installServices(World& world, const ServiceOptions& options) {
     world.random().seed(options.seed);
     if (options.dataDir.empty()) {
         world.addService<Preferences>(std::make_unique<MemoryPreferences>());
@@ -49,7 +62,9 @@ void installHeadlessServices(World& world, const ServiceOptions& options) {
             world.addService<Preferences>(std::make_unique<MemoryPreferences>());
         }
 #else
-        world.addService<Preferences>(std::make_unique<SqlitePreferences>(prefsFilePath(options.dataDir), world.log()));
+        auto* prefs = world.addService<Preferences>(
+            std::make_unique<SqlitePreferences>(prefsFilePath(options.dataDir), world.log()));
+        world.addService(std::make_unique<PrefsRetry>(*static_cast<SqlitePreferences*>(prefs)));
 #endif
     }
     world.addService(std::make_unique<AppControl>());
@@ -151,6 +166,10 @@ ScriptHooks makeScriptHooks(World& world) {
             return interfaceRect(world, *r);
         };
         h.touchBlocked = [ui] { return ui->blocked(); };
+        h.coveredBy = [ui](GameObject& o) -> std::string {
+            PressCheck check = ui->checkPress(&o);
+            return !check.ok && check.hit ? check.hit->path() : std::string();
+        };
         h.boundControls = [&world] { return boundControls(world); };
         h.labelText = [](GameObject& o) -> std::string {
             Text* t = labelOf(o);

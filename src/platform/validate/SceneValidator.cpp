@@ -1,10 +1,10 @@
-#include "platform/script/SceneValidator.h"
+#include "platform/validate/SceneValidator.h"
 
 #include "platform/core/Binding.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Reflection.h"
 #include "platform/core/World.h"
-#include "platform/script/HeadlessServices.h"
+#include "platform/services/Services.h"
 
 namespace sl {
 
@@ -60,7 +60,7 @@ std::vector<Breach> validateWorld(World& world) {
 
 std::vector<Breach> validateScene(int buildIndex) {
     World world;
-    installHeadlessServices(world);
+    installServices(world);
     if (!SceneRegistry::find(buildIndex)) return {{buildIndex, "/", "no scene is registered at this build index"}};
     world.loadSceneNow(buildIndex);
     auto breaches = validateWorld(world);

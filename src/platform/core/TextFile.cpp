@@ -1,0 +1,42 @@
+#include "platform/core/TextFile.h"
+
+#include <filesystem>
+#include <fstream>
+
+namespace sl {
+
+std::optional<std::string> readTextFile(const std::string& path, size_t maxBytes, std::string& why) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    const fs::file_status st = fs::status(path, ec);
+    if (!fs::exists(st)) {
+        why = "no such file";
+        return std::nullopt;
+    }
+    // A directory opens as a stream that reads nothing, and a pipe may never end.
+    if (!fs::is_regular_file(st)) {
+        why = fs::is_directory(st) ? "it is a directory" : "it is not a regular file";
+        return std::nullopt;
+    }
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        why = "it cannot be opened";
+        return std::nullopt;
+    }
+    std::string text;
+    char buf[65536];
+    while (in.read(buf, sizeof buf) || in.gcount() > 0) {
+        text.append(buf, size_t(in.gcount()));
+        if (text.size() > maxBytes) {
+            why = "it is larger than " + std::to_string(maxBytes) + " bytes";
+            return std::nullopt;
+        }
+    }
+    if (in.bad()) {
+        why = "it cannot be read";
+        return std::nullopt;
+    }
+    return text;
+}
+
+}  // namespace sl
