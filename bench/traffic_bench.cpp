@@ -1,15 +1,26 @@
 // The cost of one frame of city traffic: 50 to 400 AI cars spawned on looped routes (both ways)
-// around the blocks of a square grid of signalled junctions, the town growing with the traffic so
-// that every run has the same cars per kilometre of lane; each car keeps to the lights, to the
-// cars about it and clear of the player's bus, with the spawner keeping its ring. Physics
-// included: the cars are kinematic bodies and the stop lines trigger volumes. The cost per car
-// should stay flat as the town grows.
+// around the blocks of a grid of signalled junctions, the town growing with the traffic so that
+// every run has the same cars per block (and so per kilometre of lane); each car keeps to the
+// lights, to the cars about it and clear of the player's bus, with the spawner keeping its ring.
+// Physics included: the cars are kinematic bodies and the stop lines trigger volumes. The cost
+// per car should stay flat as the town grows.
+//
+// The blocks are long and the lanes thinly filled so that most cars are on the move, not queued
+// at a red light: a queue is cheaper to run than a flow, and a town in gridlock would hide what
+// the look-ups cost. `moving` is the share of cars above walking pace, averaged over the run.
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
+
+#if __has_include(<valgrind/callgrind.h>)
+#include <valgrind/callgrind.h>
+#else
+#define CALLGRIND_TOGGLE_COLLECT
+#endif
 
 #include "../tests/traffic/TestTown.h"
 #include "platform/audio/AudioChannel.h"
@@ -38,19 +49,20 @@ const bool templateRegistered = [] {
 
 void BM_TrafficFrame(benchmark::State& state) {
     const int cars = int(state.range(0));
-    // Blocks a side: about 25 cars to a block's two loops.
-    int side = 1;
-    while (side * side * 25 < cars) ++side;
+    // 25 cars to a block's two loops: 50 cars on 2 x 1 blocks, 400 on 4 x 4.
+    constexpr int kCarsPerBlock = 25;
+    int sideX = 1, sideZ = 1;
+    while (sideX * sideZ * kCarsPerBlock < cars) (sideX <= sideZ ? sideX : sideZ) *= 2;
     sl::World world;
     world.addService(std::make_unique<sl::PhysicsWorld>(world));
     sl::test::TestTown town(world);
-    constexpr float kBlock = 100;
-    for (int x = 0; x <= side; ++x)
-        for (int z = 0; z <= side; ++z) town.intersection({kBlock * float(x), 0, kBlock * float(z)}, 10, 2, 6);
+    constexpr float kBlock = 500;
+    for (int x = 0; x <= sideX; ++x)
+        for (int z = 0; z <= sideZ; ++z) town.intersection({kBlock * float(x), 0, kBlock * float(z)}, 10, 2, 6);
 
     GameObject* bus = world.createObject("Bus");
     bus->setTag("Player");
-    bus->setPosition({kBlock * float(side) * 0.5f, 0, 50});
+    bus->setPosition({kBlock * float(sideX) * 0.5f, 0, 50});
     sl::Rigidbody::ensureKinematic(*bus);
     bus->addComponent<sl::BoxCollider>()->size = {2.6f, 3, 12};
 
@@ -62,9 +74,9 @@ void BM_TrafficFrame(benchmark::State& state) {
     spawner->spawnInterval = 0;
     spawner->clearance = 10;
     spawner->minDistance = 20;
-    spawner->maxDistance = kBlock * float(side) * 1.5f;
-    for (int bx = 0; bx < side; ++bx)
-        for (int bz = 0; bz < side; ++bz) {
+    spawner->maxDistance = kBlock * float(std::max(sideX, sideZ)) * 1.5f;
+    for (int bx = 0; bx < sideX; ++bx)
+        for (int bz = 0; bz < sideZ; ++bz) {
             const float x0 = kBlock * float(bx), x1 = x0 + kBlock, z0 = kBlock * float(bz), z1 = z0 + kBlock;
             const std::vector<Vec3> around = {{x0, 0, z0}, {x1, 0, z0}, {x1, 0, z1}, {x0, 0, z1}};
             spawner->vehicleRoutes.push_back(town.route(around, true));
@@ -77,16 +89,31 @@ void BM_TrafficFrame(benchmark::State& state) {
     for (int f = 0; f < 60 * 20; ++f) world.runFrame(1.0 / 60);
     if (int(spawner->vehicleCount()) != cars) state.SkipWithError("the spawner did not reach its count of cars");
 
-    for (auto _ : state) world.runFrame(1.0 / 60);
+    auto countMoving = [&] {
+        int moving = 0;
+        for (const sl::ObjRef& car : spawner->spawnedVehicles())
+            moving += car->getComponent<sl::AiCarController>()->currentSpeed() > 0.5f;
+        return moving;
+    };
+    double movingSum = 0;
+    int samples = 0, frame = 0;
+    // Under `valgrind --tool=callgrind --collect-atstart=no` only the measured frames count.
+    CALLGRIND_TOGGLE_COLLECT;
+    for (auto _ : state) {
+        world.runFrame(1.0 / 60);
+        if (++frame % 30 == 0) {
+            state.PauseTiming();
+            movingSum += countMoving();
+            ++samples;
+            state.ResumeTiming();
+        }
+    }
+    CALLGRIND_TOGGLE_COLLECT;
     state.counters["cars"] = double(spawner->vehicleCount());
     state.counters["per_car_us"] =
         benchmark::Counter(double(state.iterations()) * double(cars) / 1e6,
                            benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-    // A town in gridlock would be cheap to run; show that it is not.
-    int moving = 0;
-    for (const sl::ObjRef& car : spawner->spawnedVehicles())
-        moving += car->getComponent<sl::AiCarController>()->currentSpeed() > 0.5f;
-    state.counters["moving"] = double(moving);
+    state.counters["moving"] = (samples ? movingSum / samples : double(countMoving())) / double(cars);
 }
 
 BENCHMARK(BM_TrafficFrame)->Arg(50)->Arg(100)->Arg(200)->Arg(400)->Unit(benchmark::kMicrosecond);

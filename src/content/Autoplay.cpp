@@ -31,6 +31,7 @@ constexpr int kSteerPointer = 3;
 constexpr float kCruise = 10.5f;      // m/s, a calm city pace
 constexpr float kCornerSpeed = 3.5f;  // m/s through a turn
 constexpr float kWheelBase = 6.0f;
+constexpr float kBusLength = 12.0f;
 
 Vec3 flatten(Vec3 v) { return {v.x, 0, v.z}; }
 
@@ -245,6 +246,8 @@ bool Autoplay::planRoute() {
 
     path_.clear();
     lights_.clear();
+    turnsBack_.clear();
+    turnStage_ = 0;
     pathIndex_ = 0;
     const LanePlace& goal = stop->place;
     if (cur.from == goal.from && cur.to == goal.to && goal.t > cur.t + 0.02f) {
@@ -261,6 +264,11 @@ bool Autoplay::planRoute() {
                 if (GameObject* head = world_.findPath("/City/Intersections/Chowk " + n.id + "/Head from " +
                                                        map_.nodes[size_t(nodes[i - 1])].id))
                     lights_.push_back({path_.size(), head});
+            // Turning back at a dead end: far too tight for the bus in one sweep, so it is driven
+            // as a three-point turn when the bus gets there.
+            if (nodes[i - 1] == nodes[i + 1])
+                turnsBack_.push_back({path_.size(), map_.direction(nodes[i - 1], nodes[i]),
+                                      map_.nodes[size_t(nodes[i])].position});
             corner(nodes[i - 1], nodes[i], nodes[i + 1]);
             bool last = i + 2 == nodes.size();
             float t0 = cut(nodes[i], nodes[i + 1], false);
@@ -329,6 +337,73 @@ void Autoplay::pathAround(const GameObject& obstacle) {
         const Vec3 left = cross(dir.normalized(), Vec3::up());
         path_[i] = path_[i] + left * (shift * std::clamp((kNear + kEase - d) / kEase, 0.0f, 1.0f));
     }
+}
+
+bool Autoplay::turnBack(Vec3 p, Vec3 fwd, float v) {
+    if (turnsBack_.empty() || pathIndex_ + 2 < turnsBack_.front().at) return false;
+    const TurnBack& u = turnsBack_.front();
+    // Forward on full left lock, back on full right, then forward again into the lane back: each
+    // leg ends when the bus faces far enough round, or when it has gone as far as the road lets
+    // it (a kerb, the end of the road).
+    if (turnStage_ == 0) {
+        turnStage_ = 1;
+        turnFrames_ = 0;
+        turnFrom_ = p;
+        milestone("turning back at the end of the road");
+    }
+    ++turnFrames_;
+    if (turnFrames_ % 60 == 0) {
+        if (turnFrames_ > 60 && distance(p, turnFrom_) < 0.5f) turnFrames_ = 100000;  // stalled
+        turnFrom_ = p;
+    }
+    const bool stalled = turnFrames_ >= 100000 || turnFrames_ > 60 * 12;
+    GameObject* left = control("GameControler", "LeftButtonPressed");
+    GameObject* right = control("GameControler", "RightButtonPressed");
+    GameObject* accel = control("GameControler", "RaceButtonPressed");
+    GameObject* reverse = control("GameControler", "ReverseButtonPressed");
+    hold(kBrakePointer, nullptr, false);
+    auto nextStage = [&] {
+        ++turnStage_;
+        turnFrames_ = 0;
+        turnFrom_ = p;
+    };
+    // The first leg also ends with the nose at the far kerb: driven on up it, the bus sticks
+    // on the pavement and can go neither way.
+    const float kerb = map_.roadWidth * 0.5f + 0.5f;
+    const bool noseAtKerb = dot(flatten(p + fwd * (kBusLength * 0.5f) - u.node), cross(u.in, Vec3::up())) > kerb;
+    if (turnStage_ == 1) {
+        if (dot(fwd, u.in) < 0.05f || stalled || noseAtKerb) return nextStage(), true;
+        hold(kSteerPointer, left, true);
+        hold(kPedalPointer, v < 2.0f ? accel : nullptr, v < 2.0f);
+        return true;
+    }
+    if (turnStage_ == 2) {
+        // Stop first, then back away.
+        if (dot(fwd, u.in) < -0.75f || stalled) return nextStage(), true;
+        hold(kSteerPointer, right, true);
+        hold(kPedalPointer, reverse, v > -2.0f);
+        return true;
+    }
+    if (turnStage_ == 3 && dot(fwd, u.in) > -0.85f && !stalled) {
+        hold(kSteerPointer, left, true);
+        hold(kPedalPointer, v < 2.0f ? accel : nullptr, v < 2.0f);
+        return true;
+    }
+    if (turnStage_ == 3 && stalled && dot(fwd, u.in) > -0.5f) {
+        // Not round yet and against something: one more shunt back.
+        turnStage_ = 2;
+        turnFrames_ = 0;
+        return true;
+    }
+    // Round: pick the path up in the lane back.
+    pathIndex_ = std::min(path_.size() - 1, u.at + 8);
+    turnsBack_.erase(turnsBack_.begin());
+    turnStage_ = 0;
+    stallFrom_ = p;
+    blockedFrames_ = 0;
+    hold(kSteerPointer, nullptr, false);
+    hold(kPedalPointer, nullptr, false);
+    return false;
 }
 
 void Autoplay::drive() {
@@ -422,6 +497,10 @@ void Autoplay::drive() {
             for (size_t i = pathIndex_ + 1; i < std::min(path_.size(), pathIndex_ + 12); ++i) {
                 walked += distance(path_[i - 1], path_[i]);
                 if (walked > 10) break;
+                // Only points the bus heads along: where the way comes back the other way in the
+                // lane alongside (round a dead end), those points are near but not yet reached.
+                const Vec3 along = i + 1 < path_.size() ? path_[i + 1] - path_[i] : path_[i] - path_[i - 1];
+                if (dot(flatten(along), fwd) < -0.2f * flatten(along).length()) continue;
                 if (float d = distance(path_[i], p); d < bestD) best = i, bestD = d;
             }
             if (best == pathIndex_) break;
@@ -429,9 +508,15 @@ void Autoplay::drive() {
             pathIndex_ = best;
         }
     }
-    if (pathIndex_ + 1 < path_.size() && dot(path_[pathIndex_] - p, fwd) < 0) ++pathIndex_;
+    // A point just passed is done with; one behind a bus that has swung round (mid-way through
+    // turning back at a dead end, or thrown off line) is not, or the whole way back would be
+    // skipped a point a frame.
+    if (pathIndex_ + 1 < path_.size() && dot(path_[pathIndex_] - p, fwd) < 0 &&
+        distance(path_[pathIndex_], p) < 6 && dot(flatten(path_[pathIndex_ + 1] - path_[pathIndex_]), fwd) > 0)
+        ++pathIndex_;
     float remaining = distance(p, path_[pathIndex_]);
     for (size_t i = pathIndex_; i + 1 < path_.size(); ++i) remaining += distance(path_[i], path_[i + 1]);
+    if (turnBack(p, fwd, v)) return;
     // Pure pursuit on a point a speed-dependent distance ahead along the path.
     const float look = std::clamp(3.5f + 0.5f * std::fabs(v), 4.5f, 12.0f);
     Vec3 aim = path_.back();
@@ -532,7 +617,10 @@ void Autoplay::drive() {
     }
     if (remaining < 0.5f) target = 0;
     // Pressed against something: back off a few metres, then pick the path up again.
-    if (target > 1 && std::fabs(v) < 0.2f) {
+    // Measured by the ground covered, not the speed: a bus pressed against a kerb rocks to and
+    // fro and its speed never settles at zero.
+    if (target > 1 && distance(p, stallFrom_) > 1.0f) stallFrom_ = p, blockedFrames_ = 0;
+    if (target > 1 && std::fabs(v) < 1.0f) {
         if (++blockedFrames_ > 180) {
             blockedFrames_ = 0;
             backingFrames_ = 150;

@@ -49,6 +49,8 @@ private:
     void drive();
     bool planRoute();
     void steerAndPedal(float steer, float targetSpeed);
+    // Drives the three-point turn at a dead end once the bus is there; false when there is none.
+    bool turnBack(Vec3 p, Vec3 fwd, float v);
     // Bends the path ahead round the obstacle, into the other lane alongside it.
     void pathAround(const GameObject& obstacle);
     void milestone(const std::string& text);
@@ -79,6 +81,17 @@ private:
         ObjRef head;
     };
     std::vector<Light> lights_;
+    // Dead ends on the path where the bus turns back: the path index where the turn begins and
+    // the heading the bus comes in on; and how far through the turn it is.
+    struct TurnBack {
+        size_t at;
+        Vec3 in;
+        Vec3 node;  // the dead end's centre
+    };
+    std::vector<TurnBack> turnsBack_;
+    int turnStage_ = 0;
+    int turnFrames_ = 0;
+    Vec3 turnFrom_;
     std::string blockedBy_;   // what the look-ahead ray last saw in the way
     // Something standing in the way that does not move off: where it stood when first seen, and
     // for how many frames. Once it has waited long enough the bus backs up and the path is bent
@@ -89,6 +102,7 @@ private:
     ObjRef bypass_;
     int bypassBacking_ = 0;
     int blockedFrames_ = 0;   // wanting to move but standing still
+    Vec3 stallFrom_;          // where the bus stood when it last covered a metre
     int backingFrames_ = 0;   // reversing out of a jam
     int stuckCount_ = 0;      // jams in a row at about `stuckAt_`
     Vec3 stuckAt_;

@@ -53,6 +53,12 @@ public:
         refresh(t);
         visit(vehicleGrid_, p, reach, [&](uint32_t i) { f(vehicleSnap_[i]); });
     }
+    // The same for the vehicles whose cell meets a box on the ground.
+    template <class F>
+    void vehiclesIn(const Time& t, float minX, float maxX, float minZ, float maxZ, F&& f) {
+        refresh(t);
+        visitBox(vehicleGrid_, minX, maxX, minZ, maxZ, [&](uint32_t i) { f(vehicleSnap_[i]); });
+    }
     template <class F>
     void linesNear(const Time& t, Vec3 p, float reach, F&& f) {
         refresh(t);
@@ -70,13 +76,18 @@ private:
     struct Grid {
         std::vector<std::pair<uint64_t, uint32_t>> entries;
         void build(size_t n, const auto& positionOf);
+        // The entries of cells (x, z0) to (x, z1): one column's cells sit together in the order.
         template <class F>
-        void range(uint64_t key, F&& f) const;
+        void column(int32_t x, int32_t z0, int32_t z1, F&& f) const;
     };
     static uint64_t cellKey(int32_t x, int32_t z) { return (uint64_t(uint32_t(x)) << 32) | uint32_t(z); }
     static int32_t cellOf(float v) { return int32_t(std::floor(v / kCell)); }
     template <class F>
-    static void visit(const Grid& g, Vec3 p, float reach, F&& f);
+    static void visit(const Grid& g, Vec3 p, float reach, F&& f) {
+        visitBox(g, p.x - reach, p.x + reach, p.z - reach, p.z + reach, f);
+    }
+    template <class F>
+    static void visitBox(const Grid& g, float minX, float maxX, float minZ, float maxZ, F&& f);
 
     void refresh(const Time& t);
 
@@ -91,17 +102,26 @@ private:
 };
 
 template <class F>
-void TrafficRegistry::Grid::range(uint64_t key, F&& f) const {
-    auto it = std::lower_bound(entries.begin(), entries.end(), std::pair<uint64_t, uint32_t>{key, 0});
-    for (; it != entries.end() && it->first == key; ++it) f(it->second);
+void TrafficRegistry::Grid::column(int32_t x, int32_t z0, int32_t z1, F&& f) const {
+    // Keys order by x's bits, then z's: a column with z of both signs is two runs.
+    auto run = [&](int32_t from, int32_t to) {
+        const uint64_t last = cellKey(x, to);
+        auto it = std::lower_bound(entries.begin(), entries.end(), std::pair<uint64_t, uint32_t>{cellKey(x, from), 0});
+        for (; it != entries.end() && it->first <= last; ++it) f(it->second);
+    };
+    if (z0 < 0 && z1 >= 0) {
+        run(0, z1);
+        run(z0, -1);
+    } else {
+        run(z0, z1);
+    }
 }
 
 template <class F>
-void TrafficRegistry::visit(const Grid& g, Vec3 p, float reach, F&& f) {
-    const int32_t x0 = cellOf(p.x - reach), x1 = cellOf(p.x + reach);
-    const int32_t z0 = cellOf(p.z - reach), z1 = cellOf(p.z + reach);
-    for (int32_t x = x0; x <= x1; ++x)
-        for (int32_t z = z0; z <= z1; ++z) g.range(cellKey(x, z), f);
+void TrafficRegistry::visitBox(const Grid& g, float minX, float maxX, float minZ, float maxZ, F&& f) {
+    const int32_t x0 = cellOf(minX), x1 = cellOf(maxX);
+    const int32_t z0 = cellOf(minZ), z1 = cellOf(maxZ);
+    for (int32_t x = x0; x <= x1; ++x) g.column(x, z0, z1, f);
 }
 
 }  // namespace sl

@@ -242,7 +242,7 @@ float TrafficVehicleController::roomAhead(const Footprint& me, float speed, bool
     });
 
     const uint64_t myId = gameObject().id();
-    reg->vehiclesNear(t, me.position, reach, [&](const TrafficRegistry::VehicleSnap& other) {
+    auto inTheWay = [&](const TrafficRegistry::VehicleSnap& other) {
         if (other.vehicle == this || !within(other.footprint.position, me.position, reach)) return;
         const float gap = gapTo(me, other.footprint);
         if (gap == TrafficLookout::kNone) return;
@@ -251,7 +251,16 @@ float TrafficVehicleController::roomAhead(const Footprint& me, float speed, bool
         const float back = other.vehicle->gapTo(other.footprint, me);
         if (back < gap || (back == gap && other.id < myId)) return;
         room = std::min(room, gap - follow);
-    });
+    };
+    // Only what stands by the way ahead can be in it: look in the cells along the way, not in
+    // all those about the vehicle, most of which lie behind it or beside it.
+    if (const TrafficLookout::Way* way = pathAhead(); way && !way->points.empty()) {
+        constexpr float kBodyReach = 15;
+        reg->vehiclesIn(t, way->minX - kBodyReach, way->maxX + kBodyReach, way->minZ - kBodyReach,
+                        way->maxZ + kBodyReach, inTheWay);
+    } else {
+        reg->vehiclesNear(t, me.position, reach, inTheWay);
+    }
 
     if (const GameObject* bus = player(); bus && within(bus->position(), me.position, reach)) {
         const float gap = gapTo(me, busFootprint(*bus));
