@@ -200,6 +200,7 @@ void levelFrames(benchmark::State& state, bool night) {
     state.counters["meshes"] = double(f.meshes);
     state.counters["drawn"] = double(f.drawn);
     state.counters["draw_calls"] = double(f.drawCalls);
+    state.counters["triangles"] = double(f.triangles);
     state.counters["interface"] = double(f.interface);
     state.counters["ui_draws"] = double(f.interfaceDraws);
     state.counters["ads"] = double(f.adOverlays);

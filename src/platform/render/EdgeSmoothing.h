@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include <epoxy/gl.h>
+#include "platform/render/GlApi.h"
 
 #include "platform/render/GlShader.h"
 
@@ -26,6 +26,9 @@ public:
     bool begin(int width, int height);
     // Draws the smoothed picture into `target` (a framebuffer of the same size).
     void resolve(GLuint target);
+    // Stretches the buffer as it is, linearly filtered, over `target` of width x height: the 3D
+    // view drawn at a fraction of the window's pixels and scaled up before the interface.
+    void upscale(GLuint target, int width, int height);
 
 private:
     void release();

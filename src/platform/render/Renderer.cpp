@@ -31,6 +31,11 @@ int Renderer::shadowMapSize(int qualityLevel) {
     return qualityLevel >= 5 ? 2048 : 1024;
 }
 
+float Renderer::sceneScale(int qualityLevel) {
+    if (qualityLevel >= 5) return 1.0f;
+    return qualityLevel >= 4 ? 0.75f : 0.67f;
+}
+
 bool Renderer::init(std::string& error) {
     const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
     GlShader::setGles(version && std::strstr(version, "OpenGL ES"));
@@ -166,12 +171,18 @@ void Renderer::render(World& world, int width, int height) {
     const QualitySettings* quality = world.service<QualitySettings>();
     const int level = quality ? quality->qualityLevel() : QualitySettings::kDefaultLevel;
     if (const Camera* cam = Camera::current(world)) {
-        SceneView v = cameraView(*cam, width_, height_);
+        const float scale = sceneScale(level);
+        const int sw = std::max(1, int(std::lround(float(width_) * scale)));
+        const int sh = std::max(1, int(std::lround(float(height_) * scale)));
+        const bool scaled = (sw != width_ || sh != height_) && edges_.begin(sw, sh);
+        if (!scaled) glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        SceneView v = cameraView(*cam, scaled ? sw : width_, scaled ? sh : height_);
         v.shadowMapSize = shadowMapSize(level);
         v.shadows = v.shadowMapSize > 0;
         v.smoothShadows = smoothShadows(level);
         timer.mark(PassTimer::Collect);
         scene_.render(list_, v);
+        if (scaled) edges_.upscale(0, width_, height_);
         timer.mark(PassTimer::Scene);
         stats_.camera = true;
         stats_.shadows = scene_.stats().shadows;

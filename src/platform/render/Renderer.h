@@ -46,6 +46,10 @@ public:
     static bool smoothShadows(int qualityLevel) { return shadowMapSize(qualityLevel) > 0; }
     // The top preset also smooths the 3D view's edges after drawing it.
     static bool smoothEdges(int qualityLevel) { return qualityLevel >= 5; }
+    // Share of the window's width and height the 3D view is drawn at before it is scaled up; the
+    // interface is always drawn at the window's own size. On a software rasteriser the scene's
+    // pixels are most of a frame's time, and a slightly soft road costs the player nothing.
+    static float sceneScale(int qualityLevel);
 
     bool init(std::string& error);
     void render(World& world, int width, int height);
