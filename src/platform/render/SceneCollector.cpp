@@ -45,7 +45,7 @@ MeshKey SceneCollector::hashTriangles(const MeshRenderer& m) {
     return h < kFirstCustomKey ? h + kFirstCustomKey : h;
 }
 
-MeshKey SceneCollector::keyFor(const MeshRenderer& m) {
+const SceneCollector::CachedKey& SceneCollector::keyFor(const MeshRenderer& m) {
     CachedKey& c = keys_[&m];
     // Content builds a mesh once; a changed length (or a new component at the same address) is
     // the sign that the cached key is stale.
@@ -54,8 +54,14 @@ MeshKey SceneCollector::keyFor(const MeshRenderer& m) {
         c.vertexCount = m.vertices.size();
         c.colorCount = m.vertexColors.size();
         c.key = hashTriangles(m);
+        c.lo = {1e30f, 1e30f, 1e30f};
+        c.hi = {-1e30f, -1e30f, -1e30f};
+        for (const Vec3& v : m.vertices) {
+            c.lo = {std::min(c.lo.x, v.x), std::min(c.lo.y, v.y), std::min(c.lo.z, v.z)};
+            c.hi = {std::max(c.hi.x, v.x), std::max(c.hi.y, v.y), std::max(c.hi.z, v.z)};
+        }
     }
-    return c.key;
+    return c;
 }
 
 bool SceneCollector::still(const MeshRenderer& m, const Mat4& model) {
@@ -113,13 +119,10 @@ void SceneCollector::visit(const GameObject& o, const Mat4& parent, RenderList& 
             item.castShadows = m->castShadows;
             if (m->shape == MeshShape::Custom) {
                 if (m->vertices.size() < 3) continue;
-                item.key = keyFor(*m);
+                const CachedKey& cached = keyFor(*m);
+                const Vec3 lo = cached.lo, hi = cached.hi;
+                item.key = cached.key;
                 item.model = world * Mat4::translation(m->offset);
-                Vec3 lo{1e30f, 1e30f, 1e30f}, hi{-1e30f, -1e30f, -1e30f};
-                for (const Vec3& v : m->vertices) {
-                    lo = {std::min(lo.x, v.x), std::min(lo.y, v.y), std::min(lo.z, v.z)};
-                    hi = {std::max(hi.x, v.x), std::max(hi.y, v.y), std::max(hi.z, v.z)};
-                }
                 const Vec3 mid = (lo + hi) * 0.5f;
                 item.centre = item.model.transformPoint(mid);
                 const float stretch =

@@ -26,6 +26,8 @@ private:
         size_t vertexCount = 0;
         size_t colorCount = 0;
         MeshKey key = 0;
+        // The triangles' box in the mesh's own space: found with the key, not every frame.
+        Vec3 lo, hi;
     };
 
     // Where a mesh was drawn last, to tell scenery from what moves.
@@ -37,7 +39,7 @@ private:
     };
 
     void visit(const GameObject& o, const Mat4& parent, RenderList& out);
-    MeshKey keyFor(const MeshRenderer& m);
+    const CachedKey& keyFor(const MeshRenderer& m);
     bool still(const MeshRenderer& m, const Mat4& model);
 
     std::unordered_map<const MeshRenderer*, CachedKey> keys_;
