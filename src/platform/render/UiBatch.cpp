@@ -109,21 +109,24 @@ void UiBatch::begin(int width, int height) {
     height_ = height > 0 ? height : 1;
     texture_ = white_;
     shade_ = UiShade::Solid;
+    opaque_ = false;
     vertices_.clear();
     drawCalls_ = 0;
 }
 
-void UiBatch::use(UiShade shade) {
-    if (shade == shade_) return;
+void UiBatch::use(UiShade shade, bool opaque) {
+    opaque = opaque && shade == UiShade::Solid;
+    if (shade == shade_ && opaque == opaque_) return;
     flush();
     shade_ = shade;
+    opaque_ = opaque;
 }
 
 void UiBatch::quad(const std::array<Vec2, 4>& c, const std::array<Vec2, 4>& uv, Color col, UiShade shade, UiFill fill) {
     if (col.a <= 0) return;
     const std::vector<Vec2> poly = fillPolygon(fill);
     if (poly.size() < 3) return;
-    use(shade);
+    use(shade, col.a >= 1);
     // The quad is a parallelogram: unit-square points map linearly onto it and onto its uv.
     auto at = [&](Vec2 p) {
         const Vec2 s = c[0] + (c[3] - c[0]) * p.x + (c[1] - c[0]) * p.y;
@@ -140,7 +143,7 @@ void UiBatch::quad(const std::array<Vec2, 4>& c, const std::array<Vec2, 4>& uv, 
 
 void UiBatch::polygon(const Vec2* c, size_t n, Color col) {
     if (col.a <= 0 || n < 3) return;
-    use(UiShade::Solid);
+    use(UiShade::Solid, col.a >= 1);
     auto v = [&](Vec2 p) { return Vertex{p.x, p.y, 0, 0, col.r, col.g, col.b, col.a}; };
     for (size_t i = 1; i + 1 < n; ++i) {
         push(v(c[0]));
@@ -166,7 +169,10 @@ void UiBatch::flush() {
     if (vertices_.empty()) return;
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
-    glEnable(GL_BLEND);
+    if (opaque_)
+        glDisable(GL_BLEND);
+    else
+        glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glViewport(0, 0, width_, height_);
     GlShader& p = programs_[int(shade_)];

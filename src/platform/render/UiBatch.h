@@ -2,7 +2,7 @@
 // Batched 2D triangles for the interface, in framebuffer pixels (origin bottom-left). Three ways
 // to shade a fragment, each its own small program: plain colour, a glyph from the bound atlas, or
 // a disc filling its quad. A run of one kind is one draw; a change of kind or atlas starts the
-// next. Fill bars are cut on the CPU (the part of the quad that shows, or a fan for a radial
+// next, as does a change between opaque plain colour and anything that blends. Fill bars are cut on the CPU (the part of the quad that shows, or a fan for a radial
 // fill), so no fragment pays for them.
 
 #include <array>
@@ -57,11 +57,14 @@ private:
         float x, y, u, v;
         float r, g, b, a;
     };
-    void use(UiShade shade);
+    // Opaque plain runs are drawn without blending: the rasteriser then need not read back the
+    // pixels under the large panels and ad views.
+    void use(UiShade shade, bool opaque);
     void push(const Vertex& v) { vertices_.push_back(v); }
 
     GlShader programs_[3];
     UiShade shade_ = UiShade::Solid;
+    bool opaque_ = false;
     GLuint vao_ = 0;
     GLuint vbo_ = 0;
     GLuint texture_ = 0;
