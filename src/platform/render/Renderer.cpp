@@ -180,6 +180,7 @@ void Renderer::render(World& world, int width, int height) {
         v.shadowMapSize = shadowMapSize(level);
         v.shadows = v.shadowMapSize > 0;
         v.smoothShadows = smoothShadows(level);
+        v.maxLamps = lampCount(level);
         timer.mark(PassTimer::Collect);
         scene_.render(list_, v);
         if (scaled) edges_.upscale(0, width_, height_);

@@ -50,6 +50,8 @@ public:
     // interface is always drawn at the window's own size. On a software rasteriser the scene's
     // pixels are most of a frame's time, and a slightly soft road costs the player nothing.
     static float sceneScale(int qualityLevel);
+    // Street lamps that light the night scene: every one of them costs each pixel of the view.
+    static int lampCount(int qualityLevel) { return qualityLevel >= 5 ? 8 : qualityLevel >= 4 ? 6 : 4; }
 
     bool init(std::string& error);
     void render(World& world, int width, int height);

@@ -289,7 +289,7 @@ size_t SceneRenderer::setLightUniforms(GlShader& s, const RenderList& list, cons
         if (l.range > 0 && l.intensity > 0 && f.sphereVisible(l.position, l.range)) near.push_back(&l);
     const Vec3 eye = view.eye;
     auto score = [&](const LightItem* l) { return distance(l->position, eye) - l->range; };
-    const size_t n = std::min(near.size(), size_t(kMaxLights));
+    const size_t n = std::min(near.size(), size_t(std::clamp(view.maxLamps, 0, kMaxLights)));
     std::partial_sort(near.begin(), near.begin() + long(n), near.end(),
                       [&](const LightItem* a, const LightItem* b) { return score(a) < score(b); });
     near.resize(n);
