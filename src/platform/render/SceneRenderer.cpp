@@ -143,7 +143,7 @@ void SceneRenderer::gatherCasters(const RenderList& list, const Frustum& f, floa
     out.pack();
 }
 
-void SceneRenderer::gather(const RenderList& list, const Frustum& f, Vec3 eye, float minRadius,
+void SceneRenderer::gather(const RenderList& list, const Frustum& f, Vec3 eye, float minRadius, float minAngle,
                            const Frustum* shadowBox) {
     opaque_.reset();
     unshadowed_.reset();
@@ -151,6 +151,8 @@ void SceneRenderer::gather(const RenderList& list, const Frustum& f, Vec3 eye, f
     visible_.clear();
     for (const DrawItem& item : list.items) {
         if (item.radius < minRadius || !f.sphereVisible(item.centre, item.radius)) continue;
+        // Too far off to cover more than a pixel or so: its triangles would cost and show nothing.
+        if (minAngle > 0 && item.radius < minAngle * distance(item.centre, eye)) continue;
         visible_.push_back({drawOrder(item, eye), &item});
     }
     stats_.drawn += visible_.size();
@@ -364,7 +366,10 @@ void SceneRenderer::render(const RenderList& list, const SceneView& view) {
 
     const Mat4 viewProj = view.proj * view.view;
     const Frustum shadowBox = Frustum::fromViewProj(shadow_.lightViewProj());
-    gather(list, Frustum::fromViewProj(viewProj), view.eye, view.minRadius, shadows ? &shadowBox : nullptr);
+    // A perspective view's pixels per unit of size at unit distance; specks under 1.5 pixels across go.
+    const float pixelsAtUnit = view.proj.at(3, 3) == 0 ? view.proj.at(1, 1) * float(view.height) * 0.5f : 0;
+    const float minAngle = pixelsAtUnit > 0 ? 0.75f / pixelsAtUnit : 0;
+    gather(list, Frustum::fromViewProj(viewProj), view.eye, view.minRadius, minAngle, shadows ? &shadowBox : nullptr);
 
     const bool lamps = light.night && !list.lights.empty();
     if (!unshadowed_.runs.empty()) {

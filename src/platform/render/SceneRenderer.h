@@ -90,7 +90,8 @@ private:
     GpuMesh* meshFor(MeshKey key, const DrawItem* sample);
     // The meshes in view, near to far; with a shadow box, those wholly outside it go to
     // `unshadowed_`, drawn without the shadow lookup.
-    void gather(const RenderList& list, const Frustum& f, Vec3 eye, float minRadius, const Frustum* shadowBox);
+    void gather(const RenderList& list, const Frustum& f, Vec3 eye, float minRadius, float minAngle,
+                const Frustum* shadowBox);
     // Shadow casters in the frustum: the still ones or those that move.
     void gatherCasters(const RenderList& list, const Frustum& f, float shadowRadius, bool still, Batches& out);
     void upload(const std::vector<MeshInstance>& data);
