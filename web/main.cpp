@@ -21,7 +21,7 @@
 #include "platform/device/AppControl.h"
 #include "platform/device/InputState.h"
 #include "platform/device/Reachability.h"
-#include "platform/render/AdScreenSpace.h"
+#include "platform/ui/AdScreenSpace.h"
 #include "content/KeyboardMap.h"
 #include "platform/render/DesktopApp.h"
 #include "platform/script/ScriptRunner.h"

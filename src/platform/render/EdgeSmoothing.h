@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include <epoxy/gl.h>
+#include "platform/render/GlApi.h"
 
 #include "platform/render/GlShader.h"
 

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include <epoxy/gl.h>
+#include "platform/render/GlApi.h"
 
 namespace sl {
 

@@ -345,7 +345,11 @@ void SceneRenderer::render(const RenderList& list, const SceneView& view) {
     }
     if (!view.covered.empty()) {
         // glClearDepthf is GLES and GL 4.1; desktop GL 3.3 has the double one.
+#ifdef __EMSCRIPTEN__
+        auto clearDepth = [](float d) { glClearDepthf(d); };
+#else
         auto clearDepth = [](float d) { GlShader::gles() ? glClearDepthf(d) : glClearDepth(d); };
+#endif
         clearDepth(0);
         for (const auto& r : view.covered) {
             const int x0 = std::max(r[0], view.x), y0 = std::max(r[1], view.y);
