@@ -186,8 +186,17 @@ void Autoplay::dialogs() {
     }
 }
 
+GameObject* Autoplay::playerBus() {
+    GameObject* b = bus_.get();
+    if (!b || !b->activeInHierarchy() || !b->compareTag("Player")) {
+        b = world_.findWithTag("Player");
+        bus_ = ObjRef(b);
+    }
+    return b;
+}
+
 bool Autoplay::planRoute() {
-    GameObject* bus = world_.findWithTag("Player");
+    GameObject* bus = playerBus();
     if (!bus || !targetStop_) return false;
     GameObject* gate = findTagged(targetStop_.get(), "checkdirection");
     targetPoint_ = gate->position();
@@ -282,7 +291,7 @@ bool Autoplay::planRoute() {
 }
 
 void Autoplay::steerAndPedal(float steer, float targetSpeed) {
-    GameObject* bus = world_.findWithTag("Player");
+    GameObject* bus = playerBus();
     auto* vp = bus ? bus->getComponent<VehiclePhysics>() : nullptr;
     float v = vp ? vp->forwardSpeed() : 0;
     GameObject* accel = control("GameControler", "RaceButtonPressed");
@@ -407,7 +416,7 @@ bool Autoplay::turnBack(Vec3 p, Vec3 fwd, float v) {
 }
 
 void Autoplay::drive() {
-    GameObject* bus = world_.findWithTag("Player");
+    GameObject* bus = playerBus();
     StopLogicView busLogic{bus ? bus->componentByClass("BusWorking") : nullptr};
     auto* result = world_.findComponent<GameCompleteScript>();
     if (!bus || !busLogic.c || !result) return fail("the level has no player's bus or result controller");

@@ -113,6 +113,10 @@ private:
     std::vector<std::pair<int, ObjRef>> held_;
     // Controls found so far in this scene, by "Class.Operation(argument)".
     mutable std::map<std::string, ObjRef> controls_;
+    // The bus, looked up again only once it is gone, switched off or no longer tagged: a search of
+    // every object in the level twice a frame showed up in the frame's cost.
+    GameObject* playerBus();
+    ObjRef bus_;
 };
 
 }  // namespace sl

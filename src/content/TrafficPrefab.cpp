@@ -15,6 +15,7 @@
 #include "platform/movers/TrafficVehicleController.h"
 #include "platform/movers/WaypointMover.h"
 #include "platform/movers/WaypointPath.h"
+#include "platform/physics/BoxCollider.h"
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/visual/MeshRenderer.h"
 #include "platform/visual/PointLight.h"
@@ -193,8 +194,9 @@ GameObject* carBase(World& w, GameObject* parent, const std::string& name, int l
     // The van is taller than the rest; the body fits what is drawn.
     const Vec3 size{kCarSize.x, roofOf(bodyOf(look)), kCarSize.z};
     solidBox(car, size, {0, size.y * 0.5f, 0});
-    // A little larger than the body, so that a knock is felt before the bodies meet.
-    triggerBox(car, kCarSize + Vec3{0.4f, 0.2f, 0.6f}, {0, kCarSize.y * 0.5f, 0});
+    // A little larger than the body, so that a knock is felt before the bodies meet. Only the bus
+    // knocks, so the ground and the buildings the car drives past need not be tested against it.
+    triggerBox(car, kCarSize + Vec3{0.4f, 0.2f, 0.6f}, {0, kCarSize.y * 0.5f, 0})->meetsStatic = false;
     soundSet(w, car);
     return car;
 }
@@ -221,6 +223,7 @@ GameObject* pedestrian(World& w, GameObject* parent, int look) {
     meshPart(w, p, "Head", MeshShape::Sphere, {0.24f, 0.26f, 0.24f}, {0, h * 0.88f, 0}, {0.86f, 0.68f, 0.54f, 1});
     auto* body = p->addComponent<CapsuleCollider>();
     body->isTrigger = true;
+    body->meetsStatic = false;  // the bus is what meets a pedestrian, never the pavement
     body->radius = 0.3f;
     body->height = h;
     body->center = {0, h * 0.5f, 0};

@@ -159,11 +159,15 @@ float AiCarController::cornerLimit(const WaypointPath& r) const {
     // to half a length after it.
     const float half = size.z * 0.5f;
     float limit = kNoLimit;
-    for (size_t i = 0; i < r.count(); ++i) {
-        const float turn = r.turnAt(i);
+    // Read once: this runs every step for every car over every waypoint of its route.
+    const std::vector<float>& turns = r.turns();
+    const std::vector<float>& at = r.distances();
+    const float length = r.length();
+    for (size_t i = 0; i < turns.size(); ++i) {
+        const float turn = turns[i];
         if (turn <= kStraightTurn) continue;
-        float gap = r.forwardGap(along_, r.distanceAt(i));
-        if (r.loop && gap > r.length() - half) gap -= r.length();
+        float gap = WaypointPath::forwardGap(r.loop, length, along_, at[i]);
+        if (r.loop && gap > length - half) gap -= length;
         if (gap < -half || gap > horizon) continue;
         // A right angle at cornerSpeed, gentler turns faster, hairpins slower still.
         float vc = lerpf(top, slow, clamp01((turn - kStraightTurn) / (90.0f - kStraightTurn)));

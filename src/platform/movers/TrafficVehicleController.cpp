@@ -122,7 +122,8 @@ float TrafficVehicleController::routeAlong(const WaypointPath& r) const {
     const size_t to = size_t(std::clamp(mover_->currentWaypoint(), 0, int(n) - 1));
     if (to == 0 && !r.loop) return 0;
     const size_t from = (to + n - 1) % n;
-    const Vec3 a = r.points()[from], b = r.points()[to];
+    const std::vector<Vec3>& pts = r.points();
+    const Vec3 a = pts[from], b = pts[to];
     const Vec3 ab{b.x - a.x, 0, b.z - a.z};
     const Vec3 p = gameObject().position();
     const float len2 = ab.sqrLength();
@@ -143,9 +144,9 @@ const TrafficLookout::Way* TrafficVehicleController::pathAhead() const {
     const size_t n = pts.size();
     const float total = r->length();
     const size_t legs = r->loop ? n : n - 1;
-    legStart_.resize(n + 1);
-    for (size_t i = 0; i < n; ++i) legStart_[i] = r->distanceAt(i);
-    legStart_[n] = total;
+    const std::vector<float>& at = r->distances();
+    legStart_.assign(at.begin(), at.end());
+    legStart_.push_back(total);
     auto legEnd = [&](size_t i) { return legStart_[i + 1]; };
     float s = routeAlong(*r) + footprint().length * 0.5f;
     if (r->loop && total > 0) {

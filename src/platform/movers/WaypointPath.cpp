@@ -95,6 +95,8 @@ const WaypointPath::Geometry& WaypointPath::geometry() const {
 
 const std::vector<Vec3>& WaypointPath::points() const { return geometry().points; }
 float WaypointPath::length() const { return geometry().length; }
+const std::vector<float>& WaypointPath::distances() const { return geometry().along; }
+const std::vector<float>& WaypointPath::turns() const { return geometry().turn; }
 
 float WaypointPath::distanceAt(size_t i) const {
     const Geometry& g = geometry();
@@ -170,8 +172,7 @@ float WaypointPath::project(Vec3 p) const {
     return at;
 }
 
-float WaypointPath::forwardGap(float a, float b) const {
-    const float len = length();
+float WaypointPath::forwardGap(bool loop, float len, float a, float b) {
     if (!loop || len <= 0) return b - a;
     float gap = std::fmod(b - a, len);
     return gap < 0 ? gap + len : gap;

@@ -38,6 +38,10 @@ public:
 
     // Route geometry (see above). Distances are measured along the path from waypoint 0.
     const std::vector<Vec3>& points() const;
+    // distanceAt() and turnAt() of every waypoint, for loops over the whole route: one check of
+    // the kept geometry instead of one per waypoint. Valid until something moves.
+    const std::vector<float>& distances() const;
+    const std::vector<float>& turns() const;
     // Whole length, with the closing leg of a loop.
     float length() const;
     // Distance along the path at which waypoint i lies.
@@ -53,7 +57,9 @@ public:
     float project(Vec3 p) const;
     // Shortest distance from a to b going forward along the path; on an open path, negative
     // when b lies behind a.
-    float forwardGap(float a, float b) const;
+    float forwardGap(float a, float b) const { return forwardGap(loop, length(), a, b); }
+    // The same on a path of the given kind and length, for callers holding the length already.
+    static float forwardGap(bool loop, float length, float a, float b);
 
     // Measures the waypoints again at the next use.
     void refresh() { geoValid_ = false; }

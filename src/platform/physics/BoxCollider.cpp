@@ -10,6 +10,7 @@ ShapeDesc BoxCollider::shapeDesc() const {
     d.center = center;
     d.size = size;
     d.trigger = isTrigger;
+    d.meetsStatic = meetsStatic;
     return d;
 }
 

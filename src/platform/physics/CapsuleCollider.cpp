@@ -12,6 +12,7 @@ ShapeDesc CapsuleCollider::shapeDesc() const {
     d.height = height;
     d.direction = direction;
     d.trigger = isTrigger;
+    d.meetsStatic = meetsStatic;
     return d;
 }
 

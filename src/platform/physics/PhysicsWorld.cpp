@@ -33,6 +33,11 @@ int maskFor(int group) {
     }
 }
 
+int triggerMask(int group, const ShapeDesc& d) {
+    if (group == kMovingTrigger && !d.meetsStatic) return kDynamic | kKinematic | kMovingTrigger;
+    return maskFor(group);
+}
+
 // Contact points closer than this count as touching; Bullet keeps points a little apart too.
 constexpr float kTouching = 0.005f;
 // A kinematic body carried further than this in one step was put there, not driven there.
@@ -168,7 +173,12 @@ PhysicsWorld::PhysicsWorld(World& world) : world_(world) {
     config_ = std::make_unique<btDefaultCollisionConfiguration>();
     dispatcher_ = std::make_unique<btCollisionDispatcher>(config_.get());
     dispatcher_->setNearCallback(&nearCallback);
-    broadphase_ = std::make_unique<btDbvtBroadphase>();
+    auto broadphase = std::make_unique<btDbvtBroadphase>();
+    // Traffic moves every step: boxes stretched half a size the way a proxy moves let a car drive
+    // several steps before its box is re-filed and the trees searched for its new pairs. Contacts
+    // still come from the exact shapes.
+    broadphase->setVelocityPrediction(0.5f);
+    broadphase_ = std::move(broadphase);
     solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
     dynamics_ = std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
                                                           config_.get());
@@ -263,7 +273,7 @@ void PhysicsWorld::attachCollider(ColliderRec& c) {
         if (c.owner) c.object->forceActivationState(DISABLE_DEACTIVATION);
         else c.object->forceActivationState(ISLAND_SLEEPING);
         int group = c.owner ? kMovingTrigger : kStaticTrigger;
-        dynamics_->addCollisionObject(c.object.get(), group, maskFor(group));
+        dynamics_->addCollisionObject(c.object.get(), group, triggerMask(group, c.desc));
     } else {
         // Static solids are bodies of no mass, so the bus's wheel rays can stand on them.
         btRigidBody::btRigidBodyConstructionInfo ci(0, nullptr, c.shape.get());
@@ -336,7 +346,7 @@ void PhysicsWorld::syncColliders(uint64_t since) {
                 continue;
             }
         }
-        if (d.trigger != c.desc.trigger) {
+        if (d.trigger != c.desc.trigger || d.meetsStatic != c.desc.meetsStatic) {
             detachCollider(c);
             attachCollider(c);
             continue;

@@ -8,7 +8,8 @@
 // Contacts: static colliders meet dynamic and kinematic bodies; kinematic bodies meet dynamic
 // ones and every trigger; two static things, and two kinematic solids, never meet. A body's own
 // colliders never meet each other, and a solid riding inside another body (a child object with
-// its own body) does not collide with it, though triggers still report.
+// its own body) does not collide with it, though triggers still report. A trigger on a kinematic
+// body with Collider::meetsStatic off meets only bodies and their triggers, no static collider.
 
 #include <memory>
 #include <vector>

@@ -14,6 +14,7 @@ struct ShapeDesc {
     float height = 2.0f;      // capsule, end to end
     int direction = 1;        // capsule axis: 0 x, 1 y, 2 z
     bool trigger = false;
+    bool meetsStatic = true;  // see Collider::meetsStatic
 
     bool operator==(const ShapeDesc&) const = default;
 };

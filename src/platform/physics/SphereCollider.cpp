@@ -10,6 +10,7 @@ ShapeDesc SphereCollider::shapeDesc() const {
     d.center = center;
     d.radius = radius;
     d.trigger = isTrigger;
+    d.meetsStatic = meetsStatic;
     return d;
 }
 

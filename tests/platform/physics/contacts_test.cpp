@@ -95,6 +95,37 @@ TEST_F(Contacts, TriggerOnAChildSpeaksForTheBodyAbove) {
     EXPECT_GE(busLog->count("begin", marker), 1);
 }
 
+// A car's knock volume with meetsStatic off drives past a wall and over fixed volumes without a
+// report, still hears a dynamic and a kinematic body, and hears the wall again once switched back.
+TEST_F(Contacts, MovingTriggerThatSkipsStaticHearsOnlyWhatMoves) {
+    GameObject* car = object("car", {0, 0, 0});
+    body(car, true);
+    BoxCollider* knock = box(car, {2, 2, 4}, true);
+    knock->meetsStatic = false;
+    auto* carLog = car->addComponent<ContactLog>();
+    GameObject* wall = object("wall", {0, 0, 0});
+    box(wall, {1, 1, 1});
+    GameObject* line = object("line", {0, 0, 0});
+    box(line, {1, 1, 1}, true);
+    GameObject* ball = object("ball", {0, 0, 0});
+    sphere(ball, 0.5f);
+    body(ball, false, false);
+    GameObject* van = object("van", {0.5f, 0, 0});
+    body(van, true);
+    box(van, {1, 1, 1});
+
+    step(3);
+    EXPECT_EQ(carLog->count("begin", wall), 0);
+    EXPECT_EQ(carLog->count("begin", line), 0);
+    EXPECT_EQ(carLog->count("begin", ball), 1);
+    EXPECT_EQ(carLog->count("begin", van), 1);
+
+    knock->meetsStatic = true;
+    step(2);
+    EXPECT_EQ(carLog->count("begin", wall), 1);
+    EXPECT_EQ(carLog->count("begin", line), 1);
+}
+
 enum class Leave { Deactivate, Destroy, DeactivateTrigger };
 
 class ContactEnd : public PhysicsFixture, public ::testing::WithParamInterface<Leave> {};
