@@ -12,7 +12,7 @@ namespace sl::buses {
 // How a bus is built: a short low-floor city bus, a 12 m city bus, a coach, a high-deck tourer.
 enum class BusBody { Midi, City, Coach, HighDeck };
 
-struct BusSpec {
+struct BusType {
     const char* name;
     int price;  // bus 0 is the free starter bus
     // Stat bar targets, 0 to 1.
@@ -28,7 +28,7 @@ struct BusSpec {
     const char* destination;
 };
 
-inline constexpr std::array<BusSpec, 4> kBuses{{
+inline constexpr std::array<BusType, 4> kBuses{{
     {"City Hopper", 0, 0.4f, 0.35f, 0.8f, 0.3f, {0.95f, 0.75f, 0.1f, 1}, {0.15f, 0.15f, 0.15f, 1},
      BusBody::Midi, 11.6f, 3.05f, "7", "CENTRE"},
     {"Metro Liner", 2500, 0.55f, 0.5f, 0.7f, 0.5f, {0.2f, 0.5f, 0.9f, 1}, {0.95f, 0.95f, 0.95f, 1},

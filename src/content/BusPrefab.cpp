@@ -82,16 +82,16 @@ struct Shape {
     bool coach() const { return body == buses::BusBody::Coach || body == buses::BusBody::HighDeck; }
 };
 
-Shape shapeOf(const buses::BusSpec& spec) {
-    Shape s{spec.shape, spec.length * 0.5f, -spec.length * 0.5f, spec.roof, 1.2f, spec.roof - 0.38f, 0.95f, 0.3f, 0.2f};
-    switch (spec.shape) {
+Shape shapeOf(const buses::BusType& type) {
+    Shape s{type.shape, type.length * 0.5f, -type.length * 0.5f, type.roof, 1.2f, type.roof - 0.38f, 0.95f, 0.3f, 0.2f};
+    switch (type.shape) {
         case buses::BusBody::Midi: s.winBottom = 1.25f; s.bevel = 0.26f; break;
         case buses::BusBody::City: break;
         case buses::BusBody::Coach:
-            s.winBottom = 1.75f, s.winTop = spec.roof - 0.3f, s.screenBottom = 1.15f, s.nose = 0.55f, s.bevel = 0.34f;
+            s.winBottom = 1.75f, s.winTop = type.roof - 0.3f, s.screenBottom = 1.15f, s.nose = 0.55f, s.bevel = 0.34f;
             break;
         case buses::BusBody::HighDeck:
-            s.winBottom = 2.0f, s.winTop = spec.roof - 0.18f, s.screenBottom = 1.2f, s.nose = 0.6f, s.bevel = 0.42f;
+            s.winBottom = 2.0f, s.winTop = type.roof - 0.18f, s.screenBottom = 1.2f, s.nose = 0.6f, s.bevel = 0.42f;
             break;
     }
     return s;
@@ -143,8 +143,8 @@ void wheelMesh(MeshBuilder& b, float radius, float width) {
     }
 }
 
-void destinationText(MeshBuilder& lit, const buses::BusSpec& spec, Vec3 centre, Vec3 across, float width) {
-    const std::string route = spec.route, dest = spec.destination;
+void destinationText(MeshBuilder& lit, const buses::BusType& type, Vec3 centre, Vec3 across, float width) {
+    const std::string route = type.route, dest = type.destination;
     const float routeCell = 0.05f, destCell = std::min(0.042f, (width - 0.3f) / (4 * float(dest.size()) + 4 * 3));
     const float routeW = MeshBuilder::textWidth(route, routeCell);
     const Vec3 left = centre - across * (width * 0.5f);
@@ -155,9 +155,9 @@ void destinationText(MeshBuilder& lit, const buses::BusSpec& spec, Vec3 centre, 
 
 // The painted shell: body, roof, livery, bumpers, lamps' lenses, windscreen and rear glass,
 // display panels, mirrors and wheel arches.
-void shell(MeshBuilder& b, const buses::BusSpec& spec, const Shape& s) {
+void shell(MeshBuilder& b, const buses::BusType& type, const Shape& s) {
     const float hw = kHalfWidth;
-    const MeshColor paint = spec.body, trim = spec.stripe;
+    const MeshColor paint = type.body, trim = type.stripe;
     const auto mid = outline(hw, s.roof, s.bevel);
     const auto nose = outline(hw - 0.1f, s.roof - (s.coach() ? 0.22f : 0.06f), s.bevel);
     const auto tail = outline(hw - 0.08f, s.roof - 0.05f, s.bevel);
@@ -256,14 +256,14 @@ void shell(MeshBuilder& b, const buses::BusSpec& spec, const Shape& s) {
 
 // Everything that lights up at night on the outside: the destination displays front, side and
 // back. The side windows are their own mesh, as they are lit from inside only at night.
-void displays(MeshBuilder& b, const buses::BusSpec& spec, const Shape& s) {
+void displays(MeshBuilder& b, const buses::BusType& type, const Shape& s) {
     const float screenTop = s.roof - (s.coach() ? 0.62f : 0.5f);
     const float width = 2 * (kHalfWidth - 0.3f);
-    destinationText(b, spec, {0, screenTop + 0.2f, s.front + 0.02f}, {-1, 0, 0}, width);
-    b.text(spec.route, {0, s.roof - 0.35f, s.rear - 0.02f}, {1, 0, 0}, 0.04f, kDisplayText);
+    destinationText(b, type, {0, screenTop + 0.2f, s.front + 0.02f}, {-1, 0, 0}, width);
+    b.text(type.route, {0, s.roof - 0.35f, s.rear - 0.02f}, {1, 0, 0}, 0.04f, kDisplayText);
     // Beside the front door, in the top of the first window.
     const float z = kFrontDoorZ - 1.3f;
-    destinationText(b, spec, {kHalfWidth + 0.03f, s.winTop - 0.18f, z}, {0, 0, 1}, 1.3f);
+    destinationText(b, type, {kHalfWidth + 0.03f, s.winTop - 0.18f, z}, {0, 0, 1}, 1.3f);
 }
 
 void windowBand(MeshBuilder& b, const Shape& s, MeshColor glass) {
@@ -272,16 +272,16 @@ void windowBand(MeshBuilder& b, const Shape& s, MeshColor glass) {
         sidePanel(b, side * (kHalfWidth + 0.008f), z0, z1, s.winBottom, s.winTop, glass);
 }
 
-void body(World& w, GameObject* bus, const buses::BusSpec& busSpec, bool night) {
+void body(World& w, GameObject* bus, const buses::BusType& type, bool night) {
     GameObject* model = w.createObject("Model", bus);
-    const Shape s = shapeOf(busSpec);
+    const Shape s = shapeOf(type);
     MeshBuilder b;
-    shell(b, busSpec, s);
+    shell(b, type, s);
     b.attach(w, model, "Body");
     // Lit from inside at night.
     windowBand(b, s, night ? kLitGlass : kGlass);
     b.attach(w, model, "Windows", night);
-    displays(b, busSpec, s);
+    displays(b, type, s);
     b.attach(w, model, "Destination", true, false);
     MeshBuilder tyre;
     wheelMesh(tyre, kWheelRadius, kTyreWidth);
@@ -355,12 +355,12 @@ void doorLeafMesh(MeshBuilder& b, MeshColor paint) {
 }
 
 // Door leaves slide back along the body when they open.
-GameObject* doors(World& w, GameObject* bus, const buses::BusSpec& busSpec) {
+GameObject* doors(World& w, GameObject* bus, const buses::BusType& type) {
     GameObject* holder = w.createObject("Doors", bus);
     for (auto [name, z] : {std::pair{"FrontDoor", kFrontDoorZ}, std::pair{"RearDoor", kRearDoorZ}}) {
         GameObject* leaf = marker(w, holder, name, {kHalfWidth + 0.04f, kBusFloor + 1.1f, z});
         MeshBuilder b;
-        doorLeafMesh(b, busSpec.body);
+        doorLeafMesh(b, type.body);
         b.moveInto(*leaf->addComponent<MeshRenderer>());
         meshPart(w, leaf, "Frame", MeshShape::Box, {0.07f, 2.1f, 0.06f}, {0, 0, 0.55f}, kRubber);
         auto* anim = leaf->addComponent<Animator>();
@@ -425,36 +425,36 @@ void boardingPath(World& w, GameObject* bus) {
 }
 
 // The catalogue's stats shape the drive: top speed, engine power, steering lock and pulling force.
-void tune(VehiclePhysics& v, const buses::BusSpec& busSpec) {
-    v.topSpeedKmh = 64 + 36 * busSpec.speed;
-    v.enginePower = 110000 + 100000 * busSpec.engine;
-    v.maxSteerAngle = 28 + 10 * busSpec.steering;
-    v.maxDriveForce = 16000 + 12000 * busSpec.power;
+void tune(VehiclePhysics& v, const buses::BusType& type) {
+    v.topSpeedKmh = 64 + 36 * type.speed;
+    v.enginePower = 110000 + 100000 * type.engine;
+    v.maxSteerAngle = 28 + 10 * type.steering;
+    v.maxDriveForce = 16000 + 12000 * type.power;
 }
 
 }  // namespace
 
-GameObject* buildBusLook(World& w, GameObject* bus, const buses::BusSpec& busSpec, bool night) {
-    body(w, bus, busSpec, night);
+GameObject* buildBusLook(World& w, GameObject* bus, const buses::BusType& type, bool night) {
+    body(w, bus, type, night);
     GameObject* model = bus->find("Model");
     // The shop's buses stand with their doors shut: the leaves are part of the model there.
     MeshBuilder b;
     for (float z : {kFrontDoorZ, kRearDoorZ}) {
         b.place({kHalfWidth + 0.04f, kBusFloor + 1.1f, z});
-        doorLeafMesh(b, busSpec.body);
+        doorLeafMesh(b, type.body);
     }
     b.place({});
     b.attach(w, model, "Doors");
     return model;
 }
 
-GameObject* buildBus(World& w, GameObject* parent, int index, const buses::BusSpec& busSpec, const BusWiring& wiring) {
+GameObject* buildBus(World& w, GameObject* parent, int index, const buses::BusType& type, const BusWiring& wiring) {
     const LevelUi& ui = *wiring.ui;
     GameObject* bus = w.createObject("Bus" + std::to_string(index), parent);
     bus->setActive(false);
 
-    const Shape shape = shapeOf(busSpec);
-    body(w, bus, busSpec, wiring.night);
+    const Shape shape = shapeOf(type);
+    body(w, bus, type, wiring.night);
     interior(w, bus);
 
     GameObject* audio = w.createObject("Audio", bus);
@@ -467,7 +467,7 @@ GameObject* buildBus(World& w, GameObject* parent, int index, const buses::BusSp
     cameraPositions(w, bus);
     lamps(w, bus, shape, wiring.night);
     w.createObject("passengers", bus);
-    GameObject* leaves = doors(w, bus, busSpec);
+    GameObject* leaves = doors(w, bus, type);
     boardingPath(w, bus);
 
     GameObject* sensor = marker(w, bus, "SignalSensor", {0, 1.2f, shape.front + 0.3f});
@@ -477,12 +477,12 @@ GameObject* buildBus(World& w, GameObject* parent, int index, const buses::BusSp
     look->distance1 = 2.5f;
 
     // The physics body is the drawn body, floor to roof.
-    solidBox(bus, {kBusWidth, shape.roof - kBusFloor, busSpec.length}, {0, (shape.roof + kBusFloor) * 0.5f, 0});
+    solidBox(bus, {kBusWidth, shape.roof - kBusFloor, type.length}, {0, (shape.roof + kBusFloor) * 0.5f, 0});
     auto* rb = bus->addComponent<Rigidbody>();
     rb->mass = 12000;
     rb->canSleep = false;
     auto* physics = bus->addComponent<VehiclePhysics>();
-    tune(*physics, busSpec);
+    tune(*physics, type);
     bus->addComponent<EngineSound>()->vehicle = physics;
 
     auto* adapter = bus->addComponent<VehicleInputAdapter>();

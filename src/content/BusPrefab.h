@@ -37,11 +37,11 @@ struct BusWiring {
 };
 
 // Bus `index` of the catalogue, inactive, under `parent` (the bus holder).
-GameObject* buildBus(World& w, GameObject* parent, int index, const buses::BusSpec& busSpec, const BusWiring& wiring);
+GameObject* buildBus(World& w, GameObject* parent, int index, const buses::BusType& type, const BusWiring& wiring);
 
 // The drawn bus alone, as the shop shows it: its "Model" child (body, windows, displays, wheels)
 // under `bus`, in bus space.
-GameObject* buildBusLook(World& w, GameObject* bus, const buses::BusSpec& busSpec, bool night);
+GameObject* buildBusLook(World& w, GameObject* bus, const buses::BusType& type, bool night);
 
 // The points of a bus that a boarding figure walks through, in order: beside the bus, outside the
 // front door, inside it, the aisle beside its seat, the seat.

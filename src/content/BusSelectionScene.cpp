@@ -38,9 +38,9 @@ void part(World& w, GameObject* parent, const char* name, MeshShape shape, Vec3 
     m->color = colour;
 }
 
-void busModel(World& w, GameObject* parent, int index, const sl::buses::BusSpec& busSpec) {
+void busModel(World& w, GameObject* parent, int index, const sl::buses::BusType& type) {
     GameObject* bus = w.createObject("Bus" + std::to_string(index), parent);
-    sl::buildBusLook(w, bus, busSpec, false);
+    sl::buildBusLook(w, bus, type, false);
     // Only bus 0 stands in the showroom when the screen opens.
     bus->setActive(index == 0);
 }
