@@ -59,13 +59,20 @@ std::optional<CommandLine> parseCommandLine(const std::vector<std::string>& args
             out = static_cast<std::remove_reference_t<decltype(out)>>(n);
             return true;
         };
-        if (a == "--headless") c.headless = true;
-        else if (a == "--validate") c.validate = true;
-        else if (a == "--autoplay") c.autoplay = true;
-        else if (a == "--help" || a == "-h") c.help = true;
-        else if (a == "--version") c.version = true;
-        else if (a == "--fps-report") c.fpsReport = true;
-        else if (a == "--uncapped") c.uncapped = true;
+        if (a == "--headless")
+            c.headless = true;
+        else if (a == "--validate")
+            c.validate = true;
+        else if (a == "--autoplay")
+            c.autoplay = true;
+        else if (a == "--help" || a == "-h")
+            c.help = true;
+        else if (a == "--version")
+            c.version = true;
+        else if (a == "--fps-report")
+            c.fpsReport = true;
+        else if (a == "--uncapped")
+            c.uncapped = true;
         else if (a == "--script") {
             auto v = value("--script");
             if (!v) return std::nullopt;

@@ -14,22 +14,21 @@
 #include <vector>
 
 #include "CommandLine.h"
-#include "platform/core/TextFile.h"
+#include "ads/AdsSettings.h"
+#include "content/Autoplay.h"
+#include "content/KeyboardMap.h"
+#include "content/MapLayout.h"
+#include "level/SceneIndex.h"
 #include "platform/core/ContentDir.h"
+#include "platform/core/TextFile.h"
 #include "platform/core/World.h"
+#include "platform/device/AppControl.h"
+#include "platform/device/Reachability.h"
 #include "platform/prefs/DataDir.h"
+#include "platform/render/DesktopApp.h"
 #include "platform/script/ScriptRunner.h"
 #include "platform/services/Services.h"
 #include "platform/validate/SceneValidator.h"
-#include "content/Autoplay.h"
-#include "ads/AdsSettings.h"
-#include "content/MapLayout.h"
-#include "level/SceneIndex.h"
-#include "platform/device/AppControl.h"
-#include "platform/device/AppControl.h"
-#include "platform/device/Reachability.h"
-#include "content/KeyboardMap.h"
-#include "platform/render/DesktopApp.h"
 
 namespace {
 
@@ -75,7 +74,8 @@ int runScript(sl::World& world, const CommandLine& cl) {
         std::cerr << "stopline: cannot read script " << sl::ScriptRunner::printable(cl.script) << ": " << why << "\n";
         return 2;
     }
-    sl::ScriptRunner runner(world, sl::makeScriptHooks(world), [&] { runFrame(world); }, std::cout, std::cerr);
+    sl::ScriptRunner runner(
+        world, sl::makeScriptHooks(world), [&] { runFrame(world); }, std::cout, std::cerr);
     return runner.run(*text, cl.script);
 }
 
@@ -86,8 +86,10 @@ int runAutoplay(sl::World& world, const CommandLine& cl, const std::function<voi
     o.night = cl.mode == "night";
     // The demo phone is online, so the boot scene goes on to the menu.
     if (auto* reach = world.service<sl::Reachability>()) reach->setOverride(sl::NetworkReachability::ViaLocalNetwork);
-    sl::Autoplay player(world, sl::MapLayout::load(sl::MapLayout::defaultPath()), o,
-                        [](const std::string& line) { std::printf("%s\n", line.c_str()); std::fflush(stdout); });
+    sl::Autoplay player(world, sl::MapLayout::load(sl::MapLayout::defaultPath()), o, [](const std::string& line) {
+        std::printf("%s\n", line.c_str());
+        std::fflush(stdout);
+    });
     for (;;) {
         auto status = player.step();
         if (status == sl::Autoplay::Status::Complete) return 0;

@@ -61,8 +61,10 @@ BENCHMARK(BM_Frame)
 void fillMostlyIdle(sl::World& world, int64_t count) {
     for (int64_t i = 0; i < count; ++i) {
         sl::GameObject* o = world.createObject("Thing");
-        if (i % 10 == 0) o->addComponent<Ticker>();
-        else o->addComponent<Holder>();
+        if (i % 10 == 0)
+            o->addComponent<Ticker>();
+        else
+            o->addComponent<Holder>();
     }
     world.runFrame(1.0 / 60);
 }
@@ -99,6 +101,10 @@ void BM_TypedLookupWhileComponentsChange(benchmark::State& state) {
     }
     benchmark::DoNotOptimize(found);
 }
-BENCHMARK(BM_TypedLookupWhileComponentsChange)->ArgName("components")->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TypedLookupWhileComponentsChange)
+    ->ArgName("components")
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -20,8 +20,7 @@ public:
     ScratchStore() {
         const char* where = std::getenv("PREFS_BENCH_DIR");
         std::string tmpl =
-            (where ? std::string(where) : std::filesystem::temp_directory_path().string()) +
-            "/sl-prefs-bench-XXXXXX";
+            (where ? std::string(where) : std::filesystem::temp_directory_path().string()) + "/sl-prefs-bench-XXXXXX";
         dir_ = mkdtemp(tmpl.data()) ? tmpl : std::string();
         prefs_ = std::make_unique<sl::SqlitePreferences>(dir_ + "/prefs.sqlite", log_);
     }

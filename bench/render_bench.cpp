@@ -6,8 +6,8 @@
 //
 // Counters: fps (level frames per second), clear_swap_fps (a loop that only clears and swaps, in
 // the same run), ratio (fps / clear_swap_fps), cpu_ms (CPU time of all the process's threads per
-// frame, the simulation's step included: steadier than wall time on a busy machine), meshes and drawn (after culling), draw_calls (3D),
-// interface (elements drawn), ui_draws (2D draw calls), ads (overlays drawn), shadows,
+// frame, the simulation's step included: steadier than wall time on a busy machine), meshes and drawn (after culling),
+// draw_calls (3D), interface (elements drawn), ui_draws (2D draw calls), ads (overlays drawn), shadows,
 // scenery_shadow_redraws (frames that drew the still scenery's shadow map anew). Threads of llvmpipe: LP_NUM_THREADS.
 // STOPLINE_BENCH_SHOT=/tmp/x- writes each case's last frame as /tmp/x-day4.png and so on;
 // STOPLINE_RENDER_TIMING=1 prints the time of each pass (with a glFinish after each).
@@ -188,8 +188,9 @@ void levelFrames(benchmark::State& state, bool night) {
     if (const char* prefix = std::getenv("STOPLINE_BENCH_SHOT")) {
         b.renderer->render(*d.world, kWidth, kHeight);
         const auto px = sl::Renderer::readPixels(kWidth, kHeight);
-        sl::Screenshot::writePng(std::string(prefix) + (night ? "night" : "day") + std::to_string(state.range(0)) + ".png",
-                                 kWidth, kHeight, px);
+        sl::Screenshot::writePng(
+            std::string(prefix) + (night ? "night" : "day") + std::to_string(state.range(0)) + ".png", kWidth, kHeight,
+            px);
     }
     const double fps = s > 0 ? double(state.iterations()) / s : 0;
     const sl::FrameStats& f = b.renderer->stats();

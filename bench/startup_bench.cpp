@@ -52,7 +52,7 @@ void BM_ColdStartToFirstFrame(benchmark::State& state) {
     }
     const fs::path data = fs::temp_directory_path() / ("stopline-startup-bench-" + std::to_string(getpid()));
     fs::create_directories(data);
-    const std::vector<std::string> args = {game,      "--headless", "--scene",       std::to_string(state.range(0)),
+    const std::vector<std::string> args = {game,       "--headless", "--scene",    std::to_string(state.range(0)),
                                            "--frames", "1",          "--data-dir", data.string()};
     // The first run creates the preferences file; what is timed is a start with one in place.
     if (!runOnce(args)) {

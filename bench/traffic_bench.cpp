@@ -110,9 +110,8 @@ void BM_TrafficFrame(benchmark::State& state) {
     }
     CALLGRIND_TOGGLE_COLLECT;
     state.counters["cars"] = double(spawner->vehicleCount());
-    state.counters["per_car_us"] =
-        benchmark::Counter(double(state.iterations()) * double(cars) / 1e6,
-                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["per_car_us"] = benchmark::Counter(double(state.iterations()) * double(cars) / 1e6,
+                                                      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     state.counters["moving"] = (samples ? movingSum / samples : double(countMoving())) / double(cars);
 }
 

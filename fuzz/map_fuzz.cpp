@@ -17,7 +17,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (!std::isfinite(m.totalRoadLength())) std::abort();
         if (m.stops.size() >= 2) (void)m.route(m.busStart.from, m.busStart.to, m.stops[0].place.from);
         for (const auto& s : m.stops) (void)m.lanePoint(s.place);
-    } catch (const sl::MapError&) {
-    }
+    } catch (const sl::MapError&) {}
     return 0;
 }

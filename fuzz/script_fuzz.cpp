@@ -8,8 +8,8 @@
 
 #include "platform/core/World.h"
 #include "platform/device/LinkOpener.h"
-#include "platform/services/Services.h"
 #include "platform/script/ScriptRunner.h"
+#include "platform/services/Services.h"
 
 namespace {
 

@@ -14,6 +14,7 @@
 #include <sstream>
 #include <string>
 
+#include "content/KeyboardMap.h"
 #include "level/SceneIndex.h"
 #include "platform/adsdk/SimulatedAdNetwork.h"
 #include "platform/core/GameObject.h"
@@ -21,11 +22,10 @@
 #include "platform/device/AppControl.h"
 #include "platform/device/InputState.h"
 #include "platform/device/Reachability.h"
-#include "platform/ui/AdScreenSpace.h"
-#include "content/KeyboardMap.h"
 #include "platform/render/DesktopApp.h"
 #include "platform/script/ScriptRunner.h"
 #include "platform/services/Services.h"
+#include "platform/ui/AdScreenSpace.h"
 #include "platform/ui/UiRect.h"
 
 // In library.js; calling it keeps the helpers SDL's audio needs in the page's script.
@@ -68,7 +68,8 @@ std::string cssPoint(sl::Vec2 p) {
     game->app.window().drawableSize(dw, dh);
     if (dw <= 0 || dh <= 0) return "";
     char text[64];
-    std::snprintf(text, sizeof text, "%.1f %.1f", p.x * float(ww) / float(dw), (float(dh) - p.y) * float(wh) / float(dh));
+    std::snprintf(text, sizeof text, "%.1f %.1f", p.x * float(ww) / float(dw),
+                  (float(dh) - p.y) * float(wh) / float(dh));
     return text;
 }
 
@@ -180,8 +181,8 @@ EMSCRIPTEN_KEEPALIVE const char* sl_web_ad_button() {
     else if (o.fullScreen)
         button = &o.fullScreen->closeButton;
     if (button)
-        reply = cssPoint(sl::ad_screen::toScreen(game->world, button->x + button->width * 0.5f,
-                                                 button->y + button->height * 0.5f));
+        reply = cssPoint(
+            sl::ad_screen::toScreen(game->world, button->x + button->width * 0.5f, button->y + button->height * 0.5f));
     return reply.c_str();
 }
 

@@ -29,8 +29,7 @@ constexpr sl::Color kRed{1, 0, 0, 1};
 // App-open returns closer than this to the moment focus was lost show no ad.
 constexpr long long kAppOpenAwaySeconds = 30;
 
-void paintIndicator(sl::GameObject& indicator, sl::Color colour, bool markActive,
-                    const char* label) {
+void paintIndicator(sl::GameObject& indicator, sl::Color colour, bool markActive, const char* label) {
     if (auto* image = indicator.getComponent<sl::Image>()) image->color = colour;
     if (sl::GameObject* mark = indicator.child(0)) mark->setActive(markActive);
     if (sl::GameObject* caption = indicator.child(1))
@@ -75,9 +74,7 @@ void AdsManager::onCreate() {
     if (!sdk()) world().log().warn("no ad SDK service: ad calls are dropped");
 }
 
-sl::AdSdk* AdsManager::sdk() const {
-    return world().service<sl::AdSdk>();
-}
+sl::AdSdk* AdsManager::sdk() const { return world().service<sl::AdSdk>(); }
 
 // ---------------------------------------------------------------- links and logging
 
@@ -114,11 +111,9 @@ void AdsManager::SetBannerImageSize() {
     if (!isShowBanner_mRec_BG) return;
     // The SDK's banner is 50 units tall, but its adaptive strip sits in a 40-unit backdrop.
     if (bannerBack)
-        if (auto* rect = bannerBack->getComponent<sl::UiRect>())
-            rect->setSize({GetBannerSize(320), GetBannerSize(40)});
+        if (auto* rect = bannerBack->getComponent<sl::UiRect>()) rect->setSize({GetBannerSize(320), GetBannerSize(40)});
     if (mRecBack)
-        if (auto* rect = mRecBack->getComponent<sl::UiRect>())
-            rect->setSize({GetBannerSize(250), GetBannerSize(250)});
+        if (auto* rect = mRecBack->getComponent<sl::UiRect>()) rect->setSize({GetBannerSize(250), GetBannerSize(250)});
 }
 
 void AdsManager::setBackdrop(const sl::ObjRef& backdrop, bool active) {
@@ -133,8 +128,8 @@ void AdsManager::Initialize_Banner() {
     if (!s) return;
     for (size_t i = 0; i < applovin_Banner_Id.size(); ++i) {
         const std::string& unit = applovin_Banner_Id[i];
-        auto position = i < applovin_BannerPosition.size() ? applovin_BannerPosition[i]
-                                                           : sl::AdViewPosition::BottomCenter;
+        auto position =
+            i < applovin_BannerPosition.size() ? applovin_BannerPosition[i] : sl::AdViewPosition::BottomCenter;
         s->createBanner(unit, position);
         s->setBannerExtraParameter(unit, "adaptive_banner", "true");
         s->setBannerBackgroundColor(unit, sl::AdColor{0, 0, 0, 0});
@@ -208,9 +203,7 @@ void AdsManager::Hide_mRecBanner() {
 
 // ---------------------------------------------------------------- interstitials
 
-void AdsManager::Request_Interstitial() {
-    startRoutine(requestInterstitials(applovin_Interstitial_Id));
-}
+void AdsManager::Request_Interstitial() { startRoutine(requestInterstitials(applovin_Interstitial_Id)); }
 
 sl::Routine AdsManager::requestInterstitials(std::vector<std::string> ids) {
     Logs("Request Applovin Interstitial At Adsmanager");
@@ -324,15 +317,9 @@ bool AdsManager::CheckInternetStatus() {
         return true;
     }
     switch (reach->current()) {
-        case sl::NetworkReachability::NotReachable:
-            Logs("Not reachable");
-            return false;
-        case sl::NetworkReachability::ViaCarrier:
-            Logs("Reachable via carrier");
-            return true;
-        case sl::NetworkReachability::ViaLocalNetwork:
-            Logs("Reachable via wifi");
-            return true;
+        case sl::NetworkReachability::NotReachable: Logs("Not reachable"); return false;
+        case sl::NetworkReachability::ViaCarrier: Logs("Reachable via carrier"); return true;
+        case sl::NetworkReachability::ViaLocalNetwork: Logs("Reachable via wifi"); return true;
     }
     Logs("Default internet status true");
     return true;
@@ -341,8 +328,7 @@ bool AdsManager::CheckInternetStatus() {
 void AdsManager::StartInitializationProcessOfAds() {
     SetBannerImageSize();
     InitAds();
-    if (!isInvoking("LoadNextScene"))
-        invoke("LoadNextScene", sceneLoadDelayTime, [this] { LoadNextScene(); });
+    if (!isInvoking("LoadNextScene")) invoke("LoadNextScene", sceneLoadDelayTime, [this] { LoadNextScene(); });
 }
 
 void AdsManager::InitAds() {
@@ -432,8 +418,7 @@ void AdsManager::onFocus(bool focused) {
         return;
     }
     if (didBecomeUnfocused) {
-        auto away = std::chrono::duration_cast<std::chrono::seconds>(localNow(world()) -
-                                                                     timeAppBecameUnfocused);
+        auto away = std::chrono::duration_cast<std::chrono::seconds>(localNow(world()) - timeAppBecameUnfocused);
         Logs("span : " + std::to_string(away.count()));
         if (away.count() > kAppOpenAwaySeconds) ShowAppOpenAd();
     }
@@ -445,9 +430,7 @@ void AdsManager::LoadAppOpenAd() {
     if (!s) return;
     if (!appOpenHidden_.active())
         appOpenHidden_ = s->appOpenEvents.hidden.subscribe(
-            [this](const std::string& unit, const sl::AdInfo& info) {
-                OnAppOpenDismissedEvent(unit, info);
-            });
+            [this](const std::string& unit, const sl::AdInfo& info) { OnAppOpenDismissedEvent(unit, info); });
     if (!appOpenDisplayFailed_.active())
         appOpenDisplayFailed_ = s->appOpenEvents.displayFailed.subscribe(
             [this](const std::string& unit, const sl::AdErrorInfo& error, const sl::AdInfo& info) {
@@ -498,19 +481,15 @@ void checkContent(const AdsManager& a, std::vector<std::string>& out) {
     bool retry = false;
     for (sl::Button* b : buttons)
         for (const sl::Binding& binding : b->onClick.bindings()) {
-            if (binding.target.get() != &a || binding.operation != "RecheckInternetConnection")
-                continue;
+            if (binding.target.get() != &a || binding.operation != "RecheckInternetConnection") continue;
             retry = true;
             auto* const* indicator = std::get_if<sl::GameObject*>(&binding.arg);
             sl::GameObject* o = indicator ? *indicator : nullptr;
-            if (!o || !o->getComponent<sl::Image>() || o->childCount() < 2 ||
-                !o->child(1)->getComponent<sl::Text>())
-                out.push_back(
-                    b->gameObject().path() +
-                    " must pass an indicator image with a mark (child 0) and a text (child 1)");
+            if (!o || !o->getComponent<sl::Image>() || o->childCount() < 2 || !o->child(1)->getComponent<sl::Text>())
+                out.push_back(b->gameObject().path() +
+                              " must pass an indicator image with a mark (child 0) and a text (child 1)");
         }
-    if (!retry)
-        out.push_back("the no-internet dialog has no button bound to RecheckInternetConnection");
+    if (!retry) out.push_back("the no-internet dialog has no button bound to RecheckInternetConnection");
 }
 
 }  // namespace
@@ -552,8 +531,7 @@ SL_REGISTER_CLASS(AdsManager) {
     c.op("Show_mRecBanner", &A::Show_mRecBanner);
     c.op("Hide_mRecBanner", &A::Hide_mRecBanner);
     c.op("Request_Interstitial", static_cast<void (A::*)()>(&A::Request_Interstitial));
-    c.op("Request_Interstitial",
-         static_cast<void (A::*)(const std::string&)>(&A::Request_Interstitial));
+    c.op("Request_Interstitial", static_cast<void (A::*)(const std::string&)>(&A::Request_Interstitial));
     c.op("ShowInterstitial", static_cast<void (A::*)()>(&A::ShowInterstitial));
     c.op("ShowInterstitial", static_cast<void (A::*)(int)>(&A::ShowInterstitial));
     c.op("RequestRewardedVideo", &A::RequestRewardedVideo);

@@ -24,7 +24,7 @@ class World;
 }  // namespace sl
 
 class AdsManager : public sl::Component {
-  public:
+public:
     // The live instance; created from the "Adsmanager" template when none exists.
     static AdsManager* instance(sl::World& world);
 
@@ -98,7 +98,7 @@ class AdsManager : public sl::Component {
     void onStart() override;
     void onFocus(bool focused) override;
 
-  private:
+private:
     // Registered and not on its way out, in this world.
     static bool isLive(const sl::World& world);
 

@@ -14,7 +14,7 @@ using nlohmann::json;
 
 // Bounds that no real configuration comes near; past them the file is broken, not big.
 constexpr size_t kMaxFileBytes = 1u << 20;
-constexpr size_t kMaxUnits = 32;       // banner or interstitial ids in one list
+constexpr size_t kMaxUnits = 32;  // banner or interstitial ids in one list
 constexpr size_t kMaxTextLength = 2048;
 constexpr double kMaxSeconds = 3600;
 
@@ -25,7 +25,7 @@ std::optional<std::string>& pathOverride() {
 
 // Reads one settings file, naming the file and the field in every complaint.
 class Reader {
-  public:
+public:
     Reader(const json& root, std::string file) : root_(root), file_(std::move(file)) {}
 
     [[noreturn]] void fail(const std::string& field, const std::string& problem) const {
@@ -103,7 +103,7 @@ class Reader {
             if (!known_.count(it.key())) fail(it.key(), "unknown setting");
     }
 
-  private:
+private:
     const json& root_;
     std::string file_;
     std::set<std::string> known_;
@@ -120,9 +120,7 @@ std::string AdsSettings::path() {
     return sl::contentPath("ads.json");
 }
 
-void AdsSettings::overridePath(std::optional<std::string> path) {
-    pathOverride() = std::move(path);
-}
+void AdsSettings::overridePath(std::optional<std::string> path) { pathOverride() = std::move(path); }
 
 AdsSettings AdsSettings::load(const std::string& path) {
     std::string why;
@@ -151,16 +149,14 @@ AdsSettings AdsSettings::parse(const std::string& text, const std::string& fileN
     if (s.applovin_SDK_key.size() != kSdkKeyLength)
         r.fail("applovin_SDK_key", "must be " + std::to_string(kSdkKeyLength) + " characters long");
     for (char c : s.applovin_SDK_key)
-        if (!isKeyCharacter(c))
-            r.fail("applovin_SDK_key", "may hold only letters, digits and hyphens");
+        if (!isKeyCharacter(c)) r.fail("applovin_SDK_key", "may hold only letters, digits and hyphens");
 
     s.applovin_AppopenAd_Id = r.text("applovin_AppopenAd_Id");
     s.applovin_Banner_Id = r.texts("applovin_Banner_Id");
     s.applovin_BannerPosition = r.anchors("applovin_BannerPosition");
     if (s.applovin_BannerPosition.size() < s.applovin_Banner_Id.size())
-        r.fail("applovin_BannerPosition", "needs an anchor for each of the " +
-                                              std::to_string(s.applovin_Banner_Id.size()) +
-                                              " banners");
+        r.fail("applovin_BannerPosition",
+               "needs an anchor for each of the " + std::to_string(s.applovin_Banner_Id.size()) + " banners");
     s.applovin_mRecBanner_Id = r.text("applovin_mRecBanner_Id");
     s.applovin_mRecBanner_Position =
         r.anchor("applovin_mRecBanner_Position", *r.find("applovin_mRecBanner_Position", true));

@@ -16,7 +16,7 @@
 class AdsManager;
 
 class AdsSettings {
-  public:
+public:
     struct Error : std::runtime_error {
         using std::runtime_error::runtime_error;
     };

@@ -15,28 +15,24 @@
 class AdsManager;
 
 class ApplovinCustomEvents : public sl::Component {
-  public:
+public:
     void onEnable() override;
     void onDisable() override;
 
-  private:
+private:
     // Every line goes through the ad service's switch.
     void log(const std::string& line) const;
 
     void On_Banner_AdLoadedEvent(const std::string& adUnitId, const sl::AdInfo& adInfo);
-    void On_Banner_AdLoadedFailedEvent(const std::string& adUnitId,
-                                       const sl::AdErrorInfo& errorInfo);
+    void On_Banner_AdLoadedFailedEvent(const std::string& adUnitId, const sl::AdErrorInfo& errorInfo);
     void On_mRecBanner_AdLoadedEvent(const std::string& adUnitId, const sl::AdInfo& adInfo);
-    void On_mRecBanner_AdLoadedFailedEvent(const std::string& adUnitId,
-                                           const sl::AdErrorInfo& errorInfo);
+    void On_mRecBanner_AdLoadedFailedEvent(const std::string& adUnitId, const sl::AdErrorInfo& errorInfo);
     void OnInterstitialLoadedEvent(const std::string& adUnitId, const sl::AdInfo& adInfo);
-    void OnInterstitialLoadFailedEvent(const std::string& adUnitId,
-                                       const sl::AdErrorInfo& errorInfo);
+    void OnInterstitialLoadFailedEvent(const std::string& adUnitId, const sl::AdErrorInfo& errorInfo);
     void OnInterstitialDisplayedEvent(const std::string& adUnitId, const sl::AdInfo& adInfo);
     void OnInterstitialClickedEvent(const std::string& adUnitId, const sl::AdInfo& adInfo);
     void OnInterstitialHiddenEvent(const std::string& adUnitId, const sl::AdInfo& adInfo);
-    void OnInterstitialAdFailedToDisplayEvent(const std::string& adUnitId,
-                                              const sl::AdErrorInfo& errorInfo,
+    void OnInterstitialAdFailedToDisplayEvent(const std::string& adUnitId, const sl::AdErrorInfo& errorInfo,
                                               const sl::AdInfo& adInfo);
     void OnRewardedAdLoadedEvent(const std::string& adUnitId, const sl::AdInfo& adInfo);
     void OnRewardedAdLoadFailedEvent(const std::string& adUnitId, const sl::AdErrorInfo& errorInfo);
@@ -44,8 +40,7 @@ class ApplovinCustomEvents : public sl::Component {
     void OnRewardedAdClickedEvent(const std::string& adUnitId, const sl::AdInfo& adInfo);
     void OnRewardedAdRevenuePaidEvent(const std::string& adUnitId, const sl::AdInfo& adInfo);
     void OnRewardedAdHiddenEvent(const std::string& adUnitId, const sl::AdInfo& adInfo);
-    void OnRewardedAdFailedToDisplayEvent(const std::string& adUnitId,
-                                          const sl::AdErrorInfo& errorInfo,
+    void OnRewardedAdFailedToDisplayEvent(const std::string& adUnitId, const sl::AdErrorInfo& errorInfo,
                                           const sl::AdInfo& adInfo);
     void OnRewardedAdReceivedRewardEvent(const std::string& adUnitId, const sl::AdReward& reward,
                                          const sl::AdInfo& adInfo);

@@ -8,7 +8,7 @@
 #include "platform/core/StaticEvent.h"
 
 class TestAds : public sl::Component {
-  public:
+public:
     void showbanner();
     void showbanner(int index);
     void hidebanner();
@@ -22,7 +22,7 @@ class TestAds : public sl::Component {
     void onEnable() override;
     void onDisable() override;
 
-  private:
+private:
     void rewardedVideoGrant(const std::string& placement);
 
     sl::Subscription rewardGranted_;

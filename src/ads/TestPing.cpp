@@ -53,13 +53,11 @@ bool TestPing::PingThis(sl::World& world) {
     options.timeoutMs = 10000;
     const sl::PingReply reply = sl::Pinger::pingOnce(ipAdd, options);
     switch (reply.status) {
-        case sl::PingStatus::Success:
-            return true;
+        case sl::PingStatus::Success: return true;
         case sl::PingStatus::TimedOut:
             // A lost echo leaves the previous answer standing.
             return status;
-        case sl::PingStatus::Failed:
-            break;
+        case sl::PingStatus::Failed: break;
     }
     world.log().write(reply.error);
     return false;

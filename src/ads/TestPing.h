@@ -12,7 +12,7 @@ class World;
 }
 
 class TestPing {
-  public:
+public:
     // True when the last ping was answered.
     static bool status;
     // Set when a probe has run to its end.

@@ -146,7 +146,8 @@ void checkAdSafeLayout(World& world, const AdPlan& plan, const AdPlacement& ads,
         for (const Checked& c : checked) {
             const Box b = screenBox(*c.object->getComponent<UiRect>());
             const char* under = nullptr;
-            if (plan.banner && ads.banner.width > 0 && b.overlaps(banner)) under = "banner";
+            if (plan.banner && ads.banner.width > 0 && b.overlaps(banner))
+                under = "banner";
             else if (plan.mrecWithDialogs && c.inDialog && ads.mrec.width > 0 && b.overlaps(mrec))
                 under = "medium rectangle ad";
             if (!under) continue;

@@ -35,8 +35,8 @@ GameObject* rect(World& w, GameObject* parent, const char* name, Vec2 centre, Ve
     return o;
 }
 
-GameObject* panel(World& w, GameObject* parent, const char* name, Vec2 centre, Vec2 size,
-                  Color colour, bool takesTouches) {
+GameObject* panel(World& w, GameObject* parent, const char* name, Vec2 centre, Vec2 size, Color colour,
+                  bool takesTouches) {
     GameObject* o = rect(w, parent, name, centre, size);
     auto* image = o->addComponent<sl::Image>();
     image->color = colour;
@@ -44,8 +44,8 @@ GameObject* panel(World& w, GameObject* parent, const char* name, Vec2 centre, V
     return o;
 }
 
-GameObject* label(World& w, GameObject* parent, const char* name, Vec2 centre, Vec2 size,
-                  const char* text, int fontSize, Color colour) {
+GameObject* label(World& w, GameObject* parent, const char* name, Vec2 centre, Vec2 size, const char* text,
+                  int fontSize, Color colour) {
     GameObject* o = rect(w, parent, name, centre, size);
     auto* t = o->addComponent<sl::Text>(text);
     t->fontSize = fontSize;
@@ -57,20 +57,17 @@ GameObject* label(World& w, GameObject* parent, const char* name, Vec2 centre, V
 // service resizes them for the real density when it starts.
 void buildBackdrops(World& w, GameObject* canvas, AdsManager& ads) {
     constexpr Color kBackdrop{0.08f, 0.08f, 0.1f, 0.85f};
-    GameObject* banner =
-        panel(w, canvas, "BannerBack", {0, -kHalfHeight + 40}, {640, 80}, kBackdrop, false);
+    GameObject* banner = panel(w, canvas, "BannerBack", {0, -kHalfHeight + 40}, {640, 80}, kBackdrop, false);
     banner->setActive(false);
-    GameObject* mrec =
-        panel(w, canvas, "mRecBack", {-kHalfWidth + 250, 0}, {500, 500}, kBackdrop, false);
+    GameObject* mrec = panel(w, canvas, "mRecBack", {-kHalfWidth + 250, 0}, {500, 500}, kBackdrop, false);
     mrec->setActive(false);
     ads.bannerBack = banner;
     ads.mRecBack = mrec;
 }
 
 void buildSplash(World& w, GameObject* canvas, AdsManager& ads) {
-    GameObject* splash =
-        panel(w, canvas, "LoadingAd_Splash", {0, 0},
-              {sl::Canvas::kReferenceWidth, sl::Canvas::kReferenceHeight}, {0, 0, 0, 0.9f}, true);
+    GameObject* splash = panel(w, canvas, "LoadingAd_Splash", {0, 0},
+                               {sl::Canvas::kReferenceWidth, sl::Canvas::kReferenceHeight}, {0, 0, 0, 0.9f}, true);
     // In the right half: the splash can come up over a level dialog, with the medium rectangle
     // filling the left half.
     label(w, splash, "Text", {310, 0}, {560, 80}, "Loading Ad...", 40, {1, 1, 1, 1});
@@ -83,13 +80,11 @@ void buildSplash(World& w, GameObject* canvas, AdsManager& ads) {
 void buildDialog(World& w, GameObject* canvas, AdsManager& ads) {
     constexpr Color kRed{1, 0, 0, 1};
     constexpr Color kWhite{1, 1, 1, 1};
-    GameObject* dialog =
-        panel(w, canvas, "InternetStatusDialoge", {0, 0},
-              {sl::Canvas::kReferenceWidth, sl::Canvas::kReferenceHeight}, {0, 0, 0, 0.75f}, true);
+    GameObject* dialog = panel(w, canvas, "InternetStatusDialoge", {0, 0},
+                               {sl::Canvas::kReferenceWidth, sl::Canvas::kReferenceHeight}, {0, 0, 0, 0.75f}, true);
     GameObject* box = panel(w, dialog, "Panel", {0, 0}, {720, 420}, {0.15f, 0.16f, 0.2f, 1}, true);
     label(w, box, "Title", {0, 150}, {680, 60}, "No Internet Connection", 40, kWhite);
-    label(w, box, "Message", {0, 80}, {680, 60}, "Ads need a connection. Connect and press Retry.",
-          24, kWhite);
+    label(w, box, "Message", {0, 80}, {680, 60}, "Ads need a connection. Connect and press Retry.", 24, kWhite);
 
     // A status light with the caption beside it: the light and the caption share one colour.
     GameObject* status = panel(w, box, "Status", {-170, -10}, {60, 60}, kRed, false);
@@ -97,11 +92,9 @@ void buildDialog(World& w, GameObject* canvas, AdsManager& ads) {
     mark->getComponent<sl::Image>()->sprite = "not_connected";
     label(w, status, "Label", {200, 0}, {320, 60}, "NOT CONNECTED!", 28, kRed);
 
-    GameObject* retry =
-        panel(w, box, "RetryButton", {0, -130}, {260, 80}, {0.2f, 0.55f, 0.95f, 1}, true);
+    GameObject* retry = panel(w, box, "RetryButton", {0, -130}, {260, 80}, {0.2f, 0.55f, 0.95f, 1}, true);
     label(w, retry, "Text", {0, 0}, {240, 70}, "RETRY", 32, kWhite);
-    retry->addComponent<sl::Button>()->onClick.add(&ads, "RecheckInternetConnection",
-                                                   sl::Arg(status));
+    retry->addComponent<sl::Button>()->onClick.add(&ads, "RecheckInternetConnection", sl::Arg(status));
 
     dialog->setActive(false);
     ads.internetStatusDialoge = dialog;

@@ -6,12 +6,12 @@
 
 #include "driving/GameControler.h"
 #include "driving/RouteGuide.h"
-#include "platform/core/Reflection.h"
 #include "level/GameCompleteScript.h"
 #include "level/PrefKeys.h"
 #include "level/SceneIndex.h"
 #include "platform/adsdk/SimulatedAdNetwork.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Reflection.h"
 #include "platform/core/World.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/VehiclePhysics.h"
@@ -58,7 +58,10 @@ struct StopLogicView {
 }  // namespace
 
 Autoplay::Autoplay(World& world, MapLayout map, Options options, std::function<void(const std::string&)> report)
-    : world_(world), map_(std::move(map)), options_(options), report_(std::move(report)),
+    : world_(world),
+      map_(std::move(map)),
+      options_(options),
+      report_(std::move(report)),
       trace_(std::getenv("STOPLINE_AUTOPLAY_TRACE") != nullptr) {}
 
 void Autoplay::milestone(const std::string& text) {
@@ -276,8 +279,8 @@ bool Autoplay::planRoute() {
             // Turning back at a dead end: far too tight for the bus in one sweep, so it is driven
             // as a three-point turn when the bus gets there.
             if (nodes[i - 1] == nodes[i + 1])
-                turnsBack_.push_back({path_.size(), map_.direction(nodes[i - 1], nodes[i]),
-                                      map_.nodes[size_t(nodes[i])].position});
+                turnsBack_.push_back(
+                    {path_.size(), map_.direction(nodes[i - 1], nodes[i]), map_.nodes[size_t(nodes[i])].position});
             corner(nodes[i - 1], nodes[i], nodes[i + 1]);
             bool last = i + 2 == nodes.size();
             float t0 = cut(nodes[i], nodes[i + 1], false);
@@ -320,8 +323,10 @@ void Autoplay::steerAndPedal(float steer, float targetSpeed) {
         want = control("GameControler", "LeftButtonPressed");
         steerAccum_ += 1;
     }
-    if (want) hold(kSteerPointer, want, true);
-    else hold(kSteerPointer, nullptr, false);
+    if (want)
+        hold(kSteerPointer, want, true);
+    else
+        hold(kSteerPointer, nullptr, false);
 }
 
 void Autoplay::pathAround(const GameObject& obstacle) {
@@ -422,7 +427,8 @@ void Autoplay::drive() {
     if (!bus || !busLogic.c || !result) return fail("the level has no player's bus or result controller");
     if (result->LevelCompDialog && result->LevelCompDialog->activeInHierarchy()) {
         status_ = Status::Complete;
-        milestone("result: level complete, cash " + std::to_string(world_.service<Preferences>()->getInt(PrefKeys::cash)));
+        milestone("result: level complete, cash " +
+                  std::to_string(world_.service<Preferences>()->getInt(PrefKeys::cash)));
         return;
     }
     for (auto* dialog : {&result->LevelFailDialog, &result->TimeUpDialog})
@@ -520,8 +526,8 @@ void Autoplay::drive() {
     // A point just passed is done with; one behind a bus that has swung round (mid-way through
     // turning back at a dead end, or thrown off line) is not, or the whole way back would be
     // skipped a point a frame.
-    if (pathIndex_ + 1 < path_.size() && dot(path_[pathIndex_] - p, fwd) < 0 &&
-        distance(path_[pathIndex_], p) < 6 && dot(flatten(path_[pathIndex_ + 1] - path_[pathIndex_]), fwd) > 0)
+    if (pathIndex_ + 1 < path_.size() && dot(path_[pathIndex_] - p, fwd) < 0 && distance(path_[pathIndex_], p) < 6 &&
+        dot(flatten(path_[pathIndex_ + 1] - path_[pathIndex_]), fwd) > 0)
         ++pathIndex_;
     float remaining = distance(p, path_[pathIndex_]);
     for (size_t i = pathIndex_; i + 1 < path_.size(); ++i) remaining += distance(path_[i], path_[i + 1]);
@@ -556,7 +562,8 @@ void Autoplay::drive() {
         float ahead = distance(p, path_[pathIndex_]);
         for (size_t i = pathIndex_; i + 2 < path_.size() && ahead < 60; ++i) {
             Vec3 a = (path_[i + 1] - path_[i]).normalized(), b = (path_[i + 2] - path_[i + 1]).normalized();
-            if (dot(a, b) < 0.985f) target = std::min(target, std::sqrt(kCornerSpeed * kCornerSpeed + 2 * kDecel * ahead));
+            if (dot(a, b) < 0.985f)
+                target = std::min(target, std::sqrt(kCornerSpeed * kCornerSpeed + 2 * kDecel * ahead));
             ahead += distance(path_[i], path_[i + 1]);
         }
     }
@@ -667,7 +674,8 @@ void Autoplay::drive() {
                       "  bus %.1f %.1f v %.2f  aim %.1f %.1f  left %.1f m  steer %.2f (wheels %.1f deg)  target %.1f  "
                       "point %zu/%zu  left button %s ground %d %s",
                       p.x, p.z, v, aim.x, aim.z, remaining, steer, vp ? vp->steerAngle() : 0.0f, target, pathIndex_,
-                      path_.size(), lb ? (ui->checkPress(lb).ok ? "ok" : ui->checkPress(lb).reason.c_str()) : "missing", vp ? int(vp->wheelsOnGround()) : -1, blockedBy_.c_str());
+                      path_.size(), lb ? (ui->checkPress(lb).ok ? "ok" : ui->checkPress(lb).reason.c_str()) : "missing",
+                      vp ? int(vp->wheelsOnGround()) : -1, blockedBy_.c_str());
         milestone(line);
     }
     if (target == 0 && std::fabs(v) < 0.3f && remaining < 0.5f) {

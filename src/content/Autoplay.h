@@ -66,13 +66,13 @@ private:
     std::string failure_;
     Phase phase_ = Phase::Menus;
     int lastScene_ = -1;
-    int cooldown_ = 0;        // frames to wait before the next menu tap
-    int servedSeen_ = 0;      // stops served so far, as the bus logic counts them
+    int cooldown_ = 0;    // frames to wait before the next menu tap
+    int servedSeen_ = 0;  // stops served so far, as the bus logic counts them
     int stuckFrames_ = 0;
     ObjRef targetStop_;
     Vec3 targetPoint_;
     Vec3 targetDir_;
-    std::vector<Vec3> path_;  // lane points ahead, the last one the bay centre
+    std::vector<Vec3> path_;      // lane points ahead, the last one the bay centre
     std::vector<Vec3> lanePath_;  // the same, never bent round an obstacle
     // Signalled junctions on the path: the path index where the turn begins and the signal head
     // that governs the bus's approach.
@@ -92,7 +92,7 @@ private:
     int turnStage_ = 0;
     int turnFrames_ = 0;
     Vec3 turnFrom_;
-    std::string blockedBy_;   // what the look-ahead ray last saw in the way
+    std::string blockedBy_;  // what the look-ahead ray last saw in the way
     // Something standing in the way that does not move off: where it stood when first seen, and
     // for how many frames. Once it has waited long enough the bus backs up and the path is bent
     // round it (`bypass_`), and the ray no longer stops for it until it is behind the bus.
@@ -101,12 +101,12 @@ private:
     int obstacleFrames_ = 0;
     ObjRef bypass_;
     int bypassBacking_ = 0;
-    int blockedFrames_ = 0;   // wanting to move but standing still
-    Vec3 stallFrom_;          // where the bus stood when it last covered a metre
-    int backingFrames_ = 0;   // reversing out of a jam
-    int stuckCount_ = 0;      // jams in a row at about `stuckAt_`
+    int blockedFrames_ = 0;  // wanting to move but standing still
+    Vec3 stallFrom_;         // where the bus stood when it last covered a metre
+    int backingFrames_ = 0;  // reversing out of a jam
+    int stuckCount_ = 0;     // jams in a row at about `stuckAt_`
     Vec3 stuckAt_;
-    bool replan_ = false;     // plan the path afresh once the backing is done
+    bool replan_ = false;  // plan the path afresh once the backing is done
     size_t pathIndex_ = 0;
     float steerAccum_ = 0;
     // What our fingers hold now: pointer id -> object.

@@ -85,7 +85,10 @@ struct Shape {
 Shape shapeOf(const buses::BusType& type) {
     Shape s{type.shape, type.length * 0.5f, -type.length * 0.5f, type.roof, 1.2f, type.roof - 0.38f, 0.95f, 0.3f, 0.2f};
     switch (type.shape) {
-        case buses::BusBody::Midi: s.winBottom = 1.25f; s.bevel = 0.26f; break;
+        case buses::BusBody::Midi:
+            s.winBottom = 1.25f;
+            s.bevel = 0.26f;
+            break;
         case buses::BusBody::City: break;
         case buses::BusBody::Coach:
             s.winBottom = 1.75f, s.winTop = type.roof - 0.3f, s.screenBottom = 1.15f, s.nose = 0.55f, s.bevel = 0.34f;
@@ -99,7 +102,7 @@ Shape shapeOf(const buses::BusType& type) {
 
 // Cross-section of the body: upright sides, chamfered along the roof and at the skirt.
 std::vector<Vec3> outline(float hw, float top, float bevel) {
-    return {{hw - 0.06f, kSkirtY, 0}, {hw, kSkirtY + 0.1f, 0},       {hw, top - bevel, 0},
+    return {{hw - 0.06f, kSkirtY, 0},    {hw, kSkirtY + 0.1f, 0},      {hw, top - bevel, 0},
             {hw - bevel * 0.7f, top, 0}, {-hw + bevel * 0.7f, top, 0}, {-hw, top - bevel, 0},
             {-hw, kSkirtY + 0.1f, 0},    {-hw + 0.06f, kSkirtY, 0}};
 }
@@ -268,8 +271,7 @@ void displays(MeshBuilder& b, const buses::BusType& type, const Shape& s) {
 
 void windowBand(MeshBuilder& b, const Shape& s, MeshColor glass) {
     const float z0 = s.rear + 0.45f, z1 = s.front - s.nose - 0.05f;
-    for (float side : {-1.0f, 1.0f})
-        sidePanel(b, side * (kHalfWidth + 0.008f), z0, z1, s.winBottom, s.winTop, glass);
+    for (float side : {-1.0f, 1.0f}) sidePanel(b, side * (kHalfWidth + 0.008f), z0, z1, s.winBottom, s.winTop, glass);
 }
 
 void body(World& w, GameObject* bus, const buses::BusType& type, bool night) {

@@ -108,8 +108,8 @@ void buildBusSelection(World& w) {
     label(w, canvas, "Title", {0, kHalfHeight - 50}, {600, 70}, "SELECT YOUR BUS", 44, kDark);
     // The shown bus's name under the title: each plate comes and goes with its bus model.
     for (int i = 0; i < sl::buses::kBusCount; ++i) {
-        GameObject* plate = panel(w, canvas, ("BusName" + std::to_string(i)).c_str(), {0, kHalfHeight - 115}, {360, 50},
-                                  kDark);
+        GameObject* plate =
+            panel(w, canvas, ("BusName" + std::to_string(i)).c_str(), {0, kHalfHeight - 115}, {360, 50}, kDark);
         label(w, plate, "Text", {0, 0}, {340, 44}, sl::buses::kBuses[size_t(i)].name, 30, kAccent);
         GameObject* model = vehicles->child(size_t(i));
         plate->setActive(model->activeSelf());
@@ -118,7 +118,8 @@ void buildBusSelection(World& w) {
     GameObject* cash = panel(w, canvas, "Cash", {kHalfWidth - 160, kHalfHeight - 50}, {280, 64}, kDark);
     label(w, cash, "Label", {-80, 0}, {100, 50}, "CASH", 24, kAccent);
     shop->cashtext = label(w, cash, "cashtext", {50, 0}, {160, 50}, "0", 30)->getComponent<sl::Text>();
-    shop->getFreeCash.push_back(freeCashButton(w, canvas, "FreeCashButton", {kHalfWidth - 160, kHalfHeight - 130}, *shop));
+    shop->getFreeCash.push_back(
+        freeCashButton(w, canvas, "FreeCashButton", {kHalfWidth - 160, kHalfHeight - 130}, *shop));
 
     bindPress(*button(w, canvas, "BackButton", {-kHalfWidth + 90, kHalfHeight - 50}, {140, 70}, "BACK", kGrey), shop,
               "Back", "ButtonReleased");
@@ -126,8 +127,8 @@ void buildBusSelection(World& w) {
               "ButtonReleased");
     bindPress(*button(w, canvas, "NextButton", {kHalfWidth - 240, 40}, {90, 110}, ">"), shop, "NextVehicle",
               "ButtonReleased");
-    bindPress(*button(w, canvas, "PlayButton", {kHalfWidth - 150, -kHalfHeight + 165}, {240, 90}, "PLAY", kGreen),
-              shop, "Play", "ButtonReleased");
+    bindPress(*button(w, canvas, "PlayButton", {kHalfWidth - 150, -kHalfHeight + 165}, {240, 90}, "PLAY", kGreen), shop,
+              "Play", "ButtonReleased");
 
     GameObject* stats = panel(w, canvas, "Stats", {-kHalfWidth + 190, -kHalfHeight + 210}, {340, 180}, kPanel);
     shop->SpeedBar = statRow(w, stats, "Speed", 60);

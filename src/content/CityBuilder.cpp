@@ -43,13 +43,13 @@ constexpr MeshColor kRoof{0.42f, 0.42f, 0.43f, 1};
 constexpr MeshColor kTrunk{0.4f, 0.28f, 0.18f, 1};
 constexpr MeshColor kLeaves[] = {{0.24f, 0.5f, 0.2f, 1}, {0.3f, 0.56f, 0.22f, 1}, {0.2f, 0.44f, 0.24f, 1}};
 // Facades: brick, cream, sand, pale grey, terracotta, pale blue, ochre, white.
-constexpr MeshColor kFacades[] = {{0.66f, 0.34f, 0.27f, 1}, {0.9f, 0.86f, 0.74f, 1}, {0.82f, 0.72f, 0.55f, 1},
+constexpr MeshColor kFacades[] = {{0.66f, 0.34f, 0.27f, 1}, {0.9f, 0.86f, 0.74f, 1},  {0.82f, 0.72f, 0.55f, 1},
                                   {0.7f, 0.72f, 0.74f, 1},  {0.78f, 0.48f, 0.34f, 1}, {0.62f, 0.74f, 0.82f, 1},
                                   {0.86f, 0.7f, 0.38f, 1},  {0.93f, 0.93f, 0.9f, 1}};
 constexpr MeshColor kShopColours[] = {{0.8f, 0.15f, 0.15f, 1}, {0.1f, 0.45f, 0.75f, 1}, {0.15f, 0.55f, 0.3f, 1},
                                       {0.95f, 0.6f, 0.1f, 1},  {0.5f, 0.25f, 0.6f, 1},  {0.1f, 0.6f, 0.6f, 1}};
-constexpr const char* kShopNames[] = {"CAFE", "BAKERY", "BOOKS", "PHARMACY", "MARKET", "PIZZA", "FLOWERS", "SHOES",
-                                      "BANK", "HOTEL", "DINER", "TOYS"};
+constexpr const char* kShopNames[] = {"CAFE",    "BAKERY", "BOOKS", "PHARMACY", "MARKET", "PIZZA",
+                                      "FLOWERS", "SHOES",  "BANK",  "HOTEL",    "DINER",  "TOYS"};
 constexpr MeshColor kNightWindows[] = {{1.0f, 0.85f, 0.5f, 1}, {1.0f, 0.75f, 0.4f, 1}, {0.9f, 0.92f, 1.0f, 1}};
 
 // Road paint and the ground it lies on, at heights that keep them apart in the depth buffer.
@@ -85,7 +85,8 @@ public:
             const Vec3 centre{(float(key.first) + 0.5f) * kCell, 0, (float(key.second) + 0.5f) * kCell};
             if (!kinds[Mass].empty()) kinds[Mass].attach(w, parent, "Block " + cell);
             if (!kinds[Flat].empty()) kinds[Flat].attach(w, parent, "Ground " + cell, false, false);
-            if (!kinds[Detail].empty()) range->add(kinds[Detail].attach(w, parent, "Detail " + cell, false, false), centre);
+            if (!kinds[Detail].empty())
+                range->add(kinds[Detail].attach(w, parent, "Detail " + cell, false, false), centre);
             if (!kinds[Props].empty()) range->add(kinds[Props].attach(w, parent, "Props " + cell), centre);
             // Lit windows and lamps, the night's only.
             if (!kinds[Glow].empty()) kinds[Glow].attach(w, parent, "Windows", night, false);
@@ -220,7 +221,8 @@ void buildRoads(World& w, GameObject* root, CityMeshes& mesh, const MapLayout& m
             paved(w, kerbs, side > 0 ? "Kerb right" : "Kerb left",
                   mid + s.right * (sd * (half + kKerbWidth * 0.5f)) + Vec3{0, map.kerbHeight * 0.5f, 0},
                   {kKerbWidth, map.kerbHeight, len}, s.yaw, kKerb, true);
-            paved(w, kerbs, "Sidewalk", mid + s.right * (sd * (walkIn + map.sidewalk * 0.5f)) + Vec3{0, kSidewalkY * 0.5f, 0},
+            paved(w, kerbs, "Sidewalk",
+                  mid + s.right * (sd * (walkIn + map.sidewalk * 0.5f)) + Vec3{0, kSidewalkY * 0.5f, 0},
                   {map.sidewalk, kSidewalkY, len}, s.yaw, kSidewalk, false);
             // Street lights on the kerb side of the sidewalk, trees and benches between them.
             const float lampYaw = s.yaw + (side > 0 ? 0.0f : 180.0f);
@@ -253,9 +255,10 @@ void buildRoads(World& w, GameObject* root, CityMeshes& mesh, const MapLayout& m
               kJunction, false);
         for (float sx : {-1.0f, 1.0f})
             for (float sz : {-1.0f, 1.0f}) {
-                const Vec3 c = n.position + Vec3{sx * (half + (walkOut - half) * 0.5f), 0, sz * (half + (walkOut - half) * 0.5f)};
-                paved(w, kerbs, "Corner", c + Vec3{0, kSidewalkY * 0.5f, 0}, {walkOut - half, kSidewalkY, walkOut - half}, 0,
-                      kSidewalk, false);
+                const Vec3 c =
+                    n.position + Vec3{sx * (half + (walkOut - half) * 0.5f), 0, sz * (half + (walkOut - half) * 0.5f)};
+                paved(w, kerbs, "Corner", c + Vec3{0, kSidewalkY * 0.5f, 0},
+                      {walkOut - half, kSidewalkY, walkOut - half}, 0, kSidewalk, false);
             }
     }
 }
@@ -277,7 +280,7 @@ struct BuildingLook {
     int floors;
     MeshColor facade;
     bool pitched;
-    int shop;  // index into the shop names, or -1
+    int shop;              // index into the shop names, or -1
     bool pillarsAllRound;  // window pillars on every face, not just the street's
 };
 
@@ -381,10 +384,10 @@ void building(MeshBuilder& solid, MeshBuilder& detail, MeshBuilder& glow, Random
         solid.quad({-rw, ry, -rd}, {rw, ry, -rd}, {rw, ry, rd}, {-rw, ry, rd}, kRoof);
         // A stair house and now and then a water tank.
         detail.box({rnd.range(-hw + 3, hw - 3), top + 1.3f, rnd.range(-hd + 3, hd - 3)}, {3, 2.6f, 3},
-                  shade(look.facade, 0.7f));
+                   shade(look.facade, 0.7f));
         if (rnd.range(0, 4) == 0)
             detail.cylinder({rnd.range(-hw + 2, hw - 2), top + 1.2f, -hd + 2.5f}, 1, 1.2f, 2.4f, {0.5f, 0.45f, 0.4f, 1},
-                           6);
+                            6);
     }
     solid.place({});
     detail.place({});
@@ -406,7 +409,9 @@ struct Lot {
     }
 };
 
-Lot lotOf(Vec3 centre, Vec3 forward, float hx, float hz) { return {centre, cross(Vec3::up(), forward), forward, hx, hz}; }
+Lot lotOf(Vec3 centre, Vec3 forward, float hx, float hz) {
+    return {centre, cross(Vec3::up(), forward), forward, hx, hz};
+}
 
 // Buildings along both sides of every road, set back behind the sidewalk: a front row of shops
 // and flats, and taller blocks behind them for a skyline.
@@ -428,7 +433,8 @@ void buildBuildings(World& w, GameObject* root, CityMeshes& mesh, const MapLayou
         const float clear = front + (n.roads.size() == 2 ? 50.0f : 24.0f);
         keepOut.push_back(lotOf(n.position, {0, 0, 1}, clear, clear));
     }
-    for (const MapBox& b : map.water) keepOut.push_back(lotOf(b.centre, {0, 0, 1}, b.size.x * 0.5f + 6, b.size.z * 0.5f + 6));
+    for (const MapBox& b : map.water)
+        keepOut.push_back(lotOf(b.centre, {0, 0, 1}, b.size.x * 0.5f + 6, b.size.z * 0.5f + 6));
     std::vector<Lot> placed;
     int count = 0;
     Vec3 lo{1e9f, 0, 1e9f}, hi{-1e9f, 0, -1e9f};
@@ -485,8 +491,9 @@ void buildBuildings(World& w, GameObject* root, CityMeshes& mesh, const MapLayou
                     // The walls are a box of their own: boxes are drawn together, each culled and
                     // sorted on its own, back faces skipped.
                     const float height = top + (look.pitched ? 0 : kParapet);
-                    GameObject* walls = collider(w, holder, "Building " + std::to_string(++count),
-                                                 centre + Vec3{0, height * 0.5f, 0}, {look.width, height, look.depth}, yaw);
+                    GameObject* walls =
+                        collider(w, holder, "Building " + std::to_string(++count), centre + Vec3{0, height * 0.5f, 0},
+                                 {look.width, height, look.depth}, yaw);
                     auto* box = walls->addComponent<MeshRenderer>();
                     box->size = {look.width, height, look.depth};
                     box->color = look.facade;
@@ -560,7 +567,8 @@ void buildIntersections(World& w, GameObject* root, CityMeshes& mesh, const MapL
                 m->color = lamps[k];
                 m->emissive = true;
                 m->castShadows = false;
-                GameObject* twin = marker(w, lamp, "Pole lamp", Vec3{0, kPoleHeadY, 0.41f} - Vec3{kArmReach, kArmHeadY, 0.16f});
+                GameObject* twin =
+                    marker(w, lamp, "Pole lamp", Vec3{0, kPoleHeadY, 0.41f} - Vec3{kArmReach, kArmHeadY, 0.16f});
                 MeshBuilder copy2 = lampMesh;
                 auto* m2 = twin->addComponent<MeshRenderer>();
                 copy2.moveInto(*m2);

@@ -32,8 +32,8 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Reflection.h"
 #include "platform/core/World.h"
-#include "platform/movers/Waypoint.h"
 #include "platform/movers/TrafficVehicleController.h"
+#include "platform/movers/Waypoint.h"
 #include "platform/movers/WaypointMover.h"
 #include "platform/movers/WaypointPath.h"
 #include "platform/physics/BoxCollider.h"
@@ -102,7 +102,8 @@ void checkBus(const BusWorking& bw, Out& out) {
     }
     // Child 0 holds the right-hand lamps and child 1 the left-hand ones.
     if (const GameObject* lamps = bus.find("carsignals"); lamps && lamps->childCount() >= 2) {
-        if (meanPosition(*lamps->child(0), bus).x <= 0) out.push_back("\"carsignals\" child 0 is not on the right side");
+        if (meanPosition(*lamps->child(0), bus).x <= 0)
+            out.push_back("\"carsignals\" child 0 is not on the right side");
         if (meanPosition(*lamps->child(1), bus).x >= 0) out.push_back("\"carsignals\" child 1 is not on the left side");
     }
     if (const GameObject* doors = bw.doors.get()) {
@@ -110,7 +111,8 @@ void checkBus(const BusWorking& bw, Out& out) {
         for (const GameObject* leaf : doors->children()) {
             const auto* anim = leaf->getComponent<Animator>();
             if (!anim || !anim->hasParameter("dooropen") || !anim->hasParameter("doorclose"))
-                out.push_back("door leaf " + quoted(leaf->name()) + " has no animator with \"dooropen\" and \"doorclose\"");
+                out.push_back("door leaf " + quoted(leaf->name()) +
+                              " has no animator with \"dooropen\" and \"doorclose\"");
         }
     }
     const std::pair<const char*, const GameObject*> hidden[] = {
@@ -213,7 +215,8 @@ void checkStopGeometry(const GameObject& stop, const MapLayout& map, Out& out) {
             continue;
         }
         const auto* trig = m->getComponent<Collider>();
-        if (!trig || !trig->isTrigger) out.push_back(who + " bay marker \"park" + std::to_string(i) + "\" is not a trigger");
+        if (!trig || !trig->isTrigger)
+            out.push_back(who + " bay marker \"park" + std::to_string(i) + "\" is not a trigger");
         if (!insideBox(*gate, *gateBox, m->position()))
             out.push_back(who + " bay marker \"park" + std::to_string(i) + "\" lies outside the direction gate");
     }
@@ -270,7 +273,8 @@ void checkFigure(const PassengerController& p, Out& out) {
     if (!f.compareTag("passenger")) out.push_back("figure is not tagged \"passenger\"");
     const auto* anim = f.getComponent<Animator>();
     for (const char* flag : {"isidle", "iswalk", "issit", "isstand"})
-        if (!anim || !anim->hasParameter(flag)) out.push_back(std::string("figure's animator has no flag \"") + flag + "\"");
+        if (!anim || !anim->hasParameter(flag))
+            out.push_back(std::string("figure's animator has no flag \"") + flag + "\"");
     bool trigger = false;
     for (const Collider* c : f.getComponents<Collider>()) trigger = trigger || c->isTrigger;
     if (!trigger) out.push_back("figure has no trigger collider for the bus to feel");
@@ -285,7 +289,8 @@ void checkFigure(const PassengerController& p, Out& out) {
 }
 
 void checkWalker(const characterMovement& m, Out& out) {
-    if (m.enabled() && !anyTagged(m.world(), "door")) out.push_back("figure walker is on, but nothing is tagged \"door\"");
+    if (m.enabled() && !anyTagged(m.world(), "door"))
+        out.push_back("figure walker is on, but nothing is tagged \"door\"");
 }
 
 // ---- the rest of the level
@@ -302,7 +307,8 @@ void checkIntersection(const ChowkSignalManager& m, Out& out) {
     const size_t heads = m.signalChowkType == 3 ? 3 : 4;
     const GameObject& o = m.gameObject();
     if (o.childCount() < heads)
-        out.push_back("has " + std::to_string(o.childCount()) + " signal heads, its rotation needs " + std::to_string(heads));
+        out.push_back("has " + std::to_string(o.childCount()) + " signal heads, its rotation needs " +
+                      std::to_string(heads));
     for (const GameObject* head : o.children()) {
         if (head->childCount() < 3) out.push_back("signal head " + quoted(head->name()) + " has fewer than 3 lamps");
         for (size_t i = 0; i < head->childCount() && i < 3; ++i)
@@ -316,8 +322,10 @@ void checkController(const GameControler& g, Out& out) {
         out.push_back("steerWheelUI carries no SteeringWheel");
     if (g.gearDrive && g.gearReverse && g.gearDrive->parent() != g.gearReverse->parent())
         out.push_back("gearDrive and gearReverse are not in the same gear selector");
-    for (auto [name, o] : {std::pair{"controldialoge", g.controldialoge.get()}, {"pauseDialoge", g.pauseDialoge.get()},
-                           {"rateUsDialoge", g.rateUsDialoge.get()}, {"busdoorbtn", g.busdoorbtn.get()}})
+    for (auto [name, o] : {std::pair{"controldialoge", g.controldialoge.get()},
+                           {"pauseDialoge", g.pauseDialoge.get()},
+                           {"rateUsDialoge", g.rateUsDialoge.get()},
+                           {"busdoorbtn", g.busdoorbtn.get()}})
         if (o && o->activeSelf()) out.push_back(std::string("GameControler.") + name + " is shown in the scene");
 }
 

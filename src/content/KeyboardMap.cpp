@@ -25,11 +25,14 @@ KeyboardMap keyboardMap() {
         {{"F"}, "Speed up boarding / free cash", {"SpeedUpPassenger", "RewardVideo"}, true},
         {{"J"}, "Boost", {"NosButtonPressed"}, true},
         // Dialogs.
-        {{"P"}, "Play / pause / resume", {"PlayClicked", "vehicleSelection.Play", "PauseButtonClicked",
-                                          "ResumeButtonClicked"}, false},
-        {{"O"}, "OK / close / retry",
-         {"objectiveok", "lockedOKBtn", "Congrats_Ok", "LockDialogeOkBtn", "CashWarningBack", "ExitNo",
-          "RateUs_NotNow", "SettingClose", "RecheckInternetConnection"},
+        {{"P"},
+         "Play / pause / resume",
+         {"PlayClicked", "vehicleSelection.Play", "PauseButtonClicked", "ResumeButtonClicked"},
+         false},
+        {{"O"},
+         "OK / close / retry",
+         {"objectiveok", "lockedOKBtn", "Congrats_Ok", "LockDialogeOkBtn", "CashWarningBack", "ExitNo", "RateUs_NotNow",
+          "SettingClose", "RecheckInternetConnection"},
          false},
         {{"T"}, "Tilt steering", {"TiltControl"}, false},
         {{"Y"}, "Steering wheel / day", {"SteeringControl", "DayMode"}, false},
@@ -101,8 +104,8 @@ std::vector<std::string> keyboardMapProblems(const KeyboardMap& map) {
                     }
             }
             if (!found)
-                problems.push_back("keyboard map: key " + (s.keys.empty() ? std::string("?") : s.keys.front()) +
-                                   " (" + s.label + ") names " + named + ", which no registered class has");
+                problems.push_back("keyboard map: key " + (s.keys.empty() ? std::string("?") : s.keys.front()) + " (" +
+                                   s.label + ") names " + named + ", which no registered class has");
         }
     }
     return problems;

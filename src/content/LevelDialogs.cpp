@@ -28,7 +28,8 @@ GameObject* levelDialog(World& w, GameObject* canvas, const char* name, Vec2 siz
     return d;
 }
 
-Button* dialogButton(World& w, GameObject* box, const char* name, Vec2 centre, const std::string& caption, Color colour) {
+Button* dialogButton(World& w, GameObject* box, const char* name, Vec2 centre, const std::string& caption,
+                     Color colour) {
     return button(w, box, name, centre, {200, 70}, caption, colour);
 }
 

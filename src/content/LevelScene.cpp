@@ -67,8 +67,7 @@ void buildStops(World& w, const MapLayout& map, GameObject* buses, const LevelUi
     wiring.sidewalk = map.sidewalk;
     for (size_t i = 0; i < map.stops.size(); ++i) {
         const MapStop& s = map.stops[i];
-        buildStop(w, container, int(i), s.name, stopBayCentre(map, s), map.direction(s.place.from, s.place.to),
-                  wiring);
+        buildStop(w, container, int(i), s.name, stopBayCentre(map, s), map.direction(s.place.from, s.place.to), wiring);
     }
     auto* levels = w.createObject("LevelManager")->addComponent<LevelManager>();
     levels->objectivedialoge = ui.objectiveDialog;
@@ -121,8 +120,8 @@ void buildDecorations(World& w, const MapLayout& map) {
         if (n.signal == 0) continue;
         GameObject* post = marker(w, root, "CoinPost " + n.id, n.position + Vec3{-corner, 0.2f, -corner});
         meshPart(w, post, "Post", MeshShape::Cylinder, {0.12f, 2.2f, 0.12f}, {0, 1.1f, 0}, kPole);
-        GameObject* coin = meshPart(w, post, "Coin " + n.id, MeshShape::Cylinder, {0.8f, 0.1f, 0.8f}, {0, 2.75f, 0},
-                                    kGold, true);
+        GameObject* coin =
+            meshPart(w, post, "Coin " + n.id, MeshShape::Cylinder, {0.8f, 0.1f, 0.8f}, {0, 2.75f, 0}, kGold, true);
         // Its face stands upright and it turns about the vertical.
         coin->setLocalEulerAngles({-90, 0, 0});
         coin->addComponent<RotateCoin>()->rotationvalue = 2;

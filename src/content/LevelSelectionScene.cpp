@@ -71,7 +71,8 @@ void buildLevelSelection(World& w) {
 }
 
 [[maybe_unused]] const bool registered = [] {
-    sl::SceneRegistry::add(sl::kLevelSelectionScene, sl::kShippedSceneNames[sl::kLevelSelectionScene], &buildLevelSelection);
+    sl::SceneRegistry::add(sl::kLevelSelectionScene, sl::kShippedSceneNames[sl::kLevelSelectionScene],
+                           &buildLevelSelection);
     return true;
 }();
 

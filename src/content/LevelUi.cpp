@@ -96,8 +96,8 @@ void buildDriving(World& w, LevelUi& ui) {
     // Manual gears: a lever that flips between D and R, and a shift button beside it.
     GameObject* gears = panel(w, controls, "GearSelector", {335, -60}, {100, 150}, kPanel);
     Button* d = pressButton(w, gears, "Drive", {0, 35}, {90, 70}, "D", kGreen, ctl, "DriveGearPress", "ButtonReleased");
-    Button* r = pressButton(w, gears, "ReverseGear", {0, 35}, {90, 70}, "R", kRed, ctl, "ReverseGearPress",
-                            "ButtonReleased");
+    Button* r =
+        pressButton(w, gears, "ReverseGear", {0, 35}, {90, 70}, "R", kRed, ctl, "ReverseGearPress", "ButtonReleased");
     r->gameObject().setActive(false);
     Button* toD = pressButton(w, gears, "ShiftToDrive", {0, -40}, {90, 60}, "Shift D", kGrey, ctl,
                               "DriveGearActivePress", "ButtonReleased");
@@ -118,8 +118,8 @@ void buildDriving(World& w, LevelUi& ui) {
     steer->setActive(false);
     ctl->steercontrols = steer;
 
-    GameObject* wheelObj = panel(w, controls, "SteeringWheel", {-480, -115}, {250, 250}, {0.2f, 0.21f, 0.24f, 0.95f},
-                                 true);
+    GameObject* wheelObj =
+        panel(w, controls, "SteeringWheel", {-480, -115}, {250, 250}, {0.2f, 0.21f, 0.24f, 0.95f}, true);
     wheelObj->getComponent<Image>()->sprite = "wheel";
     ui.wheel = wheelObj->addComponent<SteeringWheel>();
     ui.wheel->UI_Element = wheelObj->getComponent<Image>();
@@ -233,8 +233,8 @@ void buildMap(World& w, LevelUi& ui, const LevelCameras& cameras) {
     ui.fullMap->centre = cameras.mapCamera->position();
     ui.fullMap->rotateWithTarget = false;
     ui.fullMap->range = mapCam->orthographicSize;
-    GameObject* legend = panel(w, area, "Legend", {-kHalfWidth + 230, kHalfHeight - 50 - kBannerHeight / 2}, {420, 60},
-                               {0, 0, 0, 0.6f});
+    GameObject* legend =
+        panel(w, area, "Legend", {-kHalfWidth + 230, kHalfHeight - 50 - kBannerHeight / 2}, {420, 60}, {0, 0, 0, 0.6f});
     label(w, legend, "Text", {0, 0}, {400, 50}, "Yellow pin: next stop  -  blue arrow: your bus", 20, kWhite);
     full->setActive(false);
     Button* close = button(w, mapUi, "CloseMap", {kHalfWidth - 90, kHalfHeight - 50}, {140, 80}, "CLOSE", kRed);

@@ -24,7 +24,7 @@ constexpr double kMaxCoordinate = 1e4;  // metres from the origin
 constexpr double kMaxWidth = 100;       // lanes, roads, sidewalks, kerbs
 constexpr double kMaxRoadLength = 1e5;  // all roads together
 constexpr size_t kMaxNodes = 500;
-constexpr size_t kMaxListed = 2000;     // roads, stops, boxes, routes, nodes of a route
+constexpr size_t kMaxListed = 2000;  // roads, stops, boxes, routes, nodes of a route
 constexpr size_t kMaxFileBytes = 8u << 20;
 
 struct Reader {
@@ -33,8 +33,8 @@ struct Reader {
         throw MapError(source + ": " + field + ": " + why);
     }
     const json& need(const json& obj, const char* key, const std::string& where) const {
-        if (!obj.is_object()) fail(where.empty() ? std::string("(file)") : where.substr(0, where.size() - 1),
-                                   "must be an object");
+        if (!obj.is_object())
+            fail(where.empty() ? std::string("(file)") : where.substr(0, where.size() - 1), "must be an object");
         if (!obj.contains(key)) fail(where + key, "missing");
         return obj[key];
     }
@@ -46,8 +46,7 @@ struct Reader {
     float numberValue(const json& v, const std::string& field, double lo, double hi) const {
         if (!v.is_number()) fail(field, "must be a number");
         double d = v.get<double>();
-        if (!std::isfinite(d) || d < lo || d > hi)
-            fail(field, "must be a number from " + text(lo) + " to " + text(hi));
+        if (!std::isfinite(d) || d < lo || d > hi) fail(field, "must be a number from " + text(lo) + " to " + text(hi));
         return float(d);
     }
     float optionalNumber(const json& obj, const char* key, const std::string& where, float fallback, double lo,
@@ -118,8 +117,10 @@ MapLayout MapLayout::parse(const std::string& text, const std::string& sourceNam
     json doc = json::parse(text, nullptr, false);
     if (doc.is_discarded() || !doc.is_object()) r.fail("(file)", "is not a JSON object");
     MapLayout m;
-    if (doc.contains("name")) m.name = r.text(doc, "name", "");
-    else m.name = "city";
+    if (doc.contains("name"))
+        m.name = r.text(doc, "name", "");
+    else
+        m.name = "city";
     m.laneWidth = r.number(doc, "laneWidth", "", 0, kMaxWidth);
     m.roadWidth = r.number(doc, "roadWidth", "", 0, kMaxWidth);
     m.sidewalk = r.optionalNumber(doc, "sidewalk", "", 4.0f, 0, kMaxWidth);
@@ -164,8 +165,8 @@ MapLayout MapLayout::parse(const std::string& text, const std::string& sourceNam
     for (size_t i = 0; i < m.nodes.size(); ++i) {
         const MapNode& n = m.nodes[i];
         if (n.signal != 0 && int(n.roads.size()) != n.signal)
-            r.fail("nodes[" + std::to_string(i) + "].signal",
-                   std::to_string(n.signal) + "-way lights at a node with " + std::to_string(n.roads.size()) + " roads");
+            r.fail("nodes[" + std::to_string(i) + "].signal", std::to_string(n.signal) + "-way lights at a node with " +
+                                                                  std::to_string(n.roads.size()) + " roads");
     }
     auto place = [&](const json& obj, const std::string& where) {
         LanePlace p{node(r.need(obj, "from", where), where + "from"), node(r.need(obj, "to", where), where + "to"),

@@ -111,9 +111,7 @@ void MeshBuilder::place(Vec3 origin, float yawDeg) {
     sin_ = std::sin(yawDeg * kDeg2Rad);
 }
 
-Vec3 MeshBuilder::at(Vec3 p) const {
-    return origin_ + Vec3{p.x * cos_ + p.z * sin_, p.y, -p.x * sin_ + p.z * cos_};
-}
+Vec3 MeshBuilder::at(Vec3 p) const { return origin_ + Vec3{p.x * cos_ + p.z * sin_, p.y, -p.x * sin_ + p.z * cos_}; }
 
 void MeshBuilder::tri(Vec3 a, Vec3 b, Vec3 c, MeshColor col) {
     positions_.push_back(at(a));
@@ -226,7 +224,8 @@ void MeshBuilder::moveInto(MeshRenderer& m) {
     colours_.clear();
 }
 
-GameObject* MeshBuilder::attach(World& w, GameObject* parent, const std::string& name, bool emissive, bool castShadows) {
+GameObject* MeshBuilder::attach(World& w, GameObject* parent, const std::string& name, bool emissive,
+                                bool castShadows) {
     GameObject* o = w.createObject(name, parent);
     auto* m = o->addComponent<MeshRenderer>();
     moveInto(*m);

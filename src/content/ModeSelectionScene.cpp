@@ -33,7 +33,8 @@ void buildModeSelection(World& w) {
 }
 
 [[maybe_unused]] const bool registered = [] {
-    sl::SceneRegistry::add(sl::kModeSelectionScene, sl::kShippedSceneNames[sl::kModeSelectionScene], &buildModeSelection);
+    sl::SceneRegistry::add(sl::kModeSelectionScene, sl::kShippedSceneNames[sl::kModeSelectionScene],
+                           &buildModeSelection);
     return true;
 }();
 

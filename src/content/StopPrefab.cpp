@@ -83,9 +83,8 @@ constexpr float kSignTop = 3.1f;
 // sign themselves belong to the city, which shows them whether the stop is drawn or not.
 void shelter(World& w, GameObject* stop, const StopWiring& wiring) {
     GameObject* s = marker(w, stop, "Shelter", shelterPlace(wiring.kerb, wiring.sidewalk, wiring.sidewalkHeight));
-    GameObject* coin =
-        meshPart(w, s, "Coin", MeshShape::Cylinder, {0.45f, 0.06f, 0.45f}, kSignPole + Vec3{0, kSignTop + 0.6f, 0}, kGold,
-                 true);
+    GameObject* coin = meshPart(w, s, "Coin", MeshShape::Cylinder, {0.45f, 0.06f, 0.45f},
+                                kSignPole + Vec3{0, kSignTop + 0.6f, 0}, kGold, true);
     // Its face stands upright and it turns about the vertical.
     coin->setLocalEulerAngles({-90, 0, 0});
     coin->addComponent<RotateCoin>()->rotationvalue = 3;

@@ -29,9 +29,9 @@ inline constexpr int kFewestFiguresPerGroup = 4;
 inline constexpr float kBayMarkerX = 0.9f;
 inline constexpr float kBayMarkerZ = 4.8f;
 inline constexpr float kBayMarkerSize = 0.8f;
-inline constexpr float kGateBack = 20.0f;   // run-in behind the bay centre
-inline constexpr float kGateAhead = 8.0f;   // beyond it
-inline constexpr float kGateWidth = 4.4f;   // the lane, a little over
+inline constexpr float kGateBack = 20.0f;  // run-in behind the bay centre
+inline constexpr float kGateAhead = 8.0f;  // beyond it
+inline constexpr float kGateWidth = 4.4f;  // the lane, a little over
 
 struct StopWiring {
     std::vector<GameObject*> buses;  // in bus order

@@ -49,8 +49,8 @@ GameObject* shape(World& w, GameObject* parent, const char* name, Vec3 at, Vec3 
 
 void buildGround(World& w) {
     w.createObject("Light")->addComponent<SceneLighting>();
-    GameObject* ground = shape(w, nullptr, "Ground", {0, -0.5f, 0}, {kGroundSize, 1, kGroundSize},
-                               {0.42f, 0.44f, 0.42f, 1});
+    GameObject* ground =
+        shape(w, nullptr, "Ground", {0, -0.5f, 0}, {kGroundSize, 1, kGroundSize}, {0.42f, 0.44f, 0.42f, 1});
     ground->addComponent<BoxCollider>()->size = {kGroundSize, 1, kGroundSize};
     ground->getComponent<MeshRenderer>()->castShadows = false;
     // Stripes every 10 m along the bus's path show that it moves.
@@ -121,16 +121,15 @@ SoundManager* buildSound(World& w) {
 }
 
 // The shared button builder sizes captions by height; tall pedals want a caption that fits across.
-Button* control(World& w, GameObject* parent, const char* name, Vec2 at, Vec2 size, const char* caption,
-                Color colour) {
+Button* control(World& w, GameObject* parent, const char* name, Vec2 at, Vec2 size, const char* caption, Color colour) {
     Button* b = button(w, parent, name, at, size, caption, colour);
     if (GameObject* text = b->gameObject().find("Text")) text->getComponent<Text>()->fontSize = 28;
     return b;
 }
 
 // Held controls: the operations take no sender.
-GameObject* pedal(World& w, GameObject* parent, const char* name, Vec2 at, Vec2 size, const char* caption,
-                  Color colour, GameControler* ctl, const char* pressOp, const char* releaseOp) {
+GameObject* pedal(World& w, GameObject* parent, const char* name, Vec2 at, Vec2 size, const char* caption, Color colour,
+                  GameControler* ctl, const char* pressOp, const char* releaseOp) {
     Button* b = control(w, parent, name, at, size, caption, colour);
     b->onPress.add(ctl, pressOp);
     b->onRelease.add(ctl, releaseOp);
@@ -151,20 +150,20 @@ void buildDrivingControls(World& w, GameObject* controls, GameControler* ctl) {
           "RaceButtonReleased");
     pedal(w, controls, "Reverse", {440, -265}, {110, 160}, "REV", kPedal, ctl, "ReverseButtonPressed",
           "ReverseButtonReleased");
-    ctl->originalBreak = pedal(w, controls, "Brake", {310, -280}, {110, 110}, "BRAKE", kRed, ctl,
-                               "BreakButtonPressed", "BreakButtonReleased");
-    ctl->fakeBreak = pedal(w, controls, "TiltBrake", {310, -280}, {110, 110}, "BRAKE", kRed, ctl,
-                           "BreakButtonPressed", "BreakButtonReleased");
+    ctl->originalBreak = pedal(w, controls, "Brake", {310, -280}, {110, 110}, "BRAKE", kRed, ctl, "BreakButtonPressed",
+                               "BreakButtonReleased");
+    ctl->fakeBreak = pedal(w, controls, "TiltBrake", {310, -280}, {110, 110}, "BRAKE", kRed, ctl, "BreakButtonPressed",
+                           "BreakButtonReleased");
     ctl->fakeBreak->setActive(false);
     ctl->HandBreak = pedal(w, controls, "HandBrake", {570, -60}, {110, 80}, "P", kRed, ctl, "BreakButtonPressed",
                            "BreakButtonReleased");
 
     // The manual gearbox: the visible one of D and R is the gear selected.
     GameObject* gears = rect(w, controls, "Gears", {440, -80}, {100, 160});
-    ctl->gearDrive = pressButton(w, gears, "DriveGear", {0, 35}, {90, 80}, "D", kGreen, ctl, "DriveGearPress",
-                                 "ButtonReleased");
-    ctl->gearReverse = pressButton(w, gears, "ReverseGear", {0, 35}, {90, 80}, "R", kRed, ctl, "ReverseGearPress",
-                                   "ButtonReleased");
+    ctl->gearDrive =
+        pressButton(w, gears, "DriveGear", {0, 35}, {90, 80}, "D", kGreen, ctl, "DriveGearPress", "ButtonReleased");
+    ctl->gearReverse =
+        pressButton(w, gears, "ReverseGear", {0, 35}, {90, 80}, "R", kRed, ctl, "ReverseGearPress", "ButtonReleased");
     ctl->gearReverse->setActive(false);
     ctl->gearDriveActive = pressButton(w, gears, "ShiftToDrive", {0, -45}, {90, 60}, "to D", kGrey, ctl,
                                        "DriveGearActivePress", "ButtonReleased");
@@ -174,8 +173,7 @@ void buildDrivingControls(World& w, GameObject* controls, GameControler* ctl) {
 
     GameObject* steer = rect(w, controls, "SteerButtons", {-470, -250}, {300, 160});
     pressButton(w, steer, "Left", {-75, 0}, {140, 150}, "<", kPedal, ctl, "LeftButtonPressed", "LeftButtonReleased");
-    pressButton(w, steer, "Right", {75, 0}, {140, 150}, ">", kPedal, ctl, "RightButtonPressed",
-                "RightButtonReleased");
+    pressButton(w, steer, "Right", {75, 0}, {140, 150}, ">", kPedal, ctl, "RightButtonPressed", "RightButtonReleased");
     ctl->steercontrols = steer;
 }
 

@@ -28,8 +28,8 @@ namespace sl {
 
 namespace {
 
-constexpr MeshColor kCarColours[] = {{0.8f, 0.1f, 0.1f, 1},  {0.15f, 0.3f, 0.75f, 1}, {0.92f, 0.92f, 0.92f, 1},
-                                     {0.15f, 0.15f, 0.17f, 1}, {0.2f, 0.6f, 0.3f, 1},  {0.55f, 0.58f, 0.62f, 1},
+constexpr MeshColor kCarColours[] = {{0.8f, 0.1f, 0.1f, 1},    {0.15f, 0.3f, 0.75f, 1}, {0.92f, 0.92f, 0.92f, 1},
+                                     {0.15f, 0.15f, 0.17f, 1}, {0.2f, 0.6f, 0.3f, 1},   {0.55f, 0.58f, 0.62f, 1},
                                      {0.1f, 0.55f, 0.65f, 1},  {0.6f, 0.15f, 0.35f, 1}};
 constexpr MeshColor kCarGlass{0.12f, 0.15f, 0.2f, 1};
 constexpr MeshColor kTyre{0.07f, 0.07f, 0.07f, 1};
@@ -54,8 +54,8 @@ constexpr MeshColor kTaxi{0.98f, 0.78f, 0.1f, 1};
 enum class CarBody { Hatchback, Saloon, Van, Taxi };
 
 CarBody bodyOf(int look) {
-    constexpr CarBody kOrder[] = {CarBody::Saloon, CarBody::Hatchback, CarBody::Van, CarBody::Saloon,
-                                  CarBody::Taxi,   CarBody::Hatchback};
+    constexpr CarBody kOrder[] = {CarBody::Saloon, CarBody::Hatchback, CarBody::Van,
+                                  CarBody::Saloon, CarBody::Taxi,      CarBody::Hatchback};
     return kOrder[size_t(look) % std::size(kOrder)];
 }
 
@@ -77,9 +77,8 @@ void taperedBlock(MeshBuilder& m, float y0, float y1, float wb, float wt, float 
 void carBody(MeshBuilder& m, CarBody body, MeshColor paint) {
     const float hl = kCarSize.z * 0.5f, hw = kCarSize.x * 0.5f;
     // Lower body with chamfered shoulders, pulled along the car.
-    const std::vector<Vec3> lower = {{hw - 0.05f, 0.28f, 0}, {hw, 0.4f, 0},         {hw, 0.78f, 0},
-                                     {hw - 0.12f, 0.9f, 0},  {-hw + 0.12f, 0.9f, 0}, {-hw, 0.78f, 0},
-                                     {-hw, 0.4f, 0},         {-hw + 0.05f, 0.28f, 0}};
+    const std::vector<Vec3> lower = {{hw - 0.05f, 0.28f, 0}, {hw, 0.4f, 0},   {hw, 0.78f, 0}, {hw - 0.12f, 0.9f, 0},
+                                     {-hw + 0.12f, 0.9f, 0}, {-hw, 0.78f, 0}, {-hw, 0.4f, 0}, {-hw + 0.05f, 0.28f, 0}};
     const float front = body == CarBody::Van ? hl : hl - 0.05f;
     m.prism(lower, -hl + 0.05f, front, paint, paint);
     const float roof = roofOf(body);
@@ -95,8 +94,8 @@ void carBody(MeshBuilder& m, CarBody body, MeshColor paint) {
             m.box({0, 1.2f, -hl + 0.02f}, {0.04f, 0.02f, 0.02f}, kTrim);
             break;
         case CarBody::Hatchback:
-            taperedBlock(m, 0.9f, roof, hw - 0.1f, hw - 0.22f, -hl + 0.2f, 0.7f, -hl + 0.35f, -0.1f, kCarGlass, kCarGlass,
-                         kCarGlass, paint);
+            taperedBlock(m, 0.9f, roof, hw - 0.1f, hw - 0.22f, -hl + 0.2f, 0.7f, -hl + 0.35f, -0.1f, kCarGlass,
+                         kCarGlass, kCarGlass, paint);
             break;
         case CarBody::Saloon:
         case CarBody::Taxi:
@@ -317,8 +316,8 @@ GameObject* buildAiCar(World& w, GameObject* parent, const std::string& name, Wa
     return car;
 }
 
-GameObject* buildWaypointCar(World& w, GameObject* parent, const std::string& name, WaypointPath* route,
-                             int startPoint, int look, bool heldByBay, bool night) {
+GameObject* buildWaypointCar(World& w, GameObject* parent, const std::string& name, WaypointPath* route, int startPoint,
+                             int look, bool heldByBay, bool night) {
     GameObject* car = carBase(w, parent, name, look, night);
     if (heldByBay) car->setTag("trafic");
     const size_t at = size_t(startPoint + int(route->count()) - 1) % route->count();

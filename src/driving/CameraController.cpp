@@ -7,8 +7,8 @@
 #include "platform/core/DebugLog.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Reflection.h"
-#include "platform/ui/ButtonScale.h"
 #include "platform/core/World.h"
+#include "platform/ui/ButtonScale.h"
 #include "platform/ui/Camera.h"
 
 namespace sl {

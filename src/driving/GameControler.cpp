@@ -12,10 +12,10 @@
 #include "platform/core/DebugLog.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Reflection.h"
-#include "platform/ui/ButtonScale.h"
 #include "platform/core/World.h"
 #include "platform/device/InputState.h"
 #include "platform/prefs/Preferences.h"
+#include "platform/ui/ButtonScale.h"
 
 namespace sl {
 
@@ -45,9 +45,7 @@ void ads(World& w, Call call) {
 }
 }  // namespace
 
-int GameControler::transmission() const {
-    return world().service<Preferences>()->getInt(PrefKeys::transmission);
-}
+int GameControler::transmission() const { return world().service<Preferences>()->getInt(PrefKeys::transmission); }
 
 void GameControler::setBrakeLamps(bool on) { show(backlights, on); }
 

@@ -174,7 +174,8 @@ void RouteGuide::updateEdgeArrow(const GameObject& stop) {
     const Vec2 screen = Canvas::screenSize(world());
     const float aspect = screen.y > 0 ? screen.x / screen.y : 16.0f / 9.0f;
     const float tanV = std::tan(cam->fieldOfView * 0.5f * kDeg2Rad), tanH = tanV * aspect;
-    const bool inView = local.z > 0 && std::abs(local.x / local.z) < tanH * 0.9f && std::abs(local.y / local.z) < tanV * 0.9f;
+    const bool inView =
+        local.z > 0 && std::abs(local.x / local.z) < tanH * 0.9f && std::abs(local.y / local.z) < tanV * 0.9f;
     arrow->setActive(!inView);
     if (inView) return;
     // The direction on screen; behind the camera it is the way to turn.

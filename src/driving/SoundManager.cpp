@@ -13,13 +13,9 @@ namespace {
 constexpr int kOff = 1;
 }  // namespace
 
-bool SoundManager::effectsOff() const {
-    return world().service<Preferences>()->getInt(PrefKeys::sounds) == kOff;
-}
+bool SoundManager::effectsOff() const { return world().service<Preferences>()->getInt(PrefKeys::sounds) == kOff; }
 
-bool SoundManager::musicOff() const {
-    return world().service<Preferences>()->getInt(PrefKeys::music) == kOff;
-}
+bool SoundManager::musicOff() const { return world().service<Preferences>()->getInt(PrefKeys::music) == kOff; }
 
 void SoundManager::onEnable() {
     doorOpenSub_ = GameControler::BusDoorEvent.subscribe([this](bool open) { BusDoorOpenSound(open); });

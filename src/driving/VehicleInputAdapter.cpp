@@ -67,7 +67,7 @@ bool VehicleInputAdapter::readKeyboardAxis(float& value) const {
     auto* input = world().service<InputState>();
     const AxisKeys* axis = findAxis(steerAxis);
     if (!input || !axis) return false;
-    auto any = [&](const char* const (&keys)[2]) { return input->key(keys[0]) || input->key(keys[1]); };
+    auto any = [&](const char* const(&keys)[2]) { return input->key(keys[0]) || input->key(keys[1]); };
     const bool up = any(axis->positive);
     const bool down = any(axis->negative);
     value = float(up) - float(down);

@@ -4,13 +4,13 @@
 #include <vector>
 
 #include "driving/SoundManager.h"
-#include "platform/ui/ButtonScale.h"
 #include "level/PrefKeys.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Reflection.h"
 #include "platform/core/World.h"
 #include "platform/device/InputState.h"
 #include "platform/prefs/Preferences.h"
+#include "platform/ui/ButtonScale.h"
 
 namespace sl {
 

@@ -2,12 +2,12 @@
 
 #include "ads/AdsManager.h"
 #include "driving/SoundManager.h"
-#include "platform/ui/ButtonScale.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Reflection.h"
 #include "platform/core/World.h"
 #include "platform/device/AppControl.h"
 #include "platform/device/InputState.h"
+#include "platform/ui/ButtonScale.h"
 
 namespace sl {
 

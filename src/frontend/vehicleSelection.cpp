@@ -4,7 +4,6 @@
 
 #include "ads/AdsManager.h"
 #include "driving/SoundManager.h"
-#include "platform/ui/ButtonScale.h"
 #include "level/Cash.h"
 #include "level/PrefKeys.h"
 #include "platform/core/GameObject.h"
@@ -12,6 +11,7 @@
 #include "platform/core/World.h"
 #include "platform/device/InputState.h"
 #include "platform/prefs/Preferences.h"
+#include "platform/ui/ButtonScale.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 
@@ -166,9 +166,7 @@ void vehicleSelection::resetBars() {
 
 Routine vehicleSelection::SpeedBarfill(int vehicleno) { return fillBar(SpeedBar, SpeedBarValue[size_t(vehicleno)]); }
 
-Routine vehicleSelection::EngineBarFill(int vehicleno) {
-    return fillBar(engineBar, EngineBarValue[size_t(vehicleno)]);
-}
+Routine vehicleSelection::EngineBarFill(int vehicleno) { return fillBar(engineBar, EngineBarValue[size_t(vehicleno)]); }
 
 Routine vehicleSelection::SteerBarFill(int vehicleno) { return fillBar(SteerBar, SteerBarValue[size_t(vehicleno)]); }
 
@@ -228,8 +226,8 @@ SL_REGISTER_CLASS(vehicleSelection) {
         if (buses == 0) out.push_back("vehicleSelection.vehicle has no buses");
         const auto perBus = [&](const char* name, size_t n) {
             if (n != buses)
-                out.push_back(std::string("vehicleSelection.") + name + " has " + std::to_string(n) +
-                              " entries for " + std::to_string(buses) + " buses");
+                out.push_back(std::string("vehicleSelection.") + name + " has " + std::to_string(n) + " entries for " +
+                              std::to_string(buses) + " buses");
         };
         perBus("vehicleprices", self.vehicleprices.size());
         perBus("SpeedBarValue", self.SpeedBarValue.size());

@@ -115,8 +115,8 @@ void BusWorking::completeStop() {
 
 void BusWorking::pickPassengers() {
     // Figures already on board are the ones to set down; otherwise the stop's group for this bus.
-    GameObject* from = passengers->childCount() >= 1 ? passengers.get()
-                                                     : stationPassengers->child(size_t(VehicleManager::vNo));
+    GameObject* from =
+        passengers->childCount() >= 1 ? passengers.get() : stationPassengers->child(size_t(VehicleManager::vNo));
     const int n = int(from->childCount());
     rand = world().random().range(kFewestPassengers, n);
     for (int i = 0; i < rand && i < n; ++i)
@@ -202,7 +202,8 @@ SL_REGISTER_CLASS(BusWorking) {
         if (const sl::GameObject* d = bw.doors.get()) {
             if (d->childCount() == 0) out.push_back("BusWorking.doors has no door leaves");
             for (const sl::GameObject* leaf : d->children())
-                if (!leaf->getComponent<sl::Animator>()) out.push_back("door leaf \"" + leaf->name() + "\" has no animator");
+                if (!leaf->getComponent<sl::Animator>())
+                    out.push_back("door leaf \"" + leaf->name() + "\" has no animator");
         }
     });
 }

@@ -83,7 +83,8 @@ SL_REGISTER_CLASS(LevelManager) {
             if (!gate) out.push_back(who + " has no direction gate tagged \"checkdirection\"");
             for (int i = 0; i < 4; ++i)
                 if (!marker[i])
-                    out.push_back(who + " has no bay marker tagged \"park" + std::to_string(i + 1) + "\" two levels down");
+                    out.push_back(who + " has no bay marker tagged \"park" + std::to_string(i + 1) +
+                                  "\" two levels down");
         }
     });
 }

@@ -127,7 +127,9 @@ SL_REGISTER_CLASS(PassengerController) {
         if (!o.compareTag("passenger")) out.push_back("figure is not tagged \"passenger\"");
         if (!o.getComponent<sl::Animator>()) out.push_back("figure has no animator");
         const auto* m = o.getComponent<sl::WaypointMover>();
-        if (!m) out.push_back("figure has no waypoint mover");
-        else if (!m->path) out.push_back("figure's waypoint mover has no path");
+        if (!m)
+            out.push_back("figure has no waypoint mover");
+        else if (!m->path)
+            out.push_back("figure's waypoint mover has no path");
     });
 }

@@ -54,7 +54,9 @@ sl::Routine ChowkSignalManager::StartSignal() {
     const int heads = threeWay ? 3 : 4;
     for (int i = 0; i < count; ++i) {
         applyStep(steps[i].heads, heads);
-        const float delay = steps[i].delay == 0 ? greenLightDelay : steps[i].delay == 1 ? YellowLightDelay : RedLightDelay;
+        const float delay = steps[i].delay == 0   ? greenLightDelay
+                            : steps[i].delay == 1 ? YellowLightDelay
+                                                  : RedLightDelay;
         co_await sl::wait(delay);
     }
     startRoutine(StartSignal());

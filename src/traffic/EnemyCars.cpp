@@ -2,8 +2,8 @@
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Reflection.h"
-#include "platform/movers/WaypointPath.h"
 #include "platform/movers/AiCarController.h"
+#include "platform/movers/WaypointPath.h"
 
 namespace sl {
 

@@ -1,8 +1,8 @@
 #include "traffic/TrafficCars.h"
 
 #include "platform/core/Reflection.h"
-#include "platform/movers/WaypointPath.h"
 #include "platform/movers/AiCarController.h"
+#include "platform/movers/WaypointPath.h"
 
 namespace sl {
 

@@ -37,11 +37,12 @@ void TrafficSpawnerHookup::onCreate() {
 void TrafficSpawnerHookup::onStart() {
     const bool on = world().service<Preferences>()->getInt(PrefKeys::sounds) != 1;
     auto switchSounds = [on](TrafficVehicleController& v) {
-        for (const Handle<AudioChannel>* source : {&v.doorCloseSound, &v.crashSound, &v.hornSound, &v.idleEngineSound,
-                                                    &v.nitroSound, &v.doorOpenSound})
+        for (const Handle<AudioChannel>* source :
+             {&v.doorCloseSound, &v.crashSound, &v.hornSound, &v.idleEngineSound, &v.nitroSound, &v.doorOpenSound})
             if (AudioChannel* ch = source->get()) ch->setEnabled(on);
     };
-    for (GameObject* tpl : vehicleTemplateObjects()) switchSounds(*tpl->getComponentInChildren<TrafficVehicleController>(true));
+    for (GameObject* tpl : vehicleTemplateObjects())
+        switchSounds(*tpl->getComponentInChildren<TrafficVehicleController>(true));
     // The traffic placed in the scene, not spawned, falls silent too; switched on, it keeps the
     // sounds the scene gave it.
     if (!on)

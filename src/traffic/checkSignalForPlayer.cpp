@@ -39,9 +39,12 @@ void checkSignalForPlayer::onFrame() {
     } else if (isStopMarker(hit_) && !detctSignal) {
         detctSignal = true;
         log.write("stop now");
-        if (lampLit(hit_.collider, 0)) log.write("ruk jao");
-        else if (lampLit(hit_.collider, 1)) log.write("ready to go");
-        else log.write("gooooooooo");
+        if (lampLit(hit_.collider, 0))
+            log.write("ruk jao");
+        else if (lampLit(hit_.collider, 1))
+            log.write("ready to go");
+        else
+            log.write("gooooooooo");
     }
 
     if (look(distance1)) {

@@ -22,7 +22,7 @@
 namespace sl::test {
 
 class AdsFixture : public ::testing::Test {
-  protected:
+protected:
     static constexpr double kFrame = 1.0 / 60.0;
 
     AdsFixture() {
@@ -53,8 +53,7 @@ class AdsFixture : public ::testing::Test {
 
     // Runs until the network has heard `count` load requests for the unit; returns the real time
     // of each one heard while running.
-    std::vector<double> requestTimes(AdFormat format, const std::string& unit, int count,
-                                     double limit) {
+    std::vector<double> requestTimes(AdFormat format, const std::string& unit, int count, double limit) {
         std::vector<double> times;
         int seen = net->requestCount(format, unit);
         for (double end = now() + limit; now() < end && seen < count;) {

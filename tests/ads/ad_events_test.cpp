@@ -13,7 +13,7 @@ namespace sl::test {
 namespace {
 
 class AdEventsTest : public AdsFixture {
-  protected:
+protected:
     // Booted offline, so the start-up sequence stays out of the way and every load is the test's.
     AdEventsTest() {
         reach->setOverride(NetworkReachability::NotReachable);
@@ -75,8 +75,7 @@ TEST_F(AdEventsTest, SuccessfulInterstitialLoadStartsTheBackOffAgain) {
     ASSERT_EQ(hidden.size(), 1u);
     EXPECT_EQ(logged("Applovin Interstitial hidden "), 1u);
 
-    expectDelays(gaps(hidden[0], requestTimes(AdFormat::Interstitial, interstitial(0), 4, 10)),
-                 {2});
+    expectDelays(gaps(hidden[0], requestTimes(AdFormat::Interstitial, interstitial(0), 4, 10)), {2});
 }
 
 TEST_F(AdEventsTest, FailuresOfAnyInterstitialUnitLengthenTheNextDelay) {
@@ -146,8 +145,7 @@ TEST_P(RewardTest, RewardReachesTheOpenPanelWithItsPlacement) {
     auto at = [&](const std::string& l) -> std::ptrdiff_t {
         return std::find(lines.begin(), lines.end(), l) - lines.begin();
     };
-    const auto reward =
-        at("Applovin Rewarded Ad reward recieved : " + rewarded() + " with placement : giftbox");
+    const auto reward = at("Applovin Rewarded Ad reward recieved : " + rewarded() + " with placement : giftbox");
     const auto complete = at("Applovin Rewarded Video Ad complete event called");
     const auto granted = at("Reward granted with parameter : giftbox");
     const auto none = static_cast<std::ptrdiff_t>(lines.size());
@@ -162,8 +160,7 @@ TEST_P(RewardTest, RewardReachesTheOpenPanelWithItsPlacement) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Panel, RewardTest,
-                         ::testing::Values(RewardCase{true, true}, RewardCase{false, false}));
+INSTANTIATE_TEST_SUITE_P(Panel, RewardTest, ::testing::Values(RewardCase{true, true}, RewardCase{false, false}));
 
 }  // namespace
 }  // namespace sl::test

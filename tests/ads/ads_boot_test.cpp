@@ -16,9 +16,7 @@ using AdsBootTest = AdsFixture;
 constexpr Color kGreen{0, 1, 0, 1};
 constexpr Color kRed{1, 0, 0, 1};
 
-GameObject* indicatorOf(AdsManager& ads) {
-    return ads.internetStatusDialoge->find("Panel/Status");
-}
+GameObject* indicatorOf(AdsManager& ads) { return ads.internetStatusDialoge->find("Panel/Status"); }
 
 void expectIndicator(GameObject& indicator, Color colour, bool markActive, const char* label) {
     EXPECT_EQ(indicator.getComponent<Image>()->color, colour);
@@ -134,15 +132,14 @@ TEST_P(ConsentTest, ConsentRule) {
     EXPECT_EQ(net->hasUserConsent(), !c.dialog);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    States, ConsentTest,
-    ::testing::Values(ConsentCase{ConsentDialogState::Unknown, false, false, false},
-                      ConsentCase{ConsentDialogState::DoesNotApply, false, false, false},
-                      ConsentCase{ConsentDialogState::Applies, false, false, true},
-                      ConsentCase{ConsentDialogState::Applies, false, true, false},
-                      ConsentCase{ConsentDialogState::Unknown, true, false, true},
-                      ConsentCase{ConsentDialogState::DoesNotApply, true, false, true},
-                      ConsentCase{ConsentDialogState::DoesNotApply, true, true, false}));
+INSTANTIATE_TEST_SUITE_P(States, ConsentTest,
+                         ::testing::Values(ConsentCase{ConsentDialogState::Unknown, false, false, false},
+                                           ConsentCase{ConsentDialogState::DoesNotApply, false, false, false},
+                                           ConsentCase{ConsentDialogState::Applies, false, false, true},
+                                           ConsentCase{ConsentDialogState::Applies, false, true, false},
+                                           ConsentCase{ConsentDialogState::Unknown, true, false, true},
+                                           ConsentCase{ConsentDialogState::DoesNotApply, true, false, true},
+                                           ConsentCase{ConsentDialogState::DoesNotApply, true, true, false}));
 
 TEST_F(AdsBootTest, TestingBuildOpensTheMediationDebugger) {
     AdsManager& ads = boot();
@@ -166,13 +163,12 @@ TEST_P(FocusTest, ReturnFromAwayShowsTheAppOpenAdOnlyAfterMoreThan30Seconds) {
     ASSERT_TRUE(net->isAppOpenAdReady(ads.applovin_AppopenAd_Id));
 
     world.setFocus(false);
-    clockNow += std::chrono::duration_cast<LocalClock::TimePoint::duration>(
-        std::chrono::duration<double>(GetParam().away));
+    clockNow +=
+        std::chrono::duration_cast<LocalClock::TimePoint::duration>(std::chrono::duration<double>(GetParam().away));
     world.setFocus(true);
     EXPECT_EQ(logged("application focus status : False"), 1u);
     EXPECT_EQ(logged("span : " + std::to_string(GetParam().span)), 1u);
-    EXPECT_EQ(net->shownDescription() == "appopen " + ads.applovin_AppopenAd_Id,
-              GetParam().appOpen);
+    EXPECT_EQ(net->shownDescription() == "appopen " + ads.applovin_AppopenAd_Id, GetParam().appOpen);
     EXPECT_EQ(logged("show app open ad"), GetParam().appOpen ? 1u : 0u);
 }
 

@@ -25,8 +25,7 @@ TEST_F(AdsManagerTest, InstanceComesFromTheTemplateOnceAndOutlivesScenes) {
     EXPECT_EQ(first->applovin_SDK_key, packaged.applovin_SDK_key);
     EXPECT_EQ(first->applovin_Banner_Id, packaged.applovin_Banner_Id);
     EXPECT_EQ(first->applovin_Interstitial_Id, packaged.applovin_Interstitial_Id);
-    EXPECT_TRUE(first->bannerBack && first->mRecBack && first->LoadingAd_Splash &&
-                first->internetStatusDialoge);
+    EXPECT_TRUE(first->bannerBack && first->mRecBack && first->LoadingAd_Splash && first->internetStatusDialoge);
 
     // A second service, as a later scene might hold, goes at once and takes its handler along.
     ObjRef second = world.instantiate("Adsmanager");
@@ -76,8 +75,7 @@ TEST_P(BackdropTest, BackdropsFollowTheScreenDensity) {
 INSTANTIATE_TEST_SUITE_P(Densities, BackdropTest,
                          ::testing::Values(BackdropCase{320, {640, 80}, {500, 500}},
                                            BackdropCase{420, {840, 105}, {656, 656}},
-                                           BackdropCase{402, {804, 100}, {628, 628}},
-                                           BackdropCase{0, {0, 0}, {0, 0}}));
+                                           BackdropCase{402, {804, 100}, {628, 628}}, BackdropCase{0, {0, 0}, {0, 0}}));
 
 TEST_F(AdsManagerTest, BackdropsSwitchedOffAreLeftAlone) {
     screen->setDpi(420);
@@ -103,8 +101,7 @@ class IndexTest : public AdsFixture, public ::testing::WithParamInterface<IndexC
 TEST_P(IndexTest, IndexOutsideTheListIsLoggedAndGoesNoFurther) {
     AdsManager* ads = AdsManager::instance(world);
     int impressions = 0;
-    Subscription s = AdsManager::AdImpression_FireBaseEvent.subscribe(
-        [&](const std::string&) { ++impressions; });
+    Subscription s = AdsManager::AdImpression_FireBaseEvent.subscribe([&](const std::string&) { ++impressions; });
     const int calls = net->callCount();
     GetParam().call(*ads);
     EXPECT_EQ(logged(GetParam().line), 1u);
@@ -117,15 +114,13 @@ TEST_P(IndexTest, IndexOutsideTheListIsLoggedAndGoesNoFurther) {
 INSTANTIATE_TEST_SUITE_P(
     Calls, IndexTest,
     ::testing::Values(
-        IndexCase{"BannerPastTheEnd",
-                  [](AdsManager& a) { a.ShowBanner(int(a.applovin_Banner_Id.size())); },
+        IndexCase{"BannerPastTheEnd", [](AdsManager& a) { a.ShowBanner(int(a.applovin_Banner_Id.size())); },
                   "Index Out of bounds"},
         IndexCase{"BannerNegative", [](AdsManager& a) { a.ShowBanner(-1); }, "Index Out of bounds"},
         IndexCase{"InterstitialPastTheEnd",
                   [](AdsManager& a) { a.ShowInterstitial(int(a.applovin_Interstitial_Id.size())); },
                   "Index Out Of Bounds"},
-        IndexCase{"InterstitialNegative", [](AdsManager& a) { a.ShowInterstitial(-1); },
-                  "Index Out Of Bounds"}),
+        IndexCase{"InterstitialNegative", [](AdsManager& a) { a.ShowInterstitial(-1); }, "Index Out Of Bounds"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct SplashCase {
@@ -167,8 +162,7 @@ TEST_P(SplashTest, InterstitialFollowsTheSplashAfterOneRealSecondEvenWhenPaused)
 }
 
 INSTANTIATE_TEST_SUITE_P(Units, SplashTest,
-                         ::testing::Values(SplashCase{-1, true}, SplashCase{1, true},
-                                           SplashCase{-1, false}));
+                         ::testing::Values(SplashCase{-1, true}, SplashCase{1, true}, SplashCase{-1, false}));
 
 class LogSwitchTest : public AdsFixture, public ::testing::WithParamInterface<bool> {};
 
@@ -198,12 +192,10 @@ TEST_P(LogSwitchTest, SwitchDropsEveryAdLineButNotThePanelsReward) {
     EXPECT_EQ(logged("Reward granted with parameter : giftbox"), 1u);
     size_t adLines = 0;
     for (const std::string& line : world.log().lines())
-        if (line != "Reward granted with parameter : giftbox" && line.rfind("warning: ", 0) != 0)
-            ++adLines;
+        if (line != "Reward granted with parameter : giftbox" && line.rfind("warning: ", 0) != 0) ++adLines;
     if (enabled) {
         EXPECT_GT(adLines, 20u);
-        EXPECT_EQ(logged("Applovin Rewarded Ad loade failed : " + ads.applovin_RewardedVideo_Id),
-                  1u);
+        EXPECT_EQ(logged("Applovin Rewarded Ad loade failed : " + ads.applovin_RewardedVideo_Id), 1u);
     } else {
         EXPECT_EQ(adLines, 0u);
     }

@@ -48,8 +48,7 @@ TEST_P(BrokenSettingsTest, RefusedNamingFileAndField) {
     } catch (const AdsSettings::Error& e) {
         const std::string what = e.what();
         EXPECT_NE(what.find("ads-under-test.json"), std::string::npos) << what;
-        EXPECT_NE(what.find(std::string("\"") + GetParam().field + "\""), std::string::npos)
-            << what;
+        EXPECT_NE(what.find(std::string("\"") + GetParam().field + "\""), std::string::npos) << what;
         EXPECT_EQ(what.find(key.substr(0, 20)), std::string::npos) << "the key leaked: " << what;
     }
 }
@@ -59,9 +58,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         BrokenCase{"KeyMissing", [](json& j) { j.erase("applovin_SDK_key"); }, "applovin_SDK_key"},
         BrokenCase{"KeyTooShort",
-                   [](json& j) {
-                       j["applovin_SDK_key"] = j["applovin_SDK_key"].get<std::string>().substr(1);
-                   },
+                   [](json& j) { j["applovin_SDK_key"] = j["applovin_SDK_key"].get<std::string>().substr(1); },
                    "applovin_SDK_key"},
         BrokenCase{"KeyWithSpace",
                    [](json& j) {
@@ -70,8 +67,7 @@ INSTANTIATE_TEST_SUITE_P(
                        j["applovin_SDK_key"] = k;
                    },
                    "applovin_SDK_key"},
-        BrokenCase{"BannerIdsNotAList", [](json& j) { j["applovin_Banner_Id"] = "one"; },
-                   "applovin_Banner_Id"},
+        BrokenCase{"BannerIdsNotAList", [](json& j) { j["applovin_Banner_Id"] = "one"; }, "applovin_Banner_Id"},
         BrokenCase{"EmptyInterstitialId", [](json& j) { j["applovin_Interstitial_Id"][0] = ""; },
                    "applovin_Interstitial_Id"},
         BrokenCase{"TooFewAnchors", [](json& j) { j["applovin_BannerPosition"] = json::array(); },
@@ -79,12 +75,9 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenCase{"UnknownAnchor", [](json& j) { j["applovin_mRecBanner_Position"] = "Middle"; },
                    "applovin_mRecBanner_Position"},
         BrokenCase{"LinkMissing", [](json& j) { j.erase("PrivacyPolicyURL"); }, "PrivacyPolicyURL"},
-        BrokenCase{"SwitchNotABoolean", [](json& j) { j["debugLogEnable"] = "yes"; },
-                   "debugLogEnable"},
-        BrokenCase{"NegativeDelay", [](json& j) { j["sceneLoadDelayTime"] = -1; },
-                   "sceneLoadDelayTime"},
-        BrokenCase{"DelayPastTheFloatRange", [](json& j) { j["sceneLoadDelayTime"] = 1e39; },
-                   "sceneLoadDelayTime"},
+        BrokenCase{"SwitchNotABoolean", [](json& j) { j["debugLogEnable"] = "yes"; }, "debugLogEnable"},
+        BrokenCase{"NegativeDelay", [](json& j) { j["sceneLoadDelayTime"] = -1; }, "sceneLoadDelayTime"},
+        BrokenCase{"DelayPastTheFloatRange", [](json& j) { j["sceneLoadDelayTime"] = 1e39; }, "sceneLoadDelayTime"},
         BrokenCase{"DelayOfDays", [](json& j) { j["sceneLoadDelayTime"] = 1e6; }, "sceneLoadDelayTime"},
         BrokenCase{"DelayNotANumber", [](json& j) { j["sceneLoadDelayTime"] = "14"; }, "sceneLoadDelayTime"},
         BrokenCase{"HugeIdList",
@@ -93,10 +86,8 @@ INSTANTIATE_TEST_SUITE_P(
                    },
                    "applovin_Interstitial_Id"},
         BrokenCase{"IdNotAText", [](json& j) { j["applovin_RewardedVideo_Id"] = 42; }, "applovin_RewardedVideo_Id"},
-        BrokenCase{"AnchorNotAText", [](json& j) { j["applovin_BannerPosition"][0] = 3; },
-                   "applovin_BannerPosition"},
-        BrokenCase{"MisspelledSetting", [](json& j) { j["debugLogEnabled"] = true; },
-                   "debugLogEnabled"}),
+        BrokenCase{"AnchorNotAText", [](json& j) { j["applovin_BannerPosition"][0] = 3; }, "applovin_BannerPosition"},
+        BrokenCase{"MisspelledSetting", [](json& j) { j["debugLogEnabled"] = true; }, "debugLogEnabled"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(AdsSettingsTest, UnreadableOrMalformedFileIsNamed) {
@@ -114,9 +105,8 @@ TEST(AdsSettingsTest, UnreadableOrMalformedFileIsNamed) {
 
 TEST(AdsSettingsTest, SwitchesLeftOutKeepTheServiceDefaults) {
     json j = packaged();
-    for (const char* s :
-         {"isTestingAds", "debugLogEnable", "ForceUseGDPRDialoge", "sceneLoadDelayTime",
-          "checkInternetConnection", "isShowLoadingAdSplash", "isShowBanner_mRec_BG"})
+    for (const char* s : {"isTestingAds", "debugLogEnable", "ForceUseGDPRDialoge", "sceneLoadDelayTime",
+                          "checkInternetConnection", "isShowLoadingAdSplash", "isShowBanner_mRec_BG"})
         j.erase(s);
     World world;
     GameObject* o = world.createObject("Ads");

@@ -58,19 +58,28 @@ TEST_P(AdSafeLevelCases, BreachIsReportedOnTheControl) {
         return;
     }
     bool found = false;
-    for (const Breach& b : out) found = found || (b.path == std::string("/") + s.path && b.message.find(s.message) != std::string::npos);
+    for (const Breach& b : out)
+        found = found || (b.path == std::string("/") + s.path && b.message.find(s.message) != std::string::npos);
     EXPECT_TRUE(found) << s.what << ": got " << out.size() << " breaches"
                        << (out.empty() ? "" : ", first: " + out[0].path + " " + out[0].message);
 }
 
 const Slide kSlides[] = {
-    {"the accelerator down at the bottom edge", "LevelCanvas/Controls/Accelerator", {575, -300, 0},
+    {"the accelerator down at the bottom edge",
+     "LevelCanvas/Controls/Accelerator",
+     {575, -300, 0},
      "button lies under the banner at 16:9, 19.5:9, 4:3"},
-    {"the speedometer down at the bottom edge", "LevelCanvas/Controls/Speedometer", {-200, -290, 0},
+    {"the speedometer down at the bottom edge",
+     "LevelCanvas/Controls/Speedometer",
+     {-200, -290, 0},
      "speedometer lies under the banner"},
-    {"the pause dialog's resume button moved left", "LevelCanvas/PauseDialog/Panel/ResumeButton", {-300, 60, 0},
+    {"the pause dialog's resume button moved left",
+     "LevelCanvas/PauseDialog/Panel/ResumeButton",
+     {-300, 60, 0},
      "button lies under the medium rectangle ad"},
-    {"the objective dialog's box centred", "LevelCanvas/ObjectiveDialog/Panel", {0, 0, 0},
+    {"the objective dialog's box centred",
+     "LevelCanvas/ObjectiveDialog/Panel",
+     {0, 0, 0},
      "touch area lies under the medium rectangle ad"},
     // Driving controls may sit where the medium rectangle would be: it only comes with a dialog.
     {"a steering button left of centre", "LevelCanvas/Controls/SteerButtons", {-490, 0, 0}, ""},
@@ -78,7 +87,9 @@ const Slide kSlides[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Content, AdSafeLevelCases, ::testing::ValuesIn(kSlides),
-                         [](const ::testing::TestParamInfo<Slide>& info) { return "Case" + std::to_string(info.index); });
+                         [](const ::testing::TestParamInfo<Slide>& info) {
+                             return "Case" + std::to_string(info.index);
+                         });
 
 // Through the validator itself, as `stopline --validate` runs it.
 TEST_F(AdSafeLevel, ValidatorFailsOnAButtonUnderTheBanner) {

@@ -13,8 +13,8 @@ namespace sl {
 namespace {
 
 TEST(KeyboardMap, EveryOperationHasOneKeyAndNoKeyTheGameReadsItself) {
-    const std::set<std::string> reserved = {"Left", "Right", "A", "D", "Escape", "Return", "LeftControl",
-                                            "RightControl", "F1", "F10", "F11"};
+    const std::set<std::string> reserved = {"Left",        "Right",        "A",  "D",   "Escape", "Return",
+                                            "LeftControl", "RightControl", "F1", "F10", "F11"};
     std::set<std::string> keysSeen, opsSeen;
     for (const Shortcut& s : content::keyboardMap().shortcuts) {
         ASSERT_FALSE(s.keys.empty()) << s.label;
@@ -39,10 +39,10 @@ TEST(KeyboardMap, MisspeltOperationsAreReported) {
         std::string from, to;
     };
     const Case cases[] = {
-        {"ParkingSignal", "ParkinSignal"},                 // plain operation
+        {"ParkingSignal", "ParkinSignal"},                   // plain operation
         {"vehicleSelection.Play", "vehicleSelection.Plya"},  // class-qualified
         {"vehicleSelection.Play", "vehicleSelectoin.Play"},  // misspelt class
-        {"LevelSelect(3)", "LevelSelect(three)"},          // an argument the operation cannot take
+        {"LevelSelect(3)", "LevelSelect(three)"},            // an argument the operation cannot take
     };
     for (const Case& c : cases) {
         KeyboardMap map = content::keyboardMap();

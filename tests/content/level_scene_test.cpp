@@ -14,8 +14,8 @@
 #include "level/GameCompleteScript.h"
 #include "level/PassengerController.h"
 #include "platform/core/World.h"
-#include "platform/movers/WaypointPath.h"
 #include "platform/movers/AiCarController.h"
+#include "platform/movers/WaypointPath.h"
 #include "platform/visual/MeshRenderer.h"
 #include "platform/visual/PointLight.h"
 #include "platform/visual/SceneLighting.h"
@@ -50,7 +50,8 @@ TEST_P(LevelSceneRun, StartsAndRunsWithTrafficAndLights) {
     // Street lights, headlights and lit windows belong to the night.
     EXPECT_EQ(world.findComponents<PointLight>().empty(), !night);
     int litWindows = 0;
-    for (auto* m : world.findComponents<MeshRenderer>()) litWindows += m->emissive && m->gameObject().name() == "Windows";
+    for (auto* m : world.findComponents<MeshRenderer>())
+        litWindows += m->emissive && m->gameObject().name() == "Windows";
     EXPECT_EQ(litWindows > 0, night);
 
     // Two stops were drawn: active and out of the container; the rest wait in it.
@@ -109,8 +110,7 @@ TEST_P(LevelStops, PassengersBoardRideAndLeave) {
     EXPECT_GE(picked, 3);
     GameControler* ctl = world.findComponent<GameControler>();
     ctl->BusDoor();
-    ASSERT_TRUE(runUntil([&] { return busWorking()->vehicleControls->activeSelf(); }, 3000))
-        << "boarding never ended";
+    ASSERT_TRUE(runUntil([&] { return busWorking()->vehicleControls->activeSelf(); }, 3000)) << "boarding never ended";
     GameObject* riders = bus()->find("passengers");
     ASSERT_EQ(int(riders->childCount()), picked);
     for (GameObject* f : riders->children()) {

@@ -84,7 +84,8 @@ TEST(MapLayout, BrokenFilesNameTheField) {
 // Long lists are refused before anything is built from them.
 TEST(MapLayout, ListsAreBounded) {
     std::string nodes;
-    for (int i = 0; i < 501; ++i) nodes += std::string(i ? "," : "") + R"({"id": "n)" + std::to_string(i) + R"(", "x": 0, "z": 0})";
+    for (int i = 0; i < 501; ++i)
+        nodes += std::string(i ? "," : "") + R"({"id": "n)" + std::to_string(i) + R"(", "x": 0, "z": 0})";
     try {
         sl::MapLayout::parse(R"({"laneWidth": 4, "roadWidth": 14, "nodes": [)" + nodes + "]}", "big.json");
         ADD_FAILURE() << "accepted 501 nodes";

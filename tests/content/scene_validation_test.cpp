@@ -67,14 +67,15 @@ TEST_P(BrokenLevelCases, BreachIsReportedOnItsObject) {
     c.breakIt(*this);
     const auto breaches = validateWorld(world);
     bool found = false;
-    for (const Breach& b : breaches) found = found || (b.path == c.path && b.message.find(c.message) != std::string::npos);
-    EXPECT_TRUE(found) << c.what << ": expected at " << c.path << " \"" << c.message << "\", got:\n" << listed(breaches);
+    for (const Breach& b : breaches)
+        found = found || (b.path == c.path && b.message.find(c.message) != std::string::npos);
+    EXPECT_TRUE(found) << c.what << ": expected at " << c.path << " \"" << c.message << "\", got:\n"
+                       << listed(breaches);
 }
 
 const Breakage kBreakages[] = {
-    {"a bus without camera positions",
-     [](BrokenLevel& l) { l.busAt(2)->find("campos")->setName("cameras"); }, "/Vehicles",
-     "\"Bus2\" has no child \"campos\""},
+    {"a bus without camera positions", [](BrokenLevel& l) { l.busAt(2)->find("campos")->setName("cameras"); },
+     "/Vehicles", "\"Bus2\" has no child \"campos\""},
     {"a bus with only five camera positions",
      [](BrokenLevel& l) { l.busAt(1)->find("campos")->child(5)->setParent(l.busAt(1)); }, "/Vehicles",
      "fewer than 6 camera positions"},
@@ -86,10 +87,15 @@ const Breakage kBreakages[] = {
      },
      "/LevelManager", "\"Library\" has no bay marker tagged \"park1\""},
     {"a stop turned against the traffic",
-     [](BrokenLevel& l) { l.stop("Market")->rotate({0, 180, 0}); }, "/LevelManager",
-     "\"Market\" bay is not in a lane"},
+     [](BrokenLevel& l) {
+         l.stop("Market")->rotate({0, 180, 0});
+     },
+     "/LevelManager", "\"Market\" bay is not in a lane"},
     {"a stop moved off the road",
-     [](BrokenLevel& l) { l.stop("Park")->translate({40, 0, 0}); }, "/LevelManager", "\"Park\" bay is not in a lane"},
+     [](BrokenLevel& l) {
+         l.stop("Park")->translate({40, 0, 0});
+     },
+     "/LevelManager", "\"Park\" bay is not in a lane"},
     {"a bay marker outside the gate",
      [](BrokenLevel& l) { l.stop("Station")->child(1)->child(0)->translate(l.stop("Station")->forward() * 12); },
      "/LevelManager", "\"Station\" bay marker \"park1\" lies outside the direction gate"},
@@ -125,7 +131,9 @@ const Breakage kBreakages[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Content, BrokenLevelCases, ::testing::ValuesIn(kBreakages),
-                         [](const ::testing::TestParamInfo<Breakage>& info) { return "Case" + std::to_string(info.index); });
+                         [](const ::testing::TestParamInfo<Breakage>& info) {
+                             return "Case" + std::to_string(info.index);
+                         });
 
 }  // namespace
 }  // namespace sl::test

@@ -1,8 +1,8 @@
+#include "platform/ui/Camera.h"
 #include "DrivingFixture.h"
 #include "driving/CameraController.h"
 #include "driving/MapManager.h"
 #include "driving/SmoothFollow1.h"
-#include "platform/ui/Camera.h"
 
 namespace sl::test {
 namespace {

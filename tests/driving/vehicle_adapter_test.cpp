@@ -95,9 +95,7 @@ protected:
         frame(0.02);
     }
 
-    void setWheelAngle(float deg) {
-        wheel->classInfo()->field("wheelAngle")->set(*wheel, std::to_string(deg));
-    }
+    void setWheelAngle(float deg) { wheel->classInfo()->field("wheelAngle")->set(*wheel, std::to_string(deg)); }
     // One frame with exactly one physics step.
     void step() { frame(0.02); }
 
@@ -107,9 +105,7 @@ protected:
     SteeringWheel* wheel = nullptr;
 };
 
-TEST_F(VehicleAdapterTest, TakesTheVehiclePhysicsOfItsOwnObject) {
-    EXPECT_EQ(adapter->target.get(), physics);
-}
+TEST_F(VehicleAdapterTest, TakesTheVehiclePhysicsOfItsOwnObject) { EXPECT_EQ(adapter->target.get(), physics); }
 
 TEST_F(VehicleAdapterTest, SteeringFollowsTheModeFlags) {
     const struct {

@@ -115,8 +115,10 @@ TEST_F(LevelSelectionTest, BackButtonAndBackKeyReturnToBusSelection) {
         SCOPED_TRACE(key ? "back key" : "back button");
         open();
         frame();
-        if (key) tapKey("Escape");
-        else click("BackClicked");
+        if (key)
+            tapKey("Escape");
+        else
+            click("BackClicked");
         EXPECT_EQ(world.activeScene(), kBusSelectionScene);
     }
 }

@@ -21,11 +21,11 @@ public:
 class MainMenuTest : public FrontendFixture {
 protected:
     MainMenuTest() {
-        world.addService(std::make_unique<LinkOpener>(world.log(), [this](const std::vector<std::string>& argv,
-                                                                           std::string&) {
-            opened.push_back(argv.back());
-            return true;
-        }));
+        world.addService(
+            std::make_unique<LinkOpener>(world.log(), [this](const std::vector<std::string>& argv, std::string&) {
+                opened.push_back(argv.back());
+                return true;
+            }));
     }
 
     MainMenuScipt& open() {

@@ -103,7 +103,8 @@ TEST_F(SettingsTest, ANonFiniteTiltSensitivityIsReplacedByTheDefault) {
 
 TEST_F(SettingsTest, TogglesFlipStoreAndLogTheValueTheyFound) {
     const Toggle toggles[] = {
-        {"soundNext", PrefKeys::sounds, "sound pref in fun: ", &GameSettings::soundActive, &GameSettings::soundInActive},
+        {"soundNext", PrefKeys::sounds, "sound pref in fun: ", &GameSettings::soundActive,
+         &GameSettings::soundInActive},
         {"MusicNext", PrefKeys::music, "music pref in fun: ", &GameSettings::musicActive, &GameSettings::musicInActive},
         {"ShadowNext", PrefKeys::shadows, "shadows pref in fun: ", &GameSettings::ShadowOn, &GameSettings::ShadowOff},
     };

@@ -76,7 +76,7 @@ protected:
 
 struct GateCase {
     const char* name;
-    Quat gate;       // the gate's rotation relative to the stop
+    Quat gate;  // the gate's rotation relative to the stop
     bool rightWay;
 };
 
@@ -100,13 +100,12 @@ TEST_P(GateDirection, OnlyARightWayEntryLetsTheMarkersCount) {
     EXPECT_EQ(doorButton->activeSelf(), GetParam().rightWay);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Gates, GateDirection,
-    ::testing::Values(GateCase{"Ahead", Quat::identity(), true},
-                      GateCase{"Opposite", Quat::euler(0, 180, 0), false},
-                      // Forward axis turned exactly onto +x: the dot product is exactly 0.
-                      GateCase{"Across", Quat{0.5f, 0.5f, 0.5f, 0.5f}, false}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Gates, GateDirection,
+                         ::testing::Values(GateCase{"Ahead", Quat::identity(), true},
+                                           GateCase{"Opposite", Quat::euler(0, 180, 0), false},
+                                           // Forward axis turned exactly onto +x: the dot product is exactly 0.
+                                           GateCase{"Across", Quat{0.5f, 0.5f, 0.5f, 0.5f}, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(BusStop, AfterAWrongWayEntryNothingCountsUntilTheBusLeavesAndComesBackRight) {
     // Into the bay backwards: the gate is met the wrong way round.

@@ -182,15 +182,12 @@ TEST_P(SecondResultTest, IsIgnored) {
 
 INSTANTIATE_TEST_SUITE_P(
     Pairs, SecondResultTest,
-    ::testing::Values(SecondResultCase{"TimeUpThenFail", &GameCompleteScript::TimeUp, &GameCompleteScript::LevelFail},
-                      SecondResultCase{"TimeUpThenComplete", &GameCompleteScript::TimeUp,
-                                       &GameCompleteScript::LevelComplete},
-                      SecondResultCase{"CompleteThenFail", &GameCompleteScript::LevelComplete,
-                                       &GameCompleteScript::LevelFail},
-                      SecondResultCase{"CompleteTwice", &GameCompleteScript::LevelComplete,
-                                       &GameCompleteScript::LevelComplete},
-                      SecondResultCase{"FailThenTimeUp", &GameCompleteScript::LevelFail,
-                                       &GameCompleteScript::TimeUp}),
+    ::testing::Values(
+        SecondResultCase{"TimeUpThenFail", &GameCompleteScript::TimeUp, &GameCompleteScript::LevelFail},
+        SecondResultCase{"TimeUpThenComplete", &GameCompleteScript::TimeUp, &GameCompleteScript::LevelComplete},
+        SecondResultCase{"CompleteThenFail", &GameCompleteScript::LevelComplete, &GameCompleteScript::LevelFail},
+        SecondResultCase{"CompleteTwice", &GameCompleteScript::LevelComplete, &GameCompleteScript::LevelComplete},
+        SecondResultCase{"FailThenTimeUp", &GameCompleteScript::LevelFail, &GameCompleteScript::TimeUp}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ResultTest, TheFirstResultAsksForAnInterstitialAndTheMediumRectangle) {

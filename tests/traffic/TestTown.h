@@ -67,9 +67,12 @@ public:
             const Vec3 in = hasIn ? (nodes[i] - nodes[(i + n - 1) % n]).normalized() : Vec3{};
             const Vec3 out = hasOut ? (nodes[(i + 1) % n] - nodes[i]).normalized() : Vec3{};
             Vec3 p = nodes[i];
-            if (!hasIn) p += rightOf(out) * laneOffset;
-            else if (!hasOut || dot(in, out) > 0.99f) p += rightOf(in) * laneOffset;
-            else p += (rightOf(in) + rightOf(out)) * laneOffset;  // where the two lanes cross
+            if (!hasIn)
+                p += rightOf(out) * laneOffset;
+            else if (!hasOut || dot(in, out) > 0.99f)
+                p += rightOf(in) * laneOffset;
+            else
+                p += (rightOf(in) + rightOf(out)) * laneOffset;  // where the two lanes cross
             world_.createObject("wp", r)->setPosition(p);
         }
         auto* path = r->addComponent<WaypointPath>();

@@ -69,7 +69,7 @@ TEST_F(PlayerLookAhead, OneFrameByWhatEachRayMeetsAndTheLatches) {
         const char* name;
         float markerAt, wallAt;  // 500 and beyond: out of reach
         char lamp;
-        bool far, near;                // latches before the frame
+        bool far, near;  // latches before the frame
         Lines lines;
         bool farAfter, nearAfter;
     };

@@ -120,7 +120,7 @@ struct LevelTraffic {
     }
     static std::vector<sl::AudioChannel*> sources(const GameObject& car) {
         auto* v = car.getComponentInChildren<sl::TrafficVehicleController>(true);
-        return {v->idleEngineSound.get(), v->crashSound.get(), v->hornSound.get(),
+        return {v->idleEngineSound.get(), v->crashSound.get(),     v->hornSound.get(),
                 v->nitroSound.get(),      v->doorCloseSound.get(), v->doorOpenSound.get()};
     }
     static std::vector<bool> switchedOn(const GameObject& car) {
@@ -163,7 +163,8 @@ TEST(TrafficSpawnerHookup, TheSoundsSettingSwitchesTheTemplatesAndEverySpawnedVe
         level.frames(30);
         auto* spawner = level.spawner;
         const std::vector<bool> expected(6, c.on);
-        EXPECT_EQ(LevelTraffic::switchedOn(*spawner->vehicleTemplateObjects().at(0)), expected) << c.name << ": template";
+        EXPECT_EQ(LevelTraffic::switchedOn(*spawner->vehicleTemplateObjects().at(0)), expected)
+            << c.name << ": template";
         ASSERT_GT(spawner->vehicleCount(), 0u) << c.name;
         for (const sl::ObjRef& car : spawner->spawnedVehicles())
             EXPECT_EQ(LevelTraffic::switchedOn(*car), expected) << c.name << ": spawned";
@@ -190,7 +191,8 @@ TEST(TrafficSpawnerHookup, SourcesAreSwitchedInTheirFixedOrder) {
         level.spawner->vehicleTemplateObjects().at(0)->parent()->setActive(true);
         switches.clear();
         level.frames(1);
-        std::vector<std::string> templateSwitches(switches.begin(), switches.begin() + std::min<size_t>(6, switches.size()));
+        std::vector<std::string> templateSwitches(switches.begin(),
+                                                  switches.begin() + std::min<size_t>(6, switches.size()));
         EXPECT_EQ(templateSwitches, c.seen) << "sounds " << c.sounds;
     }
 }

@@ -49,8 +49,7 @@ struct Town {
     int overlappingPairs() const {
         int n = 0;
         for (size_t i = 0; i < town.cars.size(); ++i)
-            for (size_t j = i + 1; j < town.cars.size(); ++j)
-                n += overlap(boxOf(*town.cars[i]), boxOf(*town.cars[j]));
+            for (size_t j = i + 1; j < town.cars.size(); ++j) n += overlap(boxOf(*town.cars[i]), boxOf(*town.cars[j]));
         return n;
     }
 };
@@ -72,8 +71,10 @@ float frontPast(const sl::AiCarController& car, const sl::SignalStopLine& line) 
 TEST(TrafficTown, CarsStopAtRedGoOnGreenAndNeverOverlap) {
     Town t;
     t.town.intersection({0, 0, 0}, 8, 2, 8);
-    const std::vector<std::vector<Vec3>> roads = {
-        {{0, 0, -300}, {0, 0, 300}}, {{-300, 0, 0}, {300, 0, 0}}, {{0, 0, 300}, {0, 0, -300}}, {{300, 0, 0}, {-300, 0, 0}}};
+    const std::vector<std::vector<Vec3>> roads = {{{0, 0, -300}, {0, 0, 300}},
+                                                  {{-300, 0, 0}, {300, 0, 0}},
+                                                  {{0, 0, 300}, {0, 0, -300}},
+                                                  {{300, 0, 0}, {-300, 0, 0}}};
     for (const auto& r : roads) {
         sl::WaypointPath* p = t.town.route(r, false);
         for (float along : {160.0f, 140.0f, 120.0f, 100.0f, 40.0f, 20.0f}) t.town.car(p, along);
@@ -144,4 +145,3 @@ TEST(TrafficTown, CarsWaitBehindTheBusAtRestAndGoOnWhenItLeaves) {
 }
 
 }  // namespace
-

@@ -71,8 +71,7 @@ public:
 
     // ---- banners, by ad unit id. Show and hide may come before the view has an ad.
     virtual void createBanner(const std::string& unit, AdViewPosition position) = 0;
-    virtual void setBannerExtraParameter(const std::string& unit, const std::string& key,
-                                         const std::string& value) = 0;
+    virtual void setBannerExtraParameter(const std::string& unit, const std::string& key, const std::string& value) = 0;
     virtual void setBannerBackgroundColor(const std::string& unit, AdColor color) = 0;
     virtual void showBanner(const std::string& unit) = 0;
     virtual void hideBanner(const std::string& unit) = 0;

@@ -11,8 +11,7 @@ namespace {
 bool equalsIgnoringCase(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
     for (size_t i = 0; i < a.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(a[i])) !=
-            std::tolower(static_cast<unsigned char>(b[i])))
+        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
             return false;
     return true;
 }
@@ -60,8 +59,7 @@ const char* nameIn(const Table& table, Value v) {
 }
 
 template <class Table>
-auto valueIn(const Table& table, std::string_view name)
-    -> std::optional<typename Table::value_type::first_type> {
+auto valueIn(const Table& table, std::string_view name) -> std::optional<typename Table::value_type::first_type> {
     for (auto& [value, n] : table)
         if (equalsIgnoringCase(n, name)) return value;
     return std::nullopt;
@@ -75,9 +73,7 @@ std::optional<AdFormat> parseAdFormat(std::string_view name) { return valueIn(kF
 
 const char* adViewPositionName(AdViewPosition p) { return nameIn(kPositions, p); }
 
-std::optional<AdViewPosition> parseAdViewPosition(std::string_view name) {
-    return valueIn(kPositions, name);
-}
+std::optional<AdViewPosition> parseAdViewPosition(std::string_view name) { return valueIn(kPositions, name); }
 
 std::string errorCodeName(AdErrorCode code) {
     if (const char* n = nameIn(kErrorCodes, code)) return n;

@@ -87,9 +87,7 @@ struct AdColor {
 // Screen rectangles in reference pixels, origin top left, y down.
 struct AdRect {
     float x = 0, y = 0, width = 0, height = 0;
-    bool contains(float px, float py) const {
-        return px >= x && px < x + width && py >= y && py < y + height;
-    }
+    bool contains(float px, float py) const { return px >= x && px < x + width && py >= y && py < y + height; }
     bool operator==(const AdRect&) const = default;
 };
 

@@ -22,8 +22,8 @@ constexpr float dp(float v) { return v * AdReference::kPixelsPerDp; }
 AdRect fullScreenRect() { return {0, 0, AdReference::kWidth, AdReference::kHeight}; }
 
 AdRect closeButtonRect() {
-    return {AdReference::kWidth - dp(kCloseMarginDp) - dp(kCloseSizeDp), dp(kCloseMarginDp),
-            dp(kCloseSizeDp), dp(kCloseSizeDp)};
+    return {AdReference::kWidth - dp(kCloseMarginDp) - dp(kCloseSizeDp), dp(kCloseMarginDp), dp(kCloseSizeDp),
+            dp(kCloseSizeDp)};
 }
 
 std::string loadFailureMessage(AdErrorCode code) {
@@ -87,8 +87,7 @@ SimulatedAdNetwork::Unit* SimulatedAdNetwork::find(AdFormat format, const std::s
     return nullptr;
 }
 
-const SimulatedAdNetwork::Unit* SimulatedAdNetwork::find(AdFormat format,
-                                                         const std::string& id) const {
+const SimulatedAdNetwork::Unit* SimulatedAdNetwork::find(AdFormat format, const std::string& id) const {
     for (auto& u : units_)
         if (u.format == format && u.id == id) return &u;
     return nullptr;
@@ -157,8 +156,7 @@ void SimulatedAdNetwork::finishLoad(Unit& u) {
     u.loadFailure.reset();
 }
 
-AdInfo SimulatedAdNetwork::infoFor(AdFormat format, const std::string& unit,
-                                   const std::string& placement) const {
+AdInfo SimulatedAdNetwork::infoFor(AdFormat format, const std::string& unit, const std::string& placement) const {
     return AdInfo{unit, format, kNetworkName, placement, 0};
 }
 
@@ -176,16 +174,14 @@ FullScreenAdEvents& SimulatedAdNetwork::fullScreenEvents(AdFormat format) {
 
 // ---------------------------------------------------------------- banner and MREC views
 
-SimulatedAdNetwork::Unit* SimulatedAdNetwork::view(AdFormat format, const std::string& id,
-                                                   const char* call) {
+SimulatedAdNetwork::Unit* SimulatedAdNetwork::view(AdFormat format, const std::string& id, const char* call) {
     Unit* u = find(format, id);
     if (u && u->created) return u;
     log_.warn(std::string("ad sdk: ") + call + " for a view that was not created: " + id);
     return nullptr;
 }
 
-void SimulatedAdNetwork::createView(AdFormat format, const std::string& unit,
-                                    AdViewPosition position) {
+void SimulatedAdNetwork::createView(AdFormat format, const std::string& unit, AdViewPosition position) {
     Unit& u = unitFor(format, unit);
     u.position = position;
     if (u.created) return;
@@ -213,8 +209,7 @@ void SimulatedAdNetwork::createBanner(const std::string& unit, AdViewPosition po
 void SimulatedAdNetwork::setBannerExtraParameter(const std::string& unit, const std::string& key,
                                                  const std::string& value) {
     ++calls_;
-    if (Unit* u = view(AdFormat::Banner, unit, "setBannerExtraParameter"))
-        u->extraParameters[key] = value;
+    if (Unit* u = view(AdFormat::Banner, unit, "setBannerExtraParameter")) u->extraParameters[key] = value;
 }
 
 void SimulatedAdNetwork::setBannerBackgroundColor(const std::string& unit, AdColor color) {
@@ -265,15 +260,14 @@ bool SimulatedAdNetwork::isReady(AdFormat format, const std::string& unit) const
     return u && u->state == LoadState::Ready;
 }
 
-void SimulatedAdNetwork::show(AdFormat format, const std::string& unit,
-                              const std::string& placement, const std::string& customData) {
+void SimulatedAdNetwork::show(AdFormat format, const std::string& unit, const std::string& placement,
+                              const std::string& customData) {
     ++calls_;
     AdInfo info = infoFor(format, unit, placement);
     Unit* u = find(format, unit);
     std::optional<AdErrorInfo> failure;
     if (showing_)
-        failure = AdErrorInfo{AdErrorCode::FullscreenAdAlreadyShowing,
-                              "Another full-screen ad is already showing"};
+        failure = AdErrorInfo{AdErrorCode::FullscreenAdAlreadyShowing, "Another full-screen ad is already showing"};
     else if (!u || u->state != LoadState::Ready)
         failure = AdErrorInfo{AdErrorCode::FullscreenAdNotReady, "The ad is not ready"};
     if (failure) {
@@ -310,9 +304,7 @@ void SimulatedAdNetwork::loadRewardedAd(const std::string& unit) {
     requestLoad(AdFormat::Rewarded, unit);
 }
 
-bool SimulatedAdNetwork::isRewardedAdReady(const std::string& unit) const {
-    return isReady(AdFormat::Rewarded, unit);
-}
+bool SimulatedAdNetwork::isRewardedAdReady(const std::string& unit) const { return isReady(AdFormat::Rewarded, unit); }
 
 void SimulatedAdNetwork::showRewardedAd(const std::string& unit, const std::string& placement,
                                         const std::string& customData) {
@@ -324,9 +316,7 @@ void SimulatedAdNetwork::loadAppOpenAd(const std::string& unit) {
     requestLoad(AdFormat::AppOpen, unit);
 }
 
-bool SimulatedAdNetwork::isAppOpenAdReady(const std::string& unit) const {
-    return isReady(AdFormat::AppOpen, unit);
-}
+bool SimulatedAdNetwork::isAppOpenAdReady(const std::string& unit) const { return isReady(AdFormat::AppOpen, unit); }
 
 void SimulatedAdNetwork::showAppOpenAd(const std::string& unit, const std::string& placement,
                                        const std::string& customData) {
@@ -337,9 +327,7 @@ void SimulatedAdNetwork::earnReward() {
     showing_->rewardEarned = true;
     const std::string unit = showing_->unitId;
     AdInfo info = infoFor(AdFormat::Rewarded, unit, showing_->placement);
-    post([this, unit, reward = reward_, info] {
-        rewardedEvents.receivedReward.raise(unit, reward, info);
-    });
+    post([this, unit, reward = reward_, info] { rewardedEvents.receivedReward.raise(unit, reward, info); });
 }
 
 void SimulatedAdNetwork::close() {
@@ -376,9 +364,7 @@ bool SimulatedAdNetwork::clickShown() {
     if (!showing_) return false;
     const Showing& s = *showing_;
     AdInfo info = infoFor(s.format, s.unitId, s.placement);
-    post([this, format = s.format, unit = s.unitId, info] {
-        fullScreenEvents(format).clicked.raise(unit, info);
-    });
+    post([this, format = s.format, unit = s.unitId, info] { fullScreenEvents(format).clicked.raise(unit, info); });
     return true;
 }
 
@@ -482,9 +468,7 @@ std::string SimulatedAdNetwork::shownDescription() const {
     return std::string(adFormatName(showing_->format)) + " " + showing_->unitId;
 }
 
-bool SimulatedAdNetwork::fullScreenShown() const {
-    return showing_.has_value() || consentDialogOpen_ || debuggerOpen_;
-}
+bool SimulatedAdNetwork::fullScreenShown() const { return showing_.has_value() || consentDialogOpen_ || debuggerOpen_; }
 
 bool SimulatedAdNetwork::bannerShown(const std::string& unit) const {
     const Unit* u = find(AdFormat::Banner, unit);
@@ -492,9 +476,8 @@ bool SimulatedAdNetwork::bannerShown(const std::string& unit) const {
 }
 
 bool SimulatedAdNetwork::mrecShown() const {
-    return std::any_of(units_.begin(), units_.end(), [](const Unit& u) {
-        return u.format == AdFormat::MRec && u.created && u.shown;
-    });
+    return std::any_of(units_.begin(), units_.end(),
+                       [](const Unit& u) { return u.format == AdFormat::MRec && u.created && u.shown; });
 }
 
 int SimulatedAdNetwork::requestCount(AdFormat format, const std::string& unit) const {
@@ -546,16 +529,13 @@ AdOverlays SimulatedAdNetwork::overlays() const {
     AdOverlays out;
     for (auto& u : units_)
         if (u.created && u.shown)
-            out.views.push_back({u.format, u.id, viewRect(u), u.background,
-                                 u.state == LoadState::Ready});
+            out.views.push_back({u.format, u.id, viewRect(u), u.background, u.state == LoadState::Ready});
     if (showing_) {
-        FullScreenAdOverlay f{showing_->format, showing_->unitId, showing_->placement,
-                              fullScreenRect(), closeButtonRect()};
+        FullScreenAdOverlay f{showing_->format, showing_->unitId, showing_->placement, fullScreenRect(),
+                              closeButtonRect()};
         if (showing_->format == AdFormat::Rewarded) {
             f.rewardEarned = showing_->rewardEarned;
-            f.secondsLeft = f.rewardEarned
-                                ? 0
-                                : std::max(0.0, rewardedLength_ - (now_ - showing_->shownAt));
+            f.secondsLeft = f.rewardEarned ? 0 : std::max(0.0, rewardedLength_ - (now_ - showing_->shownAt));
         }
         out.fullScreen = f;
     }
@@ -563,12 +543,10 @@ AdOverlays SimulatedAdNetwork::overlays() const {
         const float w = dp(400), h = dp(240), bw = dp(150), bh = dp(40), m = dp(20);
         const AdRect r{(AdReference::kWidth - w) / 2, (AdReference::kHeight - h) / 2, w, h};
         out.consentDialog = ConsentDialogOverlay{
-            r, {r.x + r.width - m - bw, r.y + r.height - m - bh, bw, bh},
-            {r.x + m, r.y + r.height - m - bh, bw, bh}};
+            r, {r.x + r.width - m - bw, r.y + r.height - m - bh, bw, bh}, {r.x + m, r.y + r.height - m - bh, bw, bh}};
     }
     if (debuggerOpen_) {
-        MediationDebuggerOverlay d{fullScreenRect(), closeButtonRect(), initialized_,
-                                   hasUserConsent_, {}};
+        MediationDebuggerOverlay d{fullScreenRect(), closeButtonRect(), initialized_, hasUserConsent_, {}};
         for (auto& u : units_) d.units.push_back({u.format, u.id, stateText(u)});
         out.mediationDebugger = std::move(d);
     }

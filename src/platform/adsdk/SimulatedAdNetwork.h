@@ -66,8 +66,7 @@ public:
     void showConsentDialog() override;
 
     void createBanner(const std::string& unit, AdViewPosition position) override;
-    void setBannerExtraParameter(const std::string& unit, const std::string& key,
-                                 const std::string& value) override;
+    void setBannerExtraParameter(const std::string& unit, const std::string& key, const std::string& value) override;
     void setBannerBackgroundColor(const std::string& unit, AdColor color) override;
     void showBanner(const std::string& unit) override;
     void hideBanner(const std::string& unit) override;
@@ -85,13 +84,11 @@ public:
 
     void loadRewardedAd(const std::string& unit) override;
     bool isRewardedAdReady(const std::string& unit) const override;
-    void showRewardedAd(const std::string& unit, const std::string& placement,
-                        const std::string& customData) override;
+    void showRewardedAd(const std::string& unit, const std::string& placement, const std::string& customData) override;
 
     void loadAppOpenAd(const std::string& unit) override;
     bool isAppOpenAdReady(const std::string& unit) const override;
-    void showAppOpenAd(const std::string& unit, const std::string& placement,
-                       const std::string& customData) override;
+    void showAppOpenAd(const std::string& unit, const std::string& placement, const std::string& customData) override;
 
     // ---- the clock
     // Moves the network to `realTime` (seconds; never backwards): finishes due loads, runs the
@@ -194,8 +191,7 @@ private:
     void createView(AdFormat format, const std::string& unit, AdViewPosition position);
     void destroyView(AdFormat format, const std::string& unit);
     bool isReady(AdFormat format, const std::string& unit) const;
-    void show(AdFormat format, const std::string& unit, const std::string& placement,
-              const std::string& customData);
+    void show(AdFormat format, const std::string& unit, const std::string& placement, const std::string& customData);
     void earnReward();
     void close();
 

@@ -21,9 +21,9 @@ class AudioChannel : public Component {
 public:
     static constexpr size_t kMaxOneShots = 16;
 
-    bool loop = false;          // the main clip only; one-shots always play once
-    float volume = 1.0f;        // 0..1, applies to the main clip and the one-shots
-    float pitch = 1.0f;         // playback-rate multiplier; the engine sound follows the revs with it
+    bool loop = false;    // the main clip only; one-shots always play once
+    float volume = 1.0f;  // 0..1, applies to the main clip and the one-shots
+    float pitch = 1.0f;   // playback-rate multiplier; the engine sound follows the revs with it
     bool playOnEnable = false;
     // A source placed in the world (a car's engine, its horn): heard from the mixer's listener,
     // at full volume up to `minDistance` metres, then falling off as minDistance / distance, and

@@ -41,15 +41,18 @@ void AudioMixer::mix(World& w, float* out, int frames) {
         }
         const float d = distance(ch->gameObject().position(), ear->position());
         const float g = ch->attenuation(d);
-        if (g <= 0 || !ch->isSounding()) ch->render(nullptr, frames);
-        else voices_.push_back({ch, g, d});
+        if (g <= 0 || !ch->isSounding())
+            ch->render(nullptr, frames);
+        else
+            voices_.push_back({ch, g, d});
     }
     // The nearest few are heard; the rest only move on, ready to be heard when they come closer.
     const size_t heard = size_t(std::max(maxSpatialVoices, 0));
     if (voices_.size() > heard)
         std::nth_element(voices_.begin(), voices_.begin() + std::ptrdiff_t(heard), voices_.end(),
                          [](const Voice& a, const Voice& b) { return a.distance < b.distance; });
-    for (size_t i = 0; i < voices_.size(); ++i) voices_[i].channel->render(i < heard ? out : nullptr, frames, voices_[i].gain);
+    for (size_t i = 0; i < voices_.size(); ++i)
+        voices_[i].channel->render(i < heard ? out : nullptr, frames, voices_[i].gain);
     if (!out) return;
     const float master = std::clamp(masterVolume, 0.0f, 1.0f);
     for (int i = 0; i < frames; ++i) out[i] *= master;

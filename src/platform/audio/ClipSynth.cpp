@@ -36,8 +36,10 @@ struct Track {
     bool wrap;
     Track(double seconds, bool loops) : s(size_t(std::lround(seconds * kRate)), 0.0f), wrap(loops) {}
     void add(size_t i, float v) {
-        if (wrap) s[i % s.size()] += v;
-        else if (i < s.size()) s[i] += v;
+        if (wrap)
+            s[i % s.size()] += v;
+        else if (i < s.size())
+            s[i] += v;
     }
     static size_t at(double seconds) { return size_t(std::lround(std::max(0.0, seconds) * kRate)); }
 };
@@ -82,9 +84,9 @@ struct Note {
     Wave wave = Wave::Sine;
     float attack = 0.01f;
     float release = 0.08f;
-    float decay = 0;        // time constant of an exponential fade while held (0: none)
-    float vibrato = 0;      // depth as a fraction of the pitch
-    float brightness = 1;   // 1 leaves the wave as is; lower values pass it through a lowpass
+    float decay = 0;       // time constant of an exponential fade while held (0: none)
+    float vibrato = 0;     // depth as a fraction of the pitch
+    float brightness = 1;  // 1 leaves the wave as is; lower values pass it through a lowpass
 };
 
 void playNote(Track& t, const Note& n) {
@@ -138,8 +140,8 @@ void kick(Track& t, double start, float amp) {
 }
 
 // Filtered noise with an exponential fade: hats, snares, hisses and thuds.
-void noiseBurst(Track& t, double start, double seconds, float amp, float tau, float lowpass, bool highpass,
-                Noise& rng, float attack = 0.0f) {
+void noiseBurst(Track& t, double start, double seconds, float amp, float tau, float lowpass, bool highpass, Noise& rng,
+                float attack = 0.0f) {
     const size_t first = Track::at(start);
     float lp = 0;
     for (size_t i = 0, n = Track::at(seconds); i < n; ++i) {
@@ -194,11 +196,12 @@ void composePopStation(Track& t) {
         for (int e = 0; e < 8; ++e)
             playNote(t, {b0 + e * beat / 2, beat * 0.35, midiHz(chords[bar][0] - 12), 0.22f, Wave::Square, 0.005f,
                          0.04f, 0, 0, 0.25f});
-        for (int n : chords[bar])
-            playNote(t, {b0, beat * 3.6, midiHz(n), 0.07f, Wave::Saw, 0.05f, 0.3f, 0, 0, 0.08f});
+        for (int n : chords[bar]) playNote(t, {b0, beat * 3.6, midiHz(n), 0.07f, Wave::Saw, 0.05f, 0.3f, 0, 0, 0.08f});
         for (int k = 0; k < 4; ++k) {
-            if (k % 2 == 0) kick(t, b0 + k * beat, 0.5f);
-            else snare(t, b0 + k * beat, 0.25f, rng);
+            if (k % 2 == 0)
+                kick(t, b0 + k * beat, 0.5f);
+            else
+                snare(t, b0 + k * beat, 0.25f, rng);
         }
         for (int e = 0; e < 8; ++e) hat(t, b0 + e * beat / 2, 0.08f, rng);
     }
@@ -275,8 +278,7 @@ ClipRef ClipSynth::buttonClick() {
 ClipRef ClipSynth::horn() {
     return composed("horn", 2.5, false, 0.8f, [](Track& t) {
         // Two reeds a major third apart, slightly overdriven like an air horn's diaphragm.
-        for (float hz : {311.0f, 392.0f})
-            playNote(t, {0, 2.38, hz, 0.4f, Wave::Saw, 0.02f, 0.1f, 0, 0.002f, 0.35f});
+        for (float hz : {311.0f, 392.0f}) playNote(t, {0, 2.38, hz, 0.4f, Wave::Saw, 0.02f, 0.1f, 0, 0.002f, 0.35f});
         for (float& v : t.s) v = std::tanh(2.2f * v);
     });
 }

@@ -15,10 +15,10 @@ public:
     static constexpr int kRadioStations = 3;
 
     static ClipRef buttonClick();
-    static ClipRef horn();           // twin-tone bus horn, long enough to be held
-    static ClipRef indicatorTick();  // relay tick of the turn signal
-    static ClipRef doorClose();      // leaf thud and latch
-    static ClipRef doorOpen();       // pneumatic hiss of the door rams
+    static ClipRef horn();                   // twin-tone bus horn, long enough to be held
+    static ClipRef indicatorTick();          // relay tick of the turn signal
+    static ClipRef doorClose();              // leaf thud and latch
+    static ClipRef doorOpen();               // pneumatic hiss of the door rams
     static ClipRef radioStation(int index);  // 0 .. kRadioStations-1, each a different loop
     static ClipRef backgroundMusic();        // menu loop
     static ClipRef engineHum();              // one-second loop; the engine sound moves its pitch

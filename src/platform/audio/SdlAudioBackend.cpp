@@ -34,8 +34,7 @@ std::unique_ptr<SdlAudioBackend> SdlAudioBackend::open(DebugLog& log, const char
     return std::unique_ptr<SdlAudioBackend>(new SdlAudioBackend(dev, name));
 }
 
-SdlAudioBackend::SdlAudioBackend(SDL_AudioDeviceID dev, std::string driver)
-    : dev_(dev), driver_(std::move(driver)) {}
+SdlAudioBackend::SdlAudioBackend(SDL_AudioDeviceID dev, std::string driver) : dev_(dev), driver_(std::move(driver)) {}
 
 SdlAudioBackend::~SdlAudioBackend() {
     SDL_CloseAudioDevice(dev_);

@@ -28,7 +28,9 @@ struct Binding {
 class BindingList {
 public:
     void add(Component* target, std::string op) { list_.push_back({target, std::move(op), {}, false}); }
-    void add(Component* target, std::string op, Arg arg) { list_.push_back({target, std::move(op), std::move(arg), false}); }
+    void add(Component* target, std::string op, Arg arg) {
+        list_.push_back({target, std::move(op), std::move(arg), false});
+    }
     void addSender(Component* target, std::string op) { list_.push_back({target, std::move(op), {}, true}); }
     void invoke(GameObject* sender) const;
     const std::vector<Binding>& bindings() const { return list_; }

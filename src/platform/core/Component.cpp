@@ -33,8 +33,7 @@ void Component::invoke(std::string name, double delay, std::function<void()> fn)
     world_->addDelayedCall(this, std::move(name), delay, 0, std::move(fn));
 }
 
-void Component::invokeRepeating(std::string name, double delay, double interval,
-                                std::function<void()> fn) {
+void Component::invokeRepeating(std::string name, double delay, double interval, std::function<void()> fn) {
     world_->addDelayedCall(this, std::move(name), delay, interval > 0 ? interval : 1e-9, std::move(fn));
 }
 

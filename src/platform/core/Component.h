@@ -135,11 +135,10 @@ template <class T>
 const ComponentKind& kindOf() {
     // A class that does not override a callback names Component's own member through itself.
     using Plain = void (Component::*)();
-    static const ComponentKind kind{
-        newKindIndex(),
-        uint8_t((std::is_same_v<decltype(&T::onFrame), Plain> ? 0 : kOnFrame) |
-                (std::is_same_v<decltype(&T::onPhysicsStep), Plain> ? 0 : kOnPhysicsStep) |
-                (std::is_same_v<decltype(&T::onLateFrame), Plain> ? 0 : kOnLateFrame))};
+    static const ComponentKind kind{newKindIndex(),
+                                    uint8_t((std::is_same_v<decltype(&T::onFrame), Plain> ? 0 : kOnFrame) |
+                                            (std::is_same_v<decltype(&T::onPhysicsStep), Plain> ? 0 : kOnPhysicsStep) |
+                                            (std::is_same_v<decltype(&T::onLateFrame), Plain> ? 0 : kOnLateFrame))};
     return kind;
 }
 }  // namespace detail

@@ -106,17 +106,11 @@ Quat GameObject::rotation() const {
     return worldRot_;
 }
 
-Vec3 GameObject::lossyScale() const {
-    return parent_ ? scaleBy(parent_->lossyScale(), localScale_) : localScale_;
-}
+Vec3 GameObject::lossyScale() const { return parent_ ? scaleBy(parent_->lossyScale(), localScale_) : localScale_; }
 
-void GameObject::setPosition(Vec3 world) {
-    setLocalPosition(parent_ ? parent_->inverseTransformPoint(world) : world);
-}
+void GameObject::setPosition(Vec3 world) { setLocalPosition(parent_ ? parent_->inverseTransformPoint(world) : world); }
 
-void GameObject::setRotation(Quat world) {
-    setLocalRotation(parent_ ? parent_->rotation().inverse() * world : world);
-}
+void GameObject::setRotation(Quat world) { setLocalRotation(parent_ ? parent_->rotation().inverse() * world : world); }
 
 void GameObject::lookAt(Vec3 target, Vec3 up) {
     Vec3 d = target - position();

@@ -16,8 +16,7 @@ public:
     Handle(std::nullptr_t) {}
     Handle(T* p) : ptr_(p), life_(p ? p->lifeToken() : nullptr) {}
     template <class U>
-        requires std::is_convertible_v<U*, T*>
-    Handle(const Handle<U>& o) : Handle(o.get()) {}
+    requires std::is_convertible_v<U*, T*> Handle(const Handle<U>& o) : Handle(o.get()) {}
 
     T* get() const { return (life_ && *life_) ? ptr_ : nullptr; }
     T* operator->() const { return get(); }
@@ -25,7 +24,10 @@ public:
     explicit operator bool() const { return get() != nullptr; }
     bool operator==(const Handle& o) const { return get() == o.get(); }
     bool operator==(const T* p) const { return get() == p; }
-    void reset() { ptr_ = nullptr; life_.reset(); }
+    void reset() {
+        ptr_ = nullptr;
+        life_.reset();
+    }
 
 private:
     T* ptr_ = nullptr;

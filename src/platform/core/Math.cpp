@@ -32,8 +32,7 @@ Vec3 Quat::eulerAngles() const {
         ey = std::atan2(-2.0f * (x * z - w * y), 1.0f - 2.0f * (y * y + z * z));
         ez = 0;
     }
-    return {wrapDegrees360(ex * kRad2Deg), wrapDegrees360(ey * kRad2Deg),
-            wrapDegrees360(ez * kRad2Deg)};
+    return {wrapDegrees360(ex * kRad2Deg), wrapDegrees360(ey * kRad2Deg), wrapDegrees360(ez * kRad2Deg)};
 }
 
 Quat Quat::lookRotation(Vec3 forward, Vec3 up) {
@@ -72,8 +71,7 @@ Quat Quat::slerp(Quat a, Quat b, float t) {
         d = -d;
     }
     if (d > 0.9995f) {
-        Quat r{a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, a.z + (b.z - a.z) * t,
-               a.w + (b.w - a.w) * t};
+        Quat r{a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, a.z + (b.z - a.z) * t, a.w + (b.w - a.w) * t};
         return r.normalized();
     }
     float th = std::acos(d);

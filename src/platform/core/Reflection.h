@@ -118,12 +118,18 @@ std::string objectText(GameObject* o);
 template <class P>
 constexpr ArgKind argKindOf() {
     using D = std::remove_cvref_t<P>;
-    if constexpr (std::is_same_v<D, int>) return ArgKind::Int;
-    else if constexpr (std::is_same_v<D, float>) return ArgKind::Float;
-    else if constexpr (std::is_same_v<D, bool>) return ArgKind::Bool;
-    else if constexpr (std::is_same_v<D, std::string>) return ArgKind::Text;
-    else if constexpr (std::is_same_v<D, GameObject*>) return ArgKind::Object;
-    else static_assert(sizeof(P) == 0, "operation parameter must be int, float, bool, text or GameObject*");
+    if constexpr (std::is_same_v<D, int>)
+        return ArgKind::Int;
+    else if constexpr (std::is_same_v<D, float>)
+        return ArgKind::Float;
+    else if constexpr (std::is_same_v<D, bool>)
+        return ArgKind::Bool;
+    else if constexpr (std::is_same_v<D, std::string>)
+        return ArgKind::Text;
+    else if constexpr (std::is_same_v<D, GameObject*>)
+        return ArgKind::Object;
+    else
+        static_assert(sizeof(P) == 0, "operation parameter must be int, float, bool, text or GameObject*");
 }
 
 template <class P>
@@ -138,14 +144,19 @@ std::remove_cvref_t<P> argAs(const Arg& a) {
 
 template <class V>
 std::string valueText(const V& v) {
-    if constexpr (std::is_same_v<V, bool>) return v ? "True" : "False";
-    else if constexpr (std::is_integral_v<V>) return std::to_string(v);
-    else if constexpr (std::is_floating_point_v<V>) return formatNumber(double(v));
-    else if constexpr (std::is_same_v<V, std::string>) return v;
+    if constexpr (std::is_same_v<V, bool>)
+        return v ? "True" : "False";
+    else if constexpr (std::is_integral_v<V>)
+        return std::to_string(v);
+    else if constexpr (std::is_floating_point_v<V>)
+        return formatNumber(double(v));
+    else if constexpr (std::is_same_v<V, std::string>)
+        return v;
     else if constexpr (IsHandle<V>::value) {
         GameObject* o = v ? objectOf(v.get()) : nullptr;
         return objectText(o);
-    } else return "?";
+    } else
+        return "?";
 }
 }  // namespace detail
 
@@ -156,15 +167,14 @@ public:
 
     template <class R, class C>
     ClassBuilder& op(std::string name, R (C::*fn)()) {
-        info_.ops.push_back({std::move(name), ArgKind::None,
-                             [fn](Component& c, const Arg&) { (static_cast<T&>(c).*fn)(); }});
+        info_.ops.push_back(
+            {std::move(name), ArgKind::None, [fn](Component& c, const Arg&) { (static_cast<T&>(c).*fn)(); }});
         return *this;
     }
     template <class R, class C, class P>
     ClassBuilder& op(std::string name, R (C::*fn)(P)) {
-        info_.ops.push_back({std::move(name), detail::argKindOf<P>(), [fn](Component& c, const Arg& a) {
-                                 (static_cast<T&>(c).*fn)(detail::argAs<P>(a));
-                             }});
+        info_.ops.push_back({std::move(name), detail::argKindOf<P>(),
+                             [fn](Component& c, const Arg& a) { (static_cast<T&>(c).*fn)(detail::argAs<P>(a)); }});
         return *this;
     }
 
@@ -284,16 +294,16 @@ bool registerClass(const char* name, void (*fill)(ClassBuilder<T>&)) {
 
 }  // namespace sl
 
-#define SL_REGISTER_CLASS(T)                                                                \
-    static void slRegister_##T(::sl::ClassBuilder<T>& c);                                   \
+#define SL_REGISTER_CLASS(T)                                                                           \
+    static void slRegister_##T(::sl::ClassBuilder<T>& c);                                              \
     [[maybe_unused]] static const bool slRegistered_##T = ::sl::registerClass<T>(#T, &slRegister_##T); \
     static void slRegister_##T([[maybe_unused]] ::sl::ClassBuilder<T>& c)
 
-#define SL_REGISTER_STATICS(T)                                                 \
-    static void slRegisterStatics_##T(::sl::StaticsBuilder& c);                \
-    [[maybe_unused]] static const bool slRegisteredStatics_##T = [] {          \
-        ::sl::StaticsBuilder b(#T);                                            \
-        slRegisterStatics_##T(b);                                              \
-        return true;                                                           \
-    }();                                                                       \
+#define SL_REGISTER_STATICS(T)                                        \
+    static void slRegisterStatics_##T(::sl::StaticsBuilder& c);       \
+    [[maybe_unused]] static const bool slRegisteredStatics_##T = [] { \
+        ::sl::StaticsBuilder b(#T);                                   \
+        slRegisterStatics_##T(b);                                     \
+        return true;                                                  \
+    }();                                                              \
     static void slRegisterStatics_##T([[maybe_unused]] ::sl::StaticsBuilder& c)

@@ -23,11 +23,11 @@ namespace sl {
 class WorldSystem {
 public:
     virtual ~WorldSystem() = default;
-    virtual void onInput(World&) {}                // phase 1: sample devices / apply scripted input
-    virtual void onFixedStep(World&, float) {}     // phase 2: after the components' physics-step calls
-    virtual void onRender(World&) {}               // phase 7
-    virtual void onFrameEnd(World&) {}             // after destruction and scene loading
-    virtual void onObjectDestroyed(GameObject&) {} // before the object's memory goes
+    virtual void onInput(World&) {}                 // phase 1: sample devices / apply scripted input
+    virtual void onFixedStep(World&, float) {}      // phase 2: after the components' physics-step calls
+    virtual void onRender(World&) {}                // phase 7
+    virtual void onFrameEnd(World&) {}              // after destruction and scene loading
+    virtual void onObjectDestroyed(GameObject&) {}  // before the object's memory goes
     virtual void onSceneLoaded(World&, int) {}
 };
 
@@ -115,7 +115,9 @@ public:
     }
     // Registers a service the world does not own.
     template <class T>
-    void setService(T* s) { services_[typeid(T)] = s; }
+    void setService(T* s) {
+        services_[typeid(T)] = s;
+    }
     // Registers a service the world owns; destroyed with the world, after all objects.
     template <class T>
     T* addService(std::unique_ptr<T> s) {
@@ -131,8 +133,7 @@ public:
     // ---- used by Component / GameObject
     void startRoutine(Component* owner, Routine r);
     void stopRoutines(Component* owner);
-    void addDelayedCall(Component* owner, std::string name, double delay, double interval,
-                        std::function<void()> fn);
+    void addDelayedCall(Component* owner, std::string name, double delay, double interval, std::function<void()> fn);
     bool hasDelayedCall(const Component* owner, std::string_view name) const;
     void cancelDelayedCalls(const Component* owner, std::string_view name);
     size_t routineCount() const;

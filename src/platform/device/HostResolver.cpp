@@ -25,8 +25,7 @@ HostResolver::Result HostResolver::resolve(const std::string& host) const {
             raw = &reinterpret_cast<const sockaddr_in*>(a->ai_addr)->sin_addr;
         else if (a->ai_family == AF_INET6)
             raw = &reinterpret_cast<const sockaddr_in6*>(a->ai_addr)->sin6_addr;
-        if (raw && inet_ntop(a->ai_family, raw, text, sizeof text))
-            result.addresses.push_back({a->ai_family, text});
+        if (raw && inet_ntop(a->ai_family, raw, text, sizeof text)) result.addresses.push_back({a->ai_family, text});
     }
     freeaddrinfo(list);
     return result;

@@ -5,8 +5,8 @@
 namespace sl {
 
 bool InputState::isKeyName(std::string_view name) {
-    static constexpr std::array<std::string_view, 9> kNamed = {
-        "Escape", "Return", "Left", "Right", "Up", "Down", "Space", "LeftControl", "RightControl"};
+    static constexpr std::array<std::string_view, 9> kNamed = {"Escape", "Return", "Left",        "Right",       "Up",
+                                                               "Down",   "Space",  "LeftControl", "RightControl"};
     for (auto n : kNamed)
         if (n == name) return true;
     if (name.size() == 1) return (name[0] >= 'A' && name[0] <= 'Z') || (name[0] >= '0' && name[0] <= '9');

@@ -57,15 +57,9 @@ public:
     // What the next frame will see, so a writer can change one axis.
     Vec3 pendingAcceleration() const { return accelPending_ ? pendingAccel_ : accel_; }
 
-    void pointerDown(int id, Vec2 screen) {
-        pendingPointers_.push_back({PointerPhase::Down, id, screen});
-    }
-    void pointerMove(int id, Vec2 screen) {
-        pendingPointers_.push_back({PointerPhase::Move, id, screen});
-    }
-    void pointerUp(int id, Vec2 screen) {
-        pendingPointers_.push_back({PointerPhase::Up, id, screen});
-    }
+    void pointerDown(int id, Vec2 screen) { pendingPointers_.push_back({PointerPhase::Down, id, screen}); }
+    void pointerMove(int id, Vec2 screen) { pendingPointers_.push_back({PointerPhase::Move, id, screen}); }
+    void pointerUp(int id, Vec2 screen) { pendingPointers_.push_back({PointerPhase::Up, id, screen}); }
     // The pointer changes applied this frame, in the order they were written.
     const std::vector<PointerEvent>& pointerEvents() const { return framePointers_; }
     bool pointerHeld(int id) const { return heldPointers_.count(id) != 0; }

@@ -29,8 +29,7 @@ LinkOpener::LinkOpener(DebugLog& log, Spawn spawn)
     : log_(log), spawn_(spawn ? std::move(spawn) : Spawn(&LinkOpener::spawnDetached)) {}
 
 bool LinkOpener::isAllowed(std::string_view link) {
-    constexpr std::array<std::string_view, 4> schemes{"http://", "https://", "market://",
-                                                      "itms-apps://"};
+    constexpr std::array<std::string_view, 4> schemes{"http://", "https://", "market://", "itms-apps://"};
     for (unsigned char c : link)
         if (c <= ' ' || c == 0x7f) return false;
     for (auto scheme : schemes) {

@@ -31,9 +31,7 @@ uint16_t checksum(const uint8_t* data, size_t size) {
 
 PingReply failed(std::string why) { return {PingStatus::Failed, std::move(why)}; }
 
-PingReply failedErrno(const char* what) {
-    return failed(std::string(what) + ": " + std::strerror(errno));
-}
+PingReply failedErrno(const char* what) { return failed(std::string(what) + ": " + std::strerror(errno)); }
 
 class Socket {
 public:
@@ -51,8 +49,7 @@ private:
 
 }  // namespace
 
-PingReply Pinger::pingOnce(const std::string& address, const PingOptions& options,
-                           std::stop_token stop) {
+PingReply Pinger::pingOnce(const std::string& address, const PingOptions& options, std::stop_token stop) {
     sockaddr_in to{};
     to.sin_family = AF_INET;
     if (inet_pton(AF_INET, address.c_str(), &to.sin_addr) != 1)
@@ -77,16 +74,14 @@ PingReply Pinger::pingOnce(const std::string& address, const PingOptions& option
     header.checksum = checksum(packet.data(), packet.size());
     std::memcpy(packet.data(), &header, sizeof header);
 
-    if (sendto(sock.fd(), packet.data(), packet.size(), 0, reinterpret_cast<sockaddr*>(&to),
-               sizeof to) < 0)
+    if (sendto(sock.fd(), packet.data(), packet.size(), 0, reinterpret_cast<sockaddr*>(&to), sizeof to) < 0)
         return failedErrno("cannot send the echo request");
 
     using Clock = std::chrono::steady_clock;
     const auto deadline = Clock::now() + std::chrono::milliseconds(options.timeoutMs);
     std::vector<uint8_t> reply(packet.size() + 64);
     while (!stop.stop_requested()) {
-        const auto left =
-            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
         if (left <= 0) break;
         pollfd p{sock.fd(), POLLIN, 0};
         const int ready = poll(&p, 1, int(std::min<long long>(left, kPollSliceMs)));
@@ -100,8 +95,7 @@ PingReply Pinger::pingOnce(const std::string& address, const PingOptions& option
         icmphdr got{};
         if (size_t(n) < sizeof got) continue;
         std::memcpy(&got, reply.data(), sizeof got);
-        if (got.type == ICMP_ECHOREPLY && ntohs(got.un.echo.sequence) == sequence)
-            return {PingStatus::Success, {}};
+        if (got.type == ICMP_ECHOREPLY && ntohs(got.un.echo.sequence) == sequence) return {PingStatus::Success, {}};
     }
     if (stop.stop_requested()) return failed("stopped");
     return {PingStatus::TimedOut, "no reply within " + std::to_string(options.timeoutMs) + " ms"};
@@ -127,8 +121,7 @@ size_t Pinger::deliver() {
     std::erase(jobs_, nullptr);
     for (auto& j : finished) {
         j->worker.join();
-        if (j->reply.status != PingStatus::Success)
-            log_.warn("ping " + j->address + " failed: " + j->reply.error);
+        if (j->reply.status != PingStatus::Success) log_.warn("ping " + j->address + " failed: " + j->reply.error);
         if (j->done) j->done(j->reply);
     }
     return finished.size();

@@ -53,8 +53,7 @@ public:
     void onInput(World&) override { deliver(); }
 
     // The blocking ping the workers run; returns early with Failed once `stop` is requested.
-    static PingReply pingOnce(const std::string& address, const PingOptions& options,
-                              std::stop_token stop = {});
+    static PingReply pingOnce(const std::string& address, const PingOptions& options, std::stop_token stop = {});
 
 private:
     struct Job {

@@ -29,8 +29,7 @@ NetworkReachability Reachability::current() const {
 NetworkReachability Reachability::classify(const std::vector<Interface>& interfaces) {
     bool carrier = false;
     for (auto& i : interfaces) {
-        const bool usable = (i.flags & IFF_UP) && (i.flags & IFF_RUNNING) &&
-                            !(i.flags & IFF_LOOPBACK) && i.hasAddress;
+        const bool usable = (i.flags & IFF_UP) && (i.flags & IFF_RUNNING) && !(i.flags & IFF_LOOPBACK) && i.hasAddress;
         if (!usable) continue;
         if (!isCarrierInterface(i.name)) return NetworkReachability::ViaLocalNetwork;
         carrier = true;
@@ -42,8 +41,7 @@ std::vector<Reachability::Interface> Reachability::interfaces() const {
     std::vector<Interface> out;
     ifaddrs* list = nullptr;
     if (getifaddrs(&list) != 0) {
-        log_.warn(std::string("reachability: cannot list network interfaces: ") +
-                  std::strerror(errno));
+        log_.warn(std::string("reachability: cannot list network interfaces: ") + std::strerror(errno));
         return out;
     }
     for (ifaddrs* a = list; a; a = a->ifa_next) {

@@ -21,7 +21,7 @@ class Reachability {
 public:
     struct Interface {
         std::string name;
-        unsigned flags = 0;  // IFF_* of <net/if.h>
+        unsigned flags = 0;       // IFF_* of <net/if.h>
         bool hasAddress = false;  // an IPv4 or IPv6 address
     };
 

@@ -114,8 +114,10 @@ void AiCarController::onPhysicsStep() {
         return;
     }
     const float target = targetSpeed(*r);
-    if (speed_ < target) speed_ = acceleration > 0 ? std::min(target, speed_ + acceleration * dt) : target;
-    else speed_ = braking > 0 ? std::max(target, speed_ - braking * dt) : target;
+    if (speed_ < target)
+        speed_ = acceleration > 0 ? std::min(target, speed_ + acceleration * dt) : target;
+    else
+        speed_ = braking > 0 ? std::max(target, speed_ - braking * dt) : target;
 
     if (speed_ <= 0 && !joinedNow) return;
     along_ += speed_ * dt;

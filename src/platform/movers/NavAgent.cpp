@@ -67,8 +67,10 @@ void NavAgent::onPhysicsStep() {
         velocity_ = {};
         return;
     }
-    if (acceleration <= 0 || rampSpeed_ >= cruise) rampSpeed_ = cruise;
-    else rampSpeed_ = std::min(cruise, rampSpeed_ + acceleration * dt);
+    if (acceleration <= 0 || rampSpeed_ >= cruise)
+        rampSpeed_ = cruise;
+    else
+        rampSpeed_ = std::min(cruise, rampSpeed_ + acceleration * dt);
 
     const Vec3 dir = to / dist;
     const float step = std::min(rampSpeed_ * dt, room);

@@ -30,7 +30,8 @@ void copyObject(const GameObject& from, GameObject& to, bool root) {
         copyFields(a, b);
         b.setEnabled(a.enabled());
     }
-    for (size_t i = 0; i < from.childCount() && i < to.childCount(); ++i) copyObject(*from.child(i), *to.child(i), false);
+    for (size_t i = 0; i < from.childCount() && i < to.childCount(); ++i)
+        copyObject(*from.child(i), *to.child(i), false);
 }
 
 }  // namespace

@@ -21,7 +21,8 @@ bool Footprint::overlaps(const Footprint& other, float margin) const {
     const Vec3 axes[4] = {forward, rightOf(forward), other.forward, rightOf(other.forward)};
     const Vec3 d = flat(other.position - position);
     auto extent = [](const Footprint& f, Vec3 ax) {
-        return std::fabs(dot(f.forward, ax)) * f.length * 0.5f + std::fabs(dot(rightOf(f.forward), ax)) * f.width * 0.5f;
+        return std::fabs(dot(f.forward, ax)) * f.length * 0.5f +
+               std::fabs(dot(rightOf(f.forward), ax)) * f.width * 0.5f;
     };
     for (const Vec3& ax : axes)
         if (std::fabs(dot(d, ax)) > extent(*this, ax) + extent(other, ax) + margin) return false;

@@ -58,7 +58,8 @@ void TrafficRegistry::refresh(const Time& t) {
     snapTime_ = t.fixedTime;
     snapFrame_ = t.frameCount;
     vehicleSnap_.clear();
-    for (const TrafficVehicleController* v : vehicles_) vehicleSnap_.push_back({v, v->gameObject().id(), v->footprint(), v->speed()});
+    for (const TrafficVehicleController* v : vehicles_)
+        vehicleSnap_.push_back({v, v->gameObject().id(), v->footprint(), v->speed()});
     lineSnap_.clear();
     for (const SignalStopLine* s : stopLines_) {
         const GameObject& o = s->gameObject();

@@ -9,14 +9,14 @@
 #include "platform/core/Reflection.h"
 #include "platform/core/Time.h"
 #include "platform/core/World.h"
-#include "platform/physics/Rigidbody.h"
 #include "platform/movers/AiCarController.h"
 #include "platform/movers/NavAgent.h"
-#include "platform/movers/WaypointMover.h"
-#include "platform/movers/WaypointPath.h"
 #include "platform/movers/SignalStopLine.h"
 #include "platform/movers/TrafficRegistry.h"
 #include "platform/movers/TrafficSpawner.h"
+#include "platform/movers/WaypointMover.h"
+#include "platform/movers/WaypointPath.h"
+#include "platform/physics/Rigidbody.h"
 
 namespace sl {
 
@@ -87,7 +87,8 @@ void TrafficVehicleController::honk() {
 
 Footprint TrafficVehicleController::footprint() const {
     const GameObject& o = gameObject();
-    if (const AiCarController* car = car_.get()) return Footprint::of(o.position(), o.forward(), car->size.z, car->size.x);
+    if (const AiCarController* car = car_.get())
+        return Footprint::of(o.position(), o.forward(), car->size.z, car->size.x);
     return Footprint::of(o.position(), o.forward(), length, width);
 }
 
@@ -111,7 +112,8 @@ const WaypointPath* TrafficVehicleController::route() const {
     const WaypointPath* r = nullptr;
     if (const AiCarController* car = car_.get()) r = car->route.get();
     // A mover running its route backwards looks straight ahead instead.
-    else if (const WaypointMover* m = mover_.get(); m && !m->reverse) r = m->path.get();
+    else if (const WaypointMover* m = mover_.get(); m && !m->reverse)
+        r = m->path.get();
     return r && r->count() >= 2 ? r : nullptr;
 }
 
@@ -178,7 +180,8 @@ const TrafficLookout::Way* TrafficVehicleController::pathAhead() const {
 }
 
 float TrafficVehicleController::gapTo(const Footprint& me, const Footprint& other) const {
-    if (const TrafficLookout::Way* path = pathAhead()) return TrafficLookout::alongPath(*path, kPathStep, other, margin(me));
+    if (const TrafficLookout::Way* path = pathAhead())
+        return TrafficLookout::alongPath(*path, kPathStep, other, margin(me));
     return lookout.toBody(me, other);
 }
 
@@ -193,7 +196,8 @@ bool TrafficVehicleController::junctionBlocked(const Footprint& me, float lineAh
     const float near = lineAhead + distance + 10;
     bool blocked = false;
     reg->vehiclesNear(time(), me.position, near, [&](const TrafficRegistry::VehicleSnap& v) {
-        if (blocked || v.vehicle == this || v.speed >= kSlow || !within(v.footprint.position, me.position, near)) return;
+        if (blocked || v.vehicle == this || v.speed >= kSlow || !within(v.footprint.position, me.position, near))
+            return;
         for (size_t k = first; k < last && !blocked; ++k)
             blocked = TrafficLookout::covers(v.footprint, (*path)[k], margin(me));
     });
@@ -349,16 +353,19 @@ void TrafficVehicleController::onPhysicsStep() {
     AiCarController* car = car_.get();
     NavAgent* agent = car ? nullptr : agent_.get();
     const WaypointMover* mover = mover_.get();
-    const bool drives = car ? car->isActiveAndEnabled()
-                            : agent && agent->isActiveAndEnabled() && mover && mover->isActiveAndEnabled() && mover->moving();
+    const bool drives =
+        car ? car->isActiveAndEnabled()
+            : agent && agent->isActiveAndEnabled() && mover && mover->isActiveAndEnabled() && mover->moving();
     if (!drives) {
         if (agent) agent->speedLimit = TrafficLookout::kNone;
         return;
     }
     const double now = time().gameTime;
     const float v = speed();
-    if (v > 0.1f) stuckSince_ = -1;
-    else if (stuckSince_ < 0) stuckSince_ = now;
+    if (v > 0.1f)
+        stuckSince_ = -1;
+    else if (stuckSince_ < 0)
+        stuckSince_ = now;
 
     const Footprint me = footprint();
     watchLines(me);
@@ -376,13 +383,18 @@ void TrafficVehicleController::onPhysicsStep() {
         heldByPlayerSince_ = -1;
         return;
     }
-    if (car) car->holdAt(me.position + me.forward * (me.length * 0.5f + std::max(room, 0.0f)));
-    else agent->speedLimit = TrafficLookout::speedFor(room, kAgentStandoff, kAgentBraking);
+    if (car)
+        car->holdAt(me.position + me.forward * (me.length * 0.5f + std::max(room, 0.0f)));
+    else
+        agent->speedLimit = TrafficLookout::speedFor(room, kAgentStandoff, kAgentBraking);
     holding_ = true;
 
-    if (!forPlayer) heldByPlayerSince_ = -1;
-    else if (heldByPlayerSince_ < 0) heldByPlayerSince_ = now;
-    else if (v < 0.5f && now - heldByPlayerSince_ >= hornPatience) honk();
+    if (!forPlayer)
+        heldByPlayerSince_ = -1;
+    else if (heldByPlayerSince_ < 0)
+        heldByPlayerSince_ = now;
+    else if (v < 0.5f && now - heldByPlayerSince_ >= hornPatience)
+        honk();
 }
 
 void TrafficVehicleController::onCollisionBegin(const Contact&) {

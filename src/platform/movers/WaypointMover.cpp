@@ -34,8 +34,8 @@ SL_REGISTER_CLASS(WaypointMover) {
         const WaypointPath* p = self.path.get();
         if (!p) return;
         if (self.startWaypoint < 0 || size_t(self.startWaypoint) >= p->count())
-            out.push_back("WaypointMover.startWaypoint " + std::to_string(self.startWaypoint) + " is outside its path of " +
-                          std::to_string(p->count()) + " waypoints");
+            out.push_back("WaypointMover.startWaypoint " + std::to_string(self.startWaypoint) +
+                          " is outside its path of " + std::to_string(p->count()) + " waypoints");
     });
 }
 
@@ -58,7 +58,8 @@ void WaypointMover::onCreate() {
 
 void WaypointMover::onEnable() {
     if (NavAgent* a = agent(); a && moving_)
-        if (WaypointPath* p = path.get(); p && p->count() > 0) a->setDestination(p->point(size_t(clampIndex(current_, p->count()))));
+        if (WaypointPath* p = path.get(); p && p->count() > 0)
+            a->setDestination(p->point(size_t(clampIndex(current_, p->count()))));
 }
 
 void WaypointMover::onDisable() {
@@ -70,7 +71,8 @@ void WaypointMover::start() {
     current_ = p ? clampIndex(startWaypoint, p->count()) : startWaypoint;
     moving_ = true;
     ++generation_;
-    if (NavAgent* a = agent(); a && p && p->count() > 0 && isActiveAndEnabled()) a->setDestination(p->point(size_t(current_)));
+    if (NavAgent* a = agent(); a && p && p->count() > 0 && isActiveAndEnabled())
+        a->setDestination(p->point(size_t(current_)));
 }
 
 void WaypointMover::stop() {
@@ -110,7 +112,8 @@ void WaypointMover::onPhysicsStep() {
             o.translate(to * (step / dist));
         }
         const Vec3 ground{to.x, 0, to.z};
-        if (faceDirection && step > 0 && ground.sqrLength() > 1e-8f) o.setRotation(Quat::lookRotation(ground.normalized()));
+        if (faceDirection && step > 0 && ground.sqrLength() > 1e-8f)
+            o.setRotation(Quat::lookRotation(ground.normalized()));
     }
     if (arrived) arrive(*p);
 }

@@ -33,9 +33,7 @@ float angleBetween(Vec3 a, Vec3 b) {
 
 }  // namespace
 
-size_t WaypointPath::count() const {
-    return waypoints.empty() ? gameObject().childCount() : waypoints.size();
-}
+size_t WaypointPath::count() const { return waypoints.empty() ? gameObject().childCount() : waypoints.size(); }
 
 GameObject* WaypointPath::waypoint(size_t i) const {
     if (waypoints.empty()) return gameObject().child(i);
@@ -62,8 +60,8 @@ const WaypointPath::Geometry& WaypointPath::geometry() const {
         if (waypoints.empty()) {
             const Vec3 at = o.position();
             const Quat turn = o.rotation();
-            if (at == geoPosition_ && turn.x == geoRotation_.x && turn.y == geoRotation_.y && turn.z == geoRotation_.z &&
-                turn.w == geoRotation_.w)
+            if (at == geoPosition_ && turn.x == geoRotation_.x && turn.y == geoRotation_.y &&
+                turn.z == geoRotation_.z && turn.w == geoRotation_.w)
                 return geo_;
         } else if (t.inFixedStep && geoStamp_ == t.fixedTime) {
             return geo_;

@@ -6,9 +6,7 @@
 
 namespace sl {
 
-Rigidbody* Collider::attachedRigidbody() const {
-    return rec_ && rec_->owner ? rec_->owner->comp : nullptr;
-}
+Rigidbody* Collider::attachedRigidbody() const { return rec_ && rec_->owner ? rec_->owner->comp : nullptr; }
 
 void Collider::onEnable() {
     if (auto* p = world().service<PhysicsWorld>()) p->addCollider(this);

@@ -43,7 +43,9 @@ constexpr float kTouching = 0.005f;
 // A kinematic body carried further than this in one step was put there, not driven there.
 constexpr float kJumpDistance = 3.0f;
 
-uint64_t mix(uint64_t h, uint64_t v) { return (h ^ (v + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2))) * 0x100000001b3ull; }
+uint64_t mix(uint64_t h, uint64_t v) {
+    return (h ^ (v + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2))) * 0x100000001b3ull;
+}
 
 struct Sigs {
     uint64_t structure = 1469598103934665603ull;  // who the ancestors are
@@ -154,9 +156,7 @@ bool sameTransform(const btTransform& a, const btTransform& b) {
 
 // ------------------------------------------------------------------ records
 
-btTransform BodyRec::frameOf() const {
-    return btTransform(toBt(obj->rotation()), toBt(obj->transformPoint(com)));
-}
+btTransform BodyRec::frameOf() const { return btTransform(toBt(obj->rotation()), toBt(obj->transformPoint(com))); }
 
 ColliderRec* colliderOf(const btCollisionObject* o, int childIndex) {
     auto* p = static_cast<PhysObj*>(o->getUserPointer());
@@ -180,8 +180,8 @@ PhysicsWorld::PhysicsWorld(World& world) : world_(world) {
     broadphase->setVelocityPrediction(0.5f);
     broadphase_ = std::move(broadphase);
     solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
-    dynamics_ = std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
-                                                          config_.get());
+    dynamics_ =
+        std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(), config_.get());
     dynamics_->setGravity(btVector3(0, -9.81f, 0));
     // Static things move rarely; what moves is re-boxed where it is moved.
     dynamics_->setForceUpdateAllAabbs(false);
@@ -264,14 +264,16 @@ void PhysicsWorld::attachCollider(ColliderRec& c) {
     c.poseSig = s.pose;
     if (c.trigger()) {
         c.object = std::make_unique<btCollisionObject>();
-        c.object->setCollisionFlags(btCollisionObject::CF_NO_CONTACT_RESPONSE |
-                                    (c.owner ? btCollisionObject::CF_KINEMATIC_OBJECT
-                                             : btCollisionObject::CF_STATIC_OBJECT));
+        c.object->setCollisionFlags(
+            btCollisionObject::CF_NO_CONTACT_RESPONSE |
+            (c.owner ? btCollisionObject::CF_KINEMATIC_OBJECT : btCollisionObject::CF_STATIC_OBJECT));
         c.object->setCollisionShape(c.shape.get());
         c.object->setWorldTransform(c.world);
         c.object->setUserPointer(&c);
-        if (c.owner) c.object->forceActivationState(DISABLE_DEACTIVATION);
-        else c.object->forceActivationState(ISLAND_SLEEPING);
+        if (c.owner)
+            c.object->forceActivationState(DISABLE_DEACTIVATION);
+        else
+            c.object->forceActivationState(ISLAND_SLEEPING);
         int group = c.owner ? kMovingTrigger : kStaticTrigger;
         dynamics_->addCollisionObject(c.object.get(), group, triggerMask(group, c.desc));
     } else {
@@ -388,8 +390,10 @@ void PhysicsWorld::applyMass(BodyRec& b) {
     } else {
         float m = std::max(b.mass, 1e-4f);
         btVector3 inertia(0, 0, 0);
-        if (b.compound->getNumChildShapes() > 0) b.compound->calculateLocalInertia(m, inertia);
-        else inertia.setValue(m * 0.1f, m * 0.1f, m * 0.1f);
+        if (b.compound->getNumChildShapes() > 0)
+            b.compound->calculateLocalInertia(m, inertia);
+        else
+            inertia.setValue(m * 0.1f, m * 0.1f, m * 0.1f);
         b.body->setMassProps(m, inertia);
     }
     b.body->updateInertiaTensor();
@@ -406,7 +410,8 @@ void PhysicsWorld::configureBody(BodyRec& b) {
     b.drag = rb.drag;
     b.angularDrag = rb.angularDrag;
     applyMass(b);
-    int flags = b.body->getCollisionFlags() & ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_STATIC_OBJECT);
+    int flags =
+        b.body->getCollisionFlags() & ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_STATIC_OBJECT);
     if (b.kinematic) flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
     b.body->setCollisionFlags(flags);
     int bodyFlags = b.body->getFlags();
@@ -508,7 +513,8 @@ void PhysicsWorld::rebuildCompounds() {
         BodyRec& b = *bp;
         if (!b.compoundDirty) continue;
         b.compoundDirty = false;
-        while (b.compound->getNumChildShapes() > 0) b.compound->removeChildShapeByIndex(b.compound->getNumChildShapes() - 1);
+        while (b.compound->getNumChildShapes() > 0)
+            b.compound->removeChildShapeByIndex(b.compound->getNumChildShapes() - 1);
         int i = 0;
         for (ColliderRec* s : b.solids) {
             s->childIndex = i++;
@@ -537,8 +543,8 @@ void PhysicsWorld::syncBodies(uint64_t since) {
     for (auto& bp : bodies_) {
         BodyRec& b = *bp;
         const Rigidbody& rb = *b.comp;
-        if (rb.mass != b.mass || rb.isKinematic != b.kinematic || rb.useGravity != b.gravity || rb.frozen_ != b.frozen ||
-            rb.canSleep != b.canSleep || rb.drag != b.drag || rb.angularDrag != b.angularDrag)
+        if (rb.mass != b.mass || rb.isKinematic != b.kinematic || rb.useGravity != b.gravity ||
+            rb.frozen_ != b.frozen || rb.canSleep != b.canSleep || rb.drag != b.drag || rb.angularDrag != b.angularDrag)
             configureBody(b);
         if (!(rb.centerOfMass == b.com)) {
             b.com = rb.centerOfMass;
@@ -648,12 +654,13 @@ bool PhysicsWorld::raycast(Vec3 origin, Vec3 direction, float maxDistance, Rayca
     if (d.sqrLength() == 0 || !(maxDistance > 0)) return false;
     const bool triggers = queriesHitTriggers;
     RayQuery::Hit h;
-    const bool any = RayQuery::closest(*broadphase_, toBt(origin), toBt(origin + d * maxDistance),
-                                       [&](const ColliderRec& c) {
-                                           if (c.trigger() && !triggers) return false;
-                                           return !ignore || (c.obj != ignore && !c.obj->isChildOf(ignore));
-                                       },
-                                       h);
+    const bool any = RayQuery::closest(
+        *broadphase_, toBt(origin), toBt(origin + d * maxDistance),
+        [&](const ColliderRec& c) {
+            if (c.trigger() && !triggers) return false;
+            return !ignore || (c.obj != ignore && !c.obj->isChildOf(ignore));
+        },
+        h);
     if (!any) return false;
     hit.distance = h.fraction * maxDistance;
     hit.point = origin + d * hit.distance;

@@ -17,7 +17,7 @@ public:
     struct Hit {
         ColliderRec* collider = nullptr;
         const btCollisionObject* object = nullptr;  // the Bullet object holding the collider
-        float fraction = 1;                          // along from..to
+        float fraction = 1;                         // along from..to
         btVector3 normal{0, 1, 0};
     };
     using Filter = std::function<bool(const ColliderRec&)>;

@@ -8,9 +8,7 @@
 
 namespace sl {
 
-Vec3 Rigidbody::velocity() const {
-    return rec_ ? toSl(rec_->body->getLinearVelocity()) : velocity_;
-}
+Vec3 Rigidbody::velocity() const { return rec_ ? toSl(rec_->body->getLinearVelocity()) : velocity_; }
 
 void Rigidbody::setVelocity(Vec3 v) {
     velocity_ = v;
@@ -20,9 +18,7 @@ void Rigidbody::setVelocity(Vec3 v) {
     }
 }
 
-Vec3 Rigidbody::angularVelocity() const {
-    return rec_ ? toSl(rec_->body->getAngularVelocity()) : angularVelocity_;
-}
+Vec3 Rigidbody::angularVelocity() const { return rec_ ? toSl(rec_->body->getAngularVelocity()) : angularVelocity_; }
 
 void Rigidbody::setAngularVelocity(Vec3 w) {
     angularVelocity_ = w;

@@ -34,16 +34,18 @@ enum Wheel { kFrontLeft, kFrontRight, kRearLeft, kRearRight };
 // trigger volumes (a bus stop's gate must not lift the wheels off the road).
 class WheelRaycaster : public btVehicleRaycaster {
 public:
-    WheelRaycaster(btBroadphaseInterface& broadphase, const BodyRec& chassis) : broadphase_(broadphase), chassis_(chassis) {}
+    WheelRaycaster(btBroadphaseInterface& broadphase, const BodyRec& chassis)
+        : broadphase_(broadphase), chassis_(chassis) {}
 
     void* castRay(const btVector3& from, const btVector3& to, btVehicleRaycasterResult& result) override {
         RayQuery::Hit hit;
-        const bool any = RayQuery::closest(broadphase_, from, to,
-                                           [this](const ColliderRec& c) {
-                                               if (c.trigger()) return false;
-                                               return !c.owner || (c.owner != &chassis_ && c.owner->top != chassis_.top);
-                                           },
-                                           hit);
+        const bool any = RayQuery::closest(
+            broadphase_, from, to,
+            [this](const ColliderRec& c) {
+                if (c.trigger()) return false;
+                return !c.owner || (c.owner != &chassis_ && c.owner->top != chassis_.top);
+            },
+            hit);
         if (!any) return nullptr;
         // Standing on a static collider or on another body: either way a Bullet rigid body.
         auto* ground = const_cast<btRigidBody*>(btRigidBody::upcast(hit.object));
@@ -172,8 +174,10 @@ void VehiclePhysics::prePhysics(PhysicsWorld& pw, float dt) {
     }
     lastVelocity_ = vel;
     const float allowed = std::max(maxLateralG, 0.0f) * kGravity * 0.9f;
-    if (sideways_ > allowed) escScale_ = std::max(0.3f, escScale_ * (1.0f - 4.0f * dt * (sideways_ / allowed - 1.0f) * 5.0f));
-    else escScale_ = std::min(1.0f, escScale_ + 0.5f * dt);
+    if (sideways_ > allowed)
+        escScale_ = std::max(0.3f, escScale_ * (1.0f - 4.0f * dt * (sideways_ / allowed - 1.0f) * 5.0f));
+    else
+        escScale_ = std::min(1.0f, escScale_ + 0.5f * dt);
     wanted *= escScale_;
     // The wheels take as long to reach a narrow lock at speed as the full lock standing, so a
     // flick of the wheel at speed does not jerk the bus sideways.
@@ -202,11 +206,15 @@ void VehiclePhysics::prePhysics(PhysicsWorld& pw, float dt) {
     const float handbrake = paused ? 1.0f : clamp01(handbrake_);
     float force = 0;
     if (throttle > 0) {
-        if (v < -kStill) brake = std::max(brake, throttle);
-        else force = throttle * driveForce(std::max(0.0f, v));
+        if (v < -kStill)
+            brake = std::max(brake, throttle);
+        else
+            force = throttle * driveForce(std::max(0.0f, v));
     } else if (throttle < 0) {
-        if (v > kStill) brake = std::max(brake, -throttle);
-        else force = throttle * reverseForce * clamp01((reverseTopSpeedKmh / 3.6f - std::max(0.0f, -v)) / 1.0f);
+        if (v > kStill)
+            brake = std::max(brake, -throttle);
+        else
+            force = throttle * reverseForce * clamp01((reverseTopSpeedKmh / 3.6f - std::max(0.0f, -v)) / 1.0f);
     }
     force *= 1.0f - std::max(brake, handbrake);
 
@@ -278,12 +286,13 @@ void VehiclePhysics::tyreFaces(PhysicsWorld& pw, float v) {
         const btVector3 hub = w.m_worldTransform.getOrigin();
         const btVector3 from = hub - up * (wheelRadius - kerbClimb);
         // Where the tyre's face is at that height, ahead of the hub.
-        const float face = std::sqrt(std::max(0.0f, wheelRadius * wheelRadius - (wheelRadius - kerbClimb) * (wheelRadius - kerbClimb)));
+        const float face = std::sqrt(
+            std::max(0.0f, wheelRadius * wheelRadius - (wheelRadius - kerbClimb) * (wheelRadius - kerbClimb)));
         const float reach = face + std::fabs(v) * dt + 0.05f;
         RayQuery::Hit hit;
-        const bool any = RayQuery::closest(*pw.dynamics().getBroadphase(), from, from + bdir * reach,
-                                           [](const ColliderRec& c) { return !c.trigger() && !c.owner; },
-                                           hit);
+        const bool any = RayQuery::closest(
+            *pw.dynamics().getBroadphase(), from, from + bdir * reach,
+            [](const ColliderRec& c) { return !c.trigger() && !c.owner; }, hit);
         // A face, not a slope the wheel rides up.
         if (!any || std::fabs(hit.normal.y()) > 0.6f) continue;
         const btVector3 at = from + bdir * (reach * hit.fraction);
@@ -300,15 +309,18 @@ void VehiclePhysics::tyreFaces(PhysicsWorld& pw, float v) {
 
 void VehiclePhysics::updateGearAndRpm(float v, float throttle, float dt) {
     const float wheelRpm = std::fabs(v) / wheelRadius * 60.0f / (2.0f * kPi);
-    if (v < -kStill || (throttle < 0 && v <= kStill)) gear_ = -1;
-    else if (gear_ < 1) gear_ = 1;
+    if (v < -kStill || (throttle < 0 && v <= kStill))
+        gear_ = -1;
+    else if (gear_ < 1)
+        gear_ = 1;
     if (gear_ >= 1) {
         while (gear_ < kGears && wheelRpm * kGearRatios[gear_ - 1] * kFinalDrive > kUpshiftRpm) ++gear_;
         while (gear_ > 1 && wheelRpm * kGearRatios[gear_ - 1] * kFinalDrive < kDownshiftRpm) --gear_;
     }
     const float ratio = gear_ < 0 ? kReverseRatio : kGearRatios[gear_ - 1];
     // The torque converter lets the engine run up before the wheels catch up.
-    float target = std::max(idleRpm + std::fabs(throttle) * (kDownshiftRpm + 200 - idleRpm), wheelRpm * ratio * kFinalDrive);
+    float target =
+        std::max(idleRpm + std::fabs(throttle) * (kDownshiftRpm + 200 - idleRpm), wheelRpm * ratio * kFinalDrive);
     target = paused ? idleRpm : std::min(target, maxRpm);
     rpm_ = moveTowards(rpm_ > 0 ? rpm_ : idleRpm, target, kRpmRate * dt);
 }
@@ -316,7 +328,8 @@ void VehiclePhysics::updateGearAndRpm(float v, float throttle, float dt) {
 void VehiclePhysics::postPhysics(float) {
     if (!vehicle_) return;
     bool all = true;
-    for (int i = 0; i < vehicle_->getNumWheels(); ++i) all = all && vehicle_->getWheelInfo(i).m_raycastInfo.m_isInContact;
+    for (int i = 0; i < vehicle_->getNumWheels(); ++i)
+        all = all && vehicle_->getWheelInfo(i).m_raycastInfo.m_isInContact;
     wheelsOnGround_ = all;
     const GameObject& o = gameObject();
     if (all && o.up().y > 0.9f) {

@@ -21,9 +21,7 @@ int MemoryPreferences::getInt(const std::string& key, int defaultValue) const {
     return v ? *v : defaultValue;
 }
 
-void MemoryPreferences::setInt(const std::string& key, int value) {
-    values_[key] = value;
-}
+void MemoryPreferences::setInt(const std::string& key, int value) { values_[key] = value; }
 
 float MemoryPreferences::getFloat(const std::string& key, float defaultValue) const {
     auto it = values_.find(key);
@@ -32,9 +30,7 @@ float MemoryPreferences::getFloat(const std::string& key, float defaultValue) co
     return v && std::isfinite(*v) ? *v : defaultValue;
 }
 
-void MemoryPreferences::setFloat(const std::string& key, float value) {
-    values_[key] = value;
-}
+void MemoryPreferences::setFloat(const std::string& key, float value) { values_[key] = value; }
 
 bool MemoryPreferences::hasKey(const std::string& key) const {
     auto it = values_.find(key);

@@ -39,8 +39,10 @@ public:
     // crash or a failed write either all of them are saved or none is.
     virtual void setTogether(const std::vector<PrefChange>& changes) {
         for (const PrefChange& c : changes) {
-            if (const int* i = std::get_if<int>(&c.value)) setInt(c.key, *i);
-            else setFloat(c.key, std::get<float>(c.value));
+            if (const int* i = std::get_if<int>(&c.value))
+                setInt(c.key, *i);
+            else
+                setFloat(c.key, std::get<float>(c.value));
         }
     }
 

@@ -5,12 +5,12 @@
 #include <sys/file.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <ctime>
 #include <exception>
-#include <cctype>
-#include <cstdio>
 #include <filesystem>
 #include <limits>
 #include <system_error>
@@ -68,10 +68,8 @@ bool saysFileIsDamaged(int rc) {
         case SQLITE_PERM:
         case SQLITE_AUTH:
         case SQLITE_INTERRUPT:
-        case SQLITE_PROTOCOL:
-            return false;
-        default:
-            return true;
+        case SQLITE_PROTOCOL: return false;
+        default: return true;
     }
 }
 
@@ -102,8 +100,7 @@ bool exists(const std::string& p) {
 
 }  // namespace
 
-SqlitePreferences::SqlitePreferences(std::string path, DebugLog& log)
-    : path_(std::move(path)), log_(log) {
+SqlitePreferences::SqlitePreferences(std::string path, DebugLog& log) : path_(std::move(path)), log_(log) {
     lastTry_ = std::chrono::steady_clock::now();
     try {
         fs::path dir = fs::path(path_).parent_path();
@@ -111,8 +108,8 @@ SqlitePreferences::SqlitePreferences(std::string path, DebugLog& log)
             std::error_code ec;
             fs::create_directories(dir, ec);
             if (ec) {
-                reportUnsaved("cannot create the directory " + dir.string() + " for " + path_ + " (" +
-                              ec.message() + ")");
+                reportUnsaved("cannot create the directory " + dir.string() + " for " + path_ + " (" + ec.message() +
+                              ")");
                 return;
             }
         }
@@ -126,11 +123,8 @@ SqlitePreferences::SqlitePreferences(std::string path, DebugLog& log)
         }
         std::string why;
         switch (open(why, kOpenBusyMs)) {
-            case Outcome::Opened:
-                return;
-            case Outcome::Damaged:
-                recoverFromDamage(why);
-                return;
+            case Outcome::Opened: return;
+            case Outcome::Damaged: recoverFromDamage(why); return;
             case Outcome::Unavailable: {
                 std::string readWhy;
                 if (openReadOnly(readWhy))
@@ -191,8 +185,8 @@ bool SqlitePreferences::openReadOnly(std::string& why) {
         std::string first, err;
         if (rc == SQLITE_OK) {
             sqlite3_busy_timeout(db_, kOpenBusyMs);
-            rc = queryFirst(db_, "SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = 'prefs'",
-                            first, err);
+            rc = queryFirst(db_, "SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = 'prefs'", first,
+                            err);
             if (rc == SQLITE_OK) {
                 MemoryPreferences keep = cache_;
                 cache_ = MemoryPreferences();
@@ -225,12 +219,10 @@ SqlitePreferences::Outcome SqlitePreferences::open(std::string& why, int busyMs)
         return saysFileIsDamaged(rc) ? Outcome::Damaged : Outcome::Unavailable;
     };
 
-    int rc =
-        sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    int rc = sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     if (rc != SQLITE_OK) return fail(rc, db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc));
     // SQLite quietly opens a file it may not write read-only; every later set would then fail.
-    if (sqlite3_db_readonly(db_, "main") == 1)
-        return fail(SQLITE_READONLY, "the file is read-only");
+    if (sqlite3_db_readonly(db_, "main") == 1) return fail(SQLITE_READONLY, "the file is read-only");
     sqlite3_busy_timeout(db_, busyMs);
     cache_ = MemoryPreferences();
 
@@ -248,13 +240,9 @@ SqlitePreferences::Outcome SqlitePreferences::open(std::string& why, int busyMs)
         return fail(rc, err);
     if (first != "0" && (rc = load(err)) != SQLITE_OK) return fail(rc, err);
 
-    if ((rc = queryFirst(db_, "PRAGMA journal_mode=WAL", first, err)) != SQLITE_OK)
-        return fail(rc, err);
-    if (first != "wal")
-        log_.warn("prefs: " + path_ + " cannot use a WAL journal, keeping the " + first +
-                  " journal");
-    if ((rc = queryFirst(db_, "PRAGMA synchronous=FULL", first, err)) != SQLITE_OK)
-        return fail(rc, err);
+    if ((rc = queryFirst(db_, "PRAGMA journal_mode=WAL", first, err)) != SQLITE_OK) return fail(rc, err);
+    if (first != "wal") log_.warn("prefs: " + path_ + " cannot use a WAL journal, keeping the " + first + " journal");
+    if ((rc = queryFirst(db_, "PRAGMA synchronous=FULL", first, err)) != SQLITE_OK) return fail(rc, err);
     if ((rc = queryFirst(db_,
                          "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY NOT NULL, "
                          "kind INTEGER NOT NULL, ival INTEGER, fval REAL)",
@@ -282,8 +270,7 @@ int SqlitePreferences::load(std::string& err) {
         rc = SQLITE_OK;
         auto* keyText = sqlite3_column_text(st, 0);
         if (!keyText) continue;
-        std::string key(reinterpret_cast<const char*>(keyText),
-                        static_cast<size_t>(sqlite3_column_bytes(st, 0)));
+        std::string key(reinterpret_cast<const char*>(keyText), static_cast<size_t>(sqlite3_column_bytes(st, 0)));
         int kind = sqlite3_column_int(st, 1);
         if (kind == kKindInt) {
             cache_.setInt(key, sqlite3_column_int(st, 2));
@@ -312,8 +299,8 @@ void SqlitePreferences::recoverFromDamage(const std::string& why) {
     std::error_code ec;
     fs::rename(path_, aside, ec);
     if (ec) {
-        log_.write("prefs: " + path_ + " is damaged (" + why + ") and could not be moved to " +
-                   aside + " (" + ec.message() + "); " + kMemoryOnly);
+        log_.write("prefs: " + path_ + " is damaged (" + why + ") and could not be moved to " + aside + " (" +
+                   ec.message() + "); " + kMemoryOnly);
         return;
     }
     // A journal left next to a fresh database would be replayed into it, so they move together.
@@ -321,9 +308,8 @@ void SqlitePreferences::recoverFromDamage(const std::string& why) {
         if (!exists(path_ + suffix)) continue;
         fs::rename(path_ + suffix, aside + suffix, ec);
         if (ec) {
-            log_.write("prefs: " + path_ + " was damaged (" + why + ") and moved to " + aside +
-                       ", but its " + suffix + " file could not be moved (" + ec.message() + "); " +
-                       kMemoryOnly);
+            log_.write("prefs: " + path_ + " was damaged (" + why + ") and moved to " + aside + ", but its " + suffix +
+                       " file could not be moved (" + ec.message() + "); " + kMemoryOnly);
             return;
         }
     }
@@ -334,8 +320,7 @@ void SqlitePreferences::recoverFromDamage(const std::string& why) {
                    " but could not start a fresh store (" + freshWhy + "); " + kMemoryOnly);
         return;
     }
-    log_.write("prefs: " + path_ + " was damaged (" + why + "); moved it to " + aside +
-               " and started a fresh store");
+    log_.write("prefs: " + path_ + " was damaged (" + why + "); moved it to " + aside + " and started a fresh store");
 }
 
 void SqlitePreferences::setInt(const std::string& key, int value) { change({{key, value}}); }
@@ -346,16 +331,20 @@ void SqlitePreferences::setTogether(const std::vector<PrefChange>& changes) { ch
 
 void SqlitePreferences::change(const std::vector<PrefChange>& changes) {
     for (const PrefChange& c : changes) {
-        if (const int* i = std::get_if<int>(&c.value)) cache_.setInt(c.key, *i);
-        else cache_.setFloat(c.key, std::get<float>(c.value));
+        if (const int* i = std::get_if<int>(&c.value))
+            cache_.setInt(c.key, *i);
+        else
+            cache_.setFloat(c.key, std::get<float>(c.value));
     }
     // This copy's values go stale while another copy plays: they are never written.
     if (lockHeldElsewhere_) return;
     for (const PrefChange& c : changes) pending_[c.key] = c.value;
     // After a failed write the next try waits for the retry interval: a busy database would
     // otherwise cost its busy wait on every change.
-    if (upsert_ && !writeFailed_) flush();
-    else retry();
+    if (upsert_ && !writeFailed_)
+        flush();
+    else
+        retry();
 }
 
 // Writes every waiting change in one transaction: all of them or none.
@@ -437,8 +426,10 @@ void SqlitePreferences::retry(bool now) {
         return;
     }
     for (const auto& [key, value] : pending_) {
-        if (const int* i = std::get_if<int>(&value)) cache_.setInt(key, *i);
-        else cache_.setFloat(key, std::get<float>(value));
+        if (const int* i = std::get_if<int>(&value))
+            cache_.setInt(key, *i);
+        else
+            cache_.setFloat(key, std::get<float>(value));
     }
     flush();
 }

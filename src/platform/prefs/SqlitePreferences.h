@@ -43,9 +43,7 @@ public:
     SqlitePreferences& operator=(const SqlitePreferences&) = delete;
 
     int getInt(const std::string& key) const override { return cache_.getInt(key); }
-    int getInt(const std::string& key, int defaultValue) const override {
-        return cache_.getInt(key, defaultValue);
-    }
+    int getInt(const std::string& key, int defaultValue) const override { return cache_.getInt(key, defaultValue); }
     void setInt(const std::string& key, int value) override;
 
     float getFloat(const std::string& key) const override { return cache_.getFloat(key); }
@@ -97,9 +95,9 @@ private:
     std::map<std::string, Value> pending_;  // latest value of each key not yet on disk
     int lockFd_ = -1;
     bool lockHeldElsewhere_ = false;
-    bool loaded_ = false;          // cache_ holds what the file holds
-    bool toldUnsaved_ = false;     // one line per stretch of not saving
-    bool writeFailed_ = false;     // the last write failed: wait for the retry
+    bool loaded_ = false;       // cache_ holds what the file holds
+    bool toldUnsaved_ = false;  // one line per stretch of not saving
+    bool writeFailed_ = false;  // the last write failed: wait for the retry
     int pageLimit_ = 0;
     double retrySeconds_ = 1.0;
     std::chrono::steady_clock::time_point lastTry_{};

@@ -44,9 +44,7 @@ struct Painter {
         label(t, r, std::min(r.height * 0.5f, 28.0f), TextAlignment::MiddleCenter, fg);
     }
     AdRect inset(const AdRect& r, float d) const { return {r.x + d, r.y + d, r.width - 2 * d, r.height - 2 * d}; }
-    AdRect row(const AdRect& r, float top, float height) const {
-        return {r.x + 24, r.y + top, r.width - 48, height};
-    }
+    AdRect row(const AdRect& r, float top, float height) const { return {r.x + 24, r.y + top, r.width - 48, height}; }
 };
 
 void drawView(const Painter& d, const AdViewOverlay& v) {
@@ -89,9 +87,10 @@ void drawConsent(const Painter& d, const World& w, const ConsentDialogOverlay& c
     d.p.rect({0, 0}, Canvas::screenSize(w), {0, 0, 0, 0.55f});
     d.fill(c.rect, kWhite);
     d.label("Your privacy", d.row(c.rect, 24, 56), 40, TextAlignment::MiddleCenter, kInk);
-    d.label("We and our partners use device data to show you ads that fit your interests. "
-            "You can change your choice later in the settings.",
-            d.row(c.rect, 92, c.rect.height - 200), 24, TextAlignment::UpperCenter, kMuted);
+    d.label(
+        "We and our partners use device data to show you ads that fit your interests. "
+        "You can change your choice later in the settings.",
+        d.row(c.rect, 92, c.rect.height - 200), 24, TextAlignment::UpperCenter, kMuted);
     d.button(c.agreeButton, "Agree", kAccent, kWhite);
     d.button(c.declineButton, "Decline", {0.88f, 0.89f, 0.91f, 1}, kInk);
 }

@@ -139,9 +139,8 @@ int DesktopApp::screenshot(World& world, const std::string& path, std::ostream& 
     std::snprintf(line, sizeof line,
                   "screenshot %s %dx%d scene %d meshes %zu drawn %zu interface %zu ads %zu camera %d "
                   "luminance %.4f variance %.5f rgb %.4f %.4f %.4f\n",
-                  path.c_str(), w, h, world.activeScene(), stats.meshes, stats.drawn, stats.interface,
-                  stats.adOverlays, stats.camera ? 1 : 0, s.meanLuminance, s.luminanceVariance, s.meanR, s.meanG,
-                  s.meanB);
+                  path.c_str(), w, h, world.activeScene(), stats.meshes, stats.drawn, stats.interface, stats.adOverlays,
+                  stats.camera ? 1 : 0, s.meanLuminance, s.luminanceVariance, s.meanR, s.meanG, s.meanB);
     out << line;
     return 0;
 }

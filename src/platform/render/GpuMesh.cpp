@@ -57,7 +57,8 @@ void GpuMesh::draw(GLuint instanceBuffer, size_t first, size_t count) {
     for (GLuint c = 0; c < 3; ++c)
         glVertexAttribPointer(kInstanceNormal0 + c, 3, GL_FLOAT, GL_FALSE, stride,
                               offsetOf(base + offsetof(MeshInstance, normal) + c * 3 * sizeof(float)));
-    glVertexAttribPointer(kInstanceColor, 4, GL_FLOAT, GL_FALSE, stride, offsetOf(base + offsetof(MeshInstance, color)));
+    glVertexAttribPointer(kInstanceColor, 4, GL_FLOAT, GL_FALSE, stride,
+                          offsetOf(base + offsetof(MeshInstance, color)));
     glVertexAttribPointer(kInstanceEmissive, 1, GL_FLOAT, GL_FALSE, stride,
                           offsetOf(base + offsetof(MeshInstance, emissive)));
     glDrawElementsInstanced(GL_TRIANGLES, indexCount_, GL_UNSIGNED_INT, nullptr, GLsizei(count));

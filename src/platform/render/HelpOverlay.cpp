@@ -24,8 +24,8 @@ void HelpOverlay::draw(const World& world, const std::vector<std::pair<std::stri
     p.outline(lo, hi, std::max(1.0f, 2 * s), {0.96f, 0.72f, 0.1f, 1});
     p.text("Keyboard", {lo.x + pad, hi.y - 64 * s}, {hi.x - pad, hi.y - 12 * s}, 32 * s, TextAlignment::MiddleLeft,
            {1, 1, 1, 1});
-    p.text("F1 to close", {lo.x + pad, hi.y - 64 * s}, {hi.x - pad, hi.y - 12 * s}, 18 * s,
-           TextAlignment::MiddleRight, {0.7f, 0.72f, 0.76f, 1});
+    p.text("F1 to close", {lo.x + pad, hi.y - 64 * s}, {hi.x - pad, hi.y - 12 * s}, 18 * s, TextAlignment::MiddleRight,
+           {0.7f, 0.72f, 0.76f, 1});
     for (size_t i = 0; i < lines.size(); ++i) {
         const size_t col = i / perColumn, r = i % perColumn;
         const float x = lo.x + pad + float(col) * columnWidth;

@@ -95,8 +95,10 @@ KeyboardShortcuts& KeyboardShortcuts::install(World& w) {
     if (auto* k = w.service<KeyboardShortcuts>()) return *k;
     UiSystem& ui = UiSystem::install(w);
     KeyboardMap map;
-    if (const KeyboardMap* m = w.service<KeyboardMap>()) map = *m;
-    else w.log().warn("keyboard: no keyboard map was handed in; only the on-screen controls work");
+    if (const KeyboardMap* m = w.service<KeyboardMap>())
+        map = *m;
+    else
+        w.log().warn("keyboard: no keyboard map was handed in; only the on-screen controls work");
     return *w.addService(std::make_unique<KeyboardShortcuts>(*w.service<InputState>(), ui, std::move(map)));
 }
 
@@ -174,7 +176,8 @@ void KeyboardShortcuts::onInput(World& world) {
         return;
     }
     if (navigating(world)) {
-        const std::pair<const char*, Vec2> arrows[] = {{"Left", {-1, 0}}, {"Right", {1, 0}}, {"Up", {0, 1}}, {"Down", {0, -1}}};
+        const std::pair<const char*, Vec2> arrows[] = {
+            {"Left", {-1, 0}}, {"Right", {1, 0}}, {"Up", {0, 1}}, {"Down", {0, -1}}};
         for (const auto& [key, dir] : arrows)
             if (input_.keyDown(key)) moveFocus(dir);
         if (input_.keyDown("Return"))

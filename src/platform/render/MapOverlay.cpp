@@ -25,8 +25,10 @@ bool clip(Vec2& a, Vec2& b, Vec2 min, Vec2 max) {
             continue;
         }
         const float t = q[i] / p[i];
-        if (p[i] < 0) t0 = std::max(t0, t);
-        else t1 = std::min(t1, t);
+        if (p[i] < 0)
+            t0 = std::max(t0, t);
+        else
+            t1 = std::min(t1, t);
         if (t0 > t1) return false;
     }
     const Vec2 a0 = a;

@@ -9,8 +9,8 @@
 #include "platform/device/QualitySettings.h"
 #include "platform/render/HelpOverlay.h"
 #include "platform/render/KeyboardShortcuts.h"
-#include "platform/render/PassTimer.h"
 #include "platform/render/MapOverlay.h"
+#include "platform/render/PassTimer.h"
 #include "platform/ui/AdScreenSpace.h"
 #include "platform/ui/Camera.h"
 #include "platform/ui/Minimap.h"
@@ -197,9 +197,8 @@ void Renderer::render(World& world, int width, int height) {
 
     UiPainter painter(batch_, fonts_);
     batch_.begin(width_, height_);
-    stats_.interface = ui_.render(world, painter, [&](const Minimap& m, Vec2 lo, Vec2 hi) {
-        drawMinimap(m, lo, hi, painter);
-    });
+    stats_.interface =
+        ui_.render(world, painter, [&](const Minimap& m, Vec2 lo, Vec2 hi) { drawMinimap(m, lo, hi, painter); });
     if (timer.enabled()) {
         batch_.flush();
         timer.mark(PassTimer::Interface);

@@ -24,12 +24,12 @@ class Camera;
 class Minimap;
 
 struct FrameStats {
-    size_t meshes = 0;      // live meshes in the scene
-    size_t drawn = 0;       // meshes drawn after culling (main view and minimap)
-    size_t drawCalls = 0;   // 3D draw calls
+    size_t meshes = 0;     // live meshes in the scene
+    size_t drawn = 0;      // meshes drawn after culling (main view and minimap)
+    size_t drawCalls = 0;  // 3D draw calls
     size_t triangles = 0;
-    size_t interface = 0;   // interface elements drawn
-    size_t interfaceDraws = 0;  // draw calls of the interface and ad overlays
+    size_t interface = 0;         // interface elements drawn
+    size_t interfaceDraws = 0;    // draw calls of the interface and ad overlays
     size_t stillShadowDraws = 0;  // times the scenery's shadow map was drawn anew
     size_t adOverlays = 0;
     bool camera = false;

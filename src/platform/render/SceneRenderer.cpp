@@ -17,8 +17,7 @@ constexpr int kMaxLights = 8;
 constexpr int kIdleFramesBeforeDrop = 600;
 
 bool closedShape(MeshKey key) {
-    return key == MeshKey(MeshShape::Box) || key == MeshKey(MeshShape::Cylinder) ||
-           key == MeshKey(MeshShape::Sphere);
+    return key == MeshKey(MeshShape::Box) || key == MeshKey(MeshShape::Cylinder) || key == MeshKey(MeshShape::Sphere);
 }
 
 MeshInstance instanceOf(const DrawItem& item) {
@@ -42,7 +41,8 @@ bool castsShadow(const DrawItem& item, float shadowRadius) {
     // Too big to be anything but ground, or too small for its shadow to be seen from the bus.
     if (item.radius > shadowRadius * 4 || item.radius < 0.12f) return false;
     if (closedShape(item.key) || item.key == MeshKey(MeshShape::Plane)) {
-        const float height = std::fabs(item.model.at(1, 0)) + std::fabs(item.model.at(1, 1)) + std::fabs(item.model.at(1, 2));
+        const float height =
+            std::fabs(item.model.at(1, 0)) + std::fabs(item.model.at(1, 1)) + std::fabs(item.model.at(1, 2));
         if (height < 0.1f) return false;
     }
     return true;
@@ -267,7 +267,7 @@ void SceneRenderer::drawSky(const SceneView& view, const SceneLighting& light) {
 }
 
 size_t SceneRenderer::setLightUniforms(GlShader& s, const RenderList& list, const SceneView& view,
-                                      const SceneLighting& light) {
+                                       const SceneLighting& light) {
     auto vec3 = [&](const char* name, float x, float y, float z) { glUniform3f(s.uniform(name), x, y, z); };
     vec3("uEye", view.eye.x, view.eye.y, view.eye.z);
     const Vec3 fwd = view.forward.sqrLength() > 1e-6f ? view.forward.normalized() : Vec3::forward();

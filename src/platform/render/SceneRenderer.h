@@ -32,7 +32,7 @@ struct SceneView {
     bool smoothShadows = false;
     float shadowRadius = 45;
     bool fog = true;
-    bool sky = true;  // the sky's gradient, sun and clouds behind the meshes (perspective views)
+    bool sky = true;      // the sky's gradient, sun and clouds behind the meshes (perspective views)
     float minRadius = 0;  // meshes smaller than this are not drawn (a far view's specks)
     int maxLamps = 8;     // street lamps lighting the view at night, the nearest first (at most 8)
     // Framebuffer rectangles (x, y, width, height) that something opaque will cover after the
@@ -46,7 +46,7 @@ struct SceneStats {
     size_t drawCalls = 0;
     size_t triangles = 0;
     size_t lights = 0;
-    bool shadows = false;        // the sun's shadows were drawn
+    bool shadows = false;         // the sun's shadows were drawn
     size_t stillShadowDraws = 0;  // times the scenery's shadow map was drawn anew
 };
 

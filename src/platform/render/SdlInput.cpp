@@ -70,21 +70,21 @@ const char* SdlInput::keyName(int k) {
 
 const char* SdlInput::padButtonKey(int b) {
     switch (b) {
-        case SDL_CONTROLLER_BUTTON_A: return "Space";       // brake
-        case SDL_CONTROLLER_BUTTON_B: return "H";           // horn
-        case SDL_CONTROLLER_BUTTON_X: return "E";           // door
-        case SDL_CONTROLLER_BUTTON_Y: return "C";           // camera
-        case SDL_CONTROLLER_BUTTON_BACK: return "Escape";   // back
-        case SDL_CONTROLLER_BUTTON_START: return "P";       // play / pause
-        case SDL_CONTROLLER_BUTTON_GUIDE: return "F1";      // help
+        case SDL_CONTROLLER_BUTTON_A: return "Space";          // brake
+        case SDL_CONTROLLER_BUTTON_B: return "H";              // horn
+        case SDL_CONTROLLER_BUTTON_X: return "E";              // door
+        case SDL_CONTROLLER_BUTTON_Y: return "C";              // camera
+        case SDL_CONTROLLER_BUTTON_BACK: return "Escape";      // back
+        case SDL_CONTROLLER_BUTTON_START: return "P";          // play / pause
+        case SDL_CONTROLLER_BUTTON_GUIDE: return "F1";         // help
         case SDL_CONTROLLER_BUTTON_LEFTSHOULDER: return "G";   // gear
         case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER: return "R";  // radio
-        case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return "Z";   // left indicator
-        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return "X";  // right indicator
-        case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return "V";   // hazard lights
-        case SDL_CONTROLLER_BUTTON_DPAD_UP: return "M";     // map
-        case SDL_CONTROLLER_BUTTON_LEFTSTICK: return "F";   // speed up boarding
-        case SDL_CONTROLLER_BUTTON_RIGHTSTICK: return "O";  // OK
+        case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return "Z";      // left indicator
+        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return "X";     // right indicator
+        case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return "V";      // hazard lights
+        case SDL_CONTROLLER_BUTTON_DPAD_UP: return "M";        // map
+        case SDL_CONTROLLER_BUTTON_LEFTSTICK: return "F";      // speed up boarding
+        case SDL_CONTROLLER_BUTTON_RIGHTSTICK: return "O";     // OK
         default: return nullptr;
     }
 }
@@ -101,8 +101,7 @@ void SdlInput::openPads() {
         if (!SDL_IsGameController(i)) continue;
         SDL_JoystickID id = SDL_JoystickGetDeviceInstanceID(i);
         bool open = false;
-        for (auto* p : pads_)
-            open = open || SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(p)) == id;
+        for (auto* p : pads_) open = open || SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(p)) == id;
         if (!open)
             if (auto* p = SDL_GameControllerOpen(i)) pads_.push_back(p);
     }

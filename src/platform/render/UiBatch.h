@@ -2,8 +2,8 @@
 // Batched 2D triangles for the interface, in framebuffer pixels (origin bottom-left). Three ways
 // to shade a fragment, each its own small program: plain colour, a glyph from the bound atlas, or
 // a disc filling its quad. A run of one kind is one draw; a change of kind or atlas starts the
-// next, as does a change between opaque plain colour and anything that blends. Fill bars are cut on the CPU (the part of the quad that shows, or a fan for a radial
-// fill), so no fragment pays for them.
+// next, as does a change between opaque plain colour and anything that blends. Fill bars are cut on the CPU (the part
+// of the quad that shows, or a fan for a radial fill), so no fragment pays for them.
 
 #include <array>
 #include <string>

@@ -48,7 +48,8 @@ void UiPainter::text(const std::string& s, const ScreenBox& box, float pixelHeig
     TextBlock block = TextLayout::layout(*face.atlas, s, box.width / k, box.height / k, alignment);
     // A label too big for its box shrinks until it fits, so it never runs into its neighbours.
     for (int tries = 0; tries < 4 && pixelHeight > kSmallestText; ++tries) {
-        const float over = std::max(block.width * k / std::max(box.width, 1.0f), block.height * k / std::max(box.height, 1.0f));
+        const float over =
+            std::max(block.width * k / std::max(box.width, 1.0f), block.height * k / std::max(box.height, 1.0f));
         if (over <= 1.01f) break;
         pixelHeight = std::max(kSmallestText, pixelHeight / over * 0.97f);
         face = fonts_.face(pixelHeight);

@@ -81,7 +81,8 @@ void radio(const Pen& d) {
     d.rect(-0.8f, -0.55f, 0.8f, 0.3f);
     d.line({-0.5f, 0.3f}, {0.45f, 0.75f}, 0.1f);
     d.disc({0.4f, -0.12f}, 0.24f, {1, 1, 1, d.color.a});
-    for (int i = 0; i < 3; ++i) d.rect(-0.62f, -0.35f + 0.16f * float(i), -0.05f, -0.27f + 0.16f * float(i), {1, 1, 1, d.color.a});
+    for (int i = 0; i < 3; ++i)
+        d.rect(-0.62f, -0.35f + 0.16f * float(i), -0.05f, -0.27f + 0.16f * float(i), {1, 1, 1, d.color.a});
 }
 
 void door(const Pen& d) {
@@ -122,8 +123,9 @@ void pedal(UiPainter& p, const ScreenBox& box, Color c) {
     const int ribs = std::max(3, int(h / 28));
     for (int i = 0; i < ribs; ++i) {
         const float y = h * (0.18f + 0.64f * float(i) / float(ribs - 1));
-        p.convex({box.at(w * 0.18f, y - 3), box.at(w * 0.18f, y + 3), box.at(w * 0.82f, y + 3), box.at(w * 0.82f, y - 3)},
-                 rib);
+        p.convex(
+            {box.at(w * 0.18f, y - 3), box.at(w * 0.18f, y + 3), box.at(w * 0.82f, y + 3), box.at(w * 0.82f, y - 3)},
+            rib);
     }
 }
 
@@ -165,10 +167,10 @@ void needle(const Pen& d) {
 }  // namespace
 
 bool VectorIcons::known(const std::string& sprite) {
-    static constexpr std::string_view kNames[] = {"icon.pause", "icon.camera", "icon.horn",  "icon.left",
-                                                  "icon.right", "icon.hazard", "icon.radio", "icon.door",
-                                                  "icon.speedup", "icon.map",  "icon.arrow", "pedal",
-                                                  "wheel",      "dial",        "needle"};
+    static constexpr std::string_view kNames[] = {"icon.pause",   "icon.camera", "icon.horn",  "icon.left",
+                                                  "icon.right",   "icon.hazard", "icon.radio", "icon.door",
+                                                  "icon.speedup", "icon.map",    "icon.arrow", "pedal",
+                                                  "wheel",        "dial",        "needle"};
     return std::find(std::begin(kNames), std::end(kNames), sprite) != std::end(kNames);
 }
 
@@ -178,21 +180,36 @@ bool VectorIcons::draw(UiPainter& p, const std::string& sprite, const ScreenBox&
         return true;
     }
     const Pen d(p, box, color);
-    if (sprite == "icon.pause") pause(d);
-    else if (sprite == "icon.camera") camera(d);
-    else if (sprite == "icon.horn") horn(d);
-    else if (sprite == "icon.left") arrow(d, -1);
-    else if (sprite == "icon.right") arrow(d, 1);
-    else if (sprite == "icon.hazard") hazard(d);
-    else if (sprite == "icon.radio") radio(d);
-    else if (sprite == "icon.door") door(d);
-    else if (sprite == "icon.speedup") speedUp(d);
-    else if (sprite == "icon.map") map(d);
-    else if (sprite == "icon.arrow") pointer(d);
-    else if (sprite == "wheel") wheel(d);
-    else if (sprite == "dial") dial(d);
-    else if (sprite == "needle") needle(d);
-    else return false;
+    if (sprite == "icon.pause")
+        pause(d);
+    else if (sprite == "icon.camera")
+        camera(d);
+    else if (sprite == "icon.horn")
+        horn(d);
+    else if (sprite == "icon.left")
+        arrow(d, -1);
+    else if (sprite == "icon.right")
+        arrow(d, 1);
+    else if (sprite == "icon.hazard")
+        hazard(d);
+    else if (sprite == "icon.radio")
+        radio(d);
+    else if (sprite == "icon.door")
+        door(d);
+    else if (sprite == "icon.speedup")
+        speedUp(d);
+    else if (sprite == "icon.map")
+        map(d);
+    else if (sprite == "icon.arrow")
+        pointer(d);
+    else if (sprite == "wheel")
+        wheel(d);
+    else if (sprite == "dial")
+        dial(d);
+    else if (sprite == "needle")
+        needle(d);
+    else
+        return false;
     return true;
 }
 

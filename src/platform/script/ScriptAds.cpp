@@ -47,7 +47,8 @@ std::string runAdsScript(SimulatedAdNetwork& ads, const std::vector<std::string>
     } else if (what == "latency") {
         need(2, "ads latency S");
         float s;
-        if (!detail::parseFloat(a[1], s) || !std::isfinite(s) || s < 0 || s >= 1e7) throw ScriptError("ads latency wants seconds, not '" + a[1] + "'");
+        if (!detail::parseFloat(a[1], s) || !std::isfinite(s) || s < 0 || s >= 1e7)
+            throw ScriptError("ads latency wants seconds, not '" + a[1] + "'");
         ads.setLatency(s);
     } else if (what == "fill") {
         need(2, "ads fill on|off");

@@ -25,13 +25,12 @@ std::pair<std::string_view, size_t> splitIndex(std::string_view s) {
     size_t lb = s.find('[');
     if (lb == std::string_view::npos || s.back() != ']') return {s, std::string_view::npos};
     size_t idx;
-    if (!parseIndex(s.substr(lb + 1, s.size() - lb - 2), idx)) throw ScriptError("bad index in '" + std::string(s) + "'");
+    if (!parseIndex(s.substr(lb + 1, s.size() - lb - 2), idx))
+        throw ScriptError("bad index in '" + std::string(s) + "'");
     return {s.substr(0, lb), idx};
 }
 
-std::string vecText(Vec3 v) {
-    return formatNumber(v.x) + " " + formatNumber(v.y) + " " + formatNumber(v.z);
-}
+std::string vecText(Vec3 v) { return formatNumber(v.x) + " " + formatNumber(v.y) + " " + formatNumber(v.z); }
 
 }  // namespace
 
@@ -84,7 +83,8 @@ GameObject* ScriptRunner::resolveBase(std::string_view base) {
             what = what.substr(0, lp);
         }
         size_t dot = what.find('.');
-        if (dot == std::string_view::npos) throw ScriptError("bad target " + std::string(base) + " (want @Class.Operation)");
+        if (dot == std::string_view::npos)
+            throw ScriptError("bad target " + std::string(base) + " (want @Class.Operation)");
         requireHook(bool(hooks_.boundControls), "@Class.Operation targets");
         std::string_view cls = what.substr(0, dot), op = what.substr(dot + 1);
         for (auto& b : hooks_.boundControls()) {
@@ -102,7 +102,8 @@ GameObject* ScriptRunner::resolveBase(std::string_view base) {
     const FieldInfo* f = c->classInfo()->field(fieldName);
     if (!f) throw ScriptError(std::string(base.substr(0, dot)) + " has no field " + std::string(fieldName));
     if (!f->object) throw ScriptError(std::string(base) + " is not an object reference");
-    if (f->isArray && idx == std::string_view::npos) throw ScriptError(std::string(base) + " is an array; pick an element with [i]");
+    if (f->isArray && idx == std::string_view::npos)
+        throw ScriptError(std::string(base) + " is an array; pick an element with [i]");
     size_t i = idx == std::string_view::npos ? 0 : idx;
     if (i >= f->size(*c)) throw ScriptNotFound("cannot find " + std::string(base) + ": index out of range");
     GameObject* o = f->object(*c, i);
@@ -121,7 +122,8 @@ GameObject* ScriptRunner::resolveTarget(const std::string& target, bool) {
         size_t idx;
         if (!parseIndex(s.substr(0, colon), idx)) throw ScriptError("bad child index in " + target);
         GameObject* c = o->child(idx);
-        if (!c) throw ScriptNotFound("cannot find " + target + ": " + o->path() + " has no child " + std::to_string(idx));
+        if (!c)
+            throw ScriptNotFound("cannot find " + target + ": " + o->path() + " has no child " + std::to_string(idx));
         o = c;
     }
     return o;
@@ -222,12 +224,15 @@ std::string ScriptRunner::evaluate(const std::vector<std::string>& t, size_t& p)
         // ads shown | ads banner UNIT | ads mrec | ads requests FORMAT UNIT | ads rect banner|mrec
         const std::string& what = arg("ads shown|banner UNIT|mrec|requests FORMAT UNIT|rect banner|mrec");
         a.push_back(what);
-        if (what == "banner") a.push_back(arg("ads banner UNIT"));
-        else if (what == "rect") a.push_back(arg("ads rect banner|mrec"));
+        if (what == "banner")
+            a.push_back(arg("ads banner UNIT"));
+        else if (what == "rect")
+            a.push_back(arg("ads rect banner|mrec"));
         else if (what == "requests") {
             a.push_back(arg("ads requests FORMAT UNIT"));
             a.push_back(arg("ads requests FORMAT UNIT"));
-        } else if (what != "shown" && what != "mrec") throw ScriptError("unknown ads expression '" + what + "'");
+        } else if (what != "shown" && what != "mrec")
+            throw ScriptError("unknown ads expression '" + what + "'");
         return hooks_.ads(a, true);
     }
     throw ScriptError("unknown expression '" + head + "'");

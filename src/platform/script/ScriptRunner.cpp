@@ -310,13 +310,16 @@ void ScriptRunner::runCommand(const std::vector<std::string>& t) {
     } else if (cmd == "key") {
         need(3, "key down|up|tap NAME");
         requireHook(bool(hooks_.key), "key");
-        if (t[1] == "down") hooks_.key(t[2], true);
-        else if (t[1] == "up") hooks_.key(t[2], false);
+        if (t[1] == "down")
+            hooks_.key(t[2], true);
+        else if (t[1] == "up")
+            hooks_.key(t[2], false);
         else if (t[1] == "tap") {
             hooks_.key(t[2], true);
             advance(1);
             hooks_.key(t[2], false);
-        } else throw ScriptError("usage: key down|up|tap NAME");
+        } else
+            throw ScriptError("usage: key down|up|tap NAME");
     } else if (cmd == "tilt") {
         need(2, "tilt X");
         requireHook(bool(hooks_.tilt), "tilt");

@@ -53,7 +53,7 @@ struct ScriptHooks {
         std::string argument;  // "" for no argument
     };
     std::function<std::vector<BoundControl>()> boundControls;
-    std::function<std::string(GameObject&)> labelText;        // nullopt-like: throws ScriptError
+    std::function<std::string(GameObject&)> labelText;  // nullopt-like: throws ScriptError
     std::function<std::optional<float>(GameObject&)> fillAmount;
     std::function<void(const std::string& name, bool down)> key;
     std::function<void(float x)> tilt;
@@ -69,8 +69,7 @@ struct ScriptHooks {
 class ScriptRunner {
 public:
     // `frame` advances the world by one frame of 1/60 s real time.
-    ScriptRunner(World& world, ScriptHooks hooks, std::function<void()> frame, std::ostream& out,
-                 std::ostream& err);
+    ScriptRunner(World& world, ScriptHooks hooks, std::function<void()> frame, std::ostream& out, std::ostream& err);
 
     // Runs the whole script; returns the exit status (0, 1 or 2) and reports on err.
     int run(std::string_view text, std::string_view fileName = "script");

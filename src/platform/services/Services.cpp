@@ -150,9 +150,12 @@ ScriptHooks makeScriptHooks(World& world) {
         // Finger 1 is pointer 0, the one the mouse drives too.
         h.pointer = [ui](int phase, float x, float y, int finger) {
             const int id = finger - 1;
-            if (phase == 0) ui->injectPointerDown(id, {x, y});
-            else if (phase == 1) ui->injectPointerMove(id, {x, y});
-            else ui->injectPointerUp(id, {x, y});
+            if (phase == 0)
+                ui->injectPointerDown(id, {x, y});
+            else if (phase == 1)
+                ui->injectPointerMove(id, {x, y});
+            else
+                ui->injectPointerUp(id, {x, y});
         };
         h.screenCentre = [](GameObject& o) -> std::optional<std::pair<float, float>> {
             auto* r = o.getComponent<UiRect>();

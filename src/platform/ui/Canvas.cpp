@@ -8,9 +8,7 @@
 
 namespace sl {
 
-SL_REGISTER_CLASS(Canvas) {
-    c.field("sortOrder", &Canvas::sortOrder);
-}
+SL_REGISTER_CLASS(Canvas) { c.field("sortOrder", &Canvas::sortOrder); }
 
 Canvas::~Canvas() = default;
 
@@ -19,9 +17,7 @@ Vec2 Canvas::screenSize(const World& w) {
     return {kReferenceWidth, kReferenceHeight};
 }
 
-float Canvas::scaleFactor(Vec2 screen) {
-    return std::min(screen.x / kReferenceWidth, screen.y / kReferenceHeight);
-}
+float Canvas::scaleFactor(Vec2 screen) { return std::min(screen.x / kReferenceWidth, screen.y / kReferenceHeight); }
 
 Vec2 Canvas::referenceToScreen(const World& w, Vec2 reference) {
     Vec2 screen = screenSize(w);

@@ -15,8 +15,6 @@ SL_REGISTER_CLASS(Image) {
 
 Image::~Image() = default;
 
-void Image::setFillAmount(float v) {
-    fillAmount_ = std::isnan(v) ? 0.0f : clamp01(v);
-}
+void Image::setFillAmount(float v) { fillAmount_ = std::isnan(v) ? 0.0f : clamp01(v); }
 
 }  // namespace sl

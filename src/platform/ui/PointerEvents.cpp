@@ -8,14 +8,14 @@ SL_REGISTER_CLASS(PointerEvents) {
     c.check([](const PointerEvents& p, std::vector<std::string>& out) {
         for (const PointerEntry& e : p.entries)
             for (const Binding& b : e.bindings.bindings())
-                if (!b.resolve()) out.push_back("PointerEvents entry calls " + b.operation + ", which is not a registered operation");
+                if (!b.resolve())
+                    out.push_back("PointerEvents entry calls " + b.operation + ", which is not a registered operation");
     });
 }
 
 PointerEvents::~PointerEvents() = default;
 
-PointerEntry& PointerEvents::add(PointerEventType type,
-                                 std::function<void(const PointerData&)> fn) {
+PointerEntry& PointerEvents::add(PointerEventType type, std::function<void(const PointerData&)> fn) {
     entries.push_back({type, {}, std::move(fn)});
     return entries.back();
 }

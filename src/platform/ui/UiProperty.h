@@ -9,15 +9,12 @@
 namespace sl {
 
 template <class T>
-void addFloatProperty(const char* className, std::string name, float (T::*get)() const,
-                      void (T::*set)(float)) {
+void addFloatProperty(const char* className, std::string name, float (T::*get)() const, void (T::*set)(float)) {
     FieldInfo f;
     f.name = std::move(name);
     f.kind = FieldKind::Float;
     f.size = [](const Component&) { return size_t(1); };
-    f.text = [get](const Component& c, size_t) {
-        return formatNumber(double((static_cast<const T&>(c).*get)()));
-    };
+    f.text = [get](const Component& c, size_t) { return formatNumber(double((static_cast<const T&>(c).*get)())); };
     f.set = [set](Component& c, std::string_view t) {
         float v = 0;
         if (!detail::parseFloat(t, v)) return false;

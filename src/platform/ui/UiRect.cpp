@@ -46,9 +46,7 @@ std::array<Vec3, 4> UiRect::worldCorners() const {
     return out;
 }
 
-Vec2 UiRect::screenCenter() const {
-    return toScreen({0, 0});
-}
+Vec2 UiRect::screenCenter() const { return toScreen({0, 0}); }
 
 std::optional<Vec2> UiRect::normalizedPoint(Vec2 screen) const {
     auto c = worldCorners();

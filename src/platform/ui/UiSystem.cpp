@@ -22,13 +22,9 @@ bool hasLive(const GameObject& o) {
     return false;
 }
 
-bool hasHandlers(const GameObject& o) {
-    return hasLive<Button>(o) || hasLive<Slider>(o) || hasLive<PointerEvents>(o);
-}
+bool hasHandlers(const GameObject& o) { return hasLive<Button>(o) || hasLive<Slider>(o) || hasLive<PointerEvents>(o); }
 
-bool usable(const GameObject* o) {
-    return o && o->activeInHierarchy() && !o->destroyed();
-}
+bool usable(const GameObject* o) { return o && o->activeInHierarchy() && !o->destroyed(); }
 
 // Sibling indices from the scene root down to `o`: hierarchy order is their lexical order.
 std::vector<size_t> hierarchyKey(const GameObject& o) {
@@ -61,9 +57,7 @@ UiSystem& UiSystem::install(World& w) {
     return *w.addService(std::make_unique<UiSystem>(w, input));
 }
 
-void UiSystem::setScreenSize(Vec2 pixels) {
-    screen_ = {std::max(1.0f, pixels.x), std::max(1.0f, pixels.y)};
-}
+void UiSystem::setScreenSize(Vec2 pixels) { screen_ = {std::max(1.0f, pixels.x), std::max(1.0f, pixels.y)}; }
 
 bool UiSystem::takesTouches(const GameObject& o) {
     if (!hasLive<UiRect>(o)) return false;
@@ -93,8 +87,7 @@ std::vector<Canvas*> UiSystem::canvasesInDrawOrder() const {
         if (!nested) list.push_back({c, hierarchyKey(c->gameObject())});
     }
     std::stable_sort(list.begin(), list.end(), [](const Entry& a, const Entry& b) {
-        if (a.canvas->sortOrder != b.canvas->sortOrder)
-            return a.canvas->sortOrder < b.canvas->sortOrder;
+        if (a.canvas->sortOrder != b.canvas->sortOrder) return a.canvas->sortOrder < b.canvas->sortOrder;
         return a.key < b.key;
     });
     std::vector<Canvas*> out;
@@ -167,15 +160,9 @@ void UiSystem::onInput(World&) {
     // Handlers only queue new input, so this frame's list stays put while it is walked.
     for (const PointerEvent& e : input_.pointerEvents()) {
         switch (e.phase) {
-            case PointerPhase::Down:
-                down(e.id, e.position);
-                break;
-            case PointerPhase::Move:
-                move(e.id, e.position);
-                break;
-            case PointerPhase::Up:
-                up(e.id, e.position, true);
-                break;
+            case PointerPhase::Down: down(e.id, e.position); break;
+            case PointerPhase::Move: move(e.id, e.position); break;
+            case PointerPhase::Up: up(e.id, e.position, true); break;
         }
     }
 }
@@ -187,8 +174,7 @@ void UiSystem::down(int id, Vec2 pos) {
     if (!receiver) return;
     presses_[id] = {receiver, pos, pos};
     const PointerData data{id, pos, {}, pos, receiver};
-    each<PointerEvents>(*receiver,
-                        [&](PointerEvents& p) { p.dispatch(PointerEventType::Down, data); });
+    each<PointerEvents>(*receiver, [&](PointerEvents& p) { p.dispatch(PointerEventType::Down, data); });
     each<Button>(*receiver, [](Button& b) { b.press(); });
     each<Slider>(*receiver, [&](Slider& s) { s.pointerAt(data); });
 }
@@ -202,8 +188,7 @@ void UiSystem::move(int id, Vec2 pos) {
     p.last = pos;
     GameObject* receiver = p.receiver.get();
     if (!usable(receiver)) return;
-    each<PointerEvents>(*receiver,
-                        [&](PointerEvents& pe) { pe.dispatch(PointerEventType::Drag, data); });
+    each<PointerEvents>(*receiver, [&](PointerEvents& pe) { pe.dispatch(PointerEventType::Drag, data); });
     each<Slider>(*receiver, [&](Slider& s) { s.pointerAt(data); });
 }
 
@@ -215,8 +200,7 @@ void UiSystem::up(int id, Vec2 pos, bool mayClick) {
     GameObject* receiver = p.receiver.get();
     if (!usable(receiver)) return;
     const PointerData data{id, pos, pos - p.last, p.pressPosition, receiver};
-    each<PointerEvents>(*receiver,
-                        [&](PointerEvents& pe) { pe.dispatch(PointerEventType::Up, data); });
+    each<PointerEvents>(*receiver, [&](PointerEvents& pe) { pe.dispatch(PointerEventType::Up, data); });
     each<Button>(*receiver, [](Button& b) { b.release(); });
     if (!mayClick || !usable(receiver) || receiverFor(hitTest(pos)) != receiver) return;
     each<Button>(*receiver, [](Button& b) { b.click(); });

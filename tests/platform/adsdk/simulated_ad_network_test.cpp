@@ -29,8 +29,7 @@ protected:
                 events.push_back("rewarded reward " + u + " " + i.placement + " " + r.label);
             }));
         subs.push_back(net.sdkInitializedEvent.subscribe([this](const SdkConfiguration& c) {
-            events.push_back("sdk initialised " +
-                             std::to_string(static_cast<int>(c.consentDialogState)));
+            events.push_back("sdk initialised " + std::to_string(static_cast<int>(c.consentDialogState)));
         }));
     }
 
@@ -44,9 +43,7 @@ protected:
 
     void watchFullScreen(FullScreenAdEvents& e, std::string f) {
         auto plain = [this, f](std::string what) {
-            return [this, f, what](const std::string& u, const AdInfo&) {
-                events.push_back(f + " " + what + " " + u);
-            };
+            return [this, f, what](const std::string& u, const AdInfo&) { events.push_back(f + " " + what + " " + u); };
         };
         subs.push_back(e.loaded.subscribe(plain("loaded")));
         subs.push_back(e.displayed.subscribe(plain("displayed")));
@@ -54,10 +51,9 @@ protected:
         subs.push_back(e.loadFailed.subscribe([this, f](const std::string& u, const AdErrorInfo& x) {
             events.push_back(f + " failed " + u + " " + errorCodeName(x.code));
         }));
-        subs.push_back(e.displayFailed.subscribe(
-            [this, f](const std::string& u, const AdErrorInfo& x, const AdInfo&) {
-                events.push_back(f + " displayFailed " + u + " " + errorCodeName(x.code));
-            }));
+        subs.push_back(e.displayFailed.subscribe([this, f](const std::string& u, const AdErrorInfo& x, const AdInfo&) {
+            events.push_back(f + " displayFailed " + u + " " + errorCodeName(x.code));
+        }));
     }
 
     // Frames of 1/60 s until `seconds` of real time have passed.
@@ -115,8 +111,7 @@ struct FailureCase {
     std::vector<std::string> outcomes;  // of two loads in a row
 };
 
-class AdNetworkFailureTest : public AdNetworkTest,
-                             public ::testing::WithParamInterface<FailureCase> {};
+class AdNetworkFailureTest : public AdNetworkTest, public ::testing::WithParamInterface<FailureCase> {};
 
 TEST_P(AdNetworkFailureTest, FailuresHoldUntilCleared) {
     GetParam().setUp(net);
@@ -131,9 +126,11 @@ std::string failedWith(const char* code) { return std::string("interstitial fail
 INSTANTIATE_TEST_SUITE_P(
     Cases, AdNetworkFailureTest,
     ::testing::Values(
-        FailureCase{"FailNext", [](auto& n) { n.failNext("I", AdErrorCode::NetworkTimeout); },
+        FailureCase{"FailNext",
+                    [](auto& n) { n.failNext("I", AdErrorCode::NetworkTimeout); },
                     {failedWith("NetworkTimeout"), kLoaded}},
-        FailureCase{"FailAlways", [](auto& n) { n.failAlways("I", AdErrorCode::NoNetwork); },
+        FailureCase{"FailAlways",
+                    [](auto& n) { n.failAlways("I", AdErrorCode::NoNetwork); },
                     {failedWith("NoNetwork"), failedWith("NoNetwork")}},
         FailureCase{"UnnamedCode",
                     [](auto& n) { n.failAlways("I", static_cast<AdErrorCode>(1234)); },
@@ -147,8 +144,7 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"EveryUnitFails",
                     [](auto& n) { n.failAlways("all", AdErrorCode::AdLoadFailed); },
                     {failedWith("AdLoadFailed"), failedWith("AdLoadFailed")}},
-        FailureCase{"FillOff", [](auto& n) { n.setFill(false); },
-                    {failedWith("NoFill"), failedWith("NoFill")}},
+        FailureCase{"FillOff", [](auto& n) { n.setFill(false); }, {failedWith("NoFill"), failedWith("NoFill")}},
         FailureCase{"ReadyBeatsFillOffOnce",
                     [](auto& n) {
                         n.setFill(false);
@@ -163,8 +159,7 @@ INSTANTIATE_TEST_SUITE_P(
                         n.setFill(true);
                     },
                     {kLoaded, kLoaded}},
-        FailureCase{"OtherUnitFails", [](auto& n) { n.failAlways("J", AdErrorCode::NoNetwork); },
-                    {kLoaded, kLoaded}}),
+        FailureCase{"OtherUnitFails", [](auto& n) { n.failAlways("J", AdErrorCode::NoNetwork); }, {kLoaded, kLoaded}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(AdNetworkTest, MakeReadyFinishesARunningLoadAtOnceEvenOneBoundToFail) {
@@ -202,8 +197,7 @@ TEST(AdNetworkInWorld, DeliversAtTheStartOfTheNextFrame) {
     ASSERT_EQ(world.service<SimulatedAdNetwork>(), net);
     net->setLatency(0);
     int loaded = 0;
-    auto sub = net->rewardedEvents.loaded.subscribe(
-        [&](const std::string&, const AdInfo&) { ++loaded; });
+    auto sub = net->rewardedEvents.loaded.subscribe([&](const std::string&, const AdInfo&) { ++loaded; });
     net->loadRewardedAd("R");
     EXPECT_EQ(loaded, 0);
     world.runFrame(kFrame);
@@ -274,8 +268,8 @@ TEST_F(AdNetworkTest, RequestsAreCountedPerUnitAndFormat) {
     net.loadInterstitial("I2");
     net.createBanner("B", AdViewPosition::BottomCenter);
     advance(0.5);
-    EXPECT_EQ(take(), (std::vector<std::string>{"interstitial loaded I1", "interstitial loaded I2",
-                                                "banner loaded B"}));
+    EXPECT_EQ(take(),
+              (std::vector<std::string>{"interstitial loaded I1", "interstitial loaded I2", "banner loaded B"}));
     net.loadInterstitial("I1");  // keeps the ad it holds
     advance(0.5);
     EXPECT_TRUE(events.empty());
@@ -317,10 +311,8 @@ TEST_F(AdNetworkTest, ViewsShowAndHideAsAskedLoadedOrNot) {
 
 TEST_F(AdNetworkTest, BannerSitsAtItsAnchor) {
     const std::vector<std::pair<AdViewPosition, AdRect>> cases = {
-        {AdViewPosition::TopLeft, {0, 0, 640, 100}},
-        {AdViewPosition::TopCenter, {320, 0, 640, 100}},
-        {AdViewPosition::CenterRight, {640, 310, 640, 100}},
-        {AdViewPosition::BottomLeft, {0, 620, 640, 100}},
+        {AdViewPosition::TopLeft, {0, 0, 640, 100}},         {AdViewPosition::TopCenter, {320, 0, 640, 100}},
+        {AdViewPosition::CenterRight, {640, 310, 640, 100}}, {AdViewPosition::BottomLeft, {0, 620, 640, 100}},
         {AdViewPosition::BottomRight, {640, 620, 640, 100}},
     };
     for (auto& [position, rect] : cases) {
@@ -347,8 +339,7 @@ TEST_F(AdNetworkTest, StartUpReportsTheConsentStateAndNeedsAKey) {
     net.initializeSdk();  // folded into the first
     advance(0.5);
     EXPECT_TRUE(net.isInitialized());
-    const std::string applies =
-        "sdk initialised " + std::to_string(static_cast<int>(ConsentDialogState::Applies));
+    const std::string applies = "sdk initialised " + std::to_string(static_cast<int>(ConsentDialogState::Applies));
     EXPECT_EQ(take(), std::vector<std::string>{applies});
     net.initializeSdk();
     EXPECT_TRUE(events.empty());

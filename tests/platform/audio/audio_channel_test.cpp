@@ -114,10 +114,8 @@ TEST_F(AudioChannelTest, ClipsEndAfterTheirLengthOfRealTimeUnlessLooping) {
         int frames;  // -1: never ends
     };
     const Case cases[] = {
-        {false, 1.0f, 1.0f, 60},
-        {false, 2.0f, 1.0f, 30},
-        {false, 0.5f, 1.0f, 120},
-        {false, 1.0f, 0.0f, 60},  // a paused game does not hold the sound
+        {false, 1.0f, 1.0f, 60},  {false, 2.0f, 1.0f, 30},
+        {false, 0.5f, 1.0f, 120}, {false, 1.0f, 0.0f, 60},  // a paused game does not hold the sound
         {true, 1.0f, 1.0f, -1},
     };
     for (const Case& c : cases) {

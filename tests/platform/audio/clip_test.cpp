@@ -11,12 +11,12 @@
 #include "platform/audio/AudioChannel.h"
 #include "platform/audio/AudioMixer.h"
 #include "platform/audio/ClipLibrary.h"
-#include "platform/audio/SilentAudioBackend.h"
-#include "platform/core/GameObject.h"
-#include "platform/core/World.h"
 #include "platform/audio/ClipSynth.h"
 #include "platform/audio/SdlAudioBackend.h"
+#include "platform/audio/SilentAudioBackend.h"
 #include "platform/core/DebugLog.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/World.h"
 
 namespace sl {
 namespace {

@@ -79,11 +79,11 @@ TEST_F(ContentDirTest, DataAnyoneMayReplaceIsRefusedAndASharedStickyFolderIsNot)
         bool refused;
     };
     const Case cases[] = {
-        {data, 0777, true},            // the data folder itself
-        {root / "share", 0777, true},  // a folder above it
-        {root / "share", 01777, false},  // sticky, like /tmp: nobody can rename what is not theirs
+        {data, 0777, true},                // the data folder itself
+        {root / "share", 0777, true},      // a folder above it
+        {root / "share", 01777, false},    // sticky, like /tmp: nobody can rename what is not theirs
         {data / "city.json", 0666, true},  // one of the files
-        {data, 0775, false},           // group-writable stays allowed (user-private groups)
+        {data, 0775, false},               // group-writable stays allowed (user-private groups)
     };
     for (const Case& c : cases) {
         struct stat before {};

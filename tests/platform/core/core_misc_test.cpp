@@ -4,8 +4,8 @@
 
 #include <climits>
 #include <functional>
-#include <string>
 #include <set>
+#include <string>
 #include <vector>
 
 #include "Recorder.h"
@@ -16,9 +16,7 @@ namespace {
 
 TEST(CoreRandom, IntegerRangeExcludesItsEndAndAnEmptyRangeGivesItsStart) {
     Random rnd(7);
-    const struct {
-        int min, maxExclusive;
-    } empty[] = {{5, 5}, {5, 3}, {0, 0}, {INT_MAX, INT_MIN}};
+    const struct { int min, maxExclusive; } empty[] = {{5, 5}, {5, 3}, {0, 0}, {INT_MAX, INT_MIN}};
     for (const auto& e : empty) EXPECT_EQ(rnd.range(e.min, e.maxExclusive), e.min);
 
     std::set<int> seen;
@@ -127,12 +125,32 @@ TEST_F(CoreTransform, WorldPlacementFollowsEveryMoveAboveItWhileItIsKeptBetweenR
         std::function<void()> move;
         Vec3 riderAt;
     } moves[] = {
-        {"the bus drives on", [&] { bus->setPosition({10, 0, 0}); }, {10, 1.5f, 2}},
-        {"the bus turns round", [&] { bus->setEulerAngles({0, 180, 0}); }, {10, 1.5f, -2}},
-        {"the seat is raised", [&] { seat->setLocalPosition({0, 2, 2}); }, {10, 2.5f, -2}},
-        {"the bus is scaled", [&] { bus->setLocalScale({2, 2, 2}); }, {10, 5, -4}},
+        {"the bus drives on",
+         [&] {
+             bus->setPosition({10, 0, 0});
+         },
+         {10, 1.5f, 2}},
+        {"the bus turns round",
+         [&] {
+             bus->setEulerAngles({0, 180, 0});
+         },
+         {10, 1.5f, -2}},
+        {"the seat is raised",
+         [&] {
+             seat->setLocalPosition({0, 2, 2});
+         },
+         {10, 2.5f, -2}},
+        {"the bus is scaled",
+         [&] {
+             bus->setLocalScale({2, 2, 2});
+         },
+         {10, 5, -4}},
         {"the rider gets off at the depot", [&] { rider->setParent(depot, false); }, {100, 0.5f, 0}},
-        {"the depot moves", [&] { depot->translate({0, 0, 7}); }, {100, 0.5f, 7}},
+        {"the depot moves",
+         [&] {
+             depot->translate({0, 0, 7});
+         },
+         {100, 0.5f, 7}},
     };
     for (const auto& m : moves) {
         SCOPED_TRACE(m.what);

@@ -24,9 +24,9 @@ TEST(DebugLog, WatchedTextsAreCountedExactlyBeyondTheWindow) {
     log.setWindow(8);
     log.write("stop now");
     log.write("ruk jao");
-    log.watch("stop now", true);   // starts from what memory holds
+    log.watch("stop now", true);  // starts from what memory holds
     log.watch("o", false);
-    log.watch("o", false);         // once is enough
+    log.watch("o", false);  // once is enough
     for (int i = 0; i < 1000; ++i) {
         log.write("stop now");
         log.write("chalta reh");

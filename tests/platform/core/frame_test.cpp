@@ -27,12 +27,9 @@ TEST(WorldFrame, FixedStepsFollowScaledGameTime) {
         int frames;
         int steps;
     } rows[] = {
-        {"sixtieths", 1, 1.0 / 60, 6, 5},
-        {"sixtieths, ten seconds", 1, 1.0 / 60, 600, 500},
-        {"half speed", 0.5f, 1.0 / 60, 600, 250},
-        {"double speed", 2, 1.0 / 60, 600, 1000},
-        {"paused", 0, 1.0 / 60, 600, 0},
-        {"a stall is cut to a third of a second", 1, 5.0, 1, 16},
+        {"sixtieths", 1, 1.0 / 60, 6, 5},         {"sixtieths, ten seconds", 1, 1.0 / 60, 600, 500},
+        {"half speed", 0.5f, 1.0 / 60, 600, 250}, {"double speed", 2, 1.0 / 60, 600, 1000},
+        {"paused", 0, 1.0 / 60, 600, 0},          {"a stall is cut to a third of a second", 1, 5.0, 1, 16},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.what);

@@ -36,20 +36,18 @@ TEST_F(WorldLifecycle, BuiltSceneIsCreatedAfterTheWholeBatchAndInactiveObjectsWa
     world.loadSceneNow(901);
     EXPECT_EQ(callsWhileBuilding, 0u);
     EXPECT_EQ(world.activeScene(), 901);
-    EXPECT_EQ(take(), (Lines{"a1.onCreate", "a1.onEnable", "a2.onCreate", "a2.onEnable", "b.onCreate",
-                             "b.onEnable"}));
+    EXPECT_EQ(take(), (Lines{"a1.onCreate", "a1.onEnable", "a2.onCreate", "a2.onEnable", "b.onCreate", "b.onEnable"}));
 
     frame();
-    EXPECT_EQ(take(), (Lines{"a1.onStart", "a2.onStart", "b.onStart", "a1.onFrame", "a2.onFrame",
-                             "b.onFrame"}));
+    EXPECT_EQ(take(), (Lines{"a1.onStart", "a2.onStart", "b.onStart", "a1.onFrame", "a2.onFrame", "b.onFrame"}));
 
     GameObject* c = world.findPath("C");
     ASSERT_NE(c, nullptr);
     c->setActive(true);
     EXPECT_EQ(take(), (Lines{"c.onCreate", "c.onEnable", "d.onCreate", "d.onEnable"}));
     frame();
-    EXPECT_EQ(take(), (Lines{"c.onStart", "d.onStart", "a1.onFrame", "a2.onFrame", "b.onFrame",
-                             "c.onFrame", "d.onFrame"}));
+    EXPECT_EQ(take(),
+              (Lines{"c.onStart", "d.onStart", "a1.onFrame", "a2.onFrame", "b.onFrame", "c.onFrame", "d.onFrame"}));
 
     // A second activation is only an enable: no second creation or first-frame call.
     c->setActive(false);
@@ -96,8 +94,7 @@ TEST_F(WorldLifecycle, ObjectActivatedDuringAnotherStartStartsInThatSameFrame) {
     take();
 
     frame();
-    EXPECT_EQ(take(), (Lines{"x.onStart", "y.onCreate", "y.onEnable", "y.onStart", "x.onFrame",
-                             "y.onFrame"}));
+    EXPECT_EQ(take(), (Lines{"x.onStart", "y.onCreate", "y.onEnable", "y.onStart", "x.onFrame", "y.onFrame"}));
 }
 
 TEST_F(WorldLifecycle, ObjectActivatedDuringAFrameCallStartsNextFrameWithNothingBefore) {
@@ -114,8 +111,8 @@ TEST_F(WorldLifecycle, ObjectActivatedDuringAFrameCallStartsNextFrameWithNothing
     frame();  // a sixtieth of a second: no fixed step yet
     EXPECT_EQ(take(), (Lines{"x.onStart", "x.onFrame", "y.onCreate", "y.onEnable", "x.onLateFrame"}));
     frame();  // the first fixed step comes before first-frame calls: y is not started yet
-    EXPECT_EQ(take(), (Lines{"x.onPhysicsStep", "y.onStart", "x.onFrame", "y.onFrame",
-                             "x.onLateFrame", "y.onLateFrame"}));
+    EXPECT_EQ(take(),
+              (Lines{"x.onPhysicsStep", "y.onStart", "x.onFrame", "y.onFrame", "x.onLateFrame", "y.onLateFrame"}));
 }
 
 TEST(WorldLifecycleMidFrame, ObjectTakenOutByAnEarlierFrameCallMissesThatFrame) {
@@ -131,8 +128,8 @@ TEST(WorldLifecycleMidFrame, ObjectTakenOutByAnEarlierFrameCallMissesThatFrame) 
         {"parent deactivated", [](World&, GameObject* p, GameObject*, Recorder*) { p->setActive(false); }, gone},
         {"component disabled", [](World&, GameObject*, GameObject*, Recorder* r) { r->setEnabled(false); }, gone},
         {"object destroyed", [](World& w, GameObject*, GameObject* b, Recorder*) { w.destroy(b); }, destroyed},
-        {"component removed",
-         [](World&, GameObject*, GameObject* b, Recorder* r) { b->destroyComponent(r); }, destroyed},
+        {"component removed", [](World&, GameObject*, GameObject* b, Recorder* r) { b->destroyComponent(r); },
+         destroyed},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
@@ -235,9 +232,8 @@ TEST_F(WorldLifecycle, SceneLoadAskedMidFrameTakesEffectAtFrameEnd) {
     frame();
     EXPECT_TRUE(pendingInside);
     EXPECT_EQ(sceneInside, 902);
-    EXPECT_EQ(take(), (Lines{"o1.onFrame", "o2.onFrame", "o1.onLateFrame", "o2.onLateFrame",
-                             "o1.onDisable", "o2.onDisable", "o1.onDestroy", "o2.onDestroy",
-                             "n.onCreate", "n.onEnable"}));
+    EXPECT_EQ(take(), (Lines{"o1.onFrame", "o2.onFrame", "o1.onLateFrame", "o2.onLateFrame", "o1.onDisable",
+                             "o2.onDisable", "o1.onDestroy", "o2.onDestroy", "n.onCreate", "n.onEnable"}));
     EXPECT_EQ(world.activeScene(), 903);
     EXPECT_FALSE(world.sceneLoadPending());
     EXPECT_FALSE(old);

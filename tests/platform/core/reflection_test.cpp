@@ -179,8 +179,8 @@ TEST_F(ReflectionBindings, CallTheOperationWithItsArgument) {
     list.add(probe, "Name", Arg(std::string("day")));
     list.addSender(probe, "Pressed");
     list.invoke(button);
-    EXPECT_EQ(probe->calls, (std::vector<std::string>{"Ping", "Add 5", "Scale 0.5", "Name day",
-                                                     "Pressed by PlayButton"}));
+    EXPECT_EQ(probe->calls,
+              (std::vector<std::string>{"Ping", "Add 5", "Scale 0.5", "Name day", "Pressed by PlayButton"}));
     EXPECT_EQ(list.bindings()[1].argKind(), ArgKind::Int);
     EXPECT_EQ(list.bindings()[1].resolve()->param, ArgKind::Int);
 }

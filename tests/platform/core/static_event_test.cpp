@@ -75,8 +75,7 @@ TEST(EventRaise, NestedRaiseKeepsTheOuterOneConsistent) {
 // The usual component pattern: join on enable, leave on disable.
 class Listener : public Component {
 public:
-    Listener(StaticEvent<>& ev, Calls& calls, std::string name)
-        : ev_(ev), calls_(calls), name_(std::move(name)) {}
+    Listener(StaticEvent<>& ev, Calls& calls, std::string name) : ev_(ev), calls_(calls), name_(std::move(name)) {}
     std::function<void()> whenRaised;
     void onEnable() override {
         sub_ = ev_.subscribe([this] {

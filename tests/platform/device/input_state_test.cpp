@@ -18,8 +18,8 @@ class EscapeWatcher : public Component {
 public:
     void onFrame() override {
         const InputState& in = *world().service<InputState>();
-        seen.push_back(std::string(in.key("Escape") ? "H" : "-") +
-                       (in.keyDown("Escape") ? "D" : "-") + (in.keyUp("Escape") ? "U" : "-"));
+        seen.push_back(std::string(in.key("Escape") ? "H" : "-") + (in.keyDown("Escape") ? "D" : "-") +
+                       (in.keyUp("Escape") ? "U" : "-"));
     }
     std::vector<std::string> seen;
 };
@@ -51,8 +51,8 @@ TEST_F(InputTest, KeyChangesShowFromTheNextFrameAndEdgesLastOneFrame) {
 }
 
 TEST_F(InputTest, OnlyKnownKeyNamesAreAccepted) {
-    for (const char* name : {"Escape", "Return", "Left", "Right", "Up", "Down", "Space",
-                             "LeftControl", "RightControl", "A", "Z", "F1", "F11", "F12"})
+    for (const char* name : {"Escape", "Return", "Left", "Right", "Up", "Down", "Space", "LeftControl", "RightControl",
+                             "A", "Z", "F1", "F11", "F12"})
         EXPECT_TRUE(input.setKey(name, true)) << name;
     for (const char* name : {"", "escape", "a", "AB", "F0", "F13", "F01", "Ctrl"})
         EXPECT_FALSE(input.setKey(name, true)) << name;

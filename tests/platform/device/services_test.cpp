@@ -105,8 +105,8 @@ TEST(Reachability, FollowsTheInterfacesThatAreUp) {
 TEST(Reachability, ScriptsOverrideTheMachine) {
     DebugLog log;
     Reachability reach(log);
-    for (auto state : {NetworkReachability::NotReachable, NetworkReachability::ViaCarrier,
-                       NetworkReachability::ViaLocalNetwork}) {
+    for (auto state :
+         {NetworkReachability::NotReachable, NetworkReachability::ViaCarrier, NetworkReachability::ViaLocalNetwork}) {
         reach.setOverride(state);
         EXPECT_EQ(reach.current(), state);
     }
@@ -170,13 +170,11 @@ bool unprivilegedPingAllowed() {
 // Hands finished pings over until one arrives; a ping to a bad address or to loopback ends at
 // once, the bound only keeps a broken test from hanging.
 void deliverOne(Pinger& pinger) {
-    for (int i = 0; i < 500 && pinger.deliver() == 0; ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    for (int i = 0; i < 500 && pinger.deliver() == 0; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
 }
 
 TEST(Pinger, LoopbackAnswers) {
-    if (!unprivilegedPingAllowed())
-        GTEST_SKIP() << "unprivileged ICMP sockets are closed on this machine";
+    if (!unprivilegedPingAllowed()) GTEST_SKIP() << "unprivileged ICMP sockets are closed on this machine";
     PingOptions options;
     options.timeoutMs = 2000;
     auto reply = Pinger::pingOnce("127.0.0.1", options);
@@ -185,7 +183,8 @@ TEST(Pinger, LoopbackAnswers) {
     DebugLog log;
     Pinger pinger(log);
     std::optional<PingStatus> got;
-    pinger.ping("127.0.0.1", [&](const PingReply& r) { got = r.status; }, options);
+    pinger.ping(
+        "127.0.0.1", [&](const PingReply& r) { got = r.status; }, options);
     deliverOne(pinger);
     EXPECT_EQ(got, PingStatus::Success);
     EXPECT_TRUE(log.lines().empty());

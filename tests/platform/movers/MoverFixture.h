@@ -31,7 +31,8 @@ protected:
     // A route object whose children are the waypoints, in order.
     WaypointPath* route(const std::vector<Vec3>& points, bool loop = false) {
         GameObject* r = world.createObject("route" + std::to_string(++routes_));
-        for (size_t i = 0; i < points.size(); ++i) world.createObject("wp" + std::to_string(i), r)->setPosition(points[i]);
+        for (size_t i = 0; i < points.size(); ++i)
+            world.createObject("wp" + std::to_string(i), r)->setPosition(points[i]);
         auto* p = r->addComponent<WaypointPath>();
         p->loop = loop;
         return p;

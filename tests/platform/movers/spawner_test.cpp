@@ -45,7 +45,8 @@ protected:
         spawner->player = player;
         spawner->vehicleTemplates = {"spawner-test-car"};
         spawner->pedestrianTemplates = {"spawner-test-walker"};
-        spawner->vehicleRoutes = {square(150), route({{-240, 0, 4}, {240, 0, 4}}), route({{1000, 0, 0}, {1000, 0, 300}})};
+        spawner->vehicleRoutes = {square(150), route({{-240, 0, 4}, {240, 0, 4}}),
+                                  route({{1000, 0, 0}, {1000, 0, 300}})};
         spawner->pedestrianPaths = {square(100)};
         spawner->spawnInterval = 0;
         spawner->maxVehicles = 6;
@@ -149,7 +150,8 @@ TEST_F(Spawner, VehiclesDriveTheirRoutesAndPedestriansWalkTheirPaths) {
         ASSERT_TRUE(o);
         EXPECT_GT(ground(o->position(), from), 2.0f) << o->name();
         if (o->getComponent<WaypointMover>()) {
-            EXPECT_LT(ground(o->position(), footpath->pointAt(footpath->project(o->position()))), 0.5f) << "on its path";
+            EXPECT_LT(ground(o->position(), footpath->pointAt(footpath->project(o->position()))), 0.5f)
+                << "on its path";
         }
     }
 }
@@ -183,7 +185,8 @@ TEST_F(Spawner, TakesAwayCarsStuckOutOfSightButNotOnesStoppedForGood) {
     step(steps(60));
     std::vector<ObjRef> queued;
     for (const ObjRef& o : spawner->spawnedVehicles())
-        if (o->getComponent<TrafficVehicleController>()->secondsStuck() > 0 && ground(o->position(), player->position()) < 50)
+        if (o->getComponent<TrafficVehicleController>()->secondsStuck() > 0 &&
+            ground(o->position(), player->position()) < 50)
             queued.push_back(o);
     ASSERT_FALSE(queued.empty());
     step(steps(30));

@@ -34,8 +34,10 @@ TEST(TrafficLookout, StopLinesOfTheCarsOwnLaneAndWayOnly) {
     for (const Case& c : cases) {
         const Footprint line = Footprint::of(c.at, c.forward, 0, 4);
         const float gap = look.toStopLine(me(), line.position, line.forward, 4);
-        if (c.gap == kNone) EXPECT_EQ(gap, kNone) << c.name;
-        else EXPECT_NEAR(gap, c.gap, 1e-4) << c.name;
+        if (c.gap == kNone)
+            EXPECT_EQ(gap, kNone) << c.name;
+        else
+            EXPECT_NEAR(gap, c.gap, 1e-4) << c.name;
     }
 }
 
@@ -58,16 +60,17 @@ TEST(TrafficLookout, BodiesInTheCarsPath) {
     };
     for (const Case& c : cases) {
         const float gap = look.toBody(me(), Footprint::of(c.at, c.forward, c.length, c.length > 5 ? 2.6f : 2));
-        if (c.gap == kNone) EXPECT_EQ(gap, kNone) << c.name;
-        else EXPECT_NEAR(gap, c.gap, 1e-4) << c.name;
+        if (c.gap == kNone)
+            EXPECT_EQ(gap, kNone) << c.name;
+        else
+            EXPECT_NEAR(gap, c.gap, 1e-4) << c.name;
     }
 }
 
 // A right turn: 10 m north from the front bumper, then east.
 TrafficLookout::Way rightTurn(float step) {
     TrafficLookout::Way w;
-    for (float s = 0; s <= 40; s += step)
-        w.points.push_back(s <= 10 ? Vec3{0, 0, 2.25f + s} : Vec3{s - 10, 0, 12.25f});
+    for (float s = 0; s <= 40; s += step) w.points.push_back(s <= 10 ? Vec3{0, 0, 2.25f + s} : Vec3{s - 10, 0, 12.25f});
     w.fitBounds();
     return w;
 }
@@ -89,8 +92,10 @@ TEST(TrafficLookout, AlongTheWayRoundABend) {
     };
     for (const Case& c : cases) {
         const float gap = TrafficLookout::alongPath(way, step, Footprint::of(c.at, c.forward, 4.5f, 2), margin);
-        if (c.gap == kNone) EXPECT_EQ(gap, kNone) << c.name;
-        else EXPECT_NEAR(gap, c.gap, step) << c.name << ": within a step";
+        if (c.gap == kNone)
+            EXPECT_EQ(gap, kNone) << c.name;
+        else
+            EXPECT_NEAR(gap, c.gap, step) << c.name << ": within a step";
     }
 }
 

@@ -5,11 +5,11 @@
 #include "MoverFixture.h"
 #include "platform/movers/AiCarController.h"
 #include "platform/movers/NavAgent.h"
+#include "platform/movers/SignalStopLine.h"
+#include "platform/movers/TrafficVehicleController.h"
 #include "platform/movers/WaypointMover.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Rigidbody.h"
-#include "platform/movers/SignalStopLine.h"
-#include "platform/movers/TrafficVehicleController.h"
 
 namespace sl::test {
 namespace {
@@ -96,8 +96,10 @@ TEST_F(StopLineRoad, ALightThatChangesTooLateToStopIsPassed) {
         ASSERT_NEAR(ai->currentSpeed(), 12, 0.01f);
         yellow->setActive(true);
         step(steps(5));
-        if (c.stops) EXPECT_LE(front(ai), 0) << c.frontWhenLit << " m short";
-        else EXPECT_GT(front(ai), 20) << c.frontWhenLit << " m short";
+        if (c.stops)
+            EXPECT_LE(front(ai), 0) << c.frontWhenLit << " m short";
+        else
+            EXPECT_GT(front(ai), 20) << c.frontWhenLit << " m short";
         yellow->setActive(false);
         world.destroy(&ai->gameObject());
         step();

@@ -10,10 +10,10 @@
 
 #include "TempDir.h"
 #include "platform/core/DebugLog.h"
+#include "platform/prefs/MapTextStore.h"
 #include "platform/prefs/MemoryPreferences.h"
 #include "platform/prefs/SqlitePreferences.h"
 #include "platform/prefs/TextStorePreferences.h"
-#include "platform/prefs/MapTextStore.h"
 
 namespace sl {
 namespace {
@@ -52,8 +52,8 @@ using Stores = ::testing::Types<MemoryStore, SqliteStore, TextStoreStore>;
 TYPED_TEST_SUITE(PreferencesContract, Stores, StoreNames);
 
 // Keys that share prefixes, differ only in case, or carry quoting and non-ASCII text.
-const std::vector<std::string> kAwkwardKeys = {
-    "vehicle", "vehicle0lock", "Vehicle", "", "'; DROP TABLE prefs; --", "a\"b?", "ключ"};
+const std::vector<std::string> kAwkwardKeys = {"vehicle", "vehicle0lock", "Vehicle", "", "'; DROP TABLE prefs; --",
+                                               "a\"b?",   "ключ"};
 
 TYPED_TEST(PreferencesContract, AbsentKeysReadZeroOrTheGivenDefault) {
     this->prefs().setInt("cash", 1500);
@@ -76,8 +76,8 @@ TYPED_TEST(PreferencesContract, StoredValueWinsOverTheDefault) {
         EXPECT_EQ(this->prefs().getInt("cash", 42), v);
         EXPECT_TRUE(this->prefs().hasKey("cash"));
     }
-    for (float v : {0.0f, 1.0f, -0.5f, 0.1f, std::numeric_limits<float>::max(),
-                    std::numeric_limits<float>::denorm_min()}) {
+    for (float v :
+         {0.0f, 1.0f, -0.5f, 0.1f, std::numeric_limits<float>::max(), std::numeric_limits<float>::denorm_min()}) {
         this->prefs().setFloat("tiltsens", v);
         EXPECT_EQ(this->prefs().getFloat("tiltsens"), v);
         EXPECT_EQ(this->prefs().getFloat("tiltsens", 9.0f), v);
@@ -93,8 +93,7 @@ TYPED_TEST(PreferencesContract, OverwriteKeepsOnlyTheLatestValue) {
 }
 
 TYPED_TEST(PreferencesContract, AwkwardKeysAreKeptApart) {
-    for (size_t i = 0; i < kAwkwardKeys.size(); ++i)
-        this->prefs().setInt(kAwkwardKeys[i], static_cast<int>(i) + 100);
+    for (size_t i = 0; i < kAwkwardKeys.size(); ++i) this->prefs().setInt(kAwkwardKeys[i], static_cast<int>(i) + 100);
     for (size_t i = 0; i < kAwkwardKeys.size(); ++i) {
         SCOPED_TRACE(kAwkwardKeys[i]);
         EXPECT_TRUE(this->prefs().hasKey(kAwkwardKeys[i]));
@@ -122,8 +121,7 @@ TYPED_TEST(PreferencesContract, DescribePrintsIntsInDecimal) {
     const struct {
         int value;
         const char* text;
-    } cases[] = {
-        {0, "0"}, {1500, "1500"}, {-1, "-1"}, {INT_MAX, "2147483647"}, {INT_MIN, "-2147483648"}};
+    } cases[] = {{0, "0"}, {1500, "1500"}, {-1, "-1"}, {INT_MAX, "2147483647"}, {INT_MIN, "-2147483648"}};
     for (const auto& c : cases) {
         this->prefs().setInt("k", c.value);
         EXPECT_EQ(this->prefs().describe("k"), c.text);

@@ -56,8 +56,7 @@ protected:
 };
 
 TEST_F(SqlitePreferencesTest, EveryValueAndItsTypeSurviveAReopen) {
-    const std::vector<std::string> keys = {"cash", "vehicle3lock", "", "'; DROP TABLE prefs; --",
-                                           "ключ"};
+    const std::vector<std::string> keys = {"cash", "vehicle3lock", "", "'; DROP TABLE prefs; --", "ключ"};
     {
         SqlitePreferences prefs(path(), log_);
         for (size_t i = 0; i < keys.size(); ++i) prefs.setInt(keys[i], static_cast<int>(i) - 2);
@@ -71,8 +70,7 @@ TEST_F(SqlitePreferencesTest, EveryValueAndItsTypeSurviveAReopen) {
         prefs.setFloat("flip", 2.5f);
     }
     SqlitePreferences prefs(path(), log_);
-    for (size_t i = 0; i < keys.size(); ++i)
-        EXPECT_EQ(prefs.getInt(keys[i], 99), static_cast<int>(i) - 2) << keys[i];
+    for (size_t i = 0; i < keys.size(); ++i) EXPECT_EQ(prefs.getInt(keys[i], 99), static_cast<int>(i) - 2) << keys[i];
     EXPECT_EQ(prefs.getInt("rateuscounter"), INT_MIN);
     EXPECT_EQ(prefs.getFloat("tiltsens"), 0.1f);
     EXPECT_EQ(prefs.getFloat("huge"), 3.4028235e38f);
@@ -154,8 +152,7 @@ TEST_F(SqlitePreferencesTest, KillAtAnyMomentKeepsEveryAcknowledgedSet) {
     ASSERT_GT(pid, 0);
     close(fds[1]);
     int acknowledged = -1;
-    while (acknowledged < 40 && read(fds[0], &acknowledged, sizeof acknowledged) > 0) {
-    }
+    while (acknowledged < 40 && read(fds[0], &acknowledged, sizeof acknowledged) > 0) {}
     kill(pid, SIGKILL);
     expectKilled(pid);
     close(fds[0]);
@@ -173,8 +170,7 @@ struct DamagedFile {
     friend void PrintTo(const DamagedFile& d, std::ostream* os) { *os << d.name; }
 };
 
-class DamagedFileTest : public SqlitePreferencesTest,
-                        public ::testing::WithParamInterface<DamagedFile> {};
+class DamagedFileTest : public SqlitePreferencesTest, public ::testing::WithParamInterface<DamagedFile> {};
 
 TEST_P(DamagedFileTest, IsSetAsideOnceAndAFreshStoreTakesOver) {
     GetParam().make(path());
@@ -203,41 +199,39 @@ TEST_P(DamagedFileTest, IsSetAsideOnceAndAFreshStoreTakesOver) {
 
 INSTANTIATE_TEST_SUITE_P(
     Prefs, DamagedFileTest,
-    ::testing::Values(
-        DamagedFile{"Garbage",
-                    [](const std::string& p) {
-                        std::string bytes;
-                        for (int i = 0; i < 8192; ++i) bytes += static_cast<char>((i * 37) ^ 0x5a);
-                        test::writeFile(p, bytes);
-                    }},
-        DamagedFile{"Text",
-                    [](const std::string& p) { test::writeFile(p, "cash=1500\nlevelno=3\n"); }},
-        DamagedFile{"BadHeader",
-                    [](const std::string& p) {
-                        test::writeFile(
-                            p, std::string("SQLite format 3\0", 16) + std::string(4080, '\xff'));
-                    }},
-        DamagedFile{"ForeignTable",
-                    [](const std::string& p) {
-                        rawSql(p,
-                               "CREATE TABLE prefs(name TEXT, value TEXT);"
-                               "INSERT INTO prefs VALUES('cash', 'lots');");
-                    }},
-        DamagedFile{"CorruptPages",
-                    [](const std::string& p) {
-                        {
-                            DebugLog quiet;
-                            SqlitePreferences(p, quiet).setInt("cash", 1);
-                        }
-                        rawSql(p,
-                               "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n "
-                               "WHERE i < 2000) INSERT INTO prefs "
-                               "SELECT 'key number ' || i, 0, i, NULL FROM n");
-                        std::string bytes = test::readFile(p);
-                        ASSERT_GT(bytes.size(), 3 * 4096u);
-                        for (size_t i = 4096; i < 3 * 4096; ++i) bytes[i] = '\x13';
-                        test::writeFile(p, bytes);
-                    }}),
+    ::testing::Values(DamagedFile{"Garbage",
+                                  [](const std::string& p) {
+                                      std::string bytes;
+                                      for (int i = 0; i < 8192; ++i) bytes += static_cast<char>((i * 37) ^ 0x5a);
+                                      test::writeFile(p, bytes);
+                                  }},
+                      DamagedFile{"Text", [](const std::string& p) { test::writeFile(p, "cash=1500\nlevelno=3\n"); }},
+                      DamagedFile{"BadHeader",
+                                  [](const std::string& p) {
+                                      test::writeFile(p,
+                                                      std::string("SQLite format 3\0", 16) + std::string(4080, '\xff'));
+                                  }},
+                      DamagedFile{"ForeignTable",
+                                  [](const std::string& p) {
+                                      rawSql(p,
+                                             "CREATE TABLE prefs(name TEXT, value TEXT);"
+                                             "INSERT INTO prefs VALUES('cash', 'lots');");
+                                  }},
+                      DamagedFile{"CorruptPages",
+                                  [](const std::string& p) {
+                                      {
+                                          DebugLog quiet;
+                                          SqlitePreferences(p, quiet).setInt("cash", 1);
+                                      }
+                                      rawSql(p,
+                                             "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n "
+                                             "WHERE i < 2000) INSERT INTO prefs "
+                                             "SELECT 'key number ' || i, 0, i, NULL FROM n");
+                                      std::string bytes = test::readFile(p);
+                                      ASSERT_GT(bytes.size(), 3 * 4096u);
+                                      for (size_t i = 4096; i < 3 * 4096; ++i) bytes[i] = '\x13';
+                                      test::writeFile(p, bytes);
+                                  }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SqlitePreferencesTest, JournalFilesMoveWithTheDamagedFile) {
@@ -349,7 +343,8 @@ TEST_F(SqlitePreferencesTest, WritesThatFailOnAFullDiskAreKeptAndWrittenTogether
         fillToThePageLimit(prefs, path());
         log_.clearMemory();
 
-        prefs.setTogether({{"cash", 1000}, {"vehicle2lock", 1}, {"a key long enough to need a page " + std::string(3000, 'k'), 1}});
+        prefs.setTogether(
+            {{"cash", 1000}, {"vehicle2lock", 1}, {"a key long enough to need a page " + std::string(3000, 'k'), 1}});
         EXPECT_EQ(prefs.pendingWrites(), 3u);
         EXPECT_FALSE(prefs.persistent());
         EXPECT_EQ(prefs.getInt("vehicle2lock"), 1) << "the game shows the purchase";
@@ -391,7 +386,7 @@ TEST_F(SqlitePreferencesTest, ABusyDatabaseDefersTheWriteInsteadOfWaiting) {
     EXPECT_EQ(prefs.pendingWrites(), 1u);
     EXPECT_EQ(prefs.getInt("cash"), 200);
     prefs.setInt("levelno", 2);  // waits for the retry instead of for the lock again
-    prefs.retry();  // not due yet: nothing is tried inside the interval
+    prefs.retry();               // not due yet: nothing is tried inside the interval
     EXPECT_EQ(prefs.pendingWrites(), 2u);
 
     sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
@@ -419,7 +414,7 @@ TEST_F(SqlitePreferencesTest, ASecondCopyOnTheSameFolderShowsTheProgressReadOnly
         ASSERT_EQ(secondLog.lines().size(), 1u);
         EXPECT_EQ(secondLog.countContaining("in use by another copy of the game"), 1u) << secondLog.lines()[0];
 
-        first.setInt("cash", 3000);  // the first copy plays on
+        first.setInt("cash", 3000);   // the first copy plays on
         second.setInt("cash", 2000);  // the second plays from its stale 1500
         EXPECT_EQ(second.getInt("cash"), 2000);
         second.retry(true);

@@ -51,8 +51,8 @@ TEST_F(TextStorePreferencesTest, EveryValueAndItsTypeSurviveAReload) {
 }
 
 TEST_F(TextStorePreferencesTest, DamagedEntriesReadAsAbsentAndAreReportedOnce) {
-    const char* damaged[] = {"", "i", "i:", "i:12x", "i: 12", "i:99999999999", "f:1.5.2", "f:", "f: 1", "x:3",
-                             "12", "I:3", "i:+3"};
+    const char* damaged[] = {"",   "i",    "i:",  "i:12x", "i: 12", "i:99999999999", "f:1.5.2",
+                             "f:", "f: 1", "x:3", "12",    "I:3",   "i:+3"};
     int n = 0;
     for (const char* text : damaged) (*entries_)["bad" + std::to_string(n++)] = text;
     (*entries_)["cash"] = "i:700";

@@ -84,8 +84,8 @@ struct PixelBox {
 };
 PixelBox boxOfColor(const std::vector<unsigned char>& px, int width, int height, Color c);
 
-#define SL_NEED_GL(frame, w, h)                                                 \
-    do {                                                                        \
+#define SL_NEED_GL(frame, w, h)                                                        \
+    do {                                                                               \
         if (!(frame).open(w, h)) GTEST_SKIP() << "no offscreen GL: " << (frame).error; \
     } while (0)
 

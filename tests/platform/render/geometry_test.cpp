@@ -119,12 +119,12 @@ TEST(FrustumTest, KeepsWhatTheCameraSeesAndDropsWhatIsBehindOrBeyond) {
         bool visible;
     };
     const Case cases[] = {
-        {{0, 0, 10}, 1, true},      // ahead
-        {{0, 0, -10}, 1, false},    // behind
-        {{0, 0, -1.5f}, 3, true},   // behind but reaching into view
-        {{0, 0, 150}, 10, false},   // beyond the far plane
-        {{40, 0, 10}, 1, false},    // off to the side
-        {{40, 0, 10}, 40, true},    // big enough to reach in
+        {{0, 0, 10}, 1, true},     // ahead
+        {{0, 0, -10}, 1, false},   // behind
+        {{0, 0, -1.5f}, 3, true},  // behind but reaching into view
+        {{0, 0, 150}, 10, false},  // beyond the far plane
+        {{40, 0, 10}, 1, false},   // off to the side
+        {{40, 0, 10}, 40, true},   // big enough to reach in
     };
     for (const Case& c : cases) EXPECT_EQ(f.sphereVisible(c.c, c.r), c.visible) << c.c.x << "," << c.c.z;
 }

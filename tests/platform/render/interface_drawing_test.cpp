@@ -98,9 +98,9 @@ TEST_F(InterfaceDrawing, TurnedAndScaledButtonIsHitWhereItIsDrawn) {
 struct FillCase {
     FillMethod method;
     float amount;
-    Vec2 drawnAt;     // fractions of the rectangle
+    Vec2 drawnAt;  // fractions of the rectangle
     Vec2 emptyAt;
-    float fraction;   // of the rectangle's pixels drawn
+    float fraction;  // of the rectangle's pixels drawn
 };
 const FillCase kFills[] = {
     {FillMethod::Horizontal, 0.25f, {0.1f, 0.5f}, {0.4f, 0.5f}, 0.25f},
@@ -119,9 +119,7 @@ TEST_F(InterfaceDrawing, FillAmountDrawsThatPartOfTheImage) {
         img->fillMethod = fc.method;
         img->setFillAmount(fc.amount);
         const auto px = f.render(world);
-        auto at = [&](Vec2 frac) {
-            return pixelAt(px, f.width, int(440 + frac.x * 400), int(260 + frac.y * 200));
-        };
+        auto at = [&](Vec2 frac) { return pixelAt(px, f.width, int(440 + frac.x * 400), int(260 + frac.y * 200)); };
         EXPECT_TRUE(near(at(fc.drawnAt), {0, 1, 0, 1})) << "should be filled";
         EXPECT_FALSE(near(at(fc.emptyAt), {0, 1, 0, 1})) << "should be empty";
         const PixelBox box = boxOfColor(px, f.width, f.height, {0, 1, 0, 1});

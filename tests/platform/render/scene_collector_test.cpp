@@ -131,13 +131,25 @@ TEST_F(SceneCollectorTest, MeshesThatNeverMovedAreStillAndAnyChangeToThatSetIsSe
         bool busStill;
     };
     const Step steps[] = {
-        {"the bus drives off", [&] { bus->setPosition({0, 0, 3}); }, true, false},
-        {"it keeps driving", [&] { bus->setPosition({0, 0, 6}); }, false, false},
+        {"the bus drives off",
+         [&] {
+             bus->setPosition({0, 0, 3});
+         },
+         true, false},
+        {"it keeps driving",
+         [&] {
+             bus->setPosition({0, 0, 6});
+         },
+         false, false},
         {"it stops: what once moved stays moving", [] {}, false, false},
         {"a tree is planted", [&] { mesh(world.createObject("Tree")); }, true, false},
         {"the house is hidden", [&] { house->setActive(false); }, true, false},
         {"and shown again", [&] { house->setActive(true); }, true, false},
-        {"the house turns", [&] { house->setLocalEulerAngles({0, 10, 0}); }, true, false},
+        {"the house turns",
+         [&] {
+             house->setLocalEulerAngles({0, 10, 0});
+         },
+         true, false},
     };
     for (const Step& s : steps) {
         s.change();

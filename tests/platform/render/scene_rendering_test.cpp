@@ -42,7 +42,9 @@ protected:
         const auto c = (v.proj * v.view).project(p);
         return {int((c[0] / c[3] * 0.5f + 0.5f) * float(f.width)), int((c[1] / c[3] * 0.5f + 0.5f) * float(f.height))};
     }
-    static float luminance(Rgba p) { return (0.2126f * float(p.r) + 0.7152f * float(p.g) + 0.0722f * float(p.b)) / 255; }
+    static float luminance(Rgba p) {
+        return (0.2126f * float(p.r) + 0.7152f * float(p.g) + 0.0722f * float(p.b)) / 255;
+    }
     void night() {
         light->night = true;
         light->ambient = {0.08f, 0.09f, 0.14f, 1};
@@ -68,8 +70,8 @@ TEST_F(SceneRenderingTest, MeshIsDrawnWhereTheCameraSeesItAndNotWhenBehindIt) {
     EXPECT_GT(pixelAt(px, f.width, gx, gy).g, pixelAt(px, f.width, gx, gy).r) << "ground beside it";
     cube->setPosition({0, 1, -40});
     px = f.render(world);
-    EXPECT_FALSE(boxOfColor(px, f.width, f.height, {centre.r / 255.0f, centre.g / 255.0f, centre.b / 255.0f, 1})
-                     .count > 50)
+    EXPECT_FALSE(boxOfColor(px, f.width, f.height, {centre.r / 255.0f, centre.g / 255.0f, centre.b / 255.0f, 1}).count >
+                 50)
         << "behind the camera";
     EXPECT_GT(f.renderer->stats().meshes, f.renderer->stats().drawn) << "culled before drawing";
 }

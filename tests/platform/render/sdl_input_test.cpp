@@ -6,8 +6,8 @@
 #include "platform/core/GameObject.h"
 #include "platform/device/AppControl.h"
 #include "platform/device/InputState.h"
-#include "platform/render/SdlInput.h"
 #include "platform/render/Screenshot.h"
+#include "platform/render/SdlInput.h"
 
 namespace sl {
 namespace {
@@ -17,12 +17,24 @@ TEST(SdlKeyNames, KeysMapToTheNamesTheGameUses) {
         int key;
         const char* name;
     };
-    const Case cases[] = {{SDLK_a, "A"},          {SDLK_z, "Z"},         {SDLK_w, "W"},     {SDLK_F1, "F1"},
-                          {SDLK_F12, "F12"},      {SDLK_ESCAPE, "Escape"}, {SDLK_AC_BACK, "Escape"},
-                          {SDLK_RETURN, "Return"}, {SDLK_KP_ENTER, "Return"}, {SDLK_UP, "Up"},
-                          {SDLK_SPACE, "Space"},  {SDLK_LCTRL, "LeftControl"}, {SDLK_RCTRL, "RightControl"},
+    const Case cases[] = {{SDLK_a, "A"},
+                          {SDLK_z, "Z"},
+                          {SDLK_w, "W"},
+                          {SDLK_F1, "F1"},
+                          {SDLK_F12, "F12"},
+                          {SDLK_ESCAPE, "Escape"},
+                          {SDLK_AC_BACK, "Escape"},
+                          {SDLK_RETURN, "Return"},
+                          {SDLK_KP_ENTER, "Return"},
+                          {SDLK_UP, "Up"},
+                          {SDLK_SPACE, "Space"},
+                          {SDLK_LCTRL, "LeftControl"},
+                          {SDLK_RCTRL, "RightControl"},
                           // Digits pick levels; the keypad's run 1..9 then 0.
-                          {SDLK_1, "1"},          {SDLK_0, "0"},         {SDLK_KP_1, "1"},  {SDLK_KP_9, "9"},
+                          {SDLK_1, "1"},
+                          {SDLK_0, "0"},
+                          {SDLK_KP_1, "1"},
+                          {SDLK_KP_9, "9"},
                           {SDLK_KP_0, "0"}};
     for (const Case& c : cases) {
         ASSERT_NE(SdlInput::keyName(c.key), nullptr) << c.name;
@@ -56,9 +68,7 @@ protected:
         state = world.service<InputState>();
     }
     void TearDown() override { input.reset(); }
-    void send(SDL_Event e) {
-        input->handle(e);
-    }
+    void send(SDL_Event e) { input->handle(e); }
     SDL_Event key(SDL_Keycode k, bool down) {
         SDL_Event e{};
         e.type = down ? SDL_KEYDOWN : SDL_KEYUP;

@@ -54,7 +54,7 @@ TEST_F(TextLayoutTest, AlignmentPlacesTheBlockInItsBox) {
     const float w = 400, h = 200;
     struct Case {
         TextAlignment a;
-        float x;        // pen start of the line
+        float x;  // pen start of the line
         float baseline;
     };
     const float lineW = font->measure(U"Go");

@@ -49,7 +49,8 @@ TEST(WindowStateFile, RoundTripsAndDamageFallsBackFieldByField) {
         {"{\"width\": 800.5, \"height\": 600}", true, d.width, d.height, false, false},
         {"{\"width\": 800, \"height\": 600, \"x\": 10}", true, 800, 600, false, false},
         {"{\"width\": 800, \"height\": 600, \"x\": 10, \"y\": -999999}", true, 800, 600, false, false},
-        {"{\"width\": 800, \"height\": 600, \"x\": 10, \"y\": 20, \"fullscreen\": \"yes\"}", true, 800, 600, true, false},
+        {"{\"width\": 800, \"height\": 600, \"x\": 10, \"y\": 20, \"fullscreen\": \"yes\"}", true, 800, 600, true,
+         false},
     };
     for (const Case& c : cases) {
         auto p = WindowState::parse(c.text);

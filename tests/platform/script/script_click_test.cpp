@@ -7,8 +7,8 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Reflection.h"
 #include "platform/core/World.h"
-#include "platform/services/Services.h"
 #include "platform/script/ScriptRunner.h"
+#include "platform/services/Services.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
@@ -30,7 +30,9 @@ struct ClickProbe : sl::Component {
 }  // namespace
 
 SL_REGISTER_CLASS(ClickProbe) {
-    c.op("Pressed", &ClickProbe::Pressed).op("Clicked", &ClickProbe::Clicked).op("HideOnPress", &ClickProbe::HideOnPress);
+    c.op("Pressed", &ClickProbe::Pressed)
+        .op("Clicked", &ClickProbe::Clicked)
+        .op("HideOnPress", &ClickProbe::HideOnPress);
 }
 
 namespace {
@@ -60,7 +62,8 @@ struct ClickFixture : ::testing::Test {
         return b;
     }
     int run(const std::string& text) {
-        sl::ScriptRunner r(world, sl::makeScriptHooks(world), [&] { world.runFrame(1.0 / 60); }, out, err);
+        sl::ScriptRunner r(
+            world, sl::makeScriptHooks(world), [&] { world.runFrame(1.0 / 60); }, out, err);
         return r.run(text, "t");
     }
 };

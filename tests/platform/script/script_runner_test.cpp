@@ -68,7 +68,13 @@ struct ScriptFixture : ::testing::Test {
         probe->items = {a, b};
     }
     int run(const std::string& text) {
-        ScriptRunner r(world, {}, [&] { world.runFrame(1.0 / 60); ++frames; }, out, err);
+        ScriptRunner r(
+            world, {},
+            [&] {
+                world.runFrame(1.0 / 60);
+                ++frames;
+            },
+            out, err);
         return r.run(text, "t");
     }
 };
@@ -80,13 +86,15 @@ TEST(ScriptCompare, NumbersTextAndVectors) {
         const char* expected;
         bool holds;
     } cases[] = {
-        {"1", "==", "1.00005", true},    {"1", "==", "1.001", false},  {"0.3", "<", "0.30001", false},
-        {"2", ">=", "2", true},          {"True", "==", "True", true}, {"interstitial X", "~", "interstitial", true},
-        {"1 2 3", "==", "1 2 3.00001", true}, {"1 2 3", "!=", "1 2 4", true}, {"abc", "!=", "abd", true},
-        {"absent", "==", "0", false},
+        {"1", "==", "1.00005", true},         {"1", "==", "1.001", false},
+        {"0.3", "<", "0.30001", false},       {"2", ">=", "2", true},
+        {"True", "==", "True", true},         {"interstitial X", "~", "interstitial", true},
+        {"1 2 3", "==", "1 2 3.00001", true}, {"1 2 3", "!=", "1 2 4", true},
+        {"abc", "!=", "abd", true},           {"absent", "==", "0", false},
     };
     for (auto& c : cases)
-        EXPECT_EQ(ScriptRunner::compare(c.actual, c.op, c.expected), c.holds) << c.actual << " " << c.op << " " << c.expected;
+        EXPECT_EQ(ScriptRunner::compare(c.actual, c.op, c.expected), c.holds)
+            << c.actual << " " << c.op << " " << c.expected;
 }
 
 TEST(ScriptTokenize, QuotesKeepSpaces) {
@@ -149,10 +157,10 @@ TEST_F(ScriptFixture, ErrorsAndFailures) {
 
 // Numbers that would advance nothing, wrap, or never end are a malformed line, not a run.
 TEST_F(ScriptFixture, NonFiniteAndHugeNumbersAreRefused) {
-    for (const char* line : {"frames 3000000000", "frames 10000000", "frames inf", "frames nan", "frames -1",
-                             "frames 1.5", "wait inf", "wait nan", "wait 1e300", "wait -0.5", "wait 10000000",
-                             "until scene == 0 within inf", "until scene == 5 within nan", "until scene == 5 within 1e8",
-                             "tilt inf", "tilt nan", "drag /Root 1e300 0"}) {
+    for (const char* line :
+         {"frames 3000000000", "frames 10000000", "frames inf", "frames nan", "frames -1", "frames 1.5", "wait inf",
+          "wait nan", "wait 1e300", "wait -0.5", "wait 10000000", "until scene == 0 within inf",
+          "until scene == 5 within nan", "until scene == 5 within 1e8", "tilt inf", "tilt nan", "drag /Root 1e300 0"}) {
         err.str("");
         frames = 0;
         EXPECT_EQ(run(std::string("frames 1\n") + line + "\n"), 2) << line;
@@ -210,7 +218,8 @@ TEST_F(ScriptFixture, LoggedCountsStayExactBeyondTheLogWindow) {
 TEST_F(ScriptFixture, PrintWritesExpressionAndValue) {
     world.log().write("hello world");
     world.log().write("hello world");
-    EXPECT_EQ(run("print logged \"hello world\"\nprint logged~ hello\nprint scene\nlog clear\nprint logged~ hello\n"), 0);
+    EXPECT_EQ(run("print logged \"hello world\"\nprint logged~ hello\nprint scene\nlog clear\nprint logged~ hello\n"),
+              0);
     EXPECT_EQ(out.str(), "logged \"hello world\" = 2\nlogged~ hello = 2\nscene = -1\nlogged~ hello = 0\n");
 }
 

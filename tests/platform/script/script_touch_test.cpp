@@ -54,7 +54,8 @@ struct ScriptTouch : ::testing::Test {
         }
     }
     int run(const std::string& text) {
-        sl::ScriptRunner r(world, sl::makeScriptHooks(world), [&] { world.runFrame(1.0 / 60); }, out, err);
+        sl::ScriptRunner r(
+            world, sl::makeScriptHooks(world), [&] { world.runFrame(1.0 / 60); }, out, err);
         return r.run(text, "t");
     }
 };

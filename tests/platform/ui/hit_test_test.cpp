@@ -48,8 +48,7 @@ TEST_F(HitTest, ClickReachesButtonOnItsCornersButNotTwoPixelsOutside) {
         SCOPED_TRACE(testing::Message() << w.screen.x << "x" << w.screen.y);
         ui.setScreenSize(w.screen);
         click(centreOf(b));
-        EXPECT_EQ(takeCalls(),
-                  (std::vector<std::string>{"press Play", "release Play", "click Play"}));
+        EXPECT_EQ(takeCalls(), (std::vector<std::string>{"press Play", "release Play", "click Play"}));
         auto corners = b->getComponent<UiRect>()->worldCorners();
         for (int i = 0; i < 4; ++i) {
             Vec2 corner = UiRect::worldToScreenPoint(corners[size_t(i)]);

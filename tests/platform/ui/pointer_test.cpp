@@ -57,8 +57,7 @@ TEST_F(Pointer, BindingsPassTheirBoundArgument) {
     b->onClick.add(rec, "Named", std::string("night"));
     b->onClick.add(rec, "Ping");
     click({640, 360});
-    EXPECT_EQ(takeCalls(), (Strings{"press Level3", "release Level3", "level 3", "speed 2.5",
-                                    "named night", "ping"}));
+    EXPECT_EQ(takeCalls(), (Strings{"press Level3", "release Level3", "level 3", "speed 2.5", "named night", "ping"}));
 }
 
 TEST_F(Pointer, NonInteractableButtonIgnoresTouchesButStillCoversWhatIsBelow) {
