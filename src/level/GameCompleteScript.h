@@ -7,12 +7,16 @@
 
 namespace sl {
 
+class Text;
+
 class GameCompleteScript : public Component {
 public:
     ObjRef LevelCompDialog;
     ObjRef LevelFailDialog;
     ObjRef TimeUpDialog;
     ObjRef RateUsDialoge;
+    // The level's cash readout, brought up to date when the level pays.
+    Handle<Text> cashtext;
     // A result has been shown in this level.
     bool done = false;
 
