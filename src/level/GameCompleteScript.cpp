@@ -90,5 +90,5 @@ SL_REGISTER_CLASS(GameCompleteScript) {
     c.field("TimeUpDialog", &GameCompleteScript::TimeUpDialog);
     c.field("RateUsDialoge", &GameCompleteScript::RateUsDialoge);
     c.field("done", &GameCompleteScript::done);
-    c.field("cashtext", &GameCompleteScript::cashtext);
+    c.field("cashtext", &GameCompleteScript::cashtext).optional();
 }
