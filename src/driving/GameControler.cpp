@@ -383,36 +383,6 @@ void GameControler::ButtonControl() {
     show(originalBreak, true);
 }
 
-struct GameControler::Registration {
-    static void fields(ClassBuilder<GameControler>& c) {
-        c.field("vehiclecontrols", &GameControler::vehiclecontrols).optional();
-        c.field("originalBreak", &GameControler::originalBreak);
-        c.field("fakeBreak", &GameControler::fakeBreak);
-        c.field("HandBreak", &GameControler::HandBreak);
-        c.field("gearDrive", &GameControler::gearDrive);
-        c.field("gearReverse", &GameControler::gearReverse);
-        c.field("gearDriveActive", &GameControler::gearDriveActive);
-        c.field("gearReverseActive", &GameControler::gearReverseActive);
-        c.field("controldialoge", &GameControler::controldialoge);
-        c.field("steercontrols", &GameControler::steercontrols);
-        c.field("steerWheelUI", &GameControler::steerWheelUI);
-        c.field("sound", &GameControler::sound);
-        c.field("backlights", &GameControler::backlights).optional();
-        c.field("carsignals", &GameControler::carsignals).optional();
-        c.field("pauseDialoge", &GameControler::pauseDialoge);
-        c.field("ObjectiveDialoge", &GameControler::ObjectiveDialoge);
-        c.field("leftSignalActiveBtn", &GameControler::leftSignalActiveBtn);
-        c.field("rightSignalActiveBtn", &GameControler::rightSignalActiveBtn);
-        c.field("parkingSignalActiveBtn", &GameControler::parkingSignalActiveBtn);
-        c.field("isactive", &GameControler::isactive);
-        c.field("isGamePause", &GameControler::isGamePause);
-        c.field("timersScript", &GameControler::timersScript);
-        c.field("rateUsDialoge", &GameControler::rateUsDialoge);
-        c.field("busdoorbtn", &GameControler::busdoorbtn);
-        c.field("temp", &GameControler::temp);
-    }
-};
-
 }  // namespace sl
 
 using sl::GameControler;
@@ -460,7 +430,6 @@ SL_REGISTER_CLASS(GameControler) {
     c.op("TiltControl", &GameControler::TiltControl);
     c.op("SteeringControl", &GameControler::SteeringControl);
     c.op("ButtonControl", &GameControler::ButtonControl);
-    GameControler::Registration::fields(c);
     c.check([](const GameControler& g, std::vector<std::string>& out) {
         if (g.gearDrive && !g.gearDrive->parent()) out.push_back("gearDrive has no gear selector above it");
     });

@@ -34,10 +34,4 @@ using sl::MapManager;
 SL_REGISTER_CLASS(MapManager) {
     c.op("zoom", &MapManager::zoom);
     c.op("Cancle", &MapManager::Cancle);
-    c.field("mapCamera", &MapManager::mapCamera);
-    c.field("MainCamera", &MapManager::MainCamera);
-    c.field("MiniMapCanvas", &MapManager::MiniMapCanvas);
-    c.field("CancelBtn", &MapManager::CancelBtn);
-    c.field("mainCanvas", &MapManager::mainCanvas);
-    c.field("fullMap", &MapManager::fullMap).optional();
 }

@@ -177,26 +177,6 @@ SL_REGISTER_CLASS(BusWorking) {
     c.op("OpenDoor", &BusWorking::OpenDoor);
     c.op("BackToControls", &BusWorking::BackToControls);
     c.op("GameComplete", &BusWorking::GameComplete);
-    c.field("camcontrol", &BusWorking::camcontrol);
-    c.field("doors", &BusWorking::doors);
-    c.field("parkingbar", &BusWorking::parkingbar);
-    c.field("vehicleControls", &BusWorking::vehicleControls);
-    c.field("busdoorbtn", &BusWorking::busdoorbtn);
-    c.field("speedUpPassengerBtn", &BusWorking::speedUpPassengerBtn);
-    c.field("gamecond", &BusWorking::gamecond);
-    c.field("TurnArround", &BusWorking::TurnArround);
-    c.field("controller", &BusWorking::controller);
-    c.field("sound", &BusWorking::sound);
-    c.field("passengers", &BusWorking::passengers).optional();
-    c.field("checkDirection", &BusWorking::checkDirection);
-    c.field("parkcount", &BusWorking::parkcount);
-    c.field("parkingobj", &BusWorking::parkingobj).optional();
-    c.field("parkingcomplete", &BusWorking::parkingcomplete);
-    c.field("taskTotal", &BusWorking::taskTotal);
-    c.field("stationPassengers", &BusWorking::stationPassengers).optional();
-    c.field("rand", &BusWorking::rand);
-    c.field("passengersTotalCount", &BusWorking::passengersTotalCount);
-    c.field("nowPassengers", &BusWorking::nowPassengers);
     c.check([](const BusWorking& bw, std::vector<std::string>& out) {
         if (!bw.gameObject().find("passengers")) out.push_back("bus has no child \"passengers\"");
         if (const sl::GameObject* d = bw.doors.get()) {

@@ -112,16 +112,6 @@ SL_REGISTER_CLASS(PassengerController) {
     c.op("SitNow", &PassengerController::SitNow);
     c.op("StopAndTurnArround", &PassengerController::StopAndTurnArround);
     c.op("walkNow", &PassengerController::walkNow);
-    c.field("idle", &PassengerController::idle);
-    c.field("walk", &PassengerController::walk);
-    c.field("sitdown", &PassengerController::sitdown);
-    c.field("standup", &PassengerController::standup);
-    c.field("ActiveNow", &PassengerController::ActiveNow);
-    c.field("animator", &PassengerController::animator).optional();
-    c.field("thisInstance", &PassengerController::thisInstance).optional();
-    c.field("lastindex", &PassengerController::lastindex);
-    c.field("sitAlready", &PassengerController::sitAlready);
-    c.field("exitedPerson", &PassengerController::exitedPerson);
     c.check([](const PassengerController& p, std::vector<std::string>& out) {
         const sl::GameObject& o = p.gameObject();
         if (!o.compareTag("passenger")) out.push_back("figure is not tagged \"passenger\"");

@@ -59,10 +59,6 @@ void characterMovement::onFrame() {
 using sl::characterMovement;
 
 SL_REGISTER_CLASS(characterMovement) {
-    c.field("dollar", &characterMovement::dollar);
-    c.field("cashtext", &characterMovement::cashtext);
-    c.field("target", &characterMovement::target).optional();
-    c.field("hit", &characterMovement::hit).optional();
     c.check([](const characterMovement& m, std::vector<std::string>& out) {
         if (!sl::walkClip(m.gameObject())) out.push_back("walker has no walk clip \"Move_Walk225\"");
     });

@@ -7,12 +7,7 @@
 #include "platform/core/Reflection.h"
 #include "platform/core/World.h"
 
-SL_REGISTER_CLASS(ChowkSignalManager) {
-    c.field("signalChowkType", &ChowkSignalManager::signalChowkType)
-        .field("greenLightDelay", &ChowkSignalManager::greenLightDelay)
-        .field("YellowLightDelay", &ChowkSignalManager::YellowLightDelay)
-        .field("RedLightDelay", &ChowkSignalManager::RedLightDelay);
-}
+SL_REGISTER_CLASS(ChowkSignalManager) {}
 
 namespace {
 struct Step {

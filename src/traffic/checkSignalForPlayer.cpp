@@ -6,12 +6,7 @@
 
 namespace sl {
 
-SL_REGISTER_CLASS(checkSignalForPlayer) {
-    c.field("distance", &checkSignalForPlayer::distance)
-        .field("distance1", &checkSignalForPlayer::distance1)
-        .field("detctSignal", &checkSignalForPlayer::detctSignal)
-        .field("detctSignal1", &checkSignalForPlayer::detctSignal1);
-}
+SL_REGISTER_CLASS(checkSignalForPlayer) {}
 
 namespace {
 // A marker's parent is its signal head: child 0 the red lamp, child 1 the yellow one.

@@ -20,27 +20,7 @@
 
 namespace sl {
 
-SL_REGISTER_CLASS(TrafficVehicleController) {
-    c.field("idleEngineSound", &TrafficVehicleController::idleEngineSound)
-        .optional()
-        .field("crashSound", &TrafficVehicleController::crashSound)
-        .optional()
-        .field("hornSound", &TrafficVehicleController::hornSound)
-        .optional()
-        .field("nitroSound", &TrafficVehicleController::nitroSound)
-        .optional()
-        .field("doorCloseSound", &TrafficVehicleController::doorCloseSound)
-        .optional()
-        .field("doorOpenSound", &TrafficVehicleController::doorOpenSound)
-        .optional()
-        .field("length", &TrafficVehicleController::length)
-        .field("width", &TrafficVehicleController::width)
-        .field("stopLineStandoff", &TrafficVehicleController::stopLineStandoff)
-        .field("hornPatience", &TrafficVehicleController::hornPatience)
-        .field("hornInterval", &TrafficVehicleController::hornInterval)
-        .field("giveWayAfter", &TrafficVehicleController::giveWayAfter)
-        .field("giveWayDistance", &TrafficVehicleController::giveWayDistance);
-}
+SL_REGISTER_CLASS(TrafficVehicleController) {}
 
 namespace {
 bool within(Vec3 a, Vec3 b, float reach) {

@@ -4,6 +4,6 @@
 
 namespace sl {
 
-SL_REGISTER_CLASS(Waypoint) { c.field("onArrival", &Waypoint::onArrival); }
+SL_REGISTER_CLASS(Waypoint) {}
 
 }  // namespace sl

@@ -10,7 +10,7 @@ namespace sl {
 
 class Waypoint : public Component {
 public:
-    BindingList onArrival;
+    SL_FIELD(BindingList, onArrival);
 };
 
 }  // namespace sl

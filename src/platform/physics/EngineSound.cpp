@@ -19,9 +19,6 @@ void EngineSound::onFrame() {
 }
 
 SL_REGISTER_CLASS(EngineSound) {
-    c.field("vehicle", &EngineSound::vehicle).optional();
-    c.field("idlePitch", &EngineSound::idlePitch);
-    c.field("maxPitch", &EngineSound::maxPitch);
 }
 
 }  // namespace sl

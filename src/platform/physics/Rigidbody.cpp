@@ -56,9 +56,6 @@ void Rigidbody::onDisable() {
 }
 
 SL_REGISTER_CLASS(Rigidbody) {
-    c.field("mass", &Rigidbody::mass);
-    c.field("isKinematic", &Rigidbody::isKinematic);
-    c.field("useGravity", &Rigidbody::useGravity);
     c.op("setFrozen", &Rigidbody::setFrozen);
 }
 

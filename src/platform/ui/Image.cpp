@@ -8,8 +8,6 @@
 namespace sl {
 
 SL_REGISTER_CLASS(Image) {
-    c.field("raycastTarget", &Image::raycastTarget);
-    c.field("sprite", &Image::sprite);
     addFloatProperty<Image>("Image", "fillAmount", &Image::fillAmount, &Image::setFillAmount);
 }
 

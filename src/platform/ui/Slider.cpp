@@ -11,8 +11,6 @@
 namespace sl {
 
 SL_REGISTER_CLASS(Slider) {
-    c.field("interactable", &Slider::interactable);
-    c.field("wholeNumbers", &Slider::wholeNumbers);
     addFloatProperty<Slider>("Slider", "value", &Slider::value, &Slider::setValue);
 }
 

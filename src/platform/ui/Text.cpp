@@ -5,8 +5,6 @@
 namespace sl {
 
 SL_REGISTER_CLASS(Text) {
-    c.field("text", &Text::text);
-    c.field("fontSize", &Text::fontSize);
 }
 
 Text::~Text() = default;

@@ -4,6 +4,6 @@
 
 namespace sl {
 
-SL_REGISTER_CLASS(MeshRenderer) { c.field("emissive", &MeshRenderer::emissive); }
+SL_REGISTER_CLASS(MeshRenderer) {}
 
 }  // namespace sl

@@ -21,7 +21,7 @@ public:
     Vec3 size = Vec3::one();  // box/plane extents, cylinder diameter x height x diameter, sphere diameter
     Vec3 offset;              // centre relative to the object
     MeshColor color;
-    bool emissive = false;  // lamps: drawn at full brightness, also at night
+    SL_FIELD(bool, emissive) = false;  // lamps: drawn at full brightness, also at night
     bool castShadows = true;
     // Custom shapes: triangles in object space with a colour per vertex.
     std::vector<Vec3> vertices;

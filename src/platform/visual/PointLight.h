@@ -9,8 +9,8 @@ namespace sl {
 class PointLight : public Component {
 public:
     MeshColor color{1, 0.85f, 0.6f, 1};
-    float range = 20;
-    float intensity = 1;
+    SL_FIELD(float, range) = 20;
+    SL_FIELD(float, intensity) = 1;
 };
 
 }  // namespace sl

@@ -4,6 +4,6 @@
 
 namespace sl {
 
-SL_REGISTER_CLASS(SceneLighting) { c.field("night", &SceneLighting::night); }
+SL_REGISTER_CLASS(SceneLighting) {}
 
 }  // namespace sl

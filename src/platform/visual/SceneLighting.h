@@ -19,7 +19,7 @@ public:
     MeshColor fogColor{0.72f, 0.8f, 0.9f, 1};
     float fogStart = 150, fogEnd = 600;
     float cloudCover = 0.45f;  // 0 a clear sky, 1 overcast
-    bool night = false;
+    SL_FIELD(bool, night) = false;
 };
 
 }  // namespace sl
