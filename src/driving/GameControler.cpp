@@ -4,6 +4,7 @@
 
 #include "ads/AdsManager.h"
 #include "driving/SoundManager.h"
+#include "driving/SteeringWheel.h"
 #include "driving/VehicleInputAdapter.h"
 #include "level/Constants.h"
 #include "level/PrefKeys.h"
@@ -432,5 +433,16 @@ SL_REGISTER_CLASS(GameControler) {
     c.op("ButtonControl", &GameControler::ButtonControl);
     c.check([](const GameControler& g, std::vector<std::string>& out) {
         if (g.gearDrive && !g.gearDrive->parent()) out.push_back("gearDrive has no gear selector above it");
+    });
+    c.check([](const GameControler& g, std::vector<std::string>& out) {
+        if (g.steerWheelUI && !g.steerWheelUI->getComponent<sl::SteeringWheel>())
+            out.push_back("steerWheelUI carries no SteeringWheel");
+        if (g.gearDrive && g.gearReverse && g.gearDrive->parent() != g.gearReverse->parent())
+            out.push_back("gearDrive and gearReverse are not in the same gear selector");
+        for (auto [name, o] : {std::pair{"controldialoge", g.controldialoge.get()},
+                               {"pauseDialoge", g.pauseDialoge.get()},
+                               {"rateUsDialoge", g.rateUsDialoge.get()},
+                               {"busdoorbtn", g.busdoorbtn.get()}})
+            if (o && o->activeSelf()) out.push_back(std::string("GameControler.") + name + " is shown in the scene");
     });
 }

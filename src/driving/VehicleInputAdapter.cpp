@@ -149,4 +149,9 @@ SL_REGISTER_CLASS(VehicleInputAdapter) {
         if (!a.target && !a.gameObject().getComponent<sl::VehiclePhysics>())
             out.push_back("has no vehicle physics to drive");
     });
+    c.check([](const VehicleInputAdapter& a, std::vector<std::string>& out) {
+        if (!a.target && !a.gameObject().getComponent<sl::VehiclePhysics>())
+            out.push_back("vehicle input adapter has no vehicle physics to drive");
+        if (!a.steerWheel) out.push_back("vehicle input adapter has no steerWheel for wheel steering");
+    });
 }

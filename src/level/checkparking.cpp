@@ -105,4 +105,11 @@ SL_REGISTER_CLASS(checkparking) {
         if (!p.gameObject().getComponent<sl::VehiclePhysics>()) out.push_back("bay-check bus has no vehicle physics");
         if (!p.gameObject().getComponent<sl::EngineSound>()) out.push_back("bay-check bus has no engine sound");
     });
+    c.check([](const checkparking& p, std::vector<std::string>& out) {
+        const sl::GameObject& bus = p.gameObject();
+        const sl::GameObject* models = bus.find("Passenger");
+        if (!models || models->childCount() == 0) out.push_back("bay-check bus has no \"Passenger\" models");
+        if (!bus.getComponent<sl::VehiclePhysics>()) out.push_back("bay-check bus has no VehiclePhysics to pause");
+        if (!bus.getComponent<sl::EngineSound>()) out.push_back("bay-check bus has no EngineSound");
+    });
 }

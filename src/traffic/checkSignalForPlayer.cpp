@@ -6,7 +6,12 @@
 
 namespace sl {
 
-SL_REGISTER_CLASS(checkSignalForPlayer) {}
+SL_REGISTER_CLASS(checkSignalForPlayer) {
+    c.check([](const checkSignalForPlayer& s, std::vector<std::string>& out) {
+        if (s.distance <= 0 || s.distance1 <= 0) out.push_back("look-ahead ray lengths must be above 0");
+        if (s.distance1 > s.distance) out.push_back("the near ray is longer than the far ray");
+    });
+}
 
 namespace {
 // A marker's parent is its signal head: child 0 the red lamp, child 1 the yellow one.

@@ -20,7 +20,19 @@
 
 namespace sl {
 
-SL_REGISTER_CLASS(TrafficVehicleController) {}
+SL_REGISTER_CLASS(TrafficVehicleController) {
+    // Traffic placed on top of other traffic is locked together from the first frame.
+    c.check([](const TrafficVehicleController& v, std::vector<std::string>& out) {
+        if (!v.gameObject().activeInHierarchy()) return;
+        const Footprint me = v.footprint();
+        for (const TrafficVehicleController* other : v.world().findComponents<TrafficVehicleController>()) {
+            // Each pair once; half a metre apart is as stuck as touching.
+            if (other->gameObject().id() <= v.gameObject().id() || !other->gameObject().activeInHierarchy()) continue;
+            if (me.overlaps(other->footprint(), 0.5f))
+                out.push_back("traffic vehicle starts overlapping \"" + other->gameObject().path() + "\"");
+        }
+    });
+}
 
 namespace {
 bool within(Vec3 a, Vec3 b, float reach) {
