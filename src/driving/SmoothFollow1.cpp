@@ -51,6 +51,4 @@ void SmoothFollow1::onLateFrame() {
 
 using sl::SmoothFollow1;
 
-SL_REGISTER_CLASS(SmoothFollow1) {
-    c.op("CamBtn", &SmoothFollow1::CamBtn);
-}
+SL_REGISTER_CLASS(SmoothFollow1) { c.op("CamBtn", &SmoothFollow1::CamBtn); }

@@ -36,7 +36,6 @@ public:
     // Doors opening.
     SL_FIELD(ClipRef, busdoorOpen);
 
-
     // Each enables its channel(s) when the argument is true and silences them when false.
     void PauseSound(bool isStop);
     void PauseMusic(bool isStop);

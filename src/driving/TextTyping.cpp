@@ -93,6 +93,4 @@ Routine TextTyping::startType(std::u16string s) {
 
 using sl::TextTyping;
 
-SL_REGISTER_CLASS(TextTyping) {
-    c.op("StartTyping", &TextTyping::StartTyping);
-}
+SL_REGISTER_CLASS(TextTyping) { c.op("StartTyping", &TextTyping::StartTyping); }

@@ -25,7 +25,6 @@ public:
     // Seconds of game time between two characters.
     SL_FIELD(float, textSpeed) = 0;
 
-
     void StartTyping(std::string s);
 
     // One character per pass; each pass starts a fresh copy of itself.

@@ -35,7 +35,6 @@ public:
     SL_FIELD(float, handbrakeInput) = 0;
     SL_FIELD(Handle<SteeringWheel>, steerWheel);
 
-
     // What one physics step hands the vehicle physics.
     struct DriveCommand {
         float steering = 0;

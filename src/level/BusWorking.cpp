@@ -225,7 +225,8 @@ SL_REGISTER_CLASS(BusWorking) {
             for (const GameObject* leaf : doors->children()) {
                 const auto* anim = leaf->getComponent<Animator>();
                 if (!anim || !anim->hasParameter("dooropen") || !anim->hasParameter("doorclose"))
-                    out.push_back("door leaf \"" + leaf->name() + "\" has no animator with \"dooropen\" and \"doorclose\"");
+                    out.push_back("door leaf \"" + leaf->name() +
+                                  "\" has no animator with \"dooropen\" and \"doorclose\"");
             }
         }
         const std::pair<const char*, const GameObject*> hidden[] = {

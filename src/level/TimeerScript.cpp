@@ -39,6 +39,4 @@ void TimeerScript::onFrame() {
 
 using sl::TimeerScript;
 
-SL_REGISTER_CLASS(TimeerScript) {
-    c.op("settime", &TimeerScript::settime);
-}
+SL_REGISTER_CLASS(TimeerScript) { c.op("settime", &TimeerScript::settime); }

@@ -29,8 +29,8 @@ namespace sl::test {
 namespace {
 
 bool scalar(const FieldInfo& f) {
-    const bool kind =
-        f.kind == FieldKind::Int || f.kind == FieldKind::Float || f.kind == FieldKind::Bool || f.kind == FieldKind::Text;
+    const bool kind = f.kind == FieldKind::Int || f.kind == FieldKind::Float || f.kind == FieldKind::Bool ||
+                      f.kind == FieldKind::Text;
     return kind && !f.isArray && f.set;
 }
 
@@ -111,7 +111,8 @@ TEST(FieldRoundTrip, EveryScalarFieldOfEveryClassReadsBackWhatAScriptSet) {
             const std::string script = roundTrip(*info, *c);
             if (script.empty()) continue;
             std::ostringstream out, err;
-            ScriptRunner runner(world, {}, [&] { world.runFrame(1.0 / 60); }, out, err);
+            ScriptRunner runner(
+                world, {}, [&] { world.runFrame(1.0 / 60); }, out, err);
             EXPECT_EQ(runner.run(script, info->name), 0) << "scene " << scene << ": " << err.str();
         }
     }

@@ -71,8 +71,7 @@ TEST_F(FieldWiring, AFieldTheRegistrationLacksFails) {
          "CapsuleCollider registers no field \"direction\""},
         {"not a reference", [&] { wire(*bus, "parkcount", camera); }, "BusWorking.parkcount is not a reference field"},
         {"other class", [&] { wire(*bus, "camcontrol", sound); }, "BusWorking.camcontrol cannot refer to that target"},
-        {"not a number", [&] { setField(*bus, "parkcount", "many"); },
-         "BusWorking.parkcount does not take \"many\""},
+        {"not a number", [&] { setField(*bus, "parkcount", "many"); }, "BusWorking.parkcount does not take \"many\""},
     };
     for (const auto& c : cases) {
         try {

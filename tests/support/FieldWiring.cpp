@@ -13,7 +13,7 @@ const FieldInfo& registered(const Component& c, std::string_view field) {
     const FieldInfo* f = info ? info->field(field) : nullptr;
     if (!f)
         throw FieldError((info ? info->name : std::string("an unregistered class")) + " registers no field \"" +
-                           std::string(field) + "\"");
+                         std::string(field) + "\"");
     return *f;
 }
 
@@ -30,7 +30,7 @@ void setField(Component& c, std::string_view field, std::string_view text) {
     const FieldInfo& f = registered(c, field);
     if (!f.set || !f.set(c, text))
         throw FieldError(c.classInfo()->name + "." + std::string(field) + " does not take \"" + std::string(text) +
-                           "\"");
+                         "\"");
 }
 
 }  // namespace sl::test

@@ -45,20 +45,19 @@ struct FieldTable {
 }  // namespace sl::detail
 
 // The counter's start; every component class carries it through sl::Component.
-#define SL_FIELD_TABLE_ROOT                                                               \
-    friend struct ::sl::detail::FieldTable;                                               \
-    static auto slFieldCount(::sl::detail::FieldRank<0>) -> ::sl::detail::FieldNo<0>
+#define SL_FIELD_TABLE_ROOT                 \
+    friend struct ::sl::detail::FieldTable; \
+    static ::sl::detail::FieldNo<0> slFieldCount(::sl::detail::FieldRank<0>)
 
-#define SL_FIELD(Type, name, ...)                                                                               \
-    friend struct ::sl::detail::FieldTable;                                                                     \
-    static constexpr int slFieldNo_##name =                                                                     \
-        decltype(slFieldCount(::sl::detail::FieldRank<::sl::detail::kMaxFields>{}))::value;                    \
-    static auto slFieldCount(::sl::detail::FieldRank<slFieldNo_##name + 1>)                                     \
-        -> ::sl::detail::FieldNo<slFieldNo_##name + 1>;                                                         \
-    template <class SlClass, class SlBuilder>                                                                   \
-    static void slField(::sl::detail::FieldNo<slFieldNo_##name>, SlBuilder& slBuilder) {                        \
-        slBuilder.field(#name, &SlClass::name) __VA_OPT__(.__VA_ARGS__);                                        \
-    }                                                                                                           \
+#define SL_FIELD(Type, name, ...)                                                                                   \
+    friend struct ::sl::detail::FieldTable;                                                                         \
+    static constexpr int slFieldNo_##name =                                                                         \
+        decltype(slFieldCount(::sl::detail::FieldRank<::sl::detail::kMaxFields>{}))::value;                         \
+    static ::sl::detail::FieldNo<slFieldNo_##name + 1> slFieldCount(::sl::detail::FieldRank<slFieldNo_##name + 1>); \
+    template <class SlClass, class SlBuilder>                                                                       \
+    static void slField(::sl::detail::FieldNo<slFieldNo_##name>, SlBuilder& slBuilder) {                            \
+        slBuilder.field(#name, &SlClass::name) __VA_OPT__(.__VA_ARGS__);                                            \
+    }                                                                                                               \
     Type name
 
 #define SL_INHERIT_FIELDS(Base) using Base::slField

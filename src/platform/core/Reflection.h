@@ -3,10 +3,11 @@
 // name. Interface bindings, waypoint events, the scene validator and the script runner all go
 // through it.
 //
-// In a class's .cpp:
+// A component's fields are declared once, in its class, with SL_FIELD (see Fields.h); its .cpp
+// registers the class, which brings those fields along, and adds operations and checks:
 //   SL_REGISTER_CLASS(StartScreen) {
 //       c.op("PlayClicked", &StartScreen::PlayClicked);
-//       c.field("exitDialog", &StartScreen::exitDialog);
+//       c.check([](const StartScreen& s, std::vector<std::string>& out) { ... });
 //   }
 // Static process-wide values:
 //   SL_REGISTER_STATICS(GameValues) { c.staticField("LevelOver", &GameValues::LevelOver); }
@@ -238,8 +239,8 @@ public:
                 f.kind = FieldKind::ObjectRefArray;
                 f.refer = [member](Component& c, RefTarget t) {
                     auto& v = static_cast<T&>(c).*member;
-                    return detail::referTo<typename detail::IsHandle<E>::Target>([&]() -> E& { return v.emplace_back(); },
-                                                                                 t);
+                    return detail::referTo<typename detail::IsHandle<E>::Target>(
+                        [&]() -> E& { return v.emplace_back(); }, t);
                 };
                 f.object = [member](const Component& c, size_t i) -> GameObject* {
                     auto& v = static_cast<const T&>(c).*member;

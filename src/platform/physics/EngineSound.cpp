@@ -18,7 +18,6 @@ void EngineSound::onFrame() {
     pitch_ = idlePitch + (maxPitch - idlePitch) * t;
 }
 
-SL_REGISTER_CLASS(EngineSound) {
-}
+SL_REGISTER_CLASS(EngineSound) {}
 
 }  // namespace sl

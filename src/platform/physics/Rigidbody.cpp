@@ -55,8 +55,6 @@ void Rigidbody::onDisable() {
     if (physics_) physics_->removeBody(this);
 }
 
-SL_REGISTER_CLASS(Rigidbody) {
-    c.op("setFrozen", &Rigidbody::setFrozen);
-}
+SL_REGISTER_CLASS(Rigidbody) { c.op("setFrozen", &Rigidbody::setFrozen); }
 
 }  // namespace sl

@@ -356,8 +356,6 @@ void VehiclePhysics::resetVehicle() {
     if (vehicle_) vehicle_->resetSuspension();
 }
 
-SL_REGISTER_CLASS(VehiclePhysics) {
-    c.op("resetVehicle", &VehiclePhysics::resetVehicle);
-}
+SL_REGISTER_CLASS(VehiclePhysics) { c.op("resetVehicle", &VehiclePhysics::resetVehicle); }
 
 }  // namespace sl

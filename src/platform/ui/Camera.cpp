@@ -5,8 +5,7 @@
 
 namespace sl {
 
-SL_REGISTER_CLASS(Camera) {
-}
+SL_REGISTER_CLASS(Camera) {}
 
 Camera* Camera::current(const World& w) {
     Camera* best = nullptr;

@@ -7,9 +7,7 @@
 
 namespace sl {
 
-SL_REGISTER_CLASS(Image) {
-    addFloatProperty<Image>("Image", "fillAmount", &Image::fillAmount, &Image::setFillAmount);
-}
+SL_REGISTER_CLASS(Image) { addFloatProperty<Image>("Image", "fillAmount", &Image::fillAmount, &Image::setFillAmount); }
 
 Image::~Image() = default;
 

@@ -4,5 +4,4 @@
 
 using sl::Minimap;
 
-SL_REGISTER_CLASS(Minimap) {
-}
+SL_REGISTER_CLASS(Minimap) {}

@@ -4,8 +4,7 @@
 
 namespace sl {
 
-SL_REGISTER_CLASS(Text) {
-}
+SL_REGISTER_CLASS(Text) {}
 
 Text::~Text() = default;
 
