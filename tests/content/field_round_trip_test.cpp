@@ -7,10 +7,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cxxabi.h>
+
+#include <cstdlib>
 #include <functional>
 #include <set>
 #include <sstream>
 #include <string>
+#include <typeinfo>
 #include <utility>
 #include <vector>
 
@@ -121,6 +125,24 @@ TEST(FieldRoundTrip, EveryScalarFieldOfEveryClassReadsBackWhatAScriptSet) {
         for (const FieldInfo& f : info->fields) any = any || scalar(f);
         if (any && !covered.count(info->name))
             ADD_FAILURE() << info->name << " has number, boolean or text fields but no scene here holds one";
+    }
+}
+
+// A class whose registration sits in a file nothing else of the program needs is never linked in,
+// and its components are then invisible to scripts and the validator.
+TEST(FieldRoundTrip, EveryComponentOfTheShippedScenesIsOfARegisteredClass) {
+    for (int scene = 0; scene < kShippedSceneCount; ++scene) {
+        World world;
+        installServices(world);
+        world.loadSceneNow(scene);
+        std::set<std::string> unregistered;
+        for (const Component* c : world.allComponents())
+            if (!c->classInfo()) {
+                char* name = abi::__cxa_demangle(typeid(*c).name(), nullptr, nullptr, nullptr);
+                unregistered.insert(name ? name : typeid(*c).name());
+                std::free(name);
+            }
+        for (const std::string& type : unregistered) ADD_FAILURE() << "scene " << scene << ": " << type;
     }
 }
 

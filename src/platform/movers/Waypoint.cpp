@@ -6,4 +6,6 @@ namespace sl {
 
 SL_REGISTER_CLASS(Waypoint) {}
 
+Waypoint::~Waypoint() = default;
+
 }  // namespace sl

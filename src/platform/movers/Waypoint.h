@@ -10,6 +10,9 @@ namespace sl {
 
 class Waypoint : public Component {
 public:
+    // Out of line, beside the registration: a program that uses the class links that in too.
+    ~Waypoint() override;
+
     SL_FIELD(BindingList, onArrival);
 };
 

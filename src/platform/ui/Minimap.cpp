@@ -5,3 +5,5 @@
 using sl::Minimap;
 
 SL_REGISTER_CLASS(Minimap) {}
+
+sl::Minimap::~Minimap() = default;

@@ -25,6 +25,9 @@ struct MapMark {
 
 class Minimap : public Component {
 public:
+    // Out of line, beside the registration: a program that uses the class links that in too.
+    ~Minimap() override;
+
     // The object the map is centred on (the player's bus); drawn as an arrow at the centre.
     SL_FIELD(ObjRef, target, optional());
     // World units from the centre to the edge of the map.

@@ -6,4 +6,6 @@ namespace sl {
 
 SL_REGISTER_CLASS(MeshRenderer) {}
 
+MeshRenderer::~MeshRenderer() = default;
+
 }  // namespace sl

@@ -17,6 +17,9 @@ enum class MeshShape { Box, Cylinder, Sphere, Plane, Custom };
 
 class MeshRenderer : public Component {
 public:
+    // Out of line, beside the registration: a program that uses the class links that in too.
+    ~MeshRenderer() override;
+
     MeshShape shape = MeshShape::Box;
     Vec3 size = Vec3::one();  // box/plane extents, cylinder diameter x height x diameter, sphere diameter
     Vec3 offset;              // centre relative to the object

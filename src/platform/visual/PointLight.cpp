@@ -6,4 +6,6 @@ namespace sl {
 
 SL_REGISTER_CLASS(PointLight) {}
 
+PointLight::~PointLight() = default;
+
 }  // namespace sl

@@ -6,4 +6,6 @@ namespace sl {
 
 SL_REGISTER_CLASS(SceneLighting) {}
 
+SceneLighting::~SceneLighting() = default;
+
 }  // namespace sl
