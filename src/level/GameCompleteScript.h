@@ -11,14 +11,14 @@ class Text;
 
 class GameCompleteScript : public Component {
 public:
-    ObjRef LevelCompDialog;
-    ObjRef LevelFailDialog;
-    ObjRef TimeUpDialog;
-    ObjRef RateUsDialoge;
+    SL_FIELD(ObjRef, LevelCompDialog);
+    SL_FIELD(ObjRef, LevelFailDialog);
+    SL_FIELD(ObjRef, TimeUpDialog);
+    SL_FIELD(ObjRef, RateUsDialoge);
     // The level's cash readout, brought up to date when the level pays.
-    Handle<Text> cashtext;
+    SL_FIELD(Handle<Text>, cashtext, optional());
     // A result has been shown in this level.
-    bool done = false;
+    SL_FIELD(bool, done) = false;
 
     void LevelComplete();
     void LevelFail();
