@@ -92,6 +92,11 @@ Footprint TrafficVehicleController::footprint() const {
     return Footprint::of(o.position(), o.forward(), length, width);
 }
 
+float TrafficVehicleController::bodyLength() const {
+    const AiCarController* car = car_.get();
+    return car ? car->size.z : length;
+}
+
 float TrafficVehicleController::speed() const {
     if (const AiCarController* car = car_.get()) return car->currentSpeed();
     if (const NavAgent* agent = agent_.get()) return agent->currentSpeed();
@@ -143,14 +148,12 @@ const TrafficLookout::Way* TrafficVehicleController::pathAhead() const {
 
     // Walk the route's legs from the front bumper on, rather than looking every point up afresh.
     const std::vector<Vec3>& pts = r->points();
+    const std::vector<float>& at = r->distances();
     const size_t n = pts.size();
     const float total = r->length();
     const size_t legs = r->loop ? n : n - 1;
-    const std::vector<float>& at = r->distances();
-    legStart_.assign(at.begin(), at.end());
-    legStart_.push_back(total);
-    auto legEnd = [&](size_t i) { return legStart_[i + 1]; };
-    float s = routeAlong(*r) + footprint().length * 0.5f;
+    auto legEnd = [&](size_t i) { return i + 1 < n ? at[i + 1] : total; };
+    float s = routeAlong(*r) + bodyLength() * 0.5f;
     if (r->loop && total > 0) {
         s = std::fmod(s, total);
         if (s < 0) s += total;
@@ -159,6 +162,8 @@ const TrafficLookout::Way* TrafficVehicleController::pathAhead() const {
     while (leg + 1 < legs && legEnd(leg) <= s) ++leg;
 
     path_.points.clear();
+    constexpr float kFar = TrafficLookout::kNone;
+    float minX = kFar, maxX = -kFar, minZ = kFar, maxZ = -kFar;
     for (float walked = 0; walked <= lookout.range; walked += kPathStep, s += kPathStep) {
         while (s > legEnd(leg)) {
             if (leg + 1 < legs) {
@@ -172,10 +177,13 @@ const TrafficLookout::Way* TrafficVehicleController::pathAhead() const {
             }
         }
         const Vec3 a = pts[leg], b = pts[(leg + 1) % n];
-        const float from = legStart_[leg], len = legEnd(leg) - from;
-        path_.points.push_back(len > 1e-6f ? lerp(a, b, std::clamp((s - from) / len, 0.0f, 1.0f)) : a);
+        const float from = at[leg], len = legEnd(leg) - from;
+        const Vec3 p = len > 1e-6f ? lerp(a, b, std::clamp((s - from) / len, 0.0f, 1.0f)) : a;
+        path_.points.push_back(p);
+        minX = std::min(minX, p.x), maxX = std::max(maxX, p.x);
+        minZ = std::min(minZ, p.z), maxZ = std::max(maxZ, p.z);
     }
-    path_.fitBounds();
+    path_.minX = minX, path_.maxX = maxX, path_.minZ = minZ, path_.maxZ = maxZ;
     return &path_;
 }
 

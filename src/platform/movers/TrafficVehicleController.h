@@ -86,6 +86,7 @@ private:
     // The route the vehicle drives and how far along it it is, whatever moves it.
     const WaypointPath* route() const;
     float routeAlong(const WaypointPath& r) const;
+    float bodyLength() const;
     float braking() const;
     float followDistance() const;
     bool touchingBus(const Footprint& me) const;
@@ -114,7 +115,6 @@ private:
     float lastLineGap_ = 0;
     bool lastLineRed_ = false;
     mutable TrafficLookout::Way path_;
-    mutable std::vector<float> legStart_;
     mutable double pathTime_ = -1;
     mutable int64_t pathFrame_ = -1;
     mutable ObjRef player_;
