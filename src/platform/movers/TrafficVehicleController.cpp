@@ -63,9 +63,13 @@ void TrafficVehicleController::bind() {
     agent_ = gameObject().getComponent<NavAgent>();
 }
 
-void TrafficVehicleController::onEnable() { TrafficRegistry::of(world()).add(this); }
+void TrafficVehicleController::onEnable() {
+    registry_ = &TrafficRegistry::of(world());
+    registry_->add(this);
+}
 
 void TrafficVehicleController::onDisable() {
+    registry_ = nullptr;
     if (auto* r = world().service<TrafficRegistry>()) r->remove(this);
 }
 
@@ -195,7 +199,7 @@ float TrafficVehicleController::gapTo(const Footprint& me, const Footprint& othe
 
 bool TrafficVehicleController::junctionBlocked(const Footprint& me, float lineAhead, float distance) const {
     const TrafficLookout::Way* way = pathAhead();
-    TrafficRegistry* reg = world().service<TrafficRegistry>();
+    TrafficRegistry* reg = registry_;
     if (!way || !reg) return false;
     const std::vector<Vec3>* path = &way->points;
     constexpr float kSlow = 1.5f;
@@ -235,7 +239,7 @@ float TrafficVehicleController::roomAhead(const Footprint& me, float speed, bool
     const float reach = lookout.range + 15;
     float room = TrafficLookout::kNone;
     forPlayer = false;
-    TrafficRegistry* reg = world().service<TrafficRegistry>();
+    TrafficRegistry* reg = registry_;
     if (!reg) return room;
     const Time& t = time();
     const float brake = braking();
@@ -297,7 +301,7 @@ bool TrafficVehicleController::touchingBus(const Footprint& me) const {
 }
 
 bool TrafficVehicleController::roomBehind(const Footprint& me, float metres) const {
-    TrafficRegistry* reg = world().service<TrafficRegistry>();
+    TrafficRegistry* reg = registry_;
     if (!reg) return true;
     const Footprint back{me.position, me.forward * -1.0f, me.length, me.width};
     bool free = true;
@@ -308,7 +312,7 @@ bool TrafficVehicleController::roomBehind(const Footprint& me, float metres) con
 }
 
 void TrafficVehicleController::watchLines(const Footprint& me) {
-    TrafficRegistry* reg = world().service<TrafficRegistry>();
+    TrafficRegistry* reg = registry_;
     if (!reg) return;
     // The line across the lane nearest the front bumper, up to a few metres past it.
     const TrafficRegistry::LineSnap* nearest = nullptr;

@@ -36,6 +36,7 @@ class AiCarController;
 class AudioChannel;
 class NavAgent;
 class SignalStopLine;
+class TrafficRegistry;
 class WaypointMover;
 class WaypointPath;
 
@@ -107,6 +108,8 @@ private:
 
     static constexpr float kPathStep = 1.5f;
 
+    // The world's register while this vehicle is on it: looked up once, not by type every step.
+    TrafficRegistry* registry_ = nullptr;
     Handle<AiCarController> car_;
     Handle<WaypointMover> mover_;
     Handle<NavAgent> agent_;
