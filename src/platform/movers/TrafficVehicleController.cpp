@@ -180,7 +180,7 @@ const TrafficLookout::Way* TrafficVehicleController::pathAhead() const {
                 break;
             }
         }
-        const Vec3 a = pts[leg], b = pts[(leg + 1) % n];
+        const Vec3 a = pts[leg], b = pts[leg + 1 < n ? leg + 1 : 0];
         const float from = at[leg], len = legEnd(leg) - from;
         const Vec3 p = len > 1e-6f ? lerp(a, b, std::clamp((s - from) / len, 0.0f, 1.0f)) : a;
         path_.points.push_back(p);
