@@ -17,6 +17,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -119,6 +120,11 @@ void BM_TrafficFrame(benchmark::State& state) {
         }
     }
     CALLGRIND_TOGGLE_COLLECT;
+    // Frames measured at this size by every run in this process (the library runs a benchmark
+    // more than once to size it): what a profiler's counts are to be divided by.
+    static std::map<int, double> measured;
+    measured[cars] += double(state.iterations());
+    state.counters["frames_in_process"] = measured[cars];
     state.counters["cars"] = double(spawner->vehicleCount());
     state.counters["per_car_us"] = benchmark::Counter(double(state.iterations()) * double(cars) / 1e6,
                                                       benchmark::Counter::kIsRate | benchmark::Counter::kInvert);

@@ -142,28 +142,55 @@ float TrafficVehicleController::routeAlong(const WaypointPath& r) const {
     return r.distanceAt(from) + t * std::sqrt(len2);
 }
 
-const TrafficLookout::Way* TrafficVehicleController::pathAhead() const {
+const TrafficVehicleController::WayStart* TrafficVehicleController::wayStart() const {
     const WaypointPath* r = route();
     if (!r) return nullptr;
+    const Time& t = time();
+    if (start_.time == t.fixedTime && start_.frame == t.frameCount && start_.route == r) return &start_;
+    start_.time = t.fixedTime;
+    start_.frame = t.frameCount;
+    start_.route = r;
+
+    const std::vector<Vec3>& pts = r->points();
+    const std::vector<float>& at = r->distances();
+    const size_t n = pts.size();
+    const float total = r->length();
+    const size_t legs = r->loop ? n : n - 1;
+    float s = routeAlong(*r) + bodyLength() * 0.5f;
+    if (r->loop && total > 0) {
+        s = std::fmod(s, total);
+        if (s < 0) s += total;
+    }
+    // The first leg that ends past the bumper; the distances grow along the route.
+    size_t leg = 0;
+    if (!std::isnan(s)) leg = size_t(std::upper_bound(at.begin() + 1, at.begin() + ptrdiff_t(legs), s) - (at.begin() + 1));
+    if (s > (leg + 1 < n ? at[leg + 1] : total) && !(r->loop && total > 0)) s = leg + 1 < n ? at[leg + 1] : total;
+    start_.leg = leg;
+    start_.along = s;
+    const Vec3 a = pts[leg], b = pts[leg + 1 < n ? leg + 1 : 0];
+    const float from = at[leg], len = (leg + 1 < n ? at[leg + 1] : total) - from;
+    start_.point = len > 1e-6f ? lerp(a, b, std::clamp((s - from) / len, 0.0f, 1.0f)) : a;
+    return &start_;
+}
+
+const TrafficLookout::Way* TrafficVehicleController::pathAhead() const {
+    const WayStart* start = wayStart();
+    if (!start) return nullptr;
     const Time& t = time();
     if (pathTime_ == t.fixedTime && pathFrame_ == t.frameCount) return &path_;
     pathTime_ = t.fixedTime;
     pathFrame_ = t.frameCount;
 
     // Walk the route's legs from the front bumper on, rather than looking every point up afresh.
+    const WaypointPath* r = start->route;
     const std::vector<Vec3>& pts = r->points();
     const std::vector<float>& at = r->distances();
     const size_t n = pts.size();
     const float total = r->length();
     const size_t legs = r->loop ? n : n - 1;
     auto legEnd = [&](size_t i) { return i + 1 < n ? at[i + 1] : total; };
-    float s = routeAlong(*r) + bodyLength() * 0.5f;
-    if (r->loop && total > 0) {
-        s = std::fmod(s, total);
-        if (s < 0) s += total;
-    }
-    size_t leg = 0;
-    while (leg + 1 < legs && legEnd(leg) <= s) ++leg;
+    float s = start->along;
+    size_t leg = start->leg;
 
     path_.points.clear();
     constexpr float kFar = TrafficLookout::kNone;
@@ -192,8 +219,14 @@ const TrafficLookout::Way* TrafficVehicleController::pathAhead() const {
 }
 
 float TrafficVehicleController::gapTo(const Footprint& me, const Footprint& other) const {
-    if (const TrafficLookout::Way* path = pathAhead())
-        return TrafficLookout::alongPath(*path, kPathStep, other, margin(me));
+    if (const WayStart* start = wayStart()) {
+        // No point of the way is further than the range from its start, and a body the way
+        // passes near has a point of it within its half length and width and the margin: a body
+        // further off needs no way worked out to be left out (a metre spare for the rounding).
+        const float near = lookout.range + other.length * 0.5f + other.width * 0.5f + 2 * margin(me) + 1;
+        if (!within(other.position, start->point, near)) return TrafficLookout::kNone;
+        return TrafficLookout::alongPath(*pathAhead(), kPathStep, other, margin(me));
+    }
     return lookout.toBody(me, other);
 }
 
@@ -269,12 +302,14 @@ float TrafficVehicleController::roomAhead(const Footprint& me, float speed, bool
         if (back < gap || (back == gap && other.id < myId)) return;
         room = std::min(room, gap - follow);
     };
-    // Only what stands by the way ahead can be in it: look in the cells along the way, not in
-    // all those about the vehicle, most of which lie behind it or beside it.
-    if (const TrafficLookout::Way* way = pathAhead(); way && !way->points.empty()) {
+    // Only what stands by the way ahead can be in it: every point of the way lies within the
+    // lookout's range of where it starts, so look in the cells about that point, not in all those
+    // about the vehicle. The way itself is only worked out for a body near enough (gapTo).
+    if (const WayStart* start = wayStart(); start && lookout.range >= 0) {
         constexpr float kBodyReach = 15;
-        reg->vehiclesIn(t, way->minX - kBodyReach, way->maxX + kBodyReach, way->minZ - kBodyReach,
-                        way->maxZ + kBodyReach, inTheWay);
+        const float out = lookout.range + kBodyReach;
+        const Vec3 p = start->point;
+        reg->vehiclesIn(t, p.x - out, p.x + out, p.z - out, p.z + out, inTheWay);
     } else {
         reg->vehiclesNear(t, me.position, reach, inTheWay);
     }

@@ -100,6 +100,17 @@ private:
     // Points along the route from the front bumper, kPathStep apart, out to the lookout's range,
     // as of this physics step; null for a car without a route.
     const TrafficLookout::Way* pathAhead() const;
+    // Where that way starts: the leg of the route and the distance along it of the front bumper,
+    // and the point there, as of this physics step; null without a route.
+    struct WayStart {
+        const WaypointPath* route = nullptr;
+        size_t leg = 0;
+        float along = 0;
+        Vec3 point;
+        double time = -1;
+        int64_t frame = -1;
+    };
+    const WayStart* wayStart() const;
     // From the front bumper to `other` along the path (straight ahead without a route).
     float gapTo(const Footprint& me, const Footprint& other) const;
     float margin(const Footprint& me) const { return me.width * 0.5f + lookout.sideMargin; }
@@ -117,6 +128,7 @@ private:
     const SignalStopLine* lastLine_ = nullptr;
     float lastLineGap_ = 0;
     bool lastLineRed_ = false;
+    mutable WayStart start_;
     mutable TrafficLookout::Way path_;
     mutable double pathTime_ = -1;
     mutable int64_t pathFrame_ = -1;
