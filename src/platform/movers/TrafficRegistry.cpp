@@ -66,7 +66,7 @@ void TrafficRegistry::Grid::build(size_t n, const auto& positionOf) {
     }
     cell = kCell;
     auto span = [&](float lo, float hi) { return int64_t(std::floor(hi / cell)) - int64_t(std::floor(lo / cell)) + 1; };
-    while (span(minX, maxX) * span(minZ, maxZ) > kMaxCells) cell *= 2;
+    while (span(minX, maxX) * span(minZ, maxZ) > maxCells(n)) cell *= 2;
     x0 = int32_t(std::floor(minX / cell));
     z0 = int32_t(std::floor(minZ / cell));
     columns = int32_t(span(minX, maxX));
@@ -109,7 +109,16 @@ void TrafficRegistry::refresh(const Time& t) {
         lineSnap_.push_back({s, at.position, at.forward, s->width, s->clearDistance, s->closed(), s->red()});
     }
     vehicleGrid_.build(vehicleSnap_.size(), [&](size_t i) { return vehicleSnap_[i].footprint.position; });
-    lineGrid_.build(lineSnap_.size(), [&](size_t i) { return lineSnap_[i].position; });
+    const bool linesMoved = lineGridFor_.size() != lineSnap_.size() ||
+                            !std::equal(lineSnap_.begin(), lineSnap_.end(), lineGridFor_.begin(),
+                                        [](const LineSnap& l, const auto& was) {
+                                            return l.line == was.first && l.position == was.second;
+                                        });
+    if (linesMoved) {
+        lineGrid_.build(lineSnap_.size(), [&](size_t i) { return lineSnap_[i].position; });
+        lineGridFor_.clear();
+        for (const LineSnap& l : lineSnap_) lineGridFor_.emplace_back(l.line, l.position);
+    }
 }
 
 const std::vector<TrafficRegistry::VehicleSnap>& TrafficRegistry::vehicleSnapshot(const Time& t) {

@@ -85,9 +85,9 @@ private:
         template <class F>
         void visitBox(float minX, float maxX, float minZ, float maxZ, F&& f) const;
     };
-    // Cells a grid may have, whatever the number of entries: enough for a town some kilometres
-    // across at full resolution.
-    static constexpr int64_t kMaxCells = 1 << 14;
+    // Cells a grid may have: a few per entry, so that a sparse town does not pay every step for
+    // thousands of empty cells, and never more than enough for a dense town some kilometres across.
+    static int64_t maxCells(size_t entries) { return std::clamp<int64_t>(4 * int64_t(entries), 256, 1 << 14); }
     template <class F>
     static void visit(const Grid& g, Vec3 p, float reach, F&& f) {
         g.visitBox(p.x - reach, p.x + reach, p.z - reach, p.z + reach, f);
@@ -104,6 +104,8 @@ private:
     std::vector<VehicleSnap> vehicleSnap_;
     std::vector<LineSnap> lineSnap_;
     Grid vehicleGrid_, lineGrid_;
+    // Where the lines stood when their grid was built: lines seldom move, so most steps keep it.
+    std::vector<std::pair<const SignalStopLine*, Vec3>> lineGridFor_;
     double snapTime_ = -1;
     int64_t snapFrame_ = -1;
     bool snapValid_ = false;
