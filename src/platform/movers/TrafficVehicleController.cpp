@@ -161,14 +161,19 @@ const TrafficVehicleController::WayStart* TrafficVehicleController::wayStart() c
         s = std::fmod(s, total);
         if (s < 0) s += total;
     }
-    // The first leg that ends past the bumper; the distances grow along the route.
+    auto legEnd = [&](size_t i) { return i + 1 < n ? at[i + 1] : total; };
+    // The first leg that ends past the bumper (the last one if none does): the distances grow
+    // along the route. Past the end of an open route the bumper is held at its end.
     size_t leg = 0;
-    if (!std::isnan(s)) leg = size_t(std::upper_bound(at.begin() + 1, at.begin() + ptrdiff_t(legs), s) - (at.begin() + 1));
-    if (s > (leg + 1 < n ? at[leg + 1] : total) && !(r->loop && total > 0)) s = leg + 1 < n ? at[leg + 1] : total;
+    if (!std::isnan(s)) {
+        const auto first = at.begin() + 1;
+        leg = size_t(std::upper_bound(first, at.begin() + ptrdiff_t(legs), s) - first);
+    }
+    if (s > legEnd(leg) && !(r->loop && total > 0)) s = legEnd(leg);
     start_.leg = leg;
     start_.along = s;
     const Vec3 a = pts[leg], b = pts[leg + 1 < n ? leg + 1 : 0];
-    const float from = at[leg], len = (leg + 1 < n ? at[leg + 1] : total) - from;
+    const float from = at[leg], len = legEnd(leg) - from;
     start_.point = len > 1e-6f ? lerp(a, b, std::clamp((s - from) / len, 0.0f, 1.0f)) : a;
     return &start_;
 }
