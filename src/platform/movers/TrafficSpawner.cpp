@@ -61,9 +61,8 @@ size_t TrafficSpawner::pedestrianCount() const {
 
 Vec3 TrafficSpawner::centre() const { return player ? player->position() : gameObject().position(); }
 
-void TrafficSpawner::removeDistant(std::vector<ObjRef>& list, Vec3 c, bool vehicles) {
-    if (vehicles) return removeDistantVehicles(c);
-    std::erase_if(list, [&](const ObjRef& r) {
+void TrafficSpawner::removeDistantPedestrians(Vec3 c) {
+    std::erase_if(pedestrians_, [&](const ObjRef& r) {
         GameObject* o = r.get();
         if (!o) return true;
         const bool gone = groundDistance(o->position(), c) > maxDistance;
@@ -98,8 +97,8 @@ void TrafficSpawner::removeDistantVehicles(Vec3 c) {
 
 void TrafficSpawner::onFrame() {
     const Vec3 c = centre();
-    removeDistant(vehicles_, c, true);
-    removeDistant(pedestrians_, c, false);
+    removeDistantVehicles(c);
+    removeDistantPedestrians(c);
     // Nothing new turns up while the game stands still.
     if (time().deltaTime <= 0 || time().gameTime < nextRound_) return;
     nextRound_ = time().gameTime + spawnInterval;

@@ -102,8 +102,9 @@ private:
     bool roadFree(Vec3 p) const;
     Vec3 centre() const;
     GameObject* copyOf(GameObject* proto, const std::string& name, const Place& at);
-    void removeDistant(std::vector<ObjRef>& list, Vec3 centre, bool vehicles);
+    // Vehicles also go once they have stood stuck for stuckTimeout away from the player.
     void removeDistantVehicles(Vec3 centre);
+    void removeDistantPedestrians(Vec3 centre);
 
     std::vector<GameObject*> vehicleProtos_;
     std::vector<GameObject*> pedestrianProtos_;
