@@ -16,11 +16,7 @@ void checkContent(const SignalHead& h, std::vector<std::string>& out) {
 
 }  // namespace
 
-SL_REGISTER_CLASS(SignalHead) {
-    c.check(&checkContent);
-    c.field("junction", &SignalHead::junction);
-    c.field("approachFrom", &SignalHead::approachFrom);
-}
+SL_REGISTER_CLASS(SignalHead) { c.check(&checkContent); }
 
 SignalHead* SignalHead::facing(const sl::World& world, const std::string& junction, const std::string& approachFrom) {
     for (SignalHead* h : world.findComponents<SignalHead>())

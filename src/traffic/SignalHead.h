@@ -14,8 +14,8 @@ class World;
 
 class SignalHead : public sl::Component {
 public:
-    std::string junction;
-    std::string approachFrom;
+    SL_FIELD(std::string, junction);
+    SL_FIELD(std::string, approachFrom);
 
     // The head facing traffic that arrives at `junction` from `approachFrom`; null when none does.
     static SignalHead* facing(const sl::World& world, const std::string& junction, const std::string& approachFrom);
