@@ -59,6 +59,8 @@ private:
     FrameRate frameRate_;
     bool uncapped_ = false;
     bool showFps_ = false;
+    std::unique_ptr<SlowFrameLog> slowFrames_;
+    int lastScene_ = -1;
     uint64_t lastFrameEnd_ = 0;
 };
 

@@ -37,6 +37,7 @@ FontLibrary::Face FontLibrary::face(float pixelHeight) {
             return {entries_.front().atlas.get(), entries_.front().texture};
         }
     auto atlas = FontAtlas::bake(ttf_, float(size));
+    ++bakes_;
     if (!atlas) return {};
     GLuint tex = 0;
     glGenTextures(1, &tex);

@@ -33,6 +33,8 @@ public:
     };
     // The atlas nearest to `pixelHeight` (whole pixels, within sensible bounds).
     Face face(float pixelHeight);
+    // Sizes baked so far (a bake is a stall of a few milliseconds).
+    size_t bakes() const { return bakes_; }
 
 private:
     struct Entry {
@@ -42,6 +44,7 @@ private:
     };
     std::shared_ptr<const std::vector<unsigned char>> ttf_;
     std::list<Entry> entries_;  // most recently used first
+    size_t bakes_ = 0;
 };
 
 }  // namespace sl

@@ -100,7 +100,10 @@ SceneView Renderer::minimapView(const Minimap& map, Vec2 min, Vec2 max) {
 void Renderer::drawMinimap(const Minimap& map, Vec2 min, Vec2 max, UiPainter& p) {
     SceneView v = minimapView(map, min, max);
     if (v.width <= 1 || v.height <= 1) return;
+    PassTimer& timer = PassTimer::instance();
+    timer.mark(PassTimer::Interface);
     scene_.render(list_, v);
+    timer.mark(PassTimer::Minimap);
     MapOverlay::draw(p, map, v.proj * v.view, min, max);
     if (map.fixedCentre) {
         p.outline(min, max, 2, {1, 1, 1, 0.85f});
@@ -162,6 +165,7 @@ void Renderer::render(World& world, int width, int height) {
     width_ = std::max(width, 1);
     height_ = std::max(height, 1);
     stats_ = {};
+    const size_t bakes = fonts_.bakes();
     scene_.resetStats();
     collector_.collect(world, list_);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -221,6 +225,7 @@ void Renderer::render(World& world, int width, int height) {
     if (!readout_.empty()) drawReadout(painter);
     batch_.end();
     stats_.interfaceDraws = batch_.drawCalls();
+    stats_.fontBakes = fonts_.bakes() - bakes;
     timer.mark(PassTimer::Ads);
     timer.end();
     scene_.endFrame();

@@ -32,6 +32,7 @@ struct FrameStats {
     size_t interfaceDraws = 0;    // draw calls of the interface and ad overlays
     size_t stillShadowDraws = 0;  // times the scenery's shadow map was drawn anew
     size_t adOverlays = 0;
+    size_t fontBakes = 0;  // font sizes baked for this frame
     bool camera = false;
     bool shadows = false;
     bool smoothEdges = false;
