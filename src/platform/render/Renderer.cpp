@@ -102,7 +102,9 @@ void Renderer::drawMinimap(const Minimap& map, Vec2 min, Vec2 max, UiPainter& p)
     if (v.width <= 1 || v.height <= 1) return;
     PassTimer& timer = PassTimer::instance();
     timer.mark(PassTimer::Interface);
-    scene_.render(list_, v);
+    if (!minimap_.draw(v, [&](const SceneView& image) { scene_.render(list_, image); }, p.batch()))
+        scene_.render(list_, v);
+    p.batch().flush();
     timer.mark(PassTimer::Minimap);
     MapOverlay::draw(p, map, v.proj * v.view, min, max);
     if (map.fixedCentre) {
@@ -150,6 +152,20 @@ std::vector<std::array<int, 4>> Renderer::coveredByAds(const World& world, const
     return out;
 }
 
+std::vector<std::array<int, 4>> Renderer::scaledCover(const std::vector<std::array<int, 4>>& rects, float sx,
+                                                      float sy) {
+    if (sx == 1 && sy == 1) return rects;
+    std::vector<std::array<int, 4>> out;
+    for (const auto& r : rects) {
+        // A texel further in on each side: scaling the view up blends each texel with its
+        // neighbours, and nothing of the skipped area may bleed out past the ad's edge.
+        const int x0 = int(std::ceil(float(r[0]) * sx)) + 1, y0 = int(std::ceil(float(r[1]) * sy)) + 1;
+        const int x1 = int(std::floor(float(r[0] + r[2]) * sx)) - 1, y1 = int(std::floor(float(r[1] + r[3]) * sy)) - 1;
+        if (x1 > x0 && y1 > y0) out.push_back({x0, y0, x1 - x0, y1 - y0});
+    }
+    return out;
+}
+
 void Renderer::drawReadout(UiPainter& p) {
     // Top centre, above the interface's top row and clear of the banner's usual corners.
     const float s = std::max(0.5f, float(height_) / 720.0f);
@@ -165,7 +181,7 @@ void Renderer::render(World& world, int width, int height) {
     width_ = std::max(width, 1);
     height_ = std::max(height, 1);
     stats_ = {};
-    const size_t bakes = fonts_.bakes();
+    const size_t bakes = fonts_.bakes(), mapDraws = minimap_.redraws();
     scene_.resetStats();
     collector_.collect(world, list_);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -185,6 +201,10 @@ void Renderer::render(World& world, int width, int height) {
         v.shadows = v.shadowMapSize > 0;
         v.smoothShadows = smoothShadows(level);
         v.maxLamps = lampCount(level);
+        // The scene's pixels under an opaque ad are never seen: skip their shading.
+        if (const auto* net = world.service<SimulatedAdNetwork>())
+            v.covered = scaledCover(coveredByAds(world, net->overlays()), float(v.width) / float(width_),
+                                    float(v.height) / float(height_));
         timer.mark(PassTimer::Collect);
         scene_.render(list_, v);
         if (scaled) edges_.upscale(0, width_, height_);
@@ -226,6 +246,7 @@ void Renderer::render(World& world, int width, int height) {
     batch_.end();
     stats_.interfaceDraws = batch_.drawCalls();
     stats_.fontBakes = fonts_.bakes() - bakes;
+    stats_.minimapDraws = minimap_.redraws() - mapDraws;
     timer.mark(PassTimer::Ads);
     timer.end();
     scene_.endFrame();

@@ -27,12 +27,15 @@ const char* kFragment = R"(
 in vec2 vUv;
 in vec4 vColor;
 out vec4 fragColor;
-#ifdef GLYPH
+#if defined(GLYPH) || defined(IMAGE)
 uniform sampler2D uTexture;
 #endif
 void main() {
 #if defined(GLYPH)
     fragColor = vec4(vColor.rgb, vColor.a * texture(uTexture, vUv).r);
+#elif defined(IMAGE)
+    // Opaque whatever the image's own alpha: screenshots keep the framebuffer's.
+    fragColor = vec4(vColor.rgb * texture(uTexture, vUv).rgb, vColor.a);
 #elif defined(DISC)
     float r = length((vUv - 0.5) * 2.0);
     float w = max(fwidth(r), 0.0001);
@@ -83,6 +86,7 @@ bool UiBatch::init(std::string& error) {
     if (!programs_[int(UiShade::Solid)].build(kVertex, kFragment, error)) return false;
     if (!programs_[int(UiShade::Glyph)].build(kVertex, kFragment, error, "#define GLYPH\n")) return false;
     if (!programs_[int(UiShade::Disc)].build(kVertex, kFragment, error, "#define DISC\n")) return false;
+    if (!programs_[int(UiShade::Image)].build(kVertex, kFragment, error, "#define IMAGE\n")) return false;
     glGenVertexArrays(1, &vao_);
     glGenBuffers(1, &vbo_);
     glBindVertexArray(vao_);
@@ -115,7 +119,7 @@ void UiBatch::begin(int width, int height) {
 }
 
 void UiBatch::use(UiShade shade, bool opaque) {
-    opaque = opaque && shade == UiShade::Solid;
+    opaque = opaque && (shade == UiShade::Solid || shade == UiShade::Image);
     if (shade == shade_ && opaque == opaque_) return;
     flush();
     shade_ = shade;
@@ -160,8 +164,8 @@ void UiBatch::rect(Vec2 min, Vec2 max, Color color) {
 void UiBatch::setTexture(GLuint texture) {
     if (texture == 0) texture = white_;
     if (texture == texture_) return;
-    // Only glyph runs read the atlas; other runs need not break for it.
-    if (shade_ == UiShade::Glyph) flush();
+    // Only glyph and image runs read the texture; other runs need not break for it.
+    if (textured(shade_)) flush();
     texture_ = texture;
 }
 
@@ -178,7 +182,7 @@ void UiBatch::flush() {
     GlShader& p = programs_[int(shade_)];
     p.use();
     glUniform2f(p.uniform("uScreen"), float(width_), float(height_));
-    if (shade_ == UiShade::Glyph) {
+    if (textured(shade_)) {
         glUniform1i(p.uniform("uTexture"), 0);
         glActiveTexture(GL_TEXTURE0);
         glBindTexture(GL_TEXTURE_2D, texture_);

@@ -1,7 +1,7 @@
 #pragma once
-// Batched 2D triangles for the interface, in framebuffer pixels (origin bottom-left). Three ways
-// to shade a fragment, each its own small program: plain colour, a glyph from the bound atlas, or
-// a disc filling its quad. A run of one kind is one draw; a change of kind or atlas starts the
+// Batched 2D triangles for the interface, in framebuffer pixels (origin bottom-left). Four ways
+// to shade a fragment, each its own small program: plain colour, a glyph from the bound atlas, a
+// disc filling its quad, or the bound colour texture (an image drawn offscreen, such as the map). A run of one kind is one draw; a change of kind or atlas starts the
 // next, as does a change between opaque plain colour and anything that blends. Fill bars are cut on the CPU (the part
 // of the quad that shows, or a fan for a radial fill), so no fragment pays for them.
 
@@ -17,7 +17,7 @@
 
 namespace sl {
 
-enum class UiShade { Solid = 0, Glyph = 1, Disc = 2 };
+enum class UiShade { Solid = 0, Glyph = 1, Disc = 2, Image = 3 };
 
 struct UiFill {
     int method = 0;  // 0 none, 1 horizontal (from the left), 2 vertical (from the bottom), 3 radial
@@ -62,7 +62,9 @@ private:
     void use(UiShade shade, bool opaque);
     void push(const Vertex& v) { vertices_.push_back(v); }
 
-    GlShader programs_[3];
+    static bool textured(UiShade s) { return s == UiShade::Glyph || s == UiShade::Image; }
+
+    GlShader programs_[4];
     UiShade shade_ = UiShade::Solid;
     bool opaque_ = false;
     GLuint vao_ = 0;

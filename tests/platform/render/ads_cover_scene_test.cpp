@@ -45,5 +45,16 @@ TEST_F(AdsCoverSceneTest, OpaqueViewsAndFullScreenAdsCoverTheirInsideOnly) {
     for (const Case& c : cases) EXPECT_EQ(Renderer::coveredByAds(world, c.ads), c.covered) << c.name;
 }
 
+// The view drawn at a share of the window's size skips only what stays under the ad once it is
+// scaled up: a texel in from each scaled edge.
+TEST(AdsCoverScaledScene, RectanglesShrinkIntoTheScaledView) {
+    const std::vector<std::array<int, 4>> rects = {{1, 1, 1278, 88}, {100, 200, 4, 4}};
+    EXPECT_EQ(Renderer::scaledCover(rects, 1, 1), rects);
+    const std::vector<std::array<int, 4>> half = {{2, 2, 636, 41}};
+    EXPECT_EQ(Renderer::scaledCover(rects, 0.5f, 0.5f), half) << "and the small one is gone";
+    const std::vector<std::array<int, 4>> threeQuarters = {{2, 2, 956, 63}, {76, 151, 1, 1}};
+    EXPECT_EQ(Renderer::scaledCover(rects, 0.75f, 0.75f), threeQuarters);
+}
+
 }  // namespace
 }  // namespace sl

@@ -1,0 +1,132 @@
+#include "platform/render/MinimapCache.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace sl {
+
+namespace {
+
+constexpr int kLargestImage = 2048;
+// The image's side against the viewport's diagonal: what is left over is how far the view may
+// move before the image no longer covers it.
+constexpr float kMargin = 1.25f;
+
+// World units per pixel of an orthographic view.
+float unitsPerPixel(const SceneView& v) {
+    const float sy = v.proj.at(1, 1);
+    return sy != 0 ? 2.0f / (std::fabs(sy) * float(std::max(v.height, 1))) : 0.0f;
+}
+
+}  // namespace
+
+MinimapCache::~MinimapCache() { release(); }
+
+void MinimapCache::release() {
+    if (fbo_) glDeleteFramebuffers(1, &fbo_);
+    if (color_) glDeleteTextures(1, &color_);
+    if (depth_) glDeleteRenderbuffers(1, &depth_);
+    fbo_ = color_ = depth_ = 0;
+    side_ = 0;
+    valid_ = false;
+}
+
+bool MinimapCache::target(int side) {
+    if (side == side_ && fbo_) return true;
+    release();
+    glGenTextures(1, &color_);
+    glBindTexture(GL_TEXTURE_2D, color_);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, side, side, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glGenRenderbuffers(1, &depth_);
+    glBindRenderbuffer(GL_RENDERBUFFER, depth_);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, side, side);
+    GLint previous = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
+    glGenFramebuffers(1, &fbo_);
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, color_, 0);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth_);
+    const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    glBindFramebuffer(GL_FRAMEBUFFER, GLuint(previous));
+    if (!complete) {
+        release();
+        // Not tried again every frame: the map is then drawn directly for the rest of the run.
+        failed_ = true;
+        return false;
+    }
+    side_ = side;
+    return true;
+}
+
+SceneView MinimapCache::imageView(const SceneView& v) {
+    SceneView image = v;
+    const float w = float(std::max(v.width, 1)), h = float(std::max(v.height, 1));
+    const int side = std::min(kLargestImage, int(std::ceil(std::sqrt(w * w + h * h) * kMargin)));
+    // Same centre and pixel size: only the extent of the orthographic box grows.
+    image.proj = Mat4::scale({w / float(side), h / float(side), 1}) * v.proj;
+    image.x = image.y = 0;
+    image.width = image.height = side;
+    image.covered.clear();
+    return image;
+}
+
+std::array<Vec2, 4> MinimapCache::cornersIn(const SceneView& v, const SceneView& image) {
+    // Both views look straight down, so a viewport point names one spot of the ground whatever
+    // its depth; the image's view gives that spot's place in the image.
+    const Mat4 back = (v.proj * v.view).inverse();
+    const Mat4 forth = image.proj * image.view;
+    const Vec2 ndc[4] = {{-1, -1}, {-1, 1}, {1, 1}, {1, -1}};
+    std::array<Vec2, 4> uv;
+    for (size_t i = 0; i < 4; ++i) {
+        const auto w = back.project({ndc[i].x, ndc[i].y, 0});
+        const float k = std::fabs(w[3]) > 1e-9f ? 1.0f / w[3] : 1.0f;
+        const auto c = forth.project({w[0] * k, w[1] * k, w[2] * k});
+        const float q = std::fabs(c[3]) > 1e-9f ? 1.0f / c[3] : 1.0f;
+        uv[i] = {c[0] * q * 0.5f + 0.5f, c[1] * q * 0.5f + 0.5f};
+    }
+    return uv;
+}
+
+bool MinimapCache::draw(const SceneView& v, const std::function<void(const SceneView&)>& drawScene, UiBatch& batch) {
+    if (failed_) return false;
+    auto inside = [](const std::array<Vec2, 4>& uv) {
+        for (const Vec2& p : uv)
+            if (p.x < 0 || p.x > 1 || p.y < 0 || p.y > 1) return false;
+        return true;
+    };
+    std::array<Vec2, 4> uv{};
+    bool fresh = valid_ && ++age_ < kKeepFrames && image_.width == imageView(v).width;
+    if (fresh) {
+        // A zoom draws anew rather than showing a blurred or blocky image.
+        const float a = unitsPerPixel(v), b = unitsPerPixel(image_);
+        fresh = b > 0 && std::fabs(a / b - 1) < 0.01f;
+    }
+    if (fresh) {
+        uv = cornersIn(v, image_);
+        fresh = inside(uv);
+    }
+    if (!fresh) {
+        const SceneView image = imageView(v);
+        if (!target(image.width)) return false;
+        GLint previous = 0;
+        glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
+        glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
+        drawScene(image);
+        glBindFramebuffer(GL_FRAMEBUFFER, GLuint(previous));
+        image_ = image;
+        valid_ = true;
+        age_ = 0;
+        ++redraws_;
+        uv = cornersIn(v, image_);
+    }
+    const float x0 = float(v.x), y0 = float(v.y), x1 = float(v.x + v.width), y1 = float(v.y + v.height);
+    batch.setTexture(color_);
+    batch.quad({Vec2{x0, y0}, Vec2{x0, y1}, Vec2{x1, y1}, Vec2{x1, y0}}, uv, {1, 1, 1, 1}, UiShade::Image);
+    return true;
+}
+
+}  // namespace sl
