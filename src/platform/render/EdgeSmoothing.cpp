@@ -122,4 +122,18 @@ void EdgeSmoothing::upscale(GLuint target, int width, int height) {
     glViewport(0, 0, width, height);
 }
 
+void EdgeSmoothing::upscale(GLuint target, int width, int height, const std::vector<std::array<int, 4>>& pieces) {
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, target);
+    // The same whole blit through each piece's scissor, so the pieces meet without a seam.
+    glEnable(GL_SCISSOR_TEST);
+    for (const auto& r : pieces) {
+        glScissor(r[0], r[1], r[2], r[3]);
+        glBlitFramebuffer(0, 0, width_, height_, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+    }
+    glDisable(GL_SCISSOR_TEST);
+    glBindFramebuffer(GL_FRAMEBUFFER, target);
+    glViewport(0, 0, width, height);
+}
+
 }  // namespace sl

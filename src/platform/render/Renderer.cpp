@@ -166,6 +166,44 @@ std::vector<std::array<int, 4>> Renderer::scaledCover(const std::vector<std::arr
     return out;
 }
 
+std::vector<std::array<int, 4>> Renderer::uncovered(int width, int height,
+                                                    const std::vector<std::array<int, 4>>& covered) {
+    // Bands between the rectangles' top and bottom edges; in each, the runs no rectangle covers.
+    std::vector<int> ys = {0, height};
+    for (const auto& r : covered)
+        for (int y : {r[1], r[1] + r[3]})
+            if (y > 0 && y < height) ys.push_back(y);
+    std::sort(ys.begin(), ys.end());
+    ys.erase(std::unique(ys.begin(), ys.end()), ys.end());
+    std::vector<std::array<int, 4>> out;
+    for (size_t i = 0; i + 1 < ys.size(); ++i) {
+        const int y0 = ys[i], y1 = ys[i + 1];
+        std::vector<std::pair<int, int>> spans;
+        for (const auto& r : covered)
+            if (r[1] <= y0 && r[1] + r[3] >= y1) spans.emplace_back(r[0], r[0] + r[2]);
+        std::sort(spans.begin(), spans.end());
+        int x = 0;
+        for (const auto& [a, b] : spans) {
+            if (a > x) out.push_back({x, y0, std::min(a, width) - x, y1 - y0});
+            x = std::max(x, b);
+            if (x >= width) break;
+        }
+        if (x < width) out.push_back({x, y0, width - x, y1 - y0});
+    }
+    // A run of bands with the same spans is one rectangle.
+    std::vector<std::array<int, 4>> merged;
+    for (const auto& r : out) {
+        auto same = std::find_if(merged.begin(), merged.end(), [&](const std::array<int, 4>& m) {
+            return m[0] == r[0] && m[2] == r[2] && m[1] + m[3] == r[1];
+        });
+        if (same != merged.end())
+            (*same)[3] += r[3];
+        else
+            merged.push_back(r);
+    }
+    return merged;
+}
+
 void Renderer::drawReadout(UiPainter& p) {
     // Top centre, above the interface's top row and clear of the banner's usual corners.
     const float s = std::max(0.5f, float(height_) / 720.0f);
@@ -201,13 +239,17 @@ void Renderer::render(World& world, int width, int height) {
         v.shadows = v.shadowMapSize > 0;
         v.smoothShadows = smoothShadows(level);
         v.maxLamps = lampCount(level);
-        // The scene's pixels under an opaque ad are never seen: skip their shading.
-        if (const auto* net = world.service<SimulatedAdNetwork>())
-            v.covered = scaledCover(coveredByAds(world, net->overlays()), float(v.width) / float(width_),
-                                    float(v.height) / float(height_));
+        // The scene's pixels under an opaque ad are never seen: skip their shading, and their
+        // scaling up into the window.
+        std::vector<std::array<int, 4>> covered;
+        if (const auto* net = world.service<SimulatedAdNetwork>()) covered = coveredByAds(world, net->overlays());
+        v.covered = scaledCover(covered, float(v.width) / float(width_), float(v.height) / float(height_));
         timer.mark(PassTimer::Collect);
         scene_.render(list_, v);
-        if (scaled) edges_.upscale(0, width_, height_);
+        if (scaled && covered.empty())
+            edges_.upscale(0, width_, height_);
+        else if (scaled)
+            edges_.upscale(0, width_, height_, uncovered(width_, height_, covered));
         timer.mark(PassTimer::Scene);
         stats_.camera = true;
         stats_.shadows = scene_.stats().shadows;

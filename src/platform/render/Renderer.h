@@ -69,6 +69,9 @@ public:
     static SceneView cameraView(const Camera& camera, int width, int height);
     // Framebuffer rectangles the ad overlays will cover opaquely (their inside, a pixel in).
     static std::vector<std::array<int, 4>> coveredByAds(const World& world, const AdOverlays& ads);
+    // The rest of a width x height framebuffer, as rectangles that do not overlap.
+    static std::vector<std::array<int, 4>> uncovered(int width, int height,
+                                                     const std::vector<std::array<int, 4>>& covered);
     // Those rectangles in a view drawn at a share (sx, sy) of the window's size, kept inside.
     static std::vector<std::array<int, 4>> scaledCover(const std::vector<std::array<int, 4>>& rects, float sx,
                                                        float sy);

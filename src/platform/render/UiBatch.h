@@ -1,9 +1,10 @@
 #pragma once
-// Batched 2D triangles for the interface, in framebuffer pixels (origin bottom-left). Four ways
-// to shade a fragment, each its own small program: plain colour, a glyph from the bound atlas, a
-// disc filling its quad, or the bound colour texture (an image drawn offscreen, such as the map). A run of one kind is one draw; a change of kind or atlas starts the
-// next, as does a change between opaque plain colour and anything that blends. Fill bars are cut on the CPU (the part
-// of the quad that shows, or a fan for a radial fill), so no fragment pays for them.
+// Batched 2D triangles for the interface, in framebuffer pixels (origin bottom-left). A run of
+// one kind of shading is one draw: opaque plain colour (drawn without blending, so the rasteriser
+// need not read back the pixels under the panels and ad views), see-through colour and discs,
+// glyphs (every size of the font shares one atlas texture, so labels of all sizes run on), and
+// images from a colour texture (the minimap). Fill bars are cut on the CPU (the part of the quad
+// that shows, or a fan for a radial fill), so no fragment pays for them.
 
 #include <array>
 #include <string>
@@ -56,17 +57,17 @@ private:
     struct Vertex {
         float x, y, u, v;
         float r, g, b, a;
+        float du, dv;  // place in a disc's quad; its centre for anything else
     };
-    // Opaque plain runs are drawn without blending: the rasteriser then need not read back the
-    // pixels under the large panels and ad views.
-    void use(UiShade shade, bool opaque);
+    // What one draw holds.
+    enum class Run { Opaque = 0, Flat = 1, Glyph = 2, Image = 3 };
+    static Run runOf(UiShade shade, Color color);
+    static bool textured(Run r) { return r == Run::Glyph || r == Run::Image; }
+    void use(Run run);
     void push(const Vertex& v) { vertices_.push_back(v); }
 
-    static bool textured(UiShade s) { return s == UiShade::Glyph || s == UiShade::Image; }
-
     GlShader programs_[4];
-    UiShade shade_ = UiShade::Solid;
-    bool opaque_ = false;
+    Run run_ = Run::Flat;
     GLuint vao_ = 0;
     GLuint vbo_ = 0;
     GLuint texture_ = 0;
