@@ -11,6 +11,8 @@ constexpr int kLargestImage = 2048;
 // The image's side against the viewport's diagonal: what is left over is how far the view may
 // move before the image no longer covers it.
 constexpr float kMargin = 1.25f;
+// How far past its edge an image may be asked for: rounding, not a move.
+constexpr float kSlack = 1e-3f;
 
 // World units per pixel of an orthographic view.
 float unitsPerPixel(const SceneView& v) {
@@ -27,23 +29,23 @@ void MinimapCache::release() {
     if (color_) glDeleteTextures(1, &color_);
     if (depth_) glDeleteRenderbuffers(1, &depth_);
     fbo_ = color_ = depth_ = 0;
-    side_ = 0;
+    width_ = height_ = 0;
     valid_ = false;
 }
 
-bool MinimapCache::target(int side) {
-    if (side == side_ && fbo_) return true;
+bool MinimapCache::target(int width, int height) {
+    if (width == width_ && height == height_ && fbo_) return true;
     release();
     glGenTextures(1, &color_);
     glBindTexture(GL_TEXTURE_2D, color_);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, side, side, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     glGenRenderbuffers(1, &depth_);
     glBindRenderbuffer(GL_RENDERBUFFER, depth_);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, side, side);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
     GLint previous = 0;
     glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
     glGenFramebuffers(1, &fbo_);
@@ -58,19 +60,21 @@ bool MinimapCache::target(int side) {
         failed_ = true;
         return false;
     }
-    side_ = side;
+    width_ = width;
+    height_ = height;
     return true;
 }
 
-SceneView MinimapCache::imageView(const SceneView& v) {
+SceneView MinimapCache::imageView(const SceneView& v, bool still) {
     SceneView image = v;
+    image.x = image.y = 0;
+    image.covered.clear();
+    if (still) return image;
     const float w = float(std::max(v.width, 1)), h = float(std::max(v.height, 1));
     const int side = std::min(kLargestImage, int(std::ceil(std::sqrt(w * w + h * h) * kMargin)));
     // Same centre and pixel size: only the extent of the orthographic box grows.
     image.proj = Mat4::scale({w / float(side), h / float(side), 1}) * v.proj;
-    image.x = image.y = 0;
     image.width = image.height = side;
-    image.covered.clear();
     return image;
 }
 
@@ -91,15 +95,17 @@ std::array<Vec2, 4> MinimapCache::cornersIn(const SceneView& v, const SceneView&
     return uv;
 }
 
-bool MinimapCache::draw(const SceneView& v, const std::function<void(const SceneView&)>& drawScene, UiBatch& batch) {
+bool MinimapCache::draw(const SceneView& v, bool still, const std::function<void(const SceneView&)>& drawScene,
+                        UiBatch& batch) {
     if (failed_) return false;
     auto inside = [](const std::array<Vec2, 4>& uv) {
         for (const Vec2& p : uv)
-            if (p.x < 0 || p.x > 1 || p.y < 0 || p.y > 1) return false;
+            if (p.x < -kSlack || p.x > 1 + kSlack || p.y < -kSlack || p.y > 1 + kSlack) return false;
         return true;
     };
     std::array<Vec2, 4> uv{};
-    bool fresh = valid_ && ++age_ < kKeepFrames && image_.width == imageView(v).width;
+    const SceneView wanted = imageView(v, still);
+    bool fresh = valid_ && ++age_ < kKeepFrames && image_.width == wanted.width && image_.height == wanted.height;
     if (fresh) {
         // A zoom draws anew rather than showing a blurred or blocky image.
         const float a = unitsPerPixel(v), b = unitsPerPixel(image_);
@@ -110,8 +116,8 @@ bool MinimapCache::draw(const SceneView& v, const std::function<void(const Scene
         fresh = inside(uv);
     }
     if (!fresh) {
-        const SceneView image = imageView(v);
-        if (!target(image.width)) return false;
+        const SceneView& image = wanted;
+        if (!target(image.width, image.height)) return false;
         GLint previous = 0;
         glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
         glBindFramebuffer(GL_FRAMEBUFFER, fbo_);

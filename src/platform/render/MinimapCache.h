@@ -28,23 +28,25 @@ public:
     // Shows the map for `view` (an orthographic view straight down, in its viewport) as one
     // textured quad, first drawing a new image with `drawScene` when the kept one will not do.
     // False when no offscreen target can be had; the caller then draws the scene itself.
-    bool draw(const SceneView& view, const std::function<void(const SceneView&)>& drawScene, UiBatch& batch);
+    // A `still` map (one that neither follows nor turns) keeps an image of just its own size.
+    bool draw(const SceneView& view, bool still, const std::function<void(const SceneView&)>& drawScene,
+              UiBatch& batch);
     // Times an image was drawn.
     size_t redraws() const { return redraws_; }
 
     // The square view the image is drawn with: the same scale and centre as `view`, large
     // enough to cover the viewport turned any way and moved a little.
-    static SceneView imageView(const SceneView& view);
+    static SceneView imageView(const SceneView& view, bool still = false);
     // Where the corners of `view`'s viewport (bottom-left, top-left, top-right, bottom-right)
     // fall in an image drawn with `image`, as texture coordinates.
     static std::array<Vec2, 4> cornersIn(const SceneView& view, const SceneView& image);
 
 private:
-    bool target(int side);
+    bool target(int width, int height);
     void release();
 
     GLuint fbo_ = 0, color_ = 0, depth_ = 0;
-    int side_ = 0;
+    int width_ = 0, height_ = 0;
     bool failed_ = false;
     SceneView image_;
     bool valid_ = false;

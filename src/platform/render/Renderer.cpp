@@ -102,7 +102,8 @@ void Renderer::drawMinimap(const Minimap& map, Vec2 min, Vec2 max, UiPainter& p)
     if (v.width <= 1 || v.height <= 1) return;
     PassTimer& timer = PassTimer::instance();
     timer.mark(PassTimer::Interface);
-    if (!minimap_.draw(v, [&](const SceneView& image) { scene_.render(list_, image); }, p.batch()))
+    const bool still = map.fixedCentre || !map.target.get();
+    if (!minimap_.draw(v, still, [&](const SceneView& image) { scene_.render(list_, image); }, p.batch()))
         scene_.render(list_, v);
     p.batch().flush();
     timer.mark(PassTimer::Minimap);

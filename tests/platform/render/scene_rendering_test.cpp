@@ -290,6 +290,14 @@ TEST_F(SceneRenderingTest, MinimapFollowsItsTargetBetweenRedraws) {
         if (f.renderer->stats().minimapDraws) fresh = inset(px);
     }
     ASSERT_FALSE(fresh.empty()) << "a kept image is drawn anew within a few frames";
+    // A map that stays put keeps an image of its own size, and keeps it.
+    map->fixedCentre = true;
+    map->centre = {150, 0, 200};
+    f.render(world);
+    EXPECT_EQ(f.renderer->stats().minimapDraws, 1u);
+    f.render(world);
+    EXPECT_EQ(f.renderer->stats().minimapDraws, 0u);
+    map->fixedCentre = false;
     EXPECT_GT(differing(before, fresh), 0.02) << "the move shows on the map";
     EXPECT_LT(differing(kept, fresh), 0.01) << "the kept image, moved, shows what a new one does";
     // Far off, the kept image cannot cover the view: it is drawn anew at once.
