@@ -55,6 +55,7 @@ DesktopApp::~DesktopApp() {
 bool DesktopApp::open(World& world, const WindowOptions& options, std::string& error) {
     world_ = &world;
     if (!window_.open(options, error)) return false;
+    vsyncWanted_ = options.vsync;
     renderer_ = std::make_unique<Renderer>();
     if (!renderer_->init(error)) return false;
     input_ = std::make_unique<SdlInput>(world, window_);
@@ -66,6 +67,12 @@ bool DesktopApp::open(World& world, const WindowOptions& options, std::string& e
     world.addSystem(phase_.get());
     world.log().write("renderer: " + window_.glDescription());
     return true;
+}
+
+void DesktopApp::setUncapped(bool on) {
+    if (on == uncapped_) return;
+    uncapped_ = on;
+    window_.setVsync(!on && vsyncWanted_);
 }
 
 void DesktopApp::frame(double realDelta) {

@@ -240,11 +240,13 @@ void Renderer::render(World& world, int width, int height) {
         v.shadows = v.shadowMapSize > 0;
         v.smoothShadows = smoothShadows(level);
         v.maxLamps = lampCount(level);
-        // The scene's pixels under an opaque ad are never seen: skip their shading, and their
-        // scaling up into the window.
+        // The scene's pixels under an opaque ad or panel are never seen: skip their shading, and
+        // under the ads (large enough to pay for a piece of blit each) their scaling up too.
         std::vector<std::array<int, 4>> covered;
         if (const auto* net = world.service<SimulatedAdNetwork>()) covered = coveredByAds(world, net->overlays());
-        v.covered = scaledCover(covered, float(v.width) / float(width_), float(v.height) / float(height_));
+        std::vector<std::array<int, 4>> hidden = UiRenderer::opaqueRects(world);
+        hidden.insert(hidden.end(), covered.begin(), covered.end());
+        v.covered = scaledCover(hidden, float(v.width) / float(width_), float(v.height) / float(height_));
         timer.mark(PassTimer::Collect);
         scene_.render(list_, v);
         if (scaled && covered.empty())
