@@ -12,6 +12,7 @@
 #include "platform/render/GlApi.h"
 
 #include "platform/render/GlShader.h"
+#include "platform/render/RenderTarget.h"
 
 namespace sl {
 
@@ -39,10 +40,8 @@ private:
 
     GlShader program_;
     GLuint vao_ = 0;
-    GLuint fbo_ = 0;
-    GLuint color_ = 0;
-    GLuint depth_ = 0;
-    int width_ = 0, height_ = 0;
+    RenderTarget target_;
+    int width_ = 0, height_ = 0;  // the size last asked for
 };
 
 }  // namespace sl

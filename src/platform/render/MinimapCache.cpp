@@ -22,47 +22,15 @@ float unitsPerPixel(const SceneView& v) {
 
 }  // namespace
 
-MinimapCache::~MinimapCache() { release(); }
-
-void MinimapCache::release() {
-    if (fbo_) glDeleteFramebuffers(1, &fbo_);
-    if (color_) glDeleteTextures(1, &color_);
-    if (depth_) glDeleteRenderbuffers(1, &depth_);
-    fbo_ = color_ = depth_ = 0;
-    width_ = height_ = 0;
-    valid_ = false;
-}
+MinimapCache::~MinimapCache() { target_.release(); }
 
 bool MinimapCache::target(int width, int height) {
-    if (width == width_ && height == height_ && fbo_) return true;
-    release();
-    glGenTextures(1, &color_);
-    glBindTexture(GL_TEXTURE_2D, color_);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    glGenRenderbuffers(1, &depth_);
-    glBindRenderbuffer(GL_RENDERBUFFER, depth_);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
-    GLint previous = 0;
-    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
-    glGenFramebuffers(1, &fbo_);
-    glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, color_, 0);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth_);
-    const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
-    glBindFramebuffer(GL_FRAMEBUFFER, GLuint(previous));
-    if (!complete) {
-        release();
-        // Not tried again every frame: the map is then drawn directly for the rest of the run.
-        failed_ = true;
-        return false;
-    }
-    width_ = width;
-    height_ = height;
-    return true;
+    if (width == target_.width && height == target_.height && target_.fbo) return true;
+    valid_ = false;
+    if (target_.create(width, height)) return true;
+    // Not tried again every frame: the map is then drawn directly for the rest of the run.
+    failed_ = true;
+    return false;
 }
 
 SceneView MinimapCache::imageView(const SceneView& v, bool still) {
@@ -120,7 +88,7 @@ bool MinimapCache::draw(const SceneView& v, bool still, const std::function<void
         if (!target(image.width, image.height)) return false;
         GLint previous = 0;
         glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
-        glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
+        glBindFramebuffer(GL_FRAMEBUFFER, target_.fbo);
         drawScene(image);
         glBindFramebuffer(GL_FRAMEBUFFER, GLuint(previous));
         image_ = image;
@@ -130,7 +98,7 @@ bool MinimapCache::draw(const SceneView& v, bool still, const std::function<void
         uv = cornersIn(v, image_);
     }
     const float x0 = float(v.x), y0 = float(v.y), x1 = float(v.x + v.width), y1 = float(v.y + v.height);
-    batch.setTexture(color_);
+    batch.setTexture(target_.color);
     batch.quad({Vec2{x0, y0}, Vec2{x0, y1}, Vec2{x1, y1}, Vec2{x1, y0}}, uv, {1, 1, 1, 1}, UiShade::Image);
     return true;
 }

@@ -10,6 +10,7 @@
 
 #include "platform/render/GlApi.h"
 
+#include "platform/render/RenderTarget.h"
 #include "platform/render/SceneRenderer.h"
 #include "platform/render/UiBatch.h"
 
@@ -43,10 +44,8 @@ public:
 
 private:
     bool target(int width, int height);
-    void release();
 
-    GLuint fbo_ = 0, color_ = 0, depth_ = 0;
-    int width_ = 0, height_ = 0;
+    RenderTarget target_;
     bool failed_ = false;
     SceneView image_;
     bool valid_ = false;
