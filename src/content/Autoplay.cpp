@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "content/CityBuilder.h"
 #include "driving/GameControler.h"
 #include "driving/RouteGuide.h"
 #include "level/GameCompleteScript.h"
@@ -26,6 +27,8 @@ namespace sl {
 namespace {
 
 constexpr int kTapPointer = 9;
+// How far before the bay the bus starts to pull over from the lane to the kerb.
+constexpr float kPullInLength = 30.0f;
 constexpr int kPedalPointer = 1;
 constexpr int kBrakePointer = 2;
 constexpr int kSteerPointer = 3;
@@ -210,7 +213,7 @@ bool Autoplay::planRoute() {
     const MapStop* stop = nullptr;
     float best = 1e9f;
     for (auto& s : map_.stops) {
-        float d = distance(map_.lanePoint(s.place), targetPoint_);
+        float d = distance(stopBayCentre(map_, s), targetPoint_);
         if (d < best) best = d, stop = &s;
     }
     if (!stop || best > 20) return false;
@@ -287,6 +290,17 @@ bool Autoplay::planRoute() {
             float t1 = last ? goal.t : cut(nodes[i], nodes[i + 1], true);
             if (t1 > t0) along(nodes[i], nodes[i + 1], t0, t1);
         }
+    }
+    // The bay lies against the kerb, right of the lane: ease over to it along the run-in, as a
+    // driver pulls in to a stop, rather than sideways at the end.
+    const float shift = stopBayShift(map_);
+    const Vec3 kerbward = cross(Vec3::up(), targetDir_);
+    for (Vec3& q : path_) {
+        const float behind = dot(targetPoint_ - q, targetDir_);
+        const float aside = dot(q - targetPoint_, kerbward);
+        if (behind < 0 || behind > kPullInLength || std::fabs(aside + shift) > 1.5f) continue;
+        const float u = 1 - behind / kPullInLength;
+        q = q + kerbward * (shift * u * u * (3 - 2 * u));
     }
     path_.push_back(targetPoint_);
     lanePath_ = path_;

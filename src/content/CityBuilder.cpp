@@ -241,7 +241,7 @@ void buildRoads(World& w, GameObject* root, CityMeshes& mesh, const MapLayout& m
                 // No tree in front of a stop's shelter.
                 bool nearStop = false;
                 for (const MapStop& st : map.stops)
-                    if (distance(map.lanePoint(st.place), p) < 16) nearStop = true;
+                    if (distance(stopBayCentre(map, st), p) < 16) nearStop = true;
                 if (nearStop) continue;
                 tree(mesh.at(p, CityMeshes::Props), p, rnd);
                 if (rnd.range(0, 3) == 0)
@@ -620,15 +620,15 @@ void buildIntersections(World& w, GameObject* root, CityMeshes& mesh, const MapL
 // Each stop: its shelter and sign on the sidewalk, and the bay painted on the road, whether the
 // stop is the one being served or not.
 void buildStopFurniture(CityMeshes& mesh, const MapLayout& map) {
-    const float kerb = map.roadWidth * 0.5f - map.laneWidth * 0.5f;
+    const float kerb = stopKerbDistance(map);
     for (const MapStop& s : map.stops) {
         const Vec3 bay = stopBayCentre(map, s);
         const Vec3 d = map.direction(s.place.from, s.place.to);
         const Vec3 right = cross(Vec3::up(), d);
         stopFurniture(mesh.at(bay, CityMeshes::Props), s.name, bay, yawOf(d), kerb, map.sidewalk, kSidewalkY);
         MeshBuilder& flat = mesh.at(bay, CityMeshes::Flat);
-        // A yellow box from the lane's left line to the kerb, and BUS STOP lettered in it.
-        const float left = -map.laneWidth * 0.5f + 0.3f, len = 16;
+        // A yellow box from the bay's outer line to the kerb, and BUS STOP lettered in it.
+        const float left = -kBayHalfWidth, len = 16;
         const Vec3 start = bay - d * (len * 0.5f);
         for (float k = 0; k < len; k += 1.5f)
             strip(flat, start + d * k, d, 0.9f, left, left + 0.18f, kPaintY, kPaintYellow);
@@ -642,7 +642,19 @@ void buildStopFurniture(CityMeshes& mesh, const MapLayout& map) {
 
 }  // namespace
 
-Vec3 stopBayCentre(const MapLayout& map, const MapStop& stop) { return map.lanePoint(stop.place); }
+float stopBayShift(const MapLayout& map) {
+    const float laneToKerb = map.roadWidth * 0.5f - map.laneWidth * 0.5f;
+    return std::max(0.0f, laneToKerb - kBayHalfWidth - kBayKerbGap);
+}
+
+float stopKerbDistance(const MapLayout& map) {
+    return map.roadWidth * 0.5f - map.laneWidth * 0.5f - stopBayShift(map);
+}
+
+Vec3 stopBayCentre(const MapLayout& map, const MapStop& stop) {
+    const Vec3 right = cross(Vec3::up(), map.direction(stop.place.from, stop.place.to));
+    return map.lanePoint(stop.place) + right * stopBayShift(map);
+}
 
 City buildCity(World& w, const MapLayout& map, bool night) {
     City city;

@@ -23,7 +23,11 @@ struct City {
 
 City buildCity(World& world, const MapLayout& map, bool night);
 
-// Where a bus stands when it is parked in the stop's bay: the lane centre, facing the way of travel.
+// Where a bus stands when it is parked in the stop's bay: against the kerb, to the right of the
+// lane, facing the way of travel, so that the passengers step from the kerb straight to the door.
 Vec3 stopBayCentre(const MapLayout& map, const MapStop& stop);
+// How far the bay centre stands right of the lane centre, and from the bay centre to the kerb.
+float stopBayShift(const MapLayout& map);
+float stopKerbDistance(const MapLayout& map);
 
 }  // namespace sl

@@ -63,7 +63,7 @@ void buildStops(World& w, const MapLayout& map, GameObject* buses, const LevelUi
     GameObject* container = w.createObject("Parkings");
     StopWiring wiring;
     wiring.buses = buses->children();
-    wiring.kerb = map.roadWidth * 0.5f - map.laneWidth * 0.5f;
+    wiring.kerb = stopKerbDistance(map);
     wiring.sidewalk = map.sidewalk;
     for (size_t i = 0; i < map.stops.size(); ++i) {
         const MapStop& s = map.stops[i];

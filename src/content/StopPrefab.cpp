@@ -51,7 +51,7 @@ GameObject* bay(World& w, GameObject* stop) {
         paint(w, m, "Spot", {0, -0.96f, 0}, {kBayMarkerSize, 1, kBayMarkerSize}, kPaint);
     }
     // The bay's outline, a bus length and a little more, a lane wide.
-    const float halfLen = kBayMarkerZ + 1.4f, halfW = 1.7f;
+    const float halfLen = kBayMarkerZ + 1.4f, halfW = kBayHalfWidth;
     paint(w, b, "LineLeft", {-halfW, 0.02f, 0}, {0.15f, 1, 2 * halfLen}, kPaint);
     paint(w, b, "LineRight", {halfW, 0.02f, 0}, {0.15f, 1, 2 * halfLen}, kPaint);
     paint(w, b, "LineFront", {0, 0.02f, halfLen}, {2 * halfW, 1, 0.15f}, kPaint);

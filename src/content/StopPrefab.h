@@ -1,6 +1,6 @@
 #pragma once
 // A candidate bus stop, inactive until the level draws it. Stop space: origin at the bay centre
-// on the lane, forward the direction of travel, +x towards the kerb and the sidewalk.
+// by the kerb, forward the direction of travel, +x towards the kerb and the sidewalk.
 //
 // Children, in order (the stop logic and the level set-up address them so):
 //   0 "Gate"       the direction gate: a trigger tagged "checkdirection" facing the way in,
@@ -31,7 +31,11 @@ inline constexpr float kBayMarkerZ = 4.8f;
 inline constexpr float kBayMarkerSize = 0.8f;
 inline constexpr float kGateBack = 20.0f;  // run-in behind the bay centre
 inline constexpr float kGateAhead = 8.0f;  // beyond it
-inline constexpr float kGateWidth = 4.4f;  // the lane, a little over
+inline constexpr float kGateWidth = 4.4f;  // the bay, a little over
+// The bay's painted outline is this far either side of its centre line, and its kerb-side line
+// this far off the kerb.
+inline constexpr float kBayHalfWidth = 1.7f;
+inline constexpr float kBayKerbGap = 0.3f;
 
 struct StopWiring {
     std::vector<GameObject*> buses;  // in bus order
