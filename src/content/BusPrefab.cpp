@@ -403,8 +403,10 @@ void cameraPositions(World& w, GameObject* bus) {
     // From the pavement behind the front kerb-side corner, looking down at it: the bus's side
     // against the kerb and the bay's markers ahead, for lining up with a bay.
     view("Parking", {kHalfWidth + 0.8f, 0.3f, kHalfLength + 2.0f}, -35, 66);
-    // Looks at the front door from across the kerb: the camera stands along the target's back axis.
-    view("Door", {kHalfWidth, 1.0f, kFrontDoorZ - 1.0f}, -90, 55);
+    // Looks at the front door and the queue from ahead of the bus on the pavement side, above head
+    // height: the camera stands along the target's back axis, so from there the shelter and the
+    // sign are behind the door, and the figures walking to or from it never pass through the lens.
+    view("Door", {kHalfWidth + 0.5f, 1.0f, kFrontDoorZ - 0.5f}, -150, 55);
 }
 
 void boardingPath(World& w, GameObject* bus) {

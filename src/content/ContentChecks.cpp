@@ -66,8 +66,10 @@ struct Lane {
     float t = 0;
 };
 
-// The lane the point lies in, driving along `forward`; from = -1 when it lies in none.
+// The lane the point lies in, driving along `forward`, or between that lane and the kerb; from = -1
+// when it lies in none.
 Lane laneAt(const MapLayout& map, Vec3 p, Vec3 forward) {
+    const float kerbSide = map.roadWidth * 0.5f - map.laneWidth * 0.5f;
     for (const MapRoad& r : map.roads)
         for (int dir = 0; dir < 2; ++dir) {
             const int from = dir ? r.b : r.a, to = dir ? r.a : r.b;
@@ -76,8 +78,8 @@ Lane laneAt(const MapLayout& map, Vec3 p, Vec3 forward) {
             const Vec3 a = map.lanePoint({from, to, 0});
             const float t = dot(p - a, d) / r.length;
             const Vec3 off = p - map.lanePoint({from, to, t});
-            if (t >= 0 && t <= 1 && std::sqrt(off.x * off.x + off.z * off.z) <= map.laneWidth * 0.5f)
-                return {from, to, t};
+            const float aside = dot(off, cross(Vec3::up(), d));
+            if (t >= 0 && t <= 1 && aside >= -map.laneWidth * 0.5f && aside <= kerbSide) return {from, to, t};
         }
     return {};
 }
@@ -135,7 +137,7 @@ void checkStopGeometry(const GameObject& stop, const MapLayout& map, Out& out) {
             out.push_back(who + " bay marker \"park" + std::to_string(i) + "\" lies outside the direction gate");
     }
 
-    // The bay must sit in a lane, facing its way of travel, far enough from the junctions for the
+    // The bay must sit in a lane or between it and the kerb, facing its way of travel, far enough from the junctions for the
     // run-in, and that lane must be reachable from where the bus starts.
     const Lane lane = laneAt(map, gate->position(), gate->forward());
     if (lane.from < 0) {

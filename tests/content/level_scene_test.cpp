@@ -10,16 +10,20 @@
 #include "LevelSceneFixture.h"
 #include "content/BusCatalogue.h"
 #include "content/BusPrefab.h"
+#include "content/StopPrefab.h"
 #include "driving/GameControler.h"
 #include "level/GameCompleteScript.h"
 #include "level/PassengerController.h"
 #include "platform/core/World.h"
 #include "platform/movers/AiCarController.h"
 #include "platform/movers/WaypointPath.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "platform/ui/Text.h"
 #include "platform/visual/MeshRenderer.h"
 #include "platform/visual/PointLight.h"
 #include "platform/visual/SceneLighting.h"
+#include "driving/SmoothFollow1.h"
 #include "content/MapLayout.h"
 #include "traffic/ChowkSignalManager.h"
 #include "traffic/SignalHead.h"
@@ -164,6 +168,141 @@ TEST_P(LevelStops, PassengersBoardRideAndLeave) {
         EXPECT_GT(local.x, kBusWidth * 0.5f) << f->name() << " did not step out of the door";
         EXPECT_LT(distance(f->position(), dropOff->position()), 12.0f) << f->name() << " left the bus elsewhere";
     }
+}
+
+// Where a stop's things stand across its road, in metres right of the road's centre line.
+struct AcrossRoad {
+    const MapLayout& map;
+    const MapStop& stop;
+    float operator()(Vec3 p) const {
+        const Vec3 a = map.nodes[size_t(stop.place.from)].position, b = map.nodes[size_t(stop.place.to)].position;
+        const Vec3 right = cross(Vec3::up(), map.direction(stop.place.from, stop.place.to));
+        return dot(p - lerp(a, b, stop.place.t), right);
+    }
+};
+
+// The bay lies against the kerb in front of the shelter: a bus parked in it has the kerb at its
+// door, the gate holds all four markers, and the figures wait and leave on the sidewalk.
+TEST_F(LevelSceneFixture, EveryBayLiesAgainstTheKerbInFrontOfItsShelter) {
+    load(kDayLevelScene, 0);
+    frame();
+    const MapLayout map = MapLayout::load(MapLayout::defaultPath());
+    const float kerb = map.roadWidth * 0.5f, sidewalkBack = kerb + 0.4f + map.sidewalk;
+    ASSERT_EQ(stopContainer()->childCount(), map.stops.size());
+    for (size_t i = 0; i < map.stops.size(); ++i) {
+        GameObject* stop = stopContainer()->child(i);
+        ASSERT_EQ(stop->name(), map.stops[i].name);
+        SCOPED_TRACE(stop->name());
+        const AcrossRoad across{map, map.stops[i]};
+        const float busSide = across(stop->position()) + kBusWidth * 0.5f;
+        EXPECT_GT(kerb - busSide, 0.2f) << "a bus parked in the bay rubs the kerb";
+        EXPECT_LT(kerb - busSide, 1.0f) << "a bus parked in the bay stands out in the road";
+
+        const BoxCollider* gate = stop->child(0)->getComponent<BoxCollider>();
+        ASSERT_NE(gate, nullptr);
+        for (int k = 1; k <= 4; ++k) {
+            GameObject* m = stop->child(1)->find("Marker" + std::to_string(k));
+            ASSERT_NE(m, nullptr);
+            ASSERT_EQ(m->tag(), "park" + std::to_string(k));
+            EXPECT_LT(across(m->position()), kerb) << "park" << k << " is on the sidewalk";
+            EXPECT_GT(across(m->position()), kerb - 2 * kBayHalfWidth - kBayKerbGap) << "park" << k;
+            const Vec3 in = stop->child(0)->inverseTransformPoint(m->position()) - gate->center;
+            EXPECT_TRUE(std::abs(in.x) < gate->size.x * 0.5f && std::abs(in.z) < gate->size.z * 0.5f)
+                << "the gate does not hold park" << k;
+        }
+        GameObject* shelter = stop->find("Shelter");
+        ASSERT_NE(shelter, nullptr);
+        EXPECT_GT(across(shelter->position()), kerb);
+        EXPECT_LT(across(shelter->position()), sidewalkBack);
+        EXPECT_LT(std::abs(dot(shelter->position() - stop->position(), stop->forward())), 5.0f);
+        for (GameObject* group : stop->find("passengers")->children())
+            for (GameObject* f : group->children())
+                EXPECT_GT(across(f->position()), kerb + 0.4f) << f->path() << " waits off the sidewalk";
+        const float drop = across(stop->find("DropOff")->position());
+        EXPECT_TRUE(drop > kerb + 0.4f && drop < sidewalkBack) << "the drop-off is off the sidewalk";
+    }
+}
+
+// Where a road runs into a junction with no road straight on, a bus that runs on meets something
+// solid within a few metres of the sidewalk, never open ground down to the water.
+TEST_F(LevelSceneFixture, ARoadEndingAtAJunctionMeetsABarrier) {
+    load(kDayLevelScene, 0);
+    frame();
+    const MapLayout map = MapLayout::load(MapLayout::defaultPath());
+    auto* physics = world.service<PhysicsWorld>();
+    ASSERT_NE(physics, nullptr);
+    physics->queriesHitTriggers = false;
+    int ends = 0;
+    for (size_t n = 0; n < map.nodes.size(); ++n) {
+        const MapNode& node = map.nodes[n];
+        if (node.deadEnd) continue;
+        std::vector<Vec3> out;
+        for (int ri : node.roads) {
+            const MapRoad& r = map.roads[size_t(ri)];
+            out.push_back(map.direction(int(n), r.a == int(n) ? r.b : r.a));
+        }
+        for (const Vec3 d : out) {
+            bool straightOn = false;
+            for (const Vec3 o : out) straightOn |= dot(o, -d) > 0.9f;
+            if (straightOn) continue;
+            ++ends;
+            // From the arriving lane and from the kerb side, at bumper height.
+            for (float side : {map.laneWidth * 0.5f, map.roadWidth * 0.5f - 1.0f}) {
+                const Vec3 from = node.position + d * 20 - cross(Vec3::up(), d) * side + Vec3{0, 0.6f, 0};
+                // Traffic and buses move off; only what stands there counts.
+                RaycastHit hit;
+                float travelled = 0;
+                bool found = physics->raycast(from, -d, 60, hit);
+                while (found && hit.body) {
+                    travelled += hit.distance + 0.05f;
+                    found = physics->raycast(from - d * travelled, -d, 60 - travelled, hit);
+                }
+                ASSERT_TRUE(found) << node.id << ": nothing ahead of a bus running on";
+                const float at = travelled + hit.distance;
+                EXPECT_LT(at, 20 + map.roadWidth * 0.5f + 0.4f + map.sidewalk + 2.0f) << node.id;
+                EXPECT_GT(at, 20 + map.roadWidth * 0.5f) << node.id << ": " << hit.collider->path() << " blocks the junction";
+            }
+        }
+    }
+    EXPECT_GE(ends, 4) << "the shipped city has corners and T-junctions";
+}
+
+// The door view, once the bus is in the bay, sees the door over the shelter's front: no part of
+// the shelter or the stop sign stands between them, and no figure walks through the lens while
+// the passengers board.
+TEST_P(LevelStops, TheDoorViewSeesTheDoorAndNoFigureWalksThroughIt) {
+    GameObject* stop = openStop(1);
+    ASSERT_TRUE(serve(stop));
+    frames(150);
+    auto* follow = world.findComponent<SmoothFollow1>();
+    ASSERT_NE(follow, nullptr);
+    GameObject* cam = &follow->gameObject();
+    GameObject* door = bus()->find("DoorTarget");
+    ASSERT_NE(door, nullptr);
+    GameObject* shelter = stop->find("Shelter");
+    // The shelter's and the sign's room in shelter space: x across (+ away from the road), y up, z along.
+    struct Room {
+        Vec3 lo, hi;
+    };
+    const Room rooms[] = {{{-1.1f, 0, -2.5f}, {1.1f, 2.7f, 2.5f}}, {{-1.35f, 0, 3.05f}, {-0.45f, 3.2f, 3.35f}}};
+    const Vec3 eye = cam->position(), target = door->position() + Vec3{0, 1.2f, 0};
+    EXPECT_GT(eye.y - stop->position().y, 2.5f) << "the door view is not above the heads";
+    for (int k = 0; k <= 40; ++k) {
+        const Vec3 p = shelter->inverseTransformPoint(lerp(eye, target, float(k) / 40));
+        for (const Room& r : rooms)
+            EXPECT_FALSE(p.x > r.lo.x && p.x < r.hi.x && p.y > r.lo.y && p.y < r.hi.y && p.z > r.lo.z && p.z < r.hi.z)
+                << "the shelter or the sign hides the door at " << k << "/40";
+    }
+    world.findComponent<GameControler>()->BusDoor();
+    float nearest = 1e9f;
+    runUntil(
+        [&] {
+            for (GameObject* f : world.findAllWithTag("passenger"))
+                if (f->activeInHierarchy()) nearest = std::min(nearest, distance(f->position(), cam->position()));
+            return busWorking()->vehicleControls->activeSelf();
+        },
+        3000);
+    EXPECT_GT(nearest, 2.0f) << "a figure walked through the door view";
 }
 
 // The free bus and the last one.
