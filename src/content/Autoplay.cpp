@@ -298,8 +298,9 @@ bool Autoplay::planRoute() {
     for (Vec3& q : path_) {
         const float behind = dot(targetPoint_ - q, targetDir_);
         const float aside = dot(q - targetPoint_, kerbward);
-        if (behind < 0 || behind > kPullInLength || std::fabs(aside + shift) > 1.5f) continue;
-        const float u = 1 - behind / kPullInLength;
+        // The lane's own last point lies level with the bay centre, a hair either side of it.
+        if (behind < -0.5f || behind > kPullInLength || std::fabs(aside + shift) > 1.5f) continue;
+        const float u = std::clamp(1 - behind / kPullInLength, 0.0f, 1.0f);
         q = q + kerbward * (shift * u * u * (3 - 2 * u));
     }
     path_.push_back(targetPoint_);
