@@ -64,6 +64,7 @@ void buildStops(World& w, const MapLayout& map, GameObject* buses, const LevelUi
     StopWiring wiring;
     wiring.buses = buses->children();
     wiring.kerb = stopKerbDistance(map);
+    wiring.laneSide = stopBayShift(map);
     wiring.sidewalk = map.sidewalk;
     for (size_t i = 0; i < map.stops.size(); ++i) {
         const MapStop& s = map.stops[i];

@@ -29,11 +29,14 @@ void paint(World& w, GameObject* parent, const char* name, Vec3 centre, Vec3 siz
     p->getComponent<MeshRenderer>()->castShadows = false;
 }
 
-GameObject* gate(World& w, GameObject* stop) {
+// The gate spans the lane beside the bay too: a bus pulling in from the lane is inside it all the
+// way, so none of its colliders leaves the gate (which would stop the markers counting) on the way.
+GameObject* gate(World& w, GameObject* stop, const StopWiring& wiring) {
     GameObject* g = w.createObject("Gate", stop);
     g->setTag("checkdirection");
     const float length = kGateBack + kGateAhead;
-    triggerBox(g, {kGateWidth, 4, length}, {0, 2, (kGateAhead - kGateBack) * 0.5f});
+    triggerBox(g, {kGateWidth + wiring.laneSide, 4, length},
+               {-wiring.laneSide * 0.5f, 2, (kGateAhead - kGateBack) * 0.5f});
     paint(w, g, "Entry", {0, 0.03f, -kGateBack}, {3.6f, 1, 0.4f}, kPaint);
     return g;
 }
@@ -154,7 +157,7 @@ GameObject* buildStop(World& w, GameObject* parent, int index, const std::string
     stop->setRotation(Quat::euler(0, std::atan2(forward.x, forward.z) * kRad2Deg, 0));
     stop->setActive(false);
 
-    gate(w, stop);
+    gate(w, stop, wiring);
     bay(w, stop);
     const float dropX = wiring.kerb + kKerbWidth + wiring.sidewalk * 0.5f;
     marker(w, stop, "DropOff", {dropX, wiring.sidewalkHeight, 2});

@@ -41,6 +41,8 @@ struct StopWiring {
     std::vector<GameObject*> buses;  // in bus order
     // Distance from the bay centre to the kerb, and the sidewalk's width and height.
     float kerb = 5.0f;
+    // From the bay centre across to the centre of the lane the bus pulls in from.
+    float laneSide = 0.0f;
     float sidewalk = 4.0f;
     float sidewalkHeight = 0.2f;
 };
