@@ -87,9 +87,8 @@ cmp -s "$WORK/level_day.png" "$WORK/level_night.png" && fail "day and night scre
 above "$lum_level_day" "$(awk -v n="$lum_level_night" 'BEGIN { print n + 0.08 }')" ||
   fail "night (luminance $lum_level_night) is not clearly darker than day ($lum_level_day)"
 
-# 3. By day: the first stop with its bay by the kerb, driven up to in the lane; then, driven on,
-# the junction with lights beyond it. (The bay lies beside the lane, so a run straight up the lane
-# passes it; serving a stop is played through by the autoplay runs.)
+# 3. By day: the first stop, reached and parked in (pulled over from the lane to the kerb-side
+# bay), seen in the door view; then, boarded and on again, the junction with lights beyond it.
 cat > "$WORK/stop.slscript" <<'SCRIPT'
 set pref levelno 1
 set pref unlocklevelno 1
@@ -99,13 +98,23 @@ click @GameControler.objectiveok
 frames 2
 click @GameControler.ButtonControl
 frames 2
-press @GameControler.RaceButtonPressed
-wait 15
+press @GameControler.RaceButtonPressed finger 1
+wait 6.5
 ads close
+press @GameControler.RaceButtonPressed finger 1
+press @GameControler.RightButtonPressed finger 2
+wait 0.4
+release @GameControler.RightButtonPressed finger 2
+press @GameControler.LeftButtonPressed finger 2
+wait 0.65
+release @GameControler.LeftButtonPressed finger 2
+wait 4
+ads close
+expect active @GameControler.BusDoor == True
 SCRIPT
 shot bus_stop --scene 5 --seed 7 --script "$WORK/stop.slscript"
 not_blank bus_stop
-{ cat "$WORK/stop.slscript"; printf 'press @GameControler.RaceButtonPressed\nwait 8\nads close\n'; } \
+{ cat "$WORK/stop.slscript"; printf 'click @GameControler.BusDoor\nwait 20\nads close\npress @GameControler.RaceButtonPressed\nwait 10\nads close\nexpect speed > 1\n'; } \
   > "$WORK/junction.slscript"
 shot junction --scene 5 --seed 7 --script "$WORK/junction.slscript"
 not_blank junction
