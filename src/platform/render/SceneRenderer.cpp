@@ -94,7 +94,8 @@ void SceneRenderer::Batches::add(const DrawItem& item, MeshInstance inst) {
 void SceneRenderer::Batches::pack() {
     for (const Bucket& b : buckets) {
         if (b.instances.empty()) continue;
-        runs.push_back({b.key, b.sample, packed.size(), b.instances.size()});
+        const bool cull = closedShape(b.key) || b.sample->oneSided;
+        runs.push_back({b.key, b.sample, cull, packed.size(), b.instances.size()});
         packed.insert(packed.end(), b.instances.begin(), b.instances.end());
     }
 }
@@ -185,7 +186,9 @@ void SceneRenderer::drawRuns(const std::vector<Run>& runs, bool depthOnly) {
     for (const Run& r : runs) {
         GpuMesh* mesh = meshFor(r.key, r.sample);
         if (!mesh) continue;
-        if (closedShape(r.key))
+        // The shadow map takes a solid's back faces; a one-sided sheet has none, so composed
+        // meshes go in whole.
+        if (depthOnly ? closedShape(r.key) : r.cull)
             glEnable(GL_CULL_FACE);
         else
             glDisable(GL_CULL_FACE);

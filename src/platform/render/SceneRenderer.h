@@ -69,6 +69,7 @@ private:
     struct Run {
         MeshKey key;
         const DrawItem* sample;  // where a composed mesh's triangles come from on first use
+        bool cull;               // back faces skipped: a unit solid or a one-sided composed mesh
         size_t first;
         size_t count;
     };

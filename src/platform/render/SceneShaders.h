@@ -45,7 +45,7 @@ void main() {
     vec3 w = vec3(dot(iRow0, p), dot(iRow1, p), dot(iRow2, p));
     vec3 n = normalize(mat3(iNormal0, iNormal1, iNormal2) * aNormal);
     vec3 toEye = uEye - w;
-    // Composed meshes may wind either way and are lit from the side that is seen.
+    // Planes and two-sided meshes are lit from the side that is seen.
     if (dot(n, toEye) < 0.0) n = -n;
     vec4 color = aColor * iColor;
     float fog = (dot(-toEye, uViewForward) - uFog.x) * uFog.y;
