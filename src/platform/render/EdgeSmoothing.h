@@ -32,8 +32,11 @@ public:
 
 private:
     void release();
+    // The offscreen colour over the whole of `target` (width x height) through `program`.
+    void drawFrom(GlShader& program, GLuint target, int width, int height);
 
     GlShader program_;
+    GlShader stretch_;
     GLuint vao_ = 0;
     GLuint fbo_ = 0;
     GLuint color_ = 0;
