@@ -12,7 +12,6 @@ namespace sl {
 
 namespace {
 
-constexpr int kMaxLights = 8;
 // A composed mesh is dropped after this many frames without a draw (ten seconds at 60 fps).
 constexpr int kIdleFramesBeforeDrop = 600;
 
@@ -107,15 +106,27 @@ SceneRenderer::~SceneRenderer() {
     if (skyVao_) glDeleteVertexArrays(1, &skyVao_);
 }
 
+GlShader* SceneRenderer::program(bool shadows, int lamps) {
+    const int s = shadows ? 1 : 0, v = std::clamp((lamps + 1) / 2, 0, kLampVariants - 1);
+    if (!meshBuilt_[s][v]) {
+        std::string defines, error;
+        if (shadows) defines += "#define SHADOWS\n";
+        if (v > 0) defines += "#define LAMPS " + std::to_string(v * 2) + "\n";
+        if (!mesh_[s][v].build(scene_shaders::kMeshVertex, scene_shaders::kMeshFragment, error, defines)) return nullptr;
+        meshBuilt_[s][v] = true;
+    }
+    return &mesh_[s][v];
+}
+
 bool SceneRenderer::init(std::string& error) {
-    for (int shadows = 0; shadows < 2; ++shadows)
-        for (int lamps = 0; lamps < 2; ++lamps) {
-            std::string defines;
-            if (shadows) defines += "#define SHADOWS\n";
-            if (lamps) defines += "#define LAMPS\n";
-            if (!mesh_[shadows][lamps].build(scene_shaders::kMeshVertex, scene_shaders::kMeshFragment, error, defines))
-                return false;
-        }
+    // The variants a day view uses are made now, so a broken driver shows at start; the lamps'
+    // ones when night first needs them.
+    for (int shadows = 0; shadows < 2; ++shadows) {
+        const int s = shadows;
+        std::string defines = shadows ? "#define SHADOWS\n" : "";
+        if (!mesh_[s][0].build(scene_shaders::kMeshVertex, scene_shaders::kMeshFragment, error, defines)) return false;
+        meshBuilt_[s][0] = true;
+    }
     if (!depth_.build(scene_shaders::kDepthVertex, scene_shaders::kDepthFragment, error)) return false;
     if (!sky_.build(scene_shaders::kSkyVertex, scene_shaders::kSkyFragment, error)) return false;
     glGenVertexArrays(1, &skyVao_);
@@ -269,8 +280,37 @@ void SceneRenderer::drawSky(const SceneView& view, const SceneLighting& light) {
     glDepthFunc(GL_LESS);
 }
 
-size_t SceneRenderer::setLightUniforms(GlShader& s, const RenderList& list, const SceneView& view,
-                                       const SceneLighting& light) {
+SceneRenderer::Lamps SceneRenderer::chooseLamps(const RenderList& list, const SceneView& view,
+                                                const SceneLighting& light) {
+    Lamps out;
+    // By day the sun drowns the street lamps; at night the nearest ones light their surroundings.
+    if (!light.night) return out;
+    // Only lamps whose light reaches into the view take one of the few places.
+    const Frustum f = Frustum::fromViewProj(view.proj * view.view);
+    std::vector<const LightItem*> near;
+    for (const LightItem& l : list.lights)
+        if (l.range > 0 && l.intensity > 0 && f.sphereVisible(l.position, l.range)) near.push_back(&l);
+    const Vec3 eye = view.eye;
+    auto score = [&](const LightItem* l) { return distance(l->position, eye) - l->range; };
+    const size_t n = std::min(near.size(), size_t(std::clamp(view.maxLamps, 0, kMaxLamps)));
+    std::partial_sort(near.begin(), near.begin() + long(n), near.end(),
+                      [&](const LightItem* a, const LightItem* b) { return score(a) < score(b); });
+    for (size_t i = 0; i < n; ++i) {
+        const LightItem& l = *near[i];
+        out.pos[i * 4 + 0] = l.position.x;
+        out.pos[i * 4 + 1] = l.position.y;
+        out.pos[i * 4 + 2] = l.position.z;
+        out.pos[i * 4 + 3] = 1.0f / (l.range * l.range);
+        out.color[i * 3 + 0] = l.color.r * l.intensity;
+        out.color[i * 3 + 1] = l.color.g * l.intensity;
+        out.color[i * 3 + 2] = l.color.b * l.intensity;
+    }
+    out.count = int(n);
+    return out;
+}
+
+void SceneRenderer::setLightUniforms(GlShader& s, const SceneView& view, const SceneLighting& light,
+                                     const Lamps& lamps) {
     auto vec3 = [&](const char* name, float x, float y, float z) { glUniform3f(s.uniform(name), x, y, z); };
     vec3("uEye", view.eye.x, view.eye.y, view.eye.z);
     const Vec3 fwd = view.forward.sqrLength() > 1e-6f ? view.forward.normalized() : Vec3::forward();
@@ -284,36 +324,11 @@ size_t SceneRenderer::setLightUniforms(GlShader& s, const RenderList& list, cons
     vec3("uFogColor", light.fogColor.r, light.fogColor.g, light.fogColor.b);
     const float span = light.fogEnd - light.fogStart;
     glUniform2f(s.uniform("uFog"), light.fogStart, view.fog && span > 0 ? 1.0f / span : 0.0f);
-    if (!light.night) return 0;
-
-    // By day the sun drowns the street lamps; at night the nearest ones light their surroundings.
-    // Only lamps whose light reaches into the view take one of the few places.
-    const Frustum f = Frustum::fromViewProj(view.proj * view.view);
-    std::vector<const LightItem*> near;
-    for (const LightItem& l : list.lights)
-        if (l.range > 0 && l.intensity > 0 && f.sphereVisible(l.position, l.range)) near.push_back(&l);
-    const Vec3 eye = view.eye;
-    auto score = [&](const LightItem* l) { return distance(l->position, eye) - l->range; };
-    const size_t n = std::min(near.size(), size_t(std::clamp(view.maxLamps, 0, kMaxLights)));
-    std::partial_sort(near.begin(), near.begin() + long(n), near.end(),
-                      [&](const LightItem* a, const LightItem* b) { return score(a) < score(b); });
-    near.resize(n);
-    float pos[kMaxLights * 4] = {};
-    float col[kMaxLights * 3] = {};
-    for (size_t i = 0; i < near.size(); ++i) {
-        const LightItem& l = *near[i];
-        pos[i * 4 + 0] = l.position.x;
-        pos[i * 4 + 1] = l.position.y;
-        pos[i * 4 + 2] = l.position.z;
-        pos[i * 4 + 3] = 1.0f / (l.range * l.range);
-        col[i * 3 + 0] = l.color.r * l.intensity;
-        col[i * 3 + 1] = l.color.g * l.intensity;
-        col[i * 3 + 2] = l.color.b * l.intensity;
-    }
-    glUniform1i(s.uniform("uLightCount"), int(near.size()));
-    glUniform4fv(s.uniform("uLightPos"), kMaxLights, pos);
-    glUniform3fv(s.uniform("uLightColor"), kMaxLights, col);
-    return near.size();
+    if (lamps.count == 0) return;
+    // A variant's spare places stay in the arrays' zeros: no colour, no light.
+    const int places = std::min(kMaxLamps, (lamps.count + 1) / 2 * 2);
+    glUniform4fv(s.uniform("uLightPos"), places, lamps.pos);
+    glUniform3fv(s.uniform("uLightColor"), places, lamps.color);
 }
 
 void SceneRenderer::render(const RenderList& list, const SceneView& view) {
@@ -374,14 +389,21 @@ void SceneRenderer::render(const RenderList& list, const SceneView& view) {
     const float minAngle = pixelsAtUnit > 0 ? 0.75f / pixelsAtUnit : 0;
     gather(list, Frustum::fromViewProj(viewProj), view.eye, view.minRadius, minAngle, shadows ? &shadowBox : nullptr);
 
-    const bool lamps = light.night && !list.lights.empty();
-    if (!unshadowed_.runs.empty()) {
-        GlShader& plain = program(false, lamps);
-        plain.use();
-        glUniformMatrix4fv(plain.uniform("uViewProj"), 1, GL_FALSE, viewProj.m.data());
-        setLightUniforms(plain, list, view, light);
+    Lamps lamps = chooseLamps(list, view, light);
+    GlShader* plain = program(false, lamps.count);
+    GlShader* chosen = program(shadows, lamps.count);
+    if (!plain || !chosen) {
+        // A driver that cannot build the lamps' variant still draws the street, unlit by them.
+        lamps = {};
+        plain = program(false, 0);
+        chosen = program(shadows, 0);
     }
-    GlShader& prog = program(shadows, lamps);
+    if (!unshadowed_.runs.empty()) {
+        plain->use();
+        glUniformMatrix4fv(plain->uniform("uViewProj"), 1, GL_FALSE, viewProj.m.data());
+        setLightUniforms(*plain, view, light, lamps);
+    }
+    GlShader& prog = *chosen;
     prog.use();
     glUniformMatrix4fv(prog.uniform("uViewProj"), 1, GL_FALSE, viewProj.m.data());
     if (shadows) {
@@ -393,12 +415,13 @@ void SceneRenderer::render(const RenderList& list, const SceneView& view) {
         glBindTexture(GL_TEXTURE_2D, shadow_.texture());
         glUniform1i(prog.uniform("uShadowMap"), 0);
     }
-    stats_.lights = setLightUniforms(prog, list, view, light);
+    setLightUniforms(prog, view, light, lamps);
+    stats_.lights = size_t(lamps.count);
 
     upload(opaque_.packed);
     drawRuns(opaque_.runs, false);
     if (!unshadowed_.runs.empty()) {
-        program(false, lamps).use();
+        plain->use();
         upload(unshadowed_.packed);
         drawRuns(unshadowed_.runs, false);
         prog.use();

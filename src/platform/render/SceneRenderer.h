@@ -52,6 +52,7 @@ struct SceneStats {
 
 class SceneRenderer {
 public:
+    static constexpr int kMaxLamps = 8;
     SceneRenderer();
     ~SceneRenderer();
 
@@ -100,12 +101,22 @@ private:
     void shadowPass(const RenderList& list, const SceneView& view, const SceneLighting& light);
     void drawCasters(Batches& casters);
     void drawSky(const SceneView& view, const SceneLighting& light);
-    // The program for a pass: with the sun's shadows, with the point lights.
-    GlShader& program(bool shadows, bool lamps) { return mesh_[shadows ? 1 : 0][lamps ? 1 : 0]; }
-    // Returns the number of point lights set.
-    size_t setLightUniforms(GlShader& s, const RenderList& list, const SceneView& view, const SceneLighting& light);
+    // The street lamps lighting a view at night, the nearest first, packed as the shader takes them.
+    struct Lamps {
+        int count = 0;
+        float pos[kMaxLamps * 4] = {};
+        float color[kMaxLamps * 3] = {};
+    };
+    static Lamps chooseLamps(const RenderList& list, const SceneView& view, const SceneLighting& light);
+    // The program for a pass: with the sun's shadows, with room for `lamps` point lights (rounded
+    // up to a built variant); made on first use. Null when it does not build.
+    GlShader* program(bool shadows, int lamps);
+    void setLightUniforms(GlShader& s, const SceneView& view, const SceneLighting& light, const Lamps& lamps);
 
-    GlShader mesh_[2][2];
+    // Variants by lamp places: none, 2, 4, 6 or 8.
+    static constexpr int kLampVariants = kMaxLamps / 2 + 1;
+    GlShader mesh_[2][kLampVariants];
+    bool meshBuilt_[2][kLampVariants] = {};
     GlShader depth_;
     GlShader sky_;
     GLuint skyVao_ = 0;
