@@ -15,6 +15,9 @@ namespace {
 // A composed mesh is dropped after this many frames without a draw (ten seconds at 60 fps).
 constexpr int kIdleFramesBeforeDrop = 600;
 
+// Keys below this are the unit shapes.
+constexpr MeshKey kFirstComposedKey = 16;
+
 bool closedShape(MeshKey key) {
     return key == MeshKey(MeshShape::Box) || key == MeshKey(MeshShape::Cylinder) || key == MeshKey(MeshShape::Sphere);
 }
@@ -75,18 +78,37 @@ void SceneRenderer::Batches::reset() {
     runs.clear();
 }
 
-void SceneRenderer::Batches::add(const DrawItem& item, MeshInstance inst) {
-    auto it = index.find(item.key);
+void SceneRenderer::Batches::add(const DrawItem& item, MeshInstance inst, bool byPlace) {
+    constexpr float kPlace = 40;
+    const bool apart = byPlace && item.key < kFirstComposedKey && item.radius < kPlace;
+    uint64_t where = item.key;
+    if (apart) {
+        const auto ix = uint16_t(int16_t(std::floor(item.centre.x / kPlace)));
+        const auto iz = uint16_t(int16_t(std::floor(item.centre.z / kPlace)));
+        where |= uint64_t(ix) << 32 | uint64_t(iz) << 48;
+    }
+    auto& map = apart ? placed : index;
+    auto it = map.find(where);
     size_t i;
-    if (it == index.end()) {
+    if (it == map.end()) {
         i = buckets.size();
-        index.emplace(item.key, i);
-        buckets.push_back({item.key, &item, {}});
+        map.emplace(where, i);
+        buckets.push_back({item.key, &item, {}, {}, {}});
     } else {
         i = it->second;
     }
     Bucket& b = buckets[i];
-    if (b.instances.empty()) b.sample = &item;
+    const Vec3 r{item.radius, item.radius, item.radius};
+    if (b.instances.empty()) {
+        b.sample = &item;
+        b.lo = item.centre - r;
+        b.hi = item.centre + r;
+    } else {
+        b.lo = {std::min(b.lo.x, item.centre.x - r.x), std::min(b.lo.y, item.centre.y - r.y),
+                std::min(b.lo.z, item.centre.z - r.z)};
+        b.hi = {std::max(b.hi.x, item.centre.x + r.x), std::max(b.hi.y, item.centre.y + r.y),
+                std::max(b.hi.z, item.centre.z + r.z)};
+    }
     b.instances.push_back(inst);
 }
 
@@ -94,7 +116,7 @@ void SceneRenderer::Batches::pack() {
     for (const Bucket& b : buckets) {
         if (b.instances.empty()) continue;
         const bool cull = closedShape(b.key) || b.sample->oneSided;
-        runs.push_back({b.key, b.sample, cull, packed.size(), b.instances.size()});
+        runs.push_back({b.key, b.sample, cull, packed.size(), b.instances.size(), b.lo, b.hi});
         packed.insert(packed.end(), b.instances.begin(), b.instances.end());
     }
 }
@@ -156,7 +178,7 @@ void SceneRenderer::gatherCasters(const RenderList& list, const Frustum& f, floa
 }
 
 void SceneRenderer::gather(const RenderList& list, const Frustum& f, Vec3 eye, float minRadius, float minAngle,
-                           const Frustum* shadowBox) {
+                           const Frustum* shadowBox, bool byPlace) {
     opaque_.reset();
     unshadowed_.reset();
     translucent_.reset();
@@ -175,7 +197,7 @@ void SceneRenderer::gather(const RenderList& list, const Frustum& f, Vec3 eye, f
         if (item->color.a < 0.999f) continue;
         // Wholly outside the sun's box nothing can shade it: the lookup would read lit anyway.
         Batches& to = !shadowBox || shadowBox->sphereVisible(item->centre, item->radius) ? opaque_ : unshadowed_;
-        to.add(*item, instanceOf(*item));
+        to.add(*item, instanceOf(*item), byPlace);
     }
     for (auto it = visible_.rbegin(); it != visible_.rend(); ++it)
         if (it->second->color.a < 0.999f) translucent_.add(*it->second, instanceOf(*it->second));
@@ -194,19 +216,21 @@ void SceneRenderer::upload(const std::vector<MeshInstance>& data) {
 }
 
 void SceneRenderer::drawRuns(const std::vector<Run>& runs, bool depthOnly) {
-    for (const Run& r : runs) {
-        GpuMesh* mesh = meshFor(r.key, r.sample);
-        if (!mesh) continue;
-        // The shadow map takes a solid's back faces; a one-sided sheet has none, so composed
-        // meshes go in whole.
-        if (depthOnly ? closedShape(r.key) : r.cull)
-            glEnable(GL_CULL_FACE);
-        else
-            glDisable(GL_CULL_FACE);
-        mesh->draw(instanceBuffer_, r.first, r.count);
-        ++stats_.drawCalls;
-        if (!depthOnly) stats_.triangles += mesh->triangleCount() * r.count;
-    }
+    for (const Run& r : runs) drawRun(r, depthOnly);
+}
+
+void SceneRenderer::drawRun(const Run& r, bool depthOnly) {
+    GpuMesh* mesh = meshFor(r.key, r.sample);
+    if (!mesh) return;
+    // The shadow map takes a solid's back faces; a one-sided sheet has none, so composed meshes
+    // go in whole.
+    if (depthOnly ? closedShape(r.key) : r.cull)
+        glEnable(GL_CULL_FACE);
+    else
+        glDisable(GL_CULL_FACE);
+    mesh->draw(instanceBuffer_, r.first, r.count);
+    ++stats_.drawCalls;
+    if (!depthOnly) stats_.triangles += mesh->triangleCount() * r.count;
 }
 
 void SceneRenderer::drawCasters(Batches& casters) {
@@ -309,8 +333,31 @@ SceneRenderer::Lamps SceneRenderer::chooseLamps(const RenderList& list, const Sc
     return out;
 }
 
-void SceneRenderer::setLightUniforms(GlShader& s, const SceneView& view, const SceneLighting& light,
-                                     const Lamps& lamps) {
+SceneRenderer::Lamps SceneRenderer::lampsReaching(const Lamps& all, Vec3 lo, Vec3 hi) {
+    Lamps out;
+    for (int i = 0; i < all.count; ++i) {
+        const float* p = all.pos + i * 4;
+        const float dx = std::max({lo.x - p[0], 0.0f, p[0] - hi.x});
+        const float dy = std::max({lo.y - p[1], 0.0f, p[1] - hi.y});
+        const float dz = std::max({lo.z - p[2], 0.0f, p[2] - hi.z});
+        // p[3] is 1 / range squared.
+        if ((dx * dx + dy * dy + dz * dz) * p[3] >= 1) continue;
+        std::copy(p, p + 4, out.pos + out.count * 4);
+        std::copy(all.color + i * 3, all.color + i * 3 + 3, out.color + out.count * 3);
+        ++out.count;
+    }
+    return out;
+}
+
+void SceneRenderer::setLampUniforms(GlShader& s, const Lamps& lamps) {
+    if (lamps.count == 0) return;
+    // A variant's spare places stay in the arrays' zeros: no colour, no light.
+    const int places = std::min(kMaxLamps, (lamps.count + 1) / 2 * 2);
+    glUniform4fv(s.uniform("uLightPos"), places, lamps.pos);
+    glUniform3fv(s.uniform("uLightColor"), places, lamps.color);
+}
+
+void SceneRenderer::setLightUniforms(GlShader& s, const SceneView& view, const SceneLighting& light) {
     auto vec3 = [&](const char* name, float x, float y, float z) { glUniform3f(s.uniform(name), x, y, z); };
     vec3("uEye", view.eye.x, view.eye.y, view.eye.z);
     const Vec3 fwd = view.forward.sqrLength() > 1e-6f ? view.forward.normalized() : Vec3::forward();
@@ -324,11 +371,6 @@ void SceneRenderer::setLightUniforms(GlShader& s, const SceneView& view, const S
     vec3("uFogColor", light.fogColor.r, light.fogColor.g, light.fogColor.b);
     const float span = light.fogEnd - light.fogStart;
     glUniform2f(s.uniform("uFog"), light.fogStart, view.fog && span > 0 ? 1.0f / span : 0.0f);
-    if (lamps.count == 0) return;
-    // A variant's spare places stay in the arrays' zeros: no colour, no light.
-    const int places = std::min(kMaxLamps, (lamps.count + 1) / 2 * 2);
-    glUniform4fv(s.uniform("uLightPos"), places, lamps.pos);
-    glUniform3fv(s.uniform("uLightColor"), places, lamps.color);
 }
 
 void SceneRenderer::render(const RenderList& list, const SceneView& view) {
@@ -387,55 +429,56 @@ void SceneRenderer::render(const RenderList& list, const SceneView& view) {
     // A perspective view's pixels per unit of size at unit distance; specks under 1.5 pixels across go.
     const float pixelsAtUnit = view.proj.at(3, 3) == 0 ? view.proj.at(1, 1) * float(view.height) * 0.5f : 0;
     const float minAngle = pixelsAtUnit > 0 ? 0.75f / pixelsAtUnit : 0;
-    gather(list, Frustum::fromViewProj(viewProj), view.eye, view.minRadius, minAngle, shadows ? &shadowBox : nullptr);
-
     Lamps lamps = chooseLamps(list, view, light);
-    GlShader* plain = program(false, lamps.count);
-    GlShader* chosen = program(shadows, lamps.count);
-    if (!plain || !chosen) {
-        // A driver that cannot build the lamps' variant still draws the street, unlit by them.
-        lamps = {};
-        plain = program(false, 0);
-        chosen = program(shadows, 0);
-    }
-    if (!unshadowed_.runs.empty()) {
-        plain->use();
-        glUniformMatrix4fv(plain->uniform("uViewProj"), 1, GL_FALSE, viewProj.m.data());
-        setLightUniforms(*plain, view, light, lamps);
-    }
-    GlShader& prog = *chosen;
-    prog.use();
-    glUniformMatrix4fv(prog.uniform("uViewProj"), 1, GL_FALSE, viewProj.m.data());
-    if (shadows) {
-        // From world to the map's texture coordinates and depth, with a small bias towards the sun.
-        Mat4 bias = Mat4::translation({0.5f, 0.5f, 0.5f - 0.0008f}) * Mat4::scale({0.5f, 0.5f, 0.5f});
-        const Mat4 m = bias * shadow_.lightViewProj();
-        glUniformMatrix4fv(prog.uniform("uShadowMatrix"), 1, GL_FALSE, m.m.data());
-        glActiveTexture(GL_TEXTURE0);
-        glBindTexture(GL_TEXTURE_2D, shadow_.texture());
-        glUniform1i(prog.uniform("uShadowMap"), 0);
-    }
-    setLightUniforms(prog, view, light, lamps);
-    stats_.lights = size_t(lamps.count);
+    // A driver that cannot build the lamps' variants still draws the street, unlit by them.
+    if (!program(false, lamps.count) || !program(shadows, lamps.count)) lamps = {};
+    gather(list, Frustum::fromViewProj(viewProj), view.eye, view.minRadius, minAngle, shadows ? &shadowBox : nullptr,
+           lamps.count > 0);
 
-    upload(opaque_.packed);
-    drawRuns(opaque_.runs, false);
-    if (!unshadowed_.runs.empty()) {
-        plain->use();
-        upload(unshadowed_.packed);
-        drawRuns(unshadowed_.runs, false);
-        prog.use();
-    }
+    // Each program is set up for the view the first time a run needs it; each run then takes the
+    // variant for the lamps that reach it (most of the city is out of every lamp's reach).
+    std::vector<GlShader*> ready;
+    GlShader* current = nullptr;
+    auto useFor = [&](bool withShadows, const Lamps& set) {
+        GlShader* p = program(withShadows, set.count);
+        if (p != current) p->use();
+        current = p;
+        if (std::find(ready.begin(), ready.end(), p) == ready.end()) {
+            ready.push_back(p);
+            glUniformMatrix4fv(p->uniform("uViewProj"), 1, GL_FALSE, viewProj.m.data());
+            setLightUniforms(*p, view, light);
+            if (withShadows) {
+                // From world to the map's texture coordinates and depth, with a small bias towards the sun.
+                Mat4 bias = Mat4::translation({0.5f, 0.5f, 0.5f - 0.0008f}) * Mat4::scale({0.5f, 0.5f, 0.5f});
+                const Mat4 m = bias * shadow_.lightViewProj();
+                glUniformMatrix4fv(p->uniform("uShadowMatrix"), 1, GL_FALSE, m.m.data());
+                glActiveTexture(GL_TEXTURE0);
+                glBindTexture(GL_TEXTURE_2D, shadow_.texture());
+                glUniform1i(p->uniform("uShadowMap"), 0);
+            }
+        }
+        setLampUniforms(*p, set);
+    };
+    auto drawLit = [&](const Batches& b, bool withShadows) {
+        if (b.runs.empty()) return;
+        upload(b.packed);
+        for (const Run& r : b.runs) {
+            useFor(withShadows, lamps.count ? lampsReaching(lamps, r.lo, r.hi) : lamps);
+            drawRun(r, false);
+        }
+    };
+    stats_.lights = size_t(lamps.count);
+    drawLit(opaque_, shadows);
+    drawLit(unshadowed_, false);
     if (view.sky && view.clear) {
         drawSky(view, light);
-        prog.use();
+        current = nullptr;
     }
     if (!translucent_.runs.empty()) {
         glEnable(GL_BLEND);
         glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
         glDepthMask(GL_FALSE);
-        upload(translucent_.packed);
-        drawRuns(translucent_.runs, false);
+        drawLit(translucent_, shadows);
         glDepthMask(GL_TRUE);
         glDisable(GL_BLEND);
     }

@@ -207,15 +207,21 @@ TEST_F(SceneRenderingTest, FogTurnsFarMeshesToTheFogColour) {
     EXPECT_TRUE(near(far, {0.8f, 0.8f, 0.9f, 1}, 6)) << far.r << " " << far.g << " " << far.b;
 }
 
-TEST_F(SceneRenderingTest, ComposedMeshShowsItsVertexColours) {
-    OffscreenFrame f;
-    SL_NEED_GL(f, 640, 360);
+// A glowing 4 x 2 sign of two triangles in front of the camera, wound to face it (-z).
+MeshRenderer* sign(World& world) {
     GameObject* o = world.createObject("Sign");
     o->setPosition({0, 2, 0});
     auto* m = o->addComponent<MeshRenderer>();
     m->shape = MeshShape::Custom;
     m->emissive = true;
     m->vertices = {{-2, -1, 0}, {-2, 1, 0}, {2, 1, 0}, {-2, -1, 0}, {2, 1, 0}, {2, -1, 0}};
+    return m;
+}
+
+TEST_F(SceneRenderingTest, ComposedMeshShowsItsVertexColours) {
+    OffscreenFrame f;
+    SL_NEED_GL(f, 640, 360);
+    MeshRenderer* m = sign(world);
     const MeshColor blue{0, 0, 1, 1}, yellow{1, 1, 0, 1};
     m->vertexColors = {blue, blue, blue, yellow, yellow, yellow};
     auto px = f.render(world);
@@ -228,13 +234,8 @@ TEST_F(SceneRenderingTest, ComposedMeshShowsItsVertexColours) {
 TEST_F(SceneRenderingTest, OneSidedComposedMeshIsCulledFromBehind) {
     OffscreenFrame f;
     SL_NEED_GL(f, 640, 360);
-    GameObject* o = world.createObject("Sign");
-    o->setPosition({0, 2, 0});
-    auto* m = o->addComponent<MeshRenderer>();
-    m->shape = MeshShape::Custom;
-    m->emissive = true;
-    // Wound to face -z, where the camera is.
-    m->vertices = {{-2, -1, 0}, {-2, 1, 0}, {2, 1, 0}, {-2, -1, 0}, {2, 1, 0}, {2, -1, 0}};
+    MeshRenderer* m = sign(world);
+    GameObject* o = &m->gameObject();
     m->vertexColors.assign(6, {0, 0, 1, 1});
     struct Case {
         bool oneSided;
