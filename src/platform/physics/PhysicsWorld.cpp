@@ -120,11 +120,31 @@ Touch touchOf(const btCollisionObject* o) {
     return {c->owner, c->owner ? c->owner->top : nullptr, c->trigger()};
 }
 
-// Skips a body against its own triggers, and a solid riding inside a body against that body.
+// The objects a contact of this Bullet object is delivered to: the collider's own object and its
+// body's object; for a body, every solid in it too.
+bool anyHearsTriggers(const btCollisionObject* o) {
+    auto* p = static_cast<PhysObj*>(o->getUserPointer());
+    if (p->kind == PhysObj::Kind::Collider) {
+        auto* c = static_cast<ColliderRec*>(p);
+        return c->obj->hearsTriggers() || (c->owner && c->owner->obj->hearsTriggers());
+    }
+    auto* b = static_cast<BodyRec*>(p);
+    if (b->obj->hearsTriggers()) return true;
+    for (const ColliderRec* s : b->solids)
+        if (s->obj->hearsTriggers()) return true;
+    return false;
+}
+
+// Skips a body against its own triggers, a solid riding inside a body against that body, and a
+// trigger pair that no component on either side would hear of (a waiting figure's trigger on the
+// pavement costs an exact overlap test every step otherwise).
 void nearCallback(btBroadphasePair& pair, btCollisionDispatcher& d, const btDispatcherInfo& info) {
-    Touch a = touchOf(static_cast<btCollisionObject*>(pair.m_pProxy0->m_clientObject));
-    Touch b = touchOf(static_cast<btCollisionObject*>(pair.m_pProxy1->m_clientObject));
-    bool skip = (a.owner && a.owner == b.owner) || (!a.trigger && !b.trigger && a.top && a.top == b.top);
+    auto* o0 = static_cast<btCollisionObject*>(pair.m_pProxy0->m_clientObject);
+    auto* o1 = static_cast<btCollisionObject*>(pair.m_pProxy1->m_clientObject);
+    Touch a = touchOf(o0);
+    Touch b = touchOf(o1);
+    bool skip = (a.owner && a.owner == b.owner) || (!a.trigger && !b.trigger && a.top && a.top == b.top) ||
+                ((a.trigger || b.trigger) && !anyHearsTriggers(o0) && !anyHearsTriggers(o1));
     if (skip) {
         // Drop what the pair remembers, or its old contact points would read as touching forever.
         if (pair.m_algorithm) {
