@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_map>
 
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsRecords.h"
@@ -135,6 +136,103 @@ bool anyHearsTriggers(const btCollisionObject* o) {
     return false;
 }
 
+bool sameTransform(const btTransform& a, const btTransform& b) {
+    return (a.getOrigin() - b.getOrigin()).length2() < 1e-10f &&
+           std::fabs(a.getRotation().dot(b.getRotation())) > 1.0f - 1e-7f;
+}
+
+// The same relative placement of a trigger pair, to within what rounding of world coordinates a
+// few hundred metres from the origin leaves (a figure riding in the bus drifts by ~1e-5 m a step
+// though neither moved within the other) and well below anything a trigger volume could tell.
+bool samePlace(const btTransform& a, const btTransform& b) {
+    return (a.getOrigin() - b.getOrigin()).length2() < 1e-6f &&
+           std::fabs(a.getRotation().dot(b.getRotation())) > 1.0f - 1e-7f;
+}
+
+int shapeRevision(const btCollisionObject* o) {
+    const btCollisionShape* s = o->getCollisionShape();
+    return s->isCompound() ? static_cast<const btCompoundShape*>(s)->getUpdateRevision() : 0;
+}
+
+// What a trigger pair looked like when its overlap was last worked out, and where both stood in
+// the step before this one.
+struct TriggerPose {
+    const btCollisionAlgorithm* algorithm = nullptr;
+    const btCollisionShape* shape0 = nullptr;
+    const btCollisionShape* shape1 = nullptr;
+    int revision0 = 0, revision1 = 0;
+    btTransform relative;  // of object 1 in object 0's frame, when last tested
+    btTransform last0, last1;
+    uint32_t step = 0;
+};
+
+// The dispatcher also remembers the trigger pairs it tested, so that a pair whose two sides keep
+// their places relative to each other (a figure riding in the bus, a car waiting on a stop line)
+// is carried along with its old result instead of being tested again: the overlap of two shapes
+// depends only on where one stands relative to the other.
+class Dispatcher : public btCollisionDispatcher {
+public:
+    using btCollisionDispatcher::btCollisionDispatcher;
+    std::unordered_map<uint64_t, TriggerPose> triggerPoses;
+    uint32_t step = 0;
+    btManifoldArray scratch;
+
+    void forgetStalePoses() {
+        std::erase_if(triggerPoses, [&](const auto& e) { return e.second.step != step; });
+    }
+};
+
+uint64_t pairKey(const btBroadphasePair& pair) {
+    return (uint64_t(uint32_t(pair.m_pProxy0->m_uniqueId)) << 32) | uint32_t(pair.m_pProxy1->m_uniqueId);
+}
+
+// Moves the remembered contact points of a pair by the motion both sides made together.
+void carryManifolds(Dispatcher& d, btCollisionAlgorithm& algorithm, const btCollisionObject* o0,
+                    const btTransform& motion0, const btTransform& motion1) {
+    d.scratch.resize(0);
+    algorithm.getAllContactManifolds(d.scratch);
+    for (int i = 0; i < d.scratch.size(); ++i) {
+        btPersistentManifold* m = d.scratch[i];
+        // Both sides moved alike up to rounding; each point goes with its own side.
+        const btTransform& onA = m->getBody0() == o0 ? motion0 : motion1;
+        const btTransform& onB = m->getBody0() == o0 ? motion1 : motion0;
+        for (int k = 0; k < m->getNumContacts(); ++k) {
+            btManifoldPoint& pt = m->getContactPoint(k);
+            pt.m_positionWorldOnA = onA * pt.m_positionWorldOnA;
+            pt.m_positionWorldOnB = onB * pt.m_positionWorldOnB;
+            pt.m_normalWorldOnB = onB.getBasis() * pt.m_normalWorldOnB;
+        }
+    }
+}
+
+// A trigger pair: tested again only when one side moved relative to the other or changed shape.
+void nearTriggerPair(btBroadphasePair& pair, Dispatcher& d, const btDispatcherInfo& info,
+                     const btCollisionObject* o0, const btCollisionObject* o1) {
+    const btTransform& t0 = o0->getWorldTransform();
+    const btTransform& t1 = o1->getWorldTransform();
+    const btTransform relative = t0.inverseTimes(t1);
+    TriggerPose& p = d.triggerPoses[pairKey(pair)];
+    const bool fresh = p.step + 1 == d.step && pair.m_algorithm && pair.m_algorithm == p.algorithm &&
+                       p.shape0 == o0->getCollisionShape() && p.shape1 == o1->getCollisionShape() &&
+                       p.revision0 == shapeRevision(o0) && p.revision1 == shapeRevision(o1) &&
+                       samePlace(relative, p.relative);
+    if (fresh) {
+        if (!sameTransform(t0, p.last0) || !sameTransform(t1, p.last1))
+            carryManifolds(d, *pair.m_algorithm, o0, t0 * p.last0.inverse(), t1 * p.last1.inverse());
+    } else {
+        btCollisionDispatcher::defaultNearCallback(pair, d, info);
+        p.algorithm = pair.m_algorithm;
+        p.shape0 = o0->getCollisionShape();
+        p.shape1 = o1->getCollisionShape();
+        p.revision0 = shapeRevision(o0);
+        p.revision1 = shapeRevision(o1);
+        p.relative = relative;
+    }
+    p.last0 = t0;
+    p.last1 = t1;
+    p.step = d.step;
+}
+
 // Skips a body against its own triggers, a solid riding inside a body against that body, and a
 // trigger pair that no component on either side would hear of (a waiting figure's trigger on the
 // pavement costs an exact overlap test every step otherwise).
@@ -143,8 +241,9 @@ void nearCallback(btBroadphasePair& pair, btCollisionDispatcher& d, const btDisp
     auto* o1 = static_cast<btCollisionObject*>(pair.m_pProxy1->m_clientObject);
     Touch a = touchOf(o0);
     Touch b = touchOf(o1);
-    bool skip = (a.owner && a.owner == b.owner) || (!a.trigger && !b.trigger && a.top && a.top == b.top) ||
-                ((a.trigger || b.trigger) && !anyHearsTriggers(o0) && !anyHearsTriggers(o1));
+    const bool triggerPair = a.trigger || b.trigger;
+    bool skip = (a.owner && a.owner == b.owner) || (!triggerPair && a.top && a.top == b.top) ||
+                (triggerPair && !anyHearsTriggers(o0) && !anyHearsTriggers(o1));
     if (skip) {
         // Drop what the pair remembers, or its old contact points would read as touching forever.
         if (pair.m_algorithm) {
@@ -154,7 +253,10 @@ void nearCallback(btBroadphasePair& pair, btCollisionDispatcher& d, const btDisp
         }
         return;
     }
-    btCollisionDispatcher::defaultNearCallback(pair, d, info);
+    if (triggerPair)
+        nearTriggerPair(pair, static_cast<Dispatcher&>(d), info, o0, o1);
+    else
+        btCollisionDispatcher::defaultNearCallback(pair, d, info);
 }
 
 btVector3 velocityAt(const btCollisionObject* o, const btVector3& p) {
@@ -165,11 +267,6 @@ btVector3 velocityAt(const btCollisionObject* o, const btVector3& p) {
     }
     if (!rb) return {0, 0, 0};
     return rb->getVelocityInLocalPoint(p - rb->getCenterOfMassPosition());
-}
-
-bool sameTransform(const btTransform& a, const btTransform& b) {
-    return (a.getOrigin() - b.getOrigin()).length2() < 1e-10f &&
-           std::fabs(a.getRotation().dot(b.getRotation())) > 1.0f - 1e-7f;
 }
 
 }  // namespace
@@ -191,7 +288,7 @@ ColliderRec* colliderOf(const btCollisionObject* o, int childIndex) {
 
 PhysicsWorld::PhysicsWorld(World& world) : world_(world) {
     config_ = std::make_unique<btDefaultCollisionConfiguration>();
-    dispatcher_ = std::make_unique<btCollisionDispatcher>(config_.get());
+    dispatcher_ = std::make_unique<Dispatcher>(config_.get());
     dispatcher_->setNearCallback(&nearCallback);
     auto broadphase = std::make_unique<btDbvtBroadphase>();
     // Traffic moves every step: boxes stretched half a size the way a proxy moves let a car drive
@@ -632,7 +729,10 @@ void PhysicsWorld::onFixedStep(World&, float dt) {
     rebuildCompounds();
     structureDirty_ = false;
     for (VehiclePhysics* v : vehicles_) v->prePhysics(*this, dt);
+    auto& dispatcher = static_cast<Dispatcher&>(*dispatcher_);
+    ++dispatcher.step;
     dynamics_->stepSimulation(dt, 0);
+    dispatcher.forgetStalePoses();
     writeBack();
     syncColliders(takeMoves());
     rebuildCompounds();
