@@ -355,7 +355,7 @@ void PhysicsWorld::rebuildShape(ColliderRec& c) {
         c.object->setCollisionShape(c.shape.get());
         if (auto* proxy = c.object->getBroadphaseHandle())
             broadphase_->getOverlappingPairCache()->cleanProxyFromPairs(proxy, dispatcher_.get());
-        dynamics_->updateSingleAabb(c.object.get());
+        rebox(c.object.get(), INFINITY);
     } else if (c.owner) {
         c.owner->compoundDirty = true;
         // The compound still points at the old shape until it is rebuilt below.
@@ -393,6 +393,7 @@ void PhysicsWorld::attachCollider(ColliderRec& c) {
             c.object->forceActivationState(ISLAND_SLEEPING);
         int group = c.owner ? kMovingTrigger : kStaticTrigger;
         dynamics_->addCollisionObject(c.object.get(), group, triggerMask(group, c.desc));
+        if (!gridRefile_) rayGrid_.add(c.object.get(), c.owner != nullptr);
     } else {
         // Static solids are bodies of no mass, so the bus's wheel rays can stand on them.
         btRigidBody::btRigidBodyConstructionInfo ci(0, nullptr, c.shape.get());
@@ -401,12 +402,14 @@ void PhysicsWorld::attachCollider(ColliderRec& c) {
         auto body = std::make_unique<btRigidBody>(ci);
         body->setUserPointer(&c);
         dynamics_->addRigidBody(body.get(), kStatic, maskFor(kStatic));
+        if (!gridRefile_) rayGrid_.add(body.get(), false);
         c.object = std::move(body);
     }
 }
 
 void PhysicsWorld::detachCollider(ColliderRec& c) {
     if (c.object) {
+        rayGrid_.remove(c.object.get());
         dynamics_->removeCollisionObject(c.object.get());
         c.object.reset();
     } else if (c.owner) {
@@ -419,10 +422,34 @@ void PhysicsWorld::detachCollider(ColliderRec& c) {
 }
 
 void PhysicsWorld::placeStandalone(ColliderRec& c, const btTransform& t, bool jump) {
+    const float moved = c.owner ? (t.getOrigin() - c.world.getOrigin()).length() : INFINITY;
     c.world = t;
     c.object->setWorldTransform(t);
     if (jump || !c.owner) c.object->setInterpolationWorldTransform(t);
-    dynamics_->updateSingleAabb(c.object.get());
+    rebox(c.object.get(), moved);
+}
+
+void PhysicsWorld::rebox(btCollisionObject* o, float moved) {
+    dynamics_->updateSingleAabb(o);
+    // What moves is re-filed for rays once a step (RayGrid keeps slack for that); what is carried
+    // further by code, or stands still otherwise, is re-filed now.
+    if (!gridRefile_ && moved > RayGrid::kSlack) rayGrid_.update(o);
+}
+
+const RayGrid& PhysicsWorld::rayGrid() const {
+    if (gridRefile_) {
+        rayGrid_.clear();
+        for (auto& c : colliders_)
+            if (c->object && c->object->getBroadphaseHandle()) rayGrid_.add(c->object.get(), c->owner != nullptr);
+        for (auto& b : bodies_)
+            if (b->body->getBroadphaseHandle()) rayGrid_.add(b->body.get(), true);
+        gridRefile_ = false;
+        gridMoved_ = false;
+    } else if (gridMoved_) {
+        rayGrid_.refreshMovers();
+        gridMoved_ = false;
+    }
+    return rayGrid_;
 }
 
 void PhysicsWorld::addCollider(Collider* col) {
@@ -550,11 +577,19 @@ void PhysicsWorld::configureBody(BodyRec& b) {
     b.group = b.kinematic ? kKinematic : kDynamic;
     b.mask = b.solids.empty() ? 0 : maskFor(b.group);
     dynamics_->addRigidBody(b.body.get(), b.group, b.mask);
+    refileBody(b);
 }
 
 void PhysicsWorld::readdBody(BodyRec& b) {
     dynamics_->removeRigidBody(b.body.get());
     dynamics_->addRigidBody(b.body.get(), b.group, b.mask);
+    refileBody(b);
+}
+
+void PhysicsWorld::refileBody(BodyRec& b) {
+    // Back in Bullet under a new broadphase entry.
+    rayGrid_.remove(b.body.get());
+    if (!gridRefile_) rayGrid_.add(b.body.get(), true);
 }
 
 void PhysicsWorld::applyBodySettings(Rigidbody& rb) {
@@ -610,6 +645,7 @@ void PhysicsWorld::removeBody(Rigidbody* rb) {
     BodyRec* b = rb->rec_;
     if (!b) return;
     for (VehiclePhysics* v : vehicles_) v->bodyRemoved(*rb);
+    rayGrid_.remove(b->body.get());
     dynamics_->removeRigidBody(b->body.get());
     rb->rec_ = nullptr;
     rb->physics_ = nullptr;
@@ -645,7 +681,7 @@ void PhysicsWorld::rebuildCompounds() {
             b.mask = mask;
             readdBody(b);
         }
-        dynamics_->updateSingleAabb(b.body.get());
+        rebox(b.body.get(), INFINITY);
     }
     graveyard_.clear();
 }
@@ -682,17 +718,17 @@ void PhysicsWorld::syncBodies(uint64_t since) {
         if (s.pose == b.poseSig) continue;
         b.poseSig = s.pose;
         const btTransform t = b.frameOf();
+        const float moved = (t.getOrigin() - b.body->getWorldTransform().getOrigin()).length();
         if (b.kinematic) {
-            bool jump = (t.getOrigin() - b.body->getWorldTransform().getOrigin()).length() > kJumpDistance;
             b.body->setWorldTransform(t);
-            if (jump) b.body->setInterpolationWorldTransform(t);
+            if (moved > kJumpDistance) b.body->setInterpolationWorldTransform(t);
         } else {
             // Moved by code: a teleport that keeps the velocity.
             b.body->setWorldTransform(t);
             b.body->setInterpolationWorldTransform(t);
             b.body->activate(true);
         }
-        dynamics_->updateSingleAabb(b.body.get());
+        rebox(b.body.get(), b.kinematic ? moved : INFINITY);
     }
 }
 
@@ -736,6 +772,7 @@ void PhysicsWorld::onFixedStep(World&, float dt) {
     writeBack();
     syncColliders(takeMoves());
     rebuildCompounds();
+    gridMoved_ = true;
     for (VehiclePhysics* v : vehicles_) v->postPhysics(dt);
     collectContacts();
     reporter_.dispatch();
@@ -775,7 +812,7 @@ bool PhysicsWorld::raycast(Vec3 origin, Vec3 direction, float maxDistance, Rayca
     const bool triggers = queriesHitTriggers;
     RayQuery::Hit h;
     const bool any = RayQuery::closest(
-        *broadphase_, toBt(origin), toBt(origin + d * maxDistance),
+        rayGrid(), toBt(origin), toBt(origin + d * maxDistance),
         [&](const ColliderRec& c) {
             if (c.trigger() && !triggers) return false;
             return !ignore || (c.obj != ignore && !c.obj->isChildOf(ignore));

@@ -17,6 +17,7 @@
 #include "platform/core/Math.h"
 #include "platform/core/World.h"
 #include "platform/physics/ContactReporter.h"
+#include "platform/physics/RayGrid.h"
 
 class btDefaultCollisionConfiguration;
 class btCollisionDispatcher;
@@ -76,6 +77,8 @@ public:
     void addVehicle(VehiclePhysics* v);
     void removeVehicle(VehiclePhysics* v);
     btDiscreteDynamicsWorld& dynamics() { return *dynamics_; }
+    // Every collision object, filed for ray casts where they stand now.
+    const RayGrid& rayGrid() const;
     float stepLength() const { return lastStep_; }
 
     size_t colliderCount() const { return colliders_.size(); }
@@ -96,9 +99,12 @@ private:
     void detachCollider(ColliderRec& c);
     void attachCollider(ColliderRec& c);
     void placeStandalone(ColliderRec& c, const btTransform& t, bool jump);
+    // An object's box changed, `moved` metres away (INFINITY: in any other way).
+    void rebox(btCollisionObject* o, float moved);
     void rebuildShape(ColliderRec& c);
     void applyMass(BodyRec& b);
     void readdBody(BodyRec& b);
+    void refileBody(BodyRec& b);
     void configureBody(BodyRec& b);
 
     World& world_;
@@ -113,6 +119,10 @@ private:
     ContactReporter reporter_;
     // Shapes a compound may still point at until it is rebuilt.
     std::vector<std::unique_ptr<btCollisionShape>> graveyard_;
+    // Filed in full at the first ray, then kept up as objects come, go and move.
+    mutable RayGrid rayGrid_;
+    mutable bool gridRefile_ = true;
+    mutable bool gridMoved_ = true;
     bool structureDirty_ = true;
     uint64_t seenEpoch_ = 0;
     uint32_t nextId_ = 1;
