@@ -182,6 +182,19 @@ public:
     }
 };
 
+// Bullet re-boxes every active object each step. Kinematic bodies and standalone colliders are
+// only ever moved by the sync, which re-boxes them there; here only what Bullet itself moved.
+class DynamicsWorld : public btDiscreteDynamicsWorld {
+public:
+    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+    void updateAabbs() override {
+        for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+            btRigidBody* b = m_nonStaticRigidBodies[i];
+            if (!b->isStaticOrKinematicObject() && b->isActive()) updateSingleAabb(b);
+        }
+    }
+};
+
 uint64_t pairKey(const btBroadphasePair& pair) {
     return (uint64_t(uint32_t(pair.m_pProxy0->m_uniqueId)) << 32) | uint32_t(pair.m_pProxy1->m_uniqueId);
 }
@@ -298,7 +311,7 @@ PhysicsWorld::PhysicsWorld(World& world) : world_(world) {
     broadphase_ = std::move(broadphase);
     solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
     dynamics_ =
-        std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(), config_.get());
+        std::make_unique<DynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(), config_.get());
     dynamics_->setGravity(btVector3(0, -9.81f, 0));
     // Static things move rarely; what moves is re-boxed where it is moved.
     dynamics_->setForceUpdateAllAabbs(false);
@@ -476,12 +489,14 @@ void PhysicsWorld::removeCollider(Collider* col) {
     rebuildCompounds();
 }
 
-void PhysicsWorld::syncColliders(uint64_t since) {
+void PhysicsWorld::syncColliders(uint64_t since, bool readFields) {
     for (auto& rp : colliders_) {
         ColliderRec& c = *rp;
-        const ShapeDesc d = c.comp->shapeDesc();
         // Most colliders stand still: nothing on their chain moved and their shape is as it was.
-        if (!structureDirty_ && !c.resync && c.obj->movedStamp() <= since && d == c.desc) continue;
+        const bool moved = structureDirty_ || c.resync || c.obj->movedStamp() > since;
+        if (!readFields && !moved) continue;
+        const ShapeDesc d = readFields ? c.comp->shapeDesc() : c.desc;
+        if (!moved && d == c.desc) continue;
         c.resync = false;
         Sigs s = chainSigs(c.obj, c.owner ? c.owner->obj : nullptr);
         if (structureDirty_ || s.structure != c.structSig) {
@@ -761,7 +776,7 @@ void PhysicsWorld::onFixedStep(World&, float dt) {
     lastStep_ = dt;
     uint64_t since = takeMoves();
     syncBodies(since);
-    syncColliders(since);
+    syncColliders(since, true);
     rebuildCompounds();
     structureDirty_ = false;
     for (VehiclePhysics* v : vehicles_) v->prePhysics(*this, dt);
@@ -770,7 +785,8 @@ void PhysicsWorld::onFixedStep(World&, float dt) {
     dynamics_->stepSimulation(dt, 0);
     dispatcher.forgetStalePoses();
     writeBack();
-    syncColliders(takeMoves());
+    // No game code ran since the first sync: only what the step moved needs looking at.
+    syncColliders(takeMoves(), false);
     rebuildCompounds();
     gridMoved_ = true;
     for (VehiclePhysics* v : vehicles_) v->postPhysics(dt);

@@ -89,7 +89,8 @@ private:
     // What moved since the previous sync; see World::closeTransformEpoch.
     uint64_t takeMoves();
     void syncBodies(uint64_t since);
-    void syncColliders(uint64_t since);
+    // `readFields`: also look for colliders whose settings code changed.
+    void syncColliders(uint64_t since, bool readFields);
     void rebuildCompounds();
     void writeBack();
     void collectContacts();
