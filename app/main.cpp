@@ -18,6 +18,7 @@
 #include "content/Autoplay.h"
 #include "content/KeyboardMap.h"
 #include "content/MapLayout.h"
+#include "content/MeshParts.h"
 #include "level/SceneIndex.h"
 #include "platform/core/ContentDir.h"
 #include "platform/core/TextFile.h"
@@ -203,6 +204,9 @@ int main(int argc, char** argv) {
                      "or play a script: stopline --headless --script FILE\n");
         return 2;
     }
+
+    // Only a window or a screenshot draws; other runs build the scenes without their triangles.
+    sl::MeshBuilder::keepGeometry(windowed || !cl->screenshot.empty());
 
     sl::World world;
     sl::ServiceOptions options;

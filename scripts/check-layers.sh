@@ -7,6 +7,9 @@
 #     knowledge such as the keyboard map is content handed to the runtime;
 #   - a reach from one game folder into another that is not in the list below (content/ and app/
 #     may use every game folder; docs/architecture.md says why each reach is there);
+#   - a component field registered by hand (`c.field(...)`) instead of declared with SL_FIELD, so
+#     that a field cannot be declared and left off its registration (the ad service's settings come
+#     from their own list, and its few object references are the exception);
 #   - given a build folder (scripts/check-layers.sh build/default): a game symbol in one of the
 #     runtime's test programs (tests/platform/*), which link the runtime only.
 set -euo pipefail
@@ -34,6 +37,9 @@ else
   while IFS= read -r hit; do report "runtime names a game class: $hit"; done < <(
     grep -rnE "$pattern" src/platform || true)
 fi
+
+while IFS= read -r hit; do report "field registered by hand, declare it with SL_FIELD instead: $hit"; done < <(
+  grep -rnE '\bc\.field\(' src --include='*.cpp' --include='*.h' | grep -v '^src/ads/' || true)
 
 # Shared by every game folder: the preference keys, the scene indices and process-wide values, the
 # cash rule, the sound manager and the ad service object every screen talks to.

@@ -497,25 +497,14 @@ void checkContent(const AdsManager& a, std::vector<std::string>& out) {
 SL_REGISTER_CLASS(AdsManager) {
     c.check(&checkContent);
     using A = AdsManager;
-    c.field("isTestingAds", &A::isTestingAds);
-    c.field("debugLogEnable", &A::debugLogEnable);
-    c.field("ForceUseGDPRDialoge", &A::ForceUseGDPRDialoge);
-    c.field("sceneLoadDelayTime", &A::sceneLoadDelayTime);
-    c.field("checkInternetConnection", &A::checkInternetConnection);
+#define SL_AD_REGISTER(name, type, rule, presence, initial, view) \
+    if (AdSetting::view == AdSetting::Scripted) c.field(#name, &A::name);
+    SL_AD_SETTINGS(SL_AD_REGISTER)
+#undef SL_AD_REGISTER
     c.field("internetStatusDialoge", &A::internetStatusDialoge);
-    c.field("isShowLoadingAdSplash", &A::isShowLoadingAdSplash);
     c.field("LoadingAd_Splash", &A::LoadingAd_Splash);
-    c.field("isShowBanner_mRec_BG", &A::isShowBanner_mRec_BG);
     c.field("bannerBack", &A::bannerBack);
     c.field("mRecBack", &A::mRecBack);
-    c.field("applovin_AppopenAd_Id", &A::applovin_AppopenAd_Id);
-    c.field("applovin_Banner_Id", &A::applovin_Banner_Id);
-    c.field("applovin_mRecBanner_Id", &A::applovin_mRecBanner_Id);
-    c.field("applovin_Interstitial_Id", &A::applovin_Interstitial_Id);
-    c.field("applovin_RewardedVideo_Id", &A::applovin_RewardedVideo_Id);
-    c.field("rateUsLink", &A::rateUsLink);
-    c.field("moreAppsLink", &A::moreAppsLink);
-    c.field("PrivacyPolicyURL", &A::PrivacyPolicyURL);
 
     c.op("RateUs", &A::RateUs);
     c.op("MoreApps", &A::MoreApps);

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "ads/AdSettingsList.h"
 #include "platform/adsdk/AdTypes.h"
 #include "platform/core/Component.h"
 #include "platform/core/Handle.h"
@@ -33,29 +34,16 @@ public:
     // Raised with the format name whenever an ad is put on screen.
     static sl::StaticEvent<std::string> AdImpression_FireBaseEvent;
 
-    // ---- settings
-    bool isTestingAds = false;
-    bool debugLogEnable = false;
-    bool ForceUseGDPRDialoge = false;
-    float sceneLoadDelayTime = 14;
-    bool checkInternetConnection = false;
+    // ---- settings, as AdSettingsList.h lists them (applied from the settings file)
+#define SL_AD_FIELD(name, type, rule, presence, initial, view) type name = initial;
+    SL_AD_SETTINGS(SL_AD_FIELD)
+#undef SL_AD_FIELD
+
+    // ---- the interface drawn around the ads, built with the service by its template
     sl::ObjRef internetStatusDialoge;
-    bool isShowLoadingAdSplash = true;
     sl::ObjRef LoadingAd_Splash;
-    bool isShowBanner_mRec_BG = true;
     sl::ObjRef bannerBack;
     sl::ObjRef mRecBack;
-    std::string applovin_SDK_key;
-    std::string applovin_AppopenAd_Id;
-    std::vector<std::string> applovin_Banner_Id;
-    std::string applovin_mRecBanner_Id;
-    std::vector<std::string> applovin_Interstitial_Id;
-    std::string applovin_RewardedVideo_Id;
-    std::vector<sl::AdViewPosition> applovin_BannerPosition;
-    sl::AdViewPosition applovin_mRecBanner_Position = sl::AdViewPosition::CenterLeft;
-    std::string rateUsLink;
-    std::string moreAppsLink;
-    std::string PrivacyPolicyURL;
 
     // ---- links and logging
     void RateUs();

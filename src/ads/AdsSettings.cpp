@@ -23,6 +23,10 @@ std::optional<std::string>& pathOverride() {
     return p;
 }
 
+bool isKeyCharacter(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-';
+}
+
 // Reads one settings file, naming the file and the field in every complaint.
 class Reader {
 public:
@@ -42,17 +46,39 @@ public:
         return &*it;
     }
 
-    std::string text(const std::string& field, bool mayBeEmpty = false) {
-        const json& v = *find(field, true);
+    // One listed setting: found (or, when optional and left out, empty) and read by its rule.
+    template <class T, AdSetting::Presence P>
+    AdsSettings::Slot<T, P> take(const std::string& field, T (Reader::*rule)(const std::string&, const json&)) {
+        const json* v = find(field, P == AdSetting::Required);
+        if constexpr (P == AdSetting::Required) {
+            return (this->*rule)(field, *v);
+        } else {
+            if (!v) return std::nullopt;
+            return (this->*rule)(field, *v);
+        }
+    }
+
+    // ---- the rules the list names
+
+    // The key is checked for shape only; its value is never repeated in a message.
+    std::string key(const std::string& field, const json& v) {
+        std::string s = text(field, v);
+        if (s.size() != AdsSettings::kSdkKeyLength)
+            fail(field, "must be " + std::to_string(AdsSettings::kSdkKeyLength) + " characters long");
+        for (char c : s)
+            if (!isKeyCharacter(c)) fail(field, "may hold only letters, digits and hyphens");
+        return s;
+    }
+
+    std::string text(const std::string& field, const json& v) {
         if (!v.is_string()) fail(field, "must be a text");
         std::string s = v.get<std::string>();
-        if (s.empty() && !mayBeEmpty) fail(field, "must not be empty");
+        if (s.empty()) fail(field, "must not be empty");
         if (s.size() > kMaxTextLength) fail(field, "is longer than " + std::to_string(kMaxTextLength) + " characters");
         return s;
     }
 
-    std::vector<std::string> texts(const std::string& field) {
-        const json& v = *find(field, true);
+    std::vector<std::string> ids(const std::string& field, const json& v) {
         if (!v.is_array()) fail(field, "must be a list of texts");
         if (v.size() > kMaxUnits) fail(field, "lists more than " + std::to_string(kMaxUnits) + " ids");
         std::vector<std::string> out;
@@ -64,7 +90,7 @@ public:
         return out;
     }
 
-    sl::AdViewPosition anchor(const std::string& field, const json& v) const {
+    sl::AdViewPosition anchor(const std::string& field, const json& v) {
         if (v.is_string())
             if (auto p = sl::parseAdViewPosition(v.get<std::string>())) return *p;
         fail(field,
@@ -72,8 +98,7 @@ public:
              "CenterRight, BottomLeft, BottomCenter, BottomRight)");
     }
 
-    std::vector<sl::AdViewPosition> anchors(const std::string& field) {
-        const json& v = *find(field, true);
+    std::vector<sl::AdViewPosition> anchors(const std::string& field, const json& v) {
         if (!v.is_array()) fail(field, "must be a list of screen anchors");
         if (v.size() > kMaxUnits) fail(field, "lists more than " + std::to_string(kMaxUnits) + " anchors");
         std::vector<sl::AdViewPosition> out;
@@ -81,21 +106,16 @@ public:
         return out;
     }
 
-    std::optional<bool> flag(const std::string& field) {
-        const json* v = find(field, false);
-        if (!v) return std::nullopt;
-        if (!v->is_boolean()) fail(field, "must be true or false");
-        return v->get<bool>();
+    bool flag(const std::string& field, const json& v) {
+        if (!v.is_boolean()) fail(field, "must be true or false");
+        return v.get<bool>();
     }
 
-    std::optional<float> seconds(const std::string& field) {
-        const json* v = find(field, false);
-        if (!v) return std::nullopt;
+    float seconds(const std::string& field, const json& v) {
         // Compared as a double: a value past the float range would otherwise read as infinity.
-        if (!v->is_number() || !std::isfinite(v->get<double>()) || v->get<double>() < 0 ||
-            v->get<double>() > kMaxSeconds)
+        if (!v.is_number() || !std::isfinite(v.get<double>()) || v.get<double>() < 0 || v.get<double>() > kMaxSeconds)
             fail(field, "must be a number of seconds from 0 to " + std::to_string(int(kMaxSeconds)));
-        return float(v->get<double>());
+        return float(v.get<double>());
     }
 
     void rejectUnknown() const {
@@ -109,8 +129,14 @@ private:
     std::set<std::string> known_;
 };
 
-bool isKeyCharacter(char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-';
+template <class T>
+void assign(T& to, const T& from) {
+    to = from;
+}
+
+template <class T>
+void assign(T& to, const std::optional<T>& from) {
+    if (from) to = *from;
 }
 
 }  // namespace
@@ -144,58 +170,21 @@ AdsSettings AdsSettings::parse(const std::string& text, const std::string& fileN
 
     Reader r(root, fileName);
     AdsSettings s;
-    // The key is checked for shape only; its value is never repeated in a message.
-    s.applovin_SDK_key = r.text("applovin_SDK_key");
-    if (s.applovin_SDK_key.size() != kSdkKeyLength)
-        r.fail("applovin_SDK_key", "must be " + std::to_string(kSdkKeyLength) + " characters long");
-    for (char c : s.applovin_SDK_key)
-        if (!isKeyCharacter(c)) r.fail("applovin_SDK_key", "may hold only letters, digits and hyphens");
-
-    s.applovin_AppopenAd_Id = r.text("applovin_AppopenAd_Id");
-    s.applovin_Banner_Id = r.texts("applovin_Banner_Id");
-    s.applovin_BannerPosition = r.anchors("applovin_BannerPosition");
+#define SL_AD_READ(name, type, rule, presence, initial, view) \
+    s.name = r.take<type, AdSetting::presence>(#name, &Reader::rule);
+    SL_AD_SETTINGS(SL_AD_READ)
+#undef SL_AD_READ
     if (s.applovin_BannerPosition.size() < s.applovin_Banner_Id.size())
         r.fail("applovin_BannerPosition",
                "needs an anchor for each of the " + std::to_string(s.applovin_Banner_Id.size()) + " banners");
-    s.applovin_mRecBanner_Id = r.text("applovin_mRecBanner_Id");
-    s.applovin_mRecBanner_Position =
-        r.anchor("applovin_mRecBanner_Position", *r.find("applovin_mRecBanner_Position", true));
-    s.applovin_Interstitial_Id = r.texts("applovin_Interstitial_Id");
-    s.applovin_RewardedVideo_Id = r.text("applovin_RewardedVideo_Id");
-    s.rateUsLink = r.text("rateUsLink");
-    s.moreAppsLink = r.text("moreAppsLink");
-    s.PrivacyPolicyURL = r.text("PrivacyPolicyURL");
 
-    s.isTestingAds = r.flag("isTestingAds");
-    s.debugLogEnable = r.flag("debugLogEnable");
-    s.ForceUseGDPRDialoge = r.flag("ForceUseGDPRDialoge");
-    s.sceneLoadDelayTime = r.seconds("sceneLoadDelayTime");
-    s.checkInternetConnection = r.flag("checkInternetConnection");
-    s.isShowLoadingAdSplash = r.flag("isShowLoadingAdSplash");
-    s.isShowBanner_mRec_BG = r.flag("isShowBanner_mRec_BG");
-
-    s.testPingHost = r.text("testPingHost");
+    s.testPingHost = r.take<std::string, AdSetting::Required>("testPingHost", &Reader::text);
     r.rejectUnknown();
     return s;
 }
 
 void AdsSettings::applyTo(AdsManager& ads) const {
-    ads.applovin_SDK_key = applovin_SDK_key;
-    ads.applovin_AppopenAd_Id = applovin_AppopenAd_Id;
-    ads.applovin_Banner_Id = applovin_Banner_Id;
-    ads.applovin_BannerPosition = applovin_BannerPosition;
-    ads.applovin_mRecBanner_Id = applovin_mRecBanner_Id;
-    ads.applovin_mRecBanner_Position = applovin_mRecBanner_Position;
-    ads.applovin_Interstitial_Id = applovin_Interstitial_Id;
-    ads.applovin_RewardedVideo_Id = applovin_RewardedVideo_Id;
-    ads.rateUsLink = rateUsLink;
-    ads.moreAppsLink = moreAppsLink;
-    ads.PrivacyPolicyURL = PrivacyPolicyURL;
-    if (isTestingAds) ads.isTestingAds = *isTestingAds;
-    if (debugLogEnable) ads.debugLogEnable = *debugLogEnable;
-    if (ForceUseGDPRDialoge) ads.ForceUseGDPRDialoge = *ForceUseGDPRDialoge;
-    if (sceneLoadDelayTime) ads.sceneLoadDelayTime = *sceneLoadDelayTime;
-    if (checkInternetConnection) ads.checkInternetConnection = *checkInternetConnection;
-    if (isShowLoadingAdSplash) ads.isShowLoadingAdSplash = *isShowLoadingAdSplash;
-    if (isShowBanner_mRec_BG) ads.isShowBanner_mRec_BG = *isShowBanner_mRec_BG;
+#define SL_AD_APPLY(name, type, rule, presence, initial, view) assign(ads.name, name);
+    SL_AD_SETTINGS(SL_AD_APPLY)
+#undef SL_AD_APPLY
 }

@@ -1,17 +1,17 @@
 #pragma once
 // The ad service's per-build settings, read from the packaged "Adsmanager" settings file.
 //
-// The file holds the SDK key, every ad unit id, the anchors, the links and the switches. Ids,
-// anchors, links and the key are required; a switch left out keeps the service's own default.
-// Anything malformed or missing is a broken build, so loading throws an Error that names the
-// file and the field, and start-up stops there.
+// The file holds the SDK key, every ad unit id, the anchors, the links and the switches, as
+// AdSettingsList.h lists them. Ids, anchors, links and the key are required; a switch left out
+// keeps the service's own default. Anything malformed or missing is a broken build, so loading
+// throws an Error that names the file and the field, and start-up stops there.
 
 #include <optional>
 #include <stdexcept>
 #include <string>
-#include <vector>
+#include <type_traits>
 
-#include "platform/adsdk/AdTypes.h"
+#include "ads/AdSettingsList.h"
 
 class AdsManager;
 
@@ -23,27 +23,15 @@ public:
 
     static constexpr size_t kSdkKeyLength = 86;
 
-    std::string applovin_SDK_key;
-    std::string applovin_AppopenAd_Id;
-    std::vector<std::string> applovin_Banner_Id;
-    std::vector<sl::AdViewPosition> applovin_BannerPosition;
-    std::string applovin_mRecBanner_Id;
-    sl::AdViewPosition applovin_mRecBanner_Position = sl::AdViewPosition::CenterLeft;
-    std::vector<std::string> applovin_Interstitial_Id;
-    std::string applovin_RewardedVideo_Id;
-    std::string rateUsLink;
-    std::string moreAppsLink;
-    std::string PrivacyPolicyURL;
+    // Required settings hold their value; a switch the file may leave out is empty when it does.
+    template <class T, AdSetting::Presence P>
+    using Slot = std::conditional_t<P == AdSetting::Required, T, std::optional<T>>;
 
-    std::optional<bool> isTestingAds;
-    std::optional<bool> debugLogEnable;
-    std::optional<bool> ForceUseGDPRDialoge;
-    std::optional<float> sceneLoadDelayTime;
-    std::optional<bool> checkInternetConnection;
-    std::optional<bool> isShowLoadingAdSplash;
-    std::optional<bool> isShowBanner_mRec_BG;
+#define SL_AD_SLOT(name, type, rule, presence, initial, view) Slot<type, AdSetting::presence> name{};
+    SL_AD_SETTINGS(SL_AD_SLOT)
+#undef SL_AD_SLOT
 
-    // Host the developers' connectivity probe resolves and pings.
+    // Not a setting of the service: the host the developers' connectivity probe resolves and pings.
     std::string testPingHost;
 
     static AdsSettings load(const std::string& path);

@@ -19,6 +19,7 @@
 #include "platform/services/Services.h"
 #include "platform/ui/UiRect.h"
 #include "platform/ui/UiSystem.h"
+#include "traffic/SignalHead.h"
 
 namespace sl {
 
@@ -273,9 +274,8 @@ bool Autoplay::planRoute() {
         for (size_t i = 1; i + 1 < nodes.size(); ++i) {
             const MapNode& n = map_.nodes[size_t(nodes[i])];
             if (n.signal != 0)
-                if (GameObject* head = world_.findPath("/City/Intersections/Chowk " + n.id + "/Head from " +
-                                                       map_.nodes[size_t(nodes[i - 1])].id))
-                    lights_.push_back({path_.size(), head});
+                if (SignalHead* head = SignalHead::facing(world_, n.id, map_.nodes[size_t(nodes[i - 1])].id))
+                    lights_.push_back({path_.size(), &head->gameObject()});
             // Turning back at a dead end: far too tight for the bus in one sweep, so it is driven
             // as a three-point turn when the bus gets there.
             if (nodes[i - 1] == nodes[i + 1])

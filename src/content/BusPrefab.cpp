@@ -519,6 +519,7 @@ BoardingPoints boardingPoints(const GameObject& bus) {
     p.doorInside = pts->find("DoorInside");
     if (const GameObject* aisle = pts->find("Aisle")) p.aisle = aisle->children();
     if (const GameObject* seats = pts->find("Seats")) p.seats = seats->children();
+    p.riders = pts->find("Riders");
     return p;
 }
 

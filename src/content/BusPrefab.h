@@ -51,6 +51,7 @@ struct BoardingPoints {
     GameObject* doorInside = nullptr;
     std::vector<GameObject*> aisle;  // per seat
     std::vector<GameObject*> seats;
+    GameObject* riders = nullptr;  // where each waiting figure puts its own first and last points
 };
 BoardingPoints boardingPoints(const GameObject& bus);
 

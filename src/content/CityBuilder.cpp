@@ -18,6 +18,7 @@
 #include "platform/visual/PointLight.h"
 #include "platform/visual/SceneLighting.h"
 #include "traffic/ChowkSignalManager.h"
+#include "traffic/SignalHead.h"
 
 namespace sl {
 
@@ -551,6 +552,9 @@ void buildIntersections(World& w, GameObject* root, CityMeshes& mesh, const MapL
             Vec3 right = cross(Vec3::up(), in);
             crossingPaint(mesh.at(node.position, CityMeshes::Flat), map, node.position, in);
             GameObject* head = w.createObject("Head from " + map.nodes[size_t(from)].id, chowk);
+            auto* serves = head->addComponent<SignalHead>();
+            serves->junction = node.id;
+            serves->approachFrom = map.nodes[size_t(from)].id;
             // On the arriving traffic's right, just before the junction, facing it.
             head->setPosition(node.position - in * (half + 1.5f) + right * (half + 1.0f));
             head->setRotation(Quat::euler(0, yawOf(-in), 0));

@@ -1,8 +1,12 @@
-// Checks of the scene content that the level's components rely on and that their own classes do
-// not check: the buses' lamps, cameras, doors and sensors, the stops' gates and bays and whether a
-// bus can reach them by road, the figures' paths and events, the intersections' lamp order. Each
-// is added to the class whose contract it is, so the scene validator reports it on the object
-// that carries that class.
+// The checks of the scene content that span several parts of the game, so that no one class's
+// registration can hold them (each class's own contract is checked where the class is registered):
+// - the bus: its speedometer and its red-light look-ahead (driving and traffic classes on a level
+//   bus), and the look-ahead's bus (a traffic class that must sit on a level bus);
+// - the stops: their gates, bays and markers against the city map, whether a bus can reach them
+//   by road, and one passenger group per bus (the map is content data; the buses are the
+//   VehicleManager's);
+// - the buses: as many as the bus shop sells (the catalogue is content data).
+// Each is added to the class whose object carries it, so the validator reports it on that object.
 
 #include <cmath>
 #include <functional>
@@ -16,34 +20,14 @@
 #include "content/LevelScene.h"
 #include "content/MapLayout.h"
 #include "content/StopPrefab.h"
-#include "driving/GameControler.h"
-#include "driving/MapManager.h"
 #include "driving/SpeedoMeterWorking.h"
-#include "driving/SteeringWheel.h"
-#include "driving/VehicleInputAdapter.h"
 #include "level/BusWorking.h"
 #include "level/LevelManager.h"
-#include "level/PassengerController.h"
 #include "level/VehicleManager.h"
-#include "level/characterMovement.h"
-#include "level/checkparking.h"
-#include "platform/anim/Animator.h"
-#include "platform/core/Binding.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Reflection.h"
 #include "platform/core/World.h"
-#include "platform/movers/TrafficVehicleController.h"
-#include "platform/movers/Waypoint.h"
-#include "platform/movers/WaypointMover.h"
-#include "platform/movers/WaypointPath.h"
 #include "platform/physics/BoxCollider.h"
-#include "platform/physics/Collider.h"
-#include "platform/physics/EngineSound.h"
-#include "platform/physics/Rigidbody.h"
-#include "platform/physics/VehiclePhysics.h"
-#include "platform/ui/Camera.h"
-#include "platform/ui/Image.h"
-#include "traffic/ChowkSignalManager.h"
 #include "traffic/checkSignalForPlayer.h"
 
 namespace sl {
@@ -61,86 +45,16 @@ void addCheck(const char* className, std::function<void(const T&, Out&)> fn) {
 
 std::string quoted(const std::string& s) { return "\"" + s + "\""; }
 
-template <class Fn>
-void eachObject(const GameObject& o, const Fn& fn) {
-    fn(o);
-    for (const GameObject* c : o.children()) eachObject(*c, fn);
-}
-
-bool anyTagged(const World& w, std::string_view tag) {
-    bool found = false;
-    for (const GameObject* root : w.roots())
-        eachObject(*root, [&](const GameObject& o) { found = found || o.compareTag(tag); });
-    return found;
-}
-
-// Where the visible parts of `group` lie, on average, in `frame`'s space.
-Vec3 meanPosition(const GameObject& group, const GameObject& frame) {
-    Vec3 sum;
-    int n = 0;
-    eachObject(group, [&](const GameObject& o) {
-        sum += frame.inverseTransformPoint(o.position());
-        ++n;
-    });
-    return n ? sum / float(n) : Vec3{};
-}
-
 // ---- the bus
 
+// The bus's speedometer and its look-ahead for red lights belong to other parts of the game.
 void checkBus(const BusWorking& bw, Out& out) {
     const GameObject& bus = bw.gameObject();
-    if (!bus.getComponent<Rigidbody>()) out.push_back("bus has no Rigidbody to freeze at a stop");
-    if (!bus.getComponent<Collider>()) out.push_back("bus has no collider on its own object");
-    if (!bus.getComponent<VehiclePhysics>()) out.push_back("bus has no VehiclePhysics");
     if (!bus.getComponent<SpeedoMeterWorking>()) out.push_back("bus has no SpeedoMeterWorking");
     if (!bus.getComponentInChildren<checkSignalForPlayer>(true)) out.push_back("bus has no checkSignalForPlayer");
-
-    if (const GameObject* cams = bus.find("campos"); cams && cams->childCount() > 1) {
-        const GameObject* mounted = cams->child(1);
-        if (!mounted->getComponent<Camera>()) out.push_back("camera position 1 of \"campos\" has no Camera");
-        if (mounted->activeSelf()) out.push_back("the mounted camera (\"campos\" child 1) is active in the scene");
-    }
-    // Child 0 holds the right-hand lamps and child 1 the left-hand ones.
-    if (const GameObject* lamps = bus.find("carsignals"); lamps && lamps->childCount() >= 2) {
-        if (meanPosition(*lamps->child(0), bus).x <= 0)
-            out.push_back("\"carsignals\" child 0 is not on the right side");
-        if (meanPosition(*lamps->child(1), bus).x >= 0) out.push_back("\"carsignals\" child 1 is not on the left side");
-    }
-    if (const GameObject* doors = bw.doors.get()) {
-        if (doors->childCount() == 0) out.push_back("BusWorking.doors holds no door leaf");
-        for (const GameObject* leaf : doors->children()) {
-            const auto* anim = leaf->getComponent<Animator>();
-            if (!anim || !anim->hasParameter("dooropen") || !anim->hasParameter("doorclose"))
-                out.push_back("door leaf " + quoted(leaf->name()) +
-                              " has no animator with \"dooropen\" and \"doorclose\"");
-        }
-    }
-    const std::pair<const char*, const GameObject*> hidden[] = {
-        {"parkingbar", bw.parkingbar ? &bw.parkingbar->gameObject() : nullptr},
-        {"busdoorbtn", bw.busdoorbtn.get()},
-        {"speedUpPassengerBtn", bw.speedUpPassengerBtn.get()},
-        {"TurnArround", bw.TurnArround.get()}};
-    for (auto [name, o] : hidden)
-        if (o && o->activeSelf()) out.push_back(std::string("BusWorking.") + name + " is shown in the scene");
-}
-
-void checkAdapter(const VehicleInputAdapter& a, Out& out) {
-    if (!a.target && !a.gameObject().getComponent<VehiclePhysics>())
-        out.push_back("vehicle input adapter has no vehicle physics to drive");
-    if (!a.steerWheel) out.push_back("vehicle input adapter has no steerWheel for wheel steering");
-}
-
-void checkBayCheck(const checkparking& c, Out& out) {
-    const GameObject& bus = c.gameObject();
-    const GameObject* models = bus.find("Passenger");
-    if (!models || models->childCount() == 0) out.push_back("bay-check bus has no \"Passenger\" models");
-    if (!bus.getComponent<VehiclePhysics>()) out.push_back("bay-check bus has no VehiclePhysics to pause");
-    if (!bus.getComponent<EngineSound>()) out.push_back("bay-check bus has no EngineSound");
 }
 
 void checkLookAhead(const checkSignalForPlayer& s, Out& out) {
-    if (s.distance <= 0 || s.distance1 <= 0) out.push_back("look-ahead ray lengths must be above 0");
-    if (s.distance1 > s.distance) out.push_back("the near ray is longer than the far ray");
     if (!s.gameObject().getComponentInParent<BusWorking>()) out.push_back("look-ahead sits on no bus");
 }
 
@@ -255,44 +169,6 @@ void checkStops(const LevelManager& lm, Out& out) {
     }
 }
 
-// ---- figures
-
-bool pathCalls(const WaypointPath& path, const Component& target, std::string_view op) {
-    for (size_t i = 0; i < path.count(); ++i) {
-        const GameObject* wp = path.waypoint(i);
-        const auto* event = wp ? wp->getComponent<Waypoint>() : nullptr;
-        if (!event) continue;
-        for (const Binding& b : event->onArrival.bindings())
-            if (b.target.get() == &target && b.operation == op) return true;
-    }
-    return false;
-}
-
-void checkFigure(const PassengerController& p, Out& out) {
-    const GameObject& f = p.gameObject();
-    if (!f.compareTag("passenger")) out.push_back("figure is not tagged \"passenger\"");
-    const auto* anim = f.getComponent<Animator>();
-    for (const char* flag : {"isidle", "iswalk", "issit", "isstand"})
-        if (!anim || !anim->hasParameter(flag))
-            out.push_back(std::string("figure's animator has no flag \"") + flag + "\"");
-    bool trigger = false;
-    for (const Collider* c : f.getComponents<Collider>()) trigger = trigger || c->isTrigger;
-    if (!trigger) out.push_back("figure has no trigger collider for the bus to feel");
-    const auto* mover = f.getComponent<WaypointMover>();
-    const WaypointPath* path = mover ? mover->path.get() : nullptr;
-    if (!path) {
-        out.push_back("figure has no waypoint mover with a path");
-        return;
-    }
-    for (const char* op : {"SitNow", "StopAndTurnArround"})
-        if (!pathCalls(*path, p, op)) out.push_back(std::string("figure's path has no waypoint event calling ") + op);
-}
-
-void checkWalker(const characterMovement& m, Out& out) {
-    if (m.enabled() && !anyTagged(m.world(), "door"))
-        out.push_back("figure walker is on, but nothing is tagged \"door\"");
-}
-
 // ---- the rest of the level
 
 void checkBuses(const VehicleManager& vm, Out& out) {
@@ -303,63 +179,11 @@ void checkBuses(const VehicleManager& vm, Out& out) {
         if (bus->activeSelf()) out.push_back("bus " + quoted(bus->name()) + " is active in the scene");
 }
 
-void checkIntersection(const ChowkSignalManager& m, Out& out) {
-    const size_t heads = m.signalChowkType == 3 ? 3 : 4;
-    const GameObject& o = m.gameObject();
-    if (o.childCount() < heads)
-        out.push_back("has " + std::to_string(o.childCount()) + " signal heads, its rotation needs " +
-                      std::to_string(heads));
-    for (const GameObject* head : o.children()) {
-        if (head->childCount() < 3) out.push_back("signal head " + quoted(head->name()) + " has fewer than 3 lamps");
-        for (size_t i = 0; i < head->childCount() && i < 3; ++i)
-            if (head->child(i)->compareTag("sigstop"))
-                out.push_back("signal head " + quoted(head->name()) + " has its stop marker among the lamps");
-    }
-}
-
-void checkController(const GameControler& g, Out& out) {
-    if (g.steerWheelUI && !g.steerWheelUI->getComponent<SteeringWheel>())
-        out.push_back("steerWheelUI carries no SteeringWheel");
-    if (g.gearDrive && g.gearReverse && g.gearDrive->parent() != g.gearReverse->parent())
-        out.push_back("gearDrive and gearReverse are not in the same gear selector");
-    for (auto [name, o] : {std::pair{"controldialoge", g.controldialoge.get()},
-                           {"pauseDialoge", g.pauseDialoge.get()},
-                           {"rateUsDialoge", g.rateUsDialoge.get()},
-                           {"busdoorbtn", g.busdoorbtn.get()}})
-        if (o && o->activeSelf()) out.push_back(std::string("GameControler.") + name + " is shown in the scene");
-}
-
-void checkMap(const MapManager& m, Out& out) {
-    // The map view hides the level interface; a close button inside it could never be pressed.
-    if (m.CancelBtn && m.mainCanvas && m.CancelBtn->isChildOf(m.mainCanvas.get()))
-        out.push_back("MapManager.CancelBtn lies inside mainCanvas, which the map view hides");
-}
-
-// Traffic placed on top of other traffic is locked together from the first frame.
-void checkTrafficStart(const TrafficVehicleController& v, Out& out) {
-    if (!v.gameObject().activeInHierarchy()) return;
-    const Footprint me = v.footprint();
-    for (const TrafficVehicleController* other : v.world().findComponents<TrafficVehicleController>()) {
-        // Each pair once; half a metre apart is as stuck as touching.
-        if (other->gameObject().id() <= v.gameObject().id() || !other->gameObject().activeInHierarchy()) continue;
-        if (me.overlaps(other->footprint(), 0.5f))
-            out.push_back("traffic vehicle starts overlapping " + quoted(other->gameObject().path()));
-    }
-}
-
 [[maybe_unused]] const bool registered = [] {
     addCheck<BusWorking>("BusWorking", &checkBus);
-    addCheck<VehicleInputAdapter>("VehicleInputAdapter", &checkAdapter);
-    addCheck<checkparking>("checkparking", &checkBayCheck);
     addCheck<checkSignalForPlayer>("checkSignalForPlayer", &checkLookAhead);
     addCheck<LevelManager>("LevelManager", &checkStops);
-    addCheck<PassengerController>("PassengerController", &checkFigure);
-    addCheck<characterMovement>("characterMovement", &checkWalker);
     addCheck<VehicleManager>("VehicleManager", &checkBuses);
-    addCheck<ChowkSignalManager>("ChowkSignalManager", &checkIntersection);
-    addCheck<GameControler>("GameControler", &checkController);
-    addCheck<MapManager>("MapManager", &checkMap);
-    addCheck<TrafficVehicleController>("TrafficVehicleController", &checkTrafficStart);
     return true;
 }();
 

@@ -40,4 +40,4 @@ void DetailRange::onFrame() {
 
 using sl::DetailRange;
 
-SL_REGISTER_CLASS(DetailRange) { c.field("range", &DetailRange::range); }
+SL_REGISTER_CLASS(DetailRange) {}

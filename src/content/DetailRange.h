@@ -17,7 +17,7 @@ public:
     // Parts switched on within `range` metres (on the ground plane) of the player.
     std::vector<ObjRef> parts;
     std::vector<Vec3> centres;
-    float range = 110;
+    SL_FIELD(float, range) = 110;
 
     void add(GameObject* part, Vec3 centre);
     void onFrame() override;

@@ -113,7 +113,15 @@ void MeshBuilder::place(Vec3 origin, float yawDeg) {
 
 Vec3 MeshBuilder::at(Vec3 p) const { return origin_ + Vec3{p.x * cos_ + p.z * sin_, p.y, -p.x * sin_ + p.z * cos_}; }
 
+namespace {
+bool geometryKept = true;
+}  // namespace
+
+void MeshBuilder::keepGeometry(bool keep) { geometryKept = keep; }
+
 void MeshBuilder::tri(Vec3 a, Vec3 b, Vec3 c, MeshColor col) {
+    ++triangles_;
+    if (!geometryKept) return;
     positions_.push_back(at(a));
     positions_.push_back(at(b));
     positions_.push_back(at(c));
@@ -222,6 +230,7 @@ void MeshBuilder::moveInto(MeshRenderer& m) {
     m.vertexColors = std::move(colours_);
     positions_.clear();
     colours_.clear();
+    triangles_ = 0;
 }
 
 GameObject* MeshBuilder::attach(World& w, GameObject* parent, const std::string& name, bool emissive,

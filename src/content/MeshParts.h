@@ -61,8 +61,12 @@ public:
     void text(const std::string& s, Vec3 origin, Vec3 across, float cell, MeshColor col, Vec3 up = Vec3::up());
     static float textWidth(const std::string& s, float cell);
 
-    bool empty() const { return positions_.empty(); }
-    size_t triangleCount() const { return positions_.size() / 3; }
+    bool empty() const { return triangles_ == 0; }
+    size_t triangleCount() const { return triangles_; }
+    // A run that never draws (headless play, rule checks) needs the objects a builder makes but not
+    // their triangles: with geometry off, builders count triangles and keep none, so the same
+    // objects and renderers exist, empty. On by default; set before a scene is built.
+    static void keepGeometry(bool keep);
     // Hands the triangles to a new child object drawn by a composed MeshRenderer and clears them.
     GameObject* attach(World& w, GameObject* parent, const std::string& name, bool emissive = false,
                        bool castShadows = true);
@@ -75,6 +79,7 @@ private:
     float cos_ = 1, sin_ = 0;
     std::vector<Vec3> positions_;
     std::vector<MeshColor> colours_;
+    size_t triangles_ = 0;
 };
 
 // Scales a colour's brightness, keeping its alpha.

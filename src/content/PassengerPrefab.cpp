@@ -71,9 +71,8 @@ GameObject* buildFigure(World& w, GameObject* parent, const std::string& name, V
     // The first and last waypoints carry this figure's own events, so they are its own points;
     // the door and the aisle are shared. All of them ride in the bus.
     const size_t s = size_t(seat) % bus.seats.size();
-    GameObject* riders = bus.approach->parent()->find("Riders");
-    GameObject* from = marker(w, riders, name + " approach", bus.approach->localPosition());
-    GameObject* to = marker(w, riders, name + " seat", bus.seats[s]->localPosition());
+    GameObject* from = marker(w, bus.riders, name + " approach", bus.approach->localPosition());
+    GameObject* to = marker(w, bus.riders, name + " seat", bus.seats[s]->localPosition());
     GameObject* pathObj = w.createObject(name + " path", paths);
     auto* path = pathObj->addComponent<WaypointPath>();
     for (GameObject* p : {from, bus.doorOutside, bus.doorInside, bus.aisle[s], to}) path->waypoints.push_back(p);

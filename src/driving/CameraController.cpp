@@ -132,15 +132,6 @@ void CameraController::cambtnpressed(GameObject* obj) { shrinkPressed(obj); }
 
 void CameraController::cambtnUnpressed(GameObject* obj) { restoreReleased(obj); }
 
-struct CameraController::Registration {
-    static void fields(ClassBuilder<CameraController>& c) {
-        c.field("smooth", &CameraController::smooth);
-        c.field("camnum", &CameraController::camnum);
-        c.field("campositions", &CameraController::campositions).optional();
-        c.field("rotatecam", &CameraController::rotatecam);
-    }
-};
-
 }  // namespace sl
 
 using sl::CameraController;
@@ -155,5 +146,4 @@ SL_REGISTER_CLASS(CameraController) {
     c.op("CamPosForPassengers", &CameraController::CamPosForPassengers);
     c.op("cambtnpressed", &CameraController::cambtnpressed);
     c.op("cambtnUnpressed", &CameraController::cambtnUnpressed);
-    CameraController::Registration::fields(c);
 }

@@ -14,19 +14,16 @@ class SmoothFollow1;
 
 class CameraController : public Component {
 public:
-    Handle<SmoothFollow1> smooth;
+    SL_FIELD(Handle<SmoothFollow1>, smooth);
 
 private:
     // The view chosen with the camera button; kept for the whole scene, also across bus changes.
-    int camnum = 0;
+    SL_FIELD(int, camnum) = 0;
     // The current bus's "campos" child.
-    ObjRef campositions;
-    bool rotatecam = false;
+    SL_FIELD(ObjRef, campositions, optional());
+    SL_FIELD(bool, rotatecam) = false;
 
 public:
-    // Lets the class registry reach the private fields.
-    struct Registration;
-
     // Degrees per second of game time of the turning view.
     static constexpr float kTurnRate = 35;
 

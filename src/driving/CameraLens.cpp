@@ -4,4 +4,4 @@
 
 using sl::CameraLens;
 
-SL_REGISTER_CLASS(CameraLens) { c.field("fieldOfView", &CameraLens::fieldOfView); }
+SL_REGISTER_CLASS(CameraLens) {}

@@ -9,7 +9,7 @@ namespace sl {
 class CameraLens : public Component {
 public:
     // Vertical, degrees.
-    float fieldOfView = 60;
+    SL_FIELD(float, fieldOfView) = 60;
 };
 
 }  // namespace sl

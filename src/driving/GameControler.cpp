@@ -4,6 +4,7 @@
 
 #include "ads/AdsManager.h"
 #include "driving/SoundManager.h"
+#include "driving/SteeringWheel.h"
 #include "driving/VehicleInputAdapter.h"
 #include "level/Constants.h"
 #include "level/PrefKeys.h"
@@ -383,36 +384,6 @@ void GameControler::ButtonControl() {
     show(originalBreak, true);
 }
 
-struct GameControler::Registration {
-    static void fields(ClassBuilder<GameControler>& c) {
-        c.field("vehiclecontrols", &GameControler::vehiclecontrols).optional();
-        c.field("originalBreak", &GameControler::originalBreak);
-        c.field("fakeBreak", &GameControler::fakeBreak);
-        c.field("HandBreak", &GameControler::HandBreak);
-        c.field("gearDrive", &GameControler::gearDrive);
-        c.field("gearReverse", &GameControler::gearReverse);
-        c.field("gearDriveActive", &GameControler::gearDriveActive);
-        c.field("gearReverseActive", &GameControler::gearReverseActive);
-        c.field("controldialoge", &GameControler::controldialoge);
-        c.field("steercontrols", &GameControler::steercontrols);
-        c.field("steerWheelUI", &GameControler::steerWheelUI);
-        c.field("sound", &GameControler::sound);
-        c.field("backlights", &GameControler::backlights).optional();
-        c.field("carsignals", &GameControler::carsignals).optional();
-        c.field("pauseDialoge", &GameControler::pauseDialoge);
-        c.field("ObjectiveDialoge", &GameControler::ObjectiveDialoge);
-        c.field("leftSignalActiveBtn", &GameControler::leftSignalActiveBtn);
-        c.field("rightSignalActiveBtn", &GameControler::rightSignalActiveBtn);
-        c.field("parkingSignalActiveBtn", &GameControler::parkingSignalActiveBtn);
-        c.field("isactive", &GameControler::isactive);
-        c.field("isGamePause", &GameControler::isGamePause);
-        c.field("timersScript", &GameControler::timersScript);
-        c.field("rateUsDialoge", &GameControler::rateUsDialoge);
-        c.field("busdoorbtn", &GameControler::busdoorbtn);
-        c.field("temp", &GameControler::temp);
-    }
-};
-
 }  // namespace sl
 
 using sl::GameControler;
@@ -460,8 +431,18 @@ SL_REGISTER_CLASS(GameControler) {
     c.op("TiltControl", &GameControler::TiltControl);
     c.op("SteeringControl", &GameControler::SteeringControl);
     c.op("ButtonControl", &GameControler::ButtonControl);
-    GameControler::Registration::fields(c);
     c.check([](const GameControler& g, std::vector<std::string>& out) {
         if (g.gearDrive && !g.gearDrive->parent()) out.push_back("gearDrive has no gear selector above it");
+    });
+    c.check([](const GameControler& g, std::vector<std::string>& out) {
+        if (g.steerWheelUI && !g.steerWheelUI->getComponent<sl::SteeringWheel>())
+            out.push_back("steerWheelUI carries no SteeringWheel");
+        if (g.gearDrive && g.gearReverse && g.gearDrive->parent() != g.gearReverse->parent())
+            out.push_back("gearDrive and gearReverse are not in the same gear selector");
+        for (auto [name, o] : {std::pair{"controldialoge", g.controldialoge.get()},
+                               {"pauseDialoge", g.pauseDialoge.get()},
+                               {"rateUsDialoge", g.rateUsDialoge.get()},
+                               {"busdoorbtn", g.busdoorbtn.get()}})
+            if (o && o->activeSelf()) out.push_back(std::string("GameControler.") + name + " is shown in the scene");
     });
 }

@@ -18,34 +18,34 @@ class VehicleInputAdapter;
 class GameControler : public Component {
 private:
     // The adapter of the player's bus; set by setDefaultControls.
-    Handle<VehicleInputAdapter> vehiclecontrols;
+    SL_FIELD(Handle<VehicleInputAdapter>, vehiclecontrols, optional());
 
 public:
     // Brake button of wheel and buttons modes, and the one shown in tilt mode.
-    ObjRef originalBreak;
-    ObjRef fakeBreak;
+    SL_FIELD(ObjRef, originalBreak);
+    SL_FIELD(ObjRef, fakeBreak);
     // Shown only with automatic transmission.
-    ObjRef HandBreak;
+    SL_FIELD(ObjRef, HandBreak);
     // Visible means drive is selected; its parent is the gear selector.
-    ObjRef gearDrive;
+    SL_FIELD(ObjRef, gearDrive);
     // Visible means reverse is selected.
-    ObjRef gearReverse;
+    SL_FIELD(ObjRef, gearReverse);
     // The two buttons of the two-button gear layout.
-    ObjRef gearDriveActive;
-    ObjRef gearReverseActive;
-    ObjRef controldialoge;
-    ObjRef steercontrols;
-    ObjRef steerWheelUI;
-    Handle<SoundManager> sound;
+    SL_FIELD(ObjRef, gearDriveActive);
+    SL_FIELD(ObjRef, gearReverseActive);
+    SL_FIELD(ObjRef, controldialoge);
+    SL_FIELD(ObjRef, steercontrols);
+    SL_FIELD(ObjRef, steerWheelUI);
+    SL_FIELD(Handle<SoundManager>, sound);
     // Brake lamps of the player's bus; found by setDefaultControls.
-    ObjRef backlights;
+    SL_FIELD(ObjRef, backlights, optional());
     // Indicator lamps of the player's bus (child 0 right, child 1 left); found by setDefaultControls.
-    ObjRef carsignals;
-    ObjRef pauseDialoge;
-    ObjRef ObjectiveDialoge;
-    ObjRef leftSignalActiveBtn;
-    ObjRef rightSignalActiveBtn;
-    ObjRef parkingSignalActiveBtn;
+    SL_FIELD(ObjRef, carsignals, optional());
+    SL_FIELD(ObjRef, pauseDialoge);
+    SL_FIELD(ObjRef, ObjectiveDialoge);
+    SL_FIELD(ObjRef, leftSignalActiveBtn);
+    SL_FIELD(ObjRef, rightSignalActiveBtn);
+    SL_FIELD(ObjRef, parkingSignalActiveBtn);
 
     // Raised by the door button with the new door toggle; the bus and the passengers listen.
     static StaticEvent<bool> door;
@@ -54,23 +54,20 @@ public:
 
 private:
     // Indicator toggle shared by the three indicator buttons.
-    bool isactive = false;
+    SL_FIELD(bool, isactive) = false;
     // True between pause and resume: a mode choice then leaves the countdown alone.
-    bool isGamePause = false;
+    SL_FIELD(bool, isGamePause) = false;
 
 public:
-    Handle<TimeerScript> timersScript;
-    ObjRef rateUsDialoge;
-    ObjRef busdoorbtn;
+    SL_FIELD(Handle<TimeerScript>, timersScript);
+    SL_FIELD(ObjRef, rateUsDialoge);
+    SL_FIELD(ObjRef, busdoorbtn);
 
 private:
     // Door toggle; alternates across all stops of the level.
-    bool temp = false;
+    SL_FIELD(bool, temp) = false;
 
 public:
-    // Lets the class registry reach the private fields.
-    struct Registration;
-
     // ---- driving
     void setDefaultControls(GameObject* obj);
     void RaceButtonPressed();

@@ -34,10 +34,9 @@ using sl::MapManager;
 SL_REGISTER_CLASS(MapManager) {
     c.op("zoom", &MapManager::zoom);
     c.op("Cancle", &MapManager::Cancle);
-    c.field("mapCamera", &MapManager::mapCamera);
-    c.field("MainCamera", &MapManager::MainCamera);
-    c.field("MiniMapCanvas", &MapManager::MiniMapCanvas);
-    c.field("CancelBtn", &MapManager::CancelBtn);
-    c.field("mainCanvas", &MapManager::mainCanvas);
-    c.field("fullMap", &MapManager::fullMap).optional();
+    // The map view hides the level interface; a close button inside it could never be pressed.
+    c.check([](const MapManager& m, std::vector<std::string>& out) {
+        if (m.CancelBtn && m.mainCanvas && m.CancelBtn->isChildOf(m.mainCanvas.get()))
+            out.push_back("MapManager.CancelBtn lies inside mainCanvas, which the map view hides");
+    });
 }

@@ -9,16 +9,16 @@ namespace sl {
 
 class MapManager : public Component {
 public:
-    ObjRef mapCamera;
-    ObjRef MainCamera;
+    SL_FIELD(ObjRef, mapCamera);
+    SL_FIELD(ObjRef, MainCamera);
     // The corner minimap.
-    ObjRef MiniMapCanvas;
+    SL_FIELD(ObjRef, MiniMapCanvas);
     // Closes the map.
-    ObjRef CancelBtn;
+    SL_FIELD(ObjRef, CancelBtn);
     // The in-level interface.
-    ObjRef mainCanvas;
+    SL_FIELD(ObjRef, mainCanvas);
     // The full map's own interface (the route, the stop and the bus over the map), shown with it.
-    ObjRef fullMap;
+    SL_FIELD(ObjRef, fullMap, optional());
 
     void zoom();
     void Cancle();

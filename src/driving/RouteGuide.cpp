@@ -251,17 +251,4 @@ void RouteGuide::onFrame() {
 
 using sl::RouteGuide;
 
-SL_REGISTER_CLASS(RouteGuide) {
-    c.field("nextStop", &RouteGuide::nextStop);
-    c.field("distance", &RouteGuide::distance);
-    c.field("label", &RouteGuide::label);
-    c.field("panel", &RouteGuide::panel);
-    c.field("stops", &RouteGuide::stops);
-    c.field("beacon", &RouteGuide::beacon);
-    c.field("edgeArrow", &RouteGuide::edgeArrow);
-    c.field("minimap", &RouteGuide::minimap);
-    c.field("fullMap", &RouteGuide::fullMap);
-    c.field("hintPanel", &RouteGuide::hintPanel).optional();
-    c.field("hintText", &RouteGuide::hintText).optional();
-    c.field("hintSeconds", &RouteGuide::hintSeconds);
-}
+SL_REGISTER_CLASS(RouteGuide) {}

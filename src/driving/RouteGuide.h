@@ -37,27 +37,27 @@ struct RoadPlace {
 class RouteGuide : public Component {
 public:
     // The next stop's name; empty when every stop is served or none is drawn.
-    std::string nextStop;
+    SL_FIELD(std::string, nextStop);
     // Metres along the route from the bus to the next stop.
-    float distance = 0;
+    SL_FIELD(float, distance) = 0;
     // The readout's text.
-    Handle<Text> label;
+    SL_FIELD(Handle<Text>, label);
     // The readout's panel, shown while there is a next stop.
-    ObjRef panel;
+    SL_FIELD(ObjRef, panel);
 
     // The candidate stops; the drawn ones are active, and a served one has its child 0 switched off.
-    std::vector<ObjRef> stops;
+    SL_FIELD(std::vector<ObjRef>, stops);
     // Stands over the next stop's bay.
-    ObjRef beacon;
+    SL_FIELD(ObjRef, beacon);
     // Interface arrow at the screen edge, pointing to the stop while it is out of view.
-    ObjRef edgeArrow;
-    Handle<Minimap> minimap;
-    Handle<Minimap> fullMap;
+    SL_FIELD(ObjRef, edgeArrow);
+    SL_FIELD(Handle<Minimap>, minimap);
+    SL_FIELD(Handle<Minimap>, fullMap);
     // The driving hint: its panel shows while the text is new and for `hintSeconds` (real time)
     // after it last changed.
-    ObjRef hintPanel;
-    Handle<Text> hintText;
-    float hintSeconds = 6;
+    SL_FIELD(ObjRef, hintPanel, optional());
+    SL_FIELD(Handle<Text>, hintText, optional());
+    SL_FIELD(float, hintSeconds) = 6;
 
     RoadGraph graph;
     // The route as drawn: from the bus along the roads to the stop, in world space.

@@ -47,24 +47,8 @@ void SmoothFollow1::onLateFrame() {
     self.lookAt(targetPos);
 }
 
-struct SmoothFollow1::Registration {
-    static void fields(ClassBuilder<SmoothFollow1>& c) {
-        c.field("target", &SmoothFollow1::target).optional();
-        c.field("distance", &SmoothFollow1::distance);
-        c.field("height", &SmoothFollow1::height);
-        c.field("heightDamping", &SmoothFollow1::heightDamping);
-        c.field("rotationDamping", &SmoothFollow1::rotationDamping);
-        c.field("cameraSwitch", &SmoothFollow1::cameraSwitch);
-        c.field("cameraSwitchView", &SmoothFollow1::cameraSwitchView);
-        c.field("Switch", &SmoothFollow1::Switch);
-    }
-};
-
 }  // namespace sl
 
 using sl::SmoothFollow1;
 
-SL_REGISTER_CLASS(SmoothFollow1) {
-    c.op("CamBtn", &SmoothFollow1::CamBtn);
-    SmoothFollow1::Registration::fields(c);
-}
+SL_REGISTER_CLASS(SmoothFollow1) { c.op("CamBtn", &SmoothFollow1::CamBtn); }

@@ -11,25 +11,22 @@ namespace sl {
 
 class SmoothFollow1 : public Component {
 public:
-    ObjRef target;
+    SL_FIELD(ObjRef, target, optional());
     // Metres behind the target, horizontally.
-    float distance = 15;
+    SL_FIELD(float, distance) = 15;
     // Metres above the target.
-    float height = 5;
+    SL_FIELD(float, height) = 5;
     // Interpolation rates per second.
-    float heightDamping = 3;
-    float rotationDamping = 3;
+    SL_FIELD(float, heightDamping) = 3;
+    SL_FIELD(float, rotationDamping) = 3;
     // Request to advance to the next entry of cameraSwitchView.
-    bool cameraSwitch = false;
-    std::vector<ObjRef> cameraSwitchView;
+    SL_FIELD(bool, cameraSwitch) = false;
+    SL_FIELD(std::vector<ObjRef>, cameraSwitchView);
 
 private:
-    int Switch = 0;
+    SL_FIELD(int, Switch) = 0;
 
 public:
-    // Lets the class registry reach the private fields.
-    struct Registration;
-
     void CamBtn();
 
     void onLateFrame() override;

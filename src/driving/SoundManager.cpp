@@ -82,20 +82,6 @@ void SoundManager::BusDoorOpenSound(bool) {
     if (!effectsOff()) source2->playOneShot(busdoorOpen);
 }
 
-struct SoundManager::Registration {
-    static void fields(ClassBuilder<SoundManager>& c) {
-        c.field("source1", &SoundManager::source1);
-        c.field("source2", &SoundManager::source2);
-        c.field("buttonclick", &SoundManager::buttonclick);
-        c.field("HornSoundclip", &SoundManager::HornSoundclip);
-        c.field("blinksound", &SoundManager::blinksound);
-        c.field("radiosounds", &SoundManager::radiosounds);
-        c.field("count", &SoundManager::count);
-        c.field("doorSound", &SoundManager::doorSound);
-        c.field("busdoorOpen", &SoundManager::busdoorOpen);
-    }
-};
-
 }  // namespace sl
 
 using sl::SoundManager;
@@ -111,5 +97,4 @@ SL_REGISTER_CLASS(SoundManager) {
     c.op("RadioSounds", &SoundManager::RadioSounds);
     c.op("BusDoorSound", &SoundManager::BusDoorSound);
     c.op("BusDoorOpenSound", &SoundManager::BusDoorOpenSound);
-    SoundManager::Registration::fields(c);
 }

@@ -17,27 +17,24 @@ class AudioChannel;
 class SoundManager : public Component {
 public:
     // Music channel: background music and the radio.
-    Handle<AudioChannel> source1;
+    SL_FIELD(Handle<AudioChannel>, source1);
     // Effects channel.
-    Handle<AudioChannel> source2;
-    ClipRef buttonclick;
-    ClipRef HornSoundclip;
-    ClipRef blinksound;
+    SL_FIELD(Handle<AudioChannel>, source2);
+    SL_FIELD(ClipRef, buttonclick);
+    SL_FIELD(ClipRef, HornSoundclip);
+    SL_FIELD(ClipRef, blinksound);
     // Radio stations, played in this order.
-    std::vector<ClipRef> radiosounds;
+    SL_FIELD(std::vector<ClipRef>, radiosounds);
 
 private:
     // Index of the next radio clip.
-    int count = 0;
+    SL_FIELD(int, count) = 0;
 
 public:
     // Door button and doors closing.
-    ClipRef doorSound;
+    SL_FIELD(ClipRef, doorSound);
     // Doors opening.
-    ClipRef busdoorOpen;
-
-    // Lets the class registry reach the private fields.
-    struct Registration;
+    SL_FIELD(ClipRef, busdoorOpen);
 
     // Each enables its channel(s) when the argument is true and silences them when false.
     void PauseSound(bool isStop);

@@ -22,21 +22,11 @@ void SpeedoMeterWorking::onFrame() {
     sppedText->text = std::to_string(speed);
 }
 
-struct SpeedoMeterWorking::Registration {
-    static void fields(ClassBuilder<SpeedoMeterWorking>& c) {
-        c.field("needleSprite", &SpeedoMeterWorking::needleSprite);
-        c.field("kph", &SpeedoMeterWorking::kph);
-        c.field("sppedText", &SpeedoMeterWorking::sppedText);
-        c.field("speed", &SpeedoMeterWorking::speed);
-    }
-};
-
 }  // namespace sl
 
 using sl::SpeedoMeterWorking;
 
 SL_REGISTER_CLASS(SpeedoMeterWorking) {
-    SpeedoMeterWorking::Registration::fields(c);
     c.check([](const SpeedoMeterWorking& s, std::vector<std::string>& out) {
         if (!s.gameObject().getComponent<sl::Rigidbody>()) out.push_back("has no physics body on its object");
     });

@@ -12,22 +12,19 @@ class Text;
 
 class SpeedoMeterWorking : public Component {
 public:
-    Handle<Image> needleSprite;
+    SL_FIELD(Handle<Image>, needleSprite);
 
 private:
-    float kph = 0;
+    SL_FIELD(float, kph) = 0;
 
 public:
-    Handle<Text> sppedText;
+    SL_FIELD(Handle<Text>, sppedText);
 
 private:
     // The shown value: whole km/h, truncated.
-    int speed = 0;
+    SL_FIELD(int, speed) = 0;
 
 public:
-    // Lets the class registry reach the private fields.
-    struct Registration;
-
     void onFrame() override;
 };
 

@@ -108,18 +108,6 @@ void SteeringWheel::onFrame() {
     rectT->gameObject().setLocalEulerAngles({0, 0, -wheelAngle});
 }
 
-struct SteeringWheel::Registration {
-    static void fields(ClassBuilder<SteeringWheel>& c) {
-        c.field("UI_Element", &SteeringWheel::UI_Element);
-        c.field("rectT", &SteeringWheel::rectT).optional();
-        c.field("maximumSteeringAngle", &SteeringWheel::maximumSteeringAngle);
-        c.field("wheelReleasedSpeed", &SteeringWheel::wheelReleasedSpeed);
-        c.field("wheelAngle", &SteeringWheel::wheelAngle);
-        c.field("wheelPrevAngle", &SteeringWheel::wheelPrevAngle);
-        c.field("wheelBeingHeld", &SteeringWheel::wheelBeingHeld);
-    }
-};
-
 }  // namespace sl
 
 using sl::SteeringWheel;
@@ -127,7 +115,6 @@ using sl::SteeringWheel;
 SL_REGISTER_CLASS(SteeringWheel) {
     c.op("InitEventsSystem", &SteeringWheel::InitEventsSystem);
     c.op("UpdateRect", &SteeringWheel::UpdateRect);
-    SteeringWheel::Registration::fields(c);
     c.check([](const SteeringWheel& w, std::vector<std::string>& out) {
         if (w.UI_Element && !w.UI_Element->gameObject().getComponent<sl::UiRect>())
             out.push_back("UI_Element has no interface rectangle");

@@ -15,30 +15,27 @@ class UiRect;
 class SteeringWheel : public Component {
 public:
     // The wheel image that is touched and turned.
-    Handle<Image> UI_Element;
+    SL_FIELD(Handle<Image>, UI_Element);
 
 private:
-    Handle<UiRect> rectT;
+    SL_FIELD(Handle<UiRect>, rectT, optional());
     // Screen pixels; fixed when the widget starts.
     Vec2 centerPoint;
 
 public:
     // Largest wheel angle either way, degrees.
-    float maximumSteeringAngle = 50;
+    SL_FIELD(float, maximumSteeringAngle) = 50;
     // Return-to-centre speed, degrees per second of game time.
-    float wheelReleasedSpeed = 200;
+    SL_FIELD(float, wheelReleasedSpeed) = 200;
 
 private:
     // Degrees, positive clockwise (steering right).
-    float wheelAngle = 0;
+    SL_FIELD(float, wheelAngle) = 0;
     // Pointer angle at the previous pointer event.
-    float wheelPrevAngle = 0;
-    bool wheelBeingHeld = false;
+    SL_FIELD(float, wheelPrevAngle) = 0;
+    SL_FIELD(bool, wheelBeingHeld) = false;
 
 public:
-    // Lets the class registry reach the private fields.
-    struct Registration;
-
     // -1 full left .. +1 full right.
     float GetClampedValue() const;
     float GetAngle() const;

@@ -89,19 +89,8 @@ Routine TextTyping::startType(std::u16string s) {
     }
 }
 
-struct TextTyping::Registration {
-    static void fields(ClassBuilder<TextTyping>& c) {
-        c.field("text", &TextTyping::text);
-        c.field("count", &TextTyping::count);
-        c.field("textSpeed", &TextTyping::textSpeed);
-    }
-};
-
 }  // namespace sl
 
 using sl::TextTyping;
 
-SL_REGISTER_CLASS(TextTyping) {
-    c.op("StartTyping", &TextTyping::StartTyping);
-    TextTyping::Registration::fields(c);
-}
+SL_REGISTER_CLASS(TextTyping) { c.op("StartTyping", &TextTyping::StartTyping); }

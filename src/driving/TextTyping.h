@@ -13,20 +13,17 @@ class Text;
 
 class TextTyping : public Component {
 public:
-    Handle<Text> text;
+    SL_FIELD(Handle<Text>, text);
 
 private:
     // Index of the next character to type. Never reset, so a later string carries on from here.
-    int count = 0;
+    SL_FIELD(int, count) = 0;
     // UTF-16 code units of the string being typed.
     std::u16string line;
 
 public:
     // Seconds of game time between two characters.
-    float textSpeed = 0;
-
-    // Lets the class registry reach the private fields.
-    struct Registration;
+    SL_FIELD(float, textSpeed) = 0;
 
     void StartTyping(std::string s);
 

@@ -140,29 +140,18 @@ void VehicleInputAdapter::onPhysicsStep() {
     }
 }
 
-struct VehicleInputAdapter::Registration {
-    static void fields(ClassBuilder<VehicleInputAdapter>& c) {
-        c.field("target", &VehicleInputAdapter::target).optional();
-        c.field("continuousForwardAndReverse", &VehicleInputAdapter::continuousForwardAndReverse);
-        c.field("steerAxis", &VehicleInputAdapter::steerAxis);
-        c.field("resetVehicleKey", &VehicleInputAdapter::resetVehicleKey);
-        c.field("m_doReset", &VehicleInputAdapter::m_doReset);
-        c.field("steerInput", &VehicleInputAdapter::steerInput);
-        c.field("forwardInput", &VehicleInputAdapter::forwardInput);
-        c.field("reverseInput", &VehicleInputAdapter::reverseInput);
-        c.field("handbrakeInput", &VehicleInputAdapter::handbrakeInput);
-        c.field("steerWheel", &VehicleInputAdapter::steerWheel);
-    }
-};
-
 }  // namespace sl
 
 using sl::VehicleInputAdapter;
 
 SL_REGISTER_CLASS(VehicleInputAdapter) {
-    VehicleInputAdapter::Registration::fields(c);
     c.check([](const VehicleInputAdapter& a, std::vector<std::string>& out) {
         if (!a.target && !a.gameObject().getComponent<sl::VehiclePhysics>())
             out.push_back("has no vehicle physics to drive");
+    });
+    c.check([](const VehicleInputAdapter& a, std::vector<std::string>& out) {
+        if (!a.target && !a.gameObject().getComponent<sl::VehiclePhysics>())
+            out.push_back("vehicle input adapter has no vehicle physics to drive");
+        if (!a.steerWheel) out.push_back("vehicle input adapter has no steerWheel for wheel steering");
     });
 }

@@ -16,27 +16,24 @@ class VehiclePhysics;
 class VehicleInputAdapter : public Component {
 public:
     // Taken from the own object on enable when the scene leaves it empty.
-    Handle<VehiclePhysics> target;
+    SL_FIELD(Handle<VehiclePhysics>, target, optional());
     // Reverse pedal brakes while moving forwards, then drives backwards (and the other way round).
-    bool continuousForwardAndReverse = true;
+    SL_FIELD(bool, continuousForwardAndReverse) = true;
     // Keyboard axis read for steering off phones.
-    std::string steerAxis = "Horizontal";
+    SL_FIELD(std::string, steerAxis) = "Horizontal";
     // Key code of the reset key (13 is Return).
-    int resetVehicleKey = 13;
+    SL_FIELD(int, resetVehicleKey) = 13;
 
 private:
-    bool m_doReset = false;
+    SL_FIELD(bool, m_doReset) = false;
 
 public:
     // -1 full left .. +1 full right; tilt can go beyond.
-    float steerInput = 0;
-    float forwardInput = 0;
-    float reverseInput = 0;
-    float handbrakeInput = 0;
-    Handle<SteeringWheel> steerWheel;
-
-    // Lets the class registry reach the private fields.
-    struct Registration;
+    SL_FIELD(float, steerInput) = 0;
+    SL_FIELD(float, forwardInput) = 0;
+    SL_FIELD(float, reverseInput) = 0;
+    SL_FIELD(float, handbrakeInput) = 0;
+    SL_FIELD(Handle<SteeringWheel>, steerWheel);
 
     // What one physics step hands the vehicle physics.
     struct DriveCommand {

@@ -114,14 +114,4 @@ SL_REGISTER_CLASS(GameSettings) {
     c.op("TiltSensitivity", &GameSettings::TiltSensitivity);
     c.op("TransmissionControl", &GameSettings::TransmissionControl);
     c.op("ShadowNext", &GameSettings::ShadowNext);
-    c.field("sound", &GameSettings::sound);
-    c.field("soundActive", &GameSettings::soundActive);
-    c.field("soundInActive", &GameSettings::soundInActive);
-    c.field("musicActive", &GameSettings::musicActive);
-    c.field("musicInActive", &GameSettings::musicInActive);
-    c.field("tiltslider", &GameSettings::tiltslider);
-    c.field("Manual", &GameSettings::Manual);
-    c.field("Automatic", &GameSettings::Automatic);
-    c.field("ShadowOn", &GameSettings::ShadowOn);
-    c.field("ShadowOff", &GameSettings::ShadowOff);
 }

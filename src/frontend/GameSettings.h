@@ -16,16 +16,16 @@ public:
     static constexpr int kShadowsOffPreset = 1;
     static constexpr int kShadowsOnPreset = 4;
 
-    Handle<SoundManager> sound;
-    ObjRef soundActive;
-    ObjRef soundInActive;
-    ObjRef musicActive;
-    ObjRef musicInActive;
-    Handle<Slider> tiltslider;
-    ObjRef Manual;
-    ObjRef Automatic;
-    ObjRef ShadowOn;
-    ObjRef ShadowOff;
+    SL_FIELD(Handle<SoundManager>, sound);
+    SL_FIELD(ObjRef, soundActive);
+    SL_FIELD(ObjRef, soundInActive);
+    SL_FIELD(ObjRef, musicActive);
+    SL_FIELD(ObjRef, musicInActive);
+    SL_FIELD(Handle<Slider>, tiltslider);
+    SL_FIELD(ObjRef, Manual);
+    SL_FIELD(ObjRef, Automatic);
+    SL_FIELD(ObjRef, ShadowOn);
+    SL_FIELD(ObjRef, ShadowOff);
 
     void SetDefaultPrefs();
     void soundNext();

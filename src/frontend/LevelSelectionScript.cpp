@@ -69,10 +69,6 @@ SL_REGISTER_CLASS(LevelSelectionScript) {
     c.op("Start", &LevelSelectionScript::Start);
     c.op("BackClicked", &LevelSelectionScript::BackClicked);
     c.op("ButtonReleased", &LevelSelectionScript::ButtonReleased);
-    c.field("levelsLock", &LevelSelectionScript::levelsLock);
-    c.field("sound", &LevelSelectionScript::sound);
-    c.field("lockDialog", &LevelSelectionScript::lockDialog);
-    c.field("loading", &LevelSelectionScript::loading);
     c.check([](const LevelSelectionScript& self, std::vector<std::string>& out) {
         if (self.levelsLock && self.levelsLock->childCount() == 0)
             out.push_back("LevelSelectionScript.levelsLock has no lock overlays");

@@ -12,10 +12,10 @@ class SoundManager;
 class LevelSelectionScript : public Component {
 public:
     // Child i covers the button of level i + 1.
-    ObjRef levelsLock;
-    Handle<SoundManager> sound;
-    ObjRef lockDialog;
-    ObjRef loading;
+    SL_FIELD(ObjRef, levelsLock);
+    SL_FIELD(Handle<SoundManager>, sound);
+    SL_FIELD(ObjRef, lockDialog);
+    SL_FIELD(ObjRef, loading);
 
     void SetLock();
     void LevelSelect(int levelnum);

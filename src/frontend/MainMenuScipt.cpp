@@ -93,7 +93,4 @@ SL_REGISTER_CLASS(MainMenuScipt) {
     c.op("feedBack", &MainMenuScipt::feedBack);
     c.op("PrivacyPolicy", &MainMenuScipt::PrivacyPolicy);
     c.op("buttonUnPress", &MainMenuScipt::buttonUnPress);
-    c.field("sound", &MainMenuScipt::sound);
-    c.field("ExitDialoge", &MainMenuScipt::ExitDialoge);
-    c.field("settingDialoge", &MainMenuScipt::settingDialoge);
 }

@@ -11,9 +11,9 @@ class SoundManager;
 
 class MainMenuScipt : public Component {
 public:
-    Handle<SoundManager> sound;
-    ObjRef ExitDialoge;
-    ObjRef settingDialoge;
+    SL_FIELD(Handle<SoundManager>, sound);
+    SL_FIELD(ObjRef, ExitDialoge);
+    SL_FIELD(ObjRef, settingDialoge);
 
     void ShowBanner();
     void Exit();

@@ -64,7 +64,4 @@ SL_REGISTER_CLASS(ModeSelection) {
     c.op("DayMode", &ModeSelection::DayMode);
     c.op("NightMode", &ModeSelection::NightMode);
     c.op("Back", &ModeSelection::Back);
-    c.field("sound", &ModeSelection::sound);
-    c.field("loading", &ModeSelection::loading);
-    c.field("loadingbar", &ModeSelection::loadingbar);
 }

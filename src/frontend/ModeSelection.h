@@ -13,10 +13,10 @@ class SoundManager;
 
 class ModeSelection : public Component {
 public:
-    Handle<SoundManager> sound;
-    ObjRef loading;
+    SL_FIELD(Handle<SoundManager>, sound);
+    SL_FIELD(ObjRef, loading);
     // Expected to start empty.
-    Handle<Image> loadingbar;
+    SL_FIELD(Handle<Image>, loadingbar);
 
     void DayMode();
     void NightMode();

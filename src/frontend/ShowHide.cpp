@@ -16,5 +16,4 @@ using sl::ShowHide;
 SL_REGISTER_CLASS(ShowHide) {
     c.op("Show", &ShowHide::Show);
     c.op("Hide", &ShowHide::Hide);
-    c.field("target", &ShowHide::target);
 }

@@ -9,7 +9,7 @@ namespace sl {
 
 class ShowHide : public Component {
 public:
-    ObjRef target;
+    SL_FIELD(ObjRef, target);
 
     void Show();
     void Hide();

@@ -17,4 +17,4 @@ void ShownWithObject::onDisable() {
 
 using sl::ShownWithObject;
 
-SL_REGISTER_CLASS(ShownWithObject) { c.field("shown", &ShownWithObject::shown); }
+SL_REGISTER_CLASS(ShownWithObject) {}

@@ -9,7 +9,7 @@ namespace sl {
 
 class ShownWithObject : public Component {
 public:
-    ObjRef shown;
+    SL_FIELD(ObjRef, shown);
 
     void onEnable() override;
     void onDisable() override;

@@ -198,28 +198,6 @@ SL_REGISTER_CLASS(vehicleSelection) {
     c.op("Congrats_Ok", &vehicleSelection::Congrats_Ok);
     c.op("ButtonReleased", &vehicleSelection::ButtonReleased);
     c.op("ActiveButton", &vehicleSelection::ActiveButton);
-    c.field("vehicle", &vehicleSelection::vehicle);
-    c.field("vehiclelock", &vehicleSelection::vehiclelock);
-    c.field("lockedDialoge", &vehicleSelection::lockedDialoge);
-    c.field("cashtext", &vehicleSelection::cashtext);
-    c.field("vehicleprice", &vehicleSelection::vehicleprice);
-    c.field("Buybtn", &vehicleSelection::Buybtn);
-    c.field("vehiclecount", &vehicleSelection::vehiclecount);
-    c.field("vehicleprices", &vehicleSelection::vehicleprices);
-    c.field("sound", &vehicleSelection::sound);
-    c.field("getFreeCash", &vehicleSelection::getFreeCash);
-    c.field("isButtonActive", &vehicleSelection::isButtonActive);
-    c.field("cashWaringDialoge", &vehicleSelection::cashWaringDialoge);
-    c.field("ConratulationDialoge", &vehicleSelection::ConratulationDialoge);
-    c.field("ConratulationDialoge_text", &vehicleSelection::ConratulationDialoge_text);
-    c.field("SpeedBar", &vehicleSelection::SpeedBar);
-    c.field("engineBar", &vehicleSelection::engineBar);
-    c.field("SteerBar", &vehicleSelection::SteerBar);
-    c.field("Powerbar", &vehicleSelection::Powerbar);
-    c.field("SpeedBarValue", &vehicleSelection::SpeedBarValue);
-    c.field("EngineBarValue", &vehicleSelection::EngineBarValue);
-    c.field("SteerBarValue", &vehicleSelection::SteerBarValue);
-    c.field("PowerBarValue", &vehicleSelection::PowerBarValue);
     c.check([](const vehicleSelection& self, std::vector<std::string>& out) {
         if (!self.vehicle) return;
         const size_t buses = self.vehicle->childCount();

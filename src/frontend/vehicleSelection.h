@@ -21,29 +21,29 @@ public:
     static constexpr float kBarStep = 0.02f;
 
     // Its children are the bus models, in bus-index order.
-    ObjRef vehicle;
+    SL_FIELD(ObjRef, vehicle);
     // Visible while the bus shown is locked.
-    ObjRef vehiclelock;
-    ObjRef lockedDialoge;
-    Handle<Text> cashtext;
-    Handle<Text> vehicleprice;
-    ObjRef Buybtn;
-    int vehiclecount = 0;
-    std::vector<int> vehicleprices;
-    Handle<SoundManager> sound;
-    std::vector<ObjRef> getFreeCash;
-    bool isButtonActive = false;
-    ObjRef cashWaringDialoge;
-    ObjRef ConratulationDialoge;
-    Handle<Text> ConratulationDialoge_text;
-    Handle<Image> SpeedBar;
-    Handle<Image> engineBar;
-    Handle<Image> SteerBar;
-    Handle<Image> Powerbar;
-    std::vector<float> SpeedBarValue;
-    std::vector<float> EngineBarValue;
-    std::vector<float> SteerBarValue;
-    std::vector<float> PowerBarValue;
+    SL_FIELD(ObjRef, vehiclelock);
+    SL_FIELD(ObjRef, lockedDialoge);
+    SL_FIELD(Handle<Text>, cashtext);
+    SL_FIELD(Handle<Text>, vehicleprice);
+    SL_FIELD(ObjRef, Buybtn);
+    SL_FIELD(int, vehiclecount) = 0;
+    SL_FIELD(std::vector<int>, vehicleprices);
+    SL_FIELD(Handle<SoundManager>, sound);
+    SL_FIELD(std::vector<ObjRef>, getFreeCash);
+    SL_FIELD(bool, isButtonActive) = false;
+    SL_FIELD(ObjRef, cashWaringDialoge);
+    SL_FIELD(ObjRef, ConratulationDialoge);
+    SL_FIELD(Handle<Text>, ConratulationDialoge_text);
+    SL_FIELD(Handle<Image>, SpeedBar);
+    SL_FIELD(Handle<Image>, engineBar);
+    SL_FIELD(Handle<Image>, SteerBar);
+    SL_FIELD(Handle<Image>, Powerbar);
+    SL_FIELD(std::vector<float>, SpeedBarValue);
+    SL_FIELD(std::vector<float>, EngineBarValue);
+    SL_FIELD(std::vector<float>, SteerBarValue);
+    SL_FIELD(std::vector<float>, PowerBarValue);
 
     void NextVehicle(GameObject* obj);
     void PrevVehicle(GameObject* obj);

@@ -13,7 +13,10 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Reflection.h"
 #include "platform/core/World.h"
+#include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/physics/VehiclePhysics.h"
+#include "platform/ui/Camera.h"
 #include "platform/ui/Image.h"
 
 namespace sl {
@@ -30,6 +33,18 @@ constexpr int kFewestPassengers = 3;
 
 bool isBayMarker(const std::string& tag) {
     return tag == "park1" || tag == "park2" || tag == "park3" || tag == "park4";
+}
+// Where the parts of `group` lie, on average, in `frame`'s space.
+void addPositions(const GameObject& o, const GameObject& frame, Vec3& sum, int& n) {
+    sum += frame.inverseTransformPoint(o.position());
+    ++n;
+    for (const GameObject* c : o.children()) addPositions(*c, frame, sum, n);
+}
+Vec3 meanPosition(const GameObject& group, const GameObject& frame) {
+    Vec3 sum;
+    int n = 0;
+    addPositions(group, frame, sum, n);
+    return n ? sum / float(n) : Vec3{};
 }
 }  // namespace
 
@@ -177,26 +192,6 @@ SL_REGISTER_CLASS(BusWorking) {
     c.op("OpenDoor", &BusWorking::OpenDoor);
     c.op("BackToControls", &BusWorking::BackToControls);
     c.op("GameComplete", &BusWorking::GameComplete);
-    c.field("camcontrol", &BusWorking::camcontrol);
-    c.field("doors", &BusWorking::doors);
-    c.field("parkingbar", &BusWorking::parkingbar);
-    c.field("vehicleControls", &BusWorking::vehicleControls);
-    c.field("busdoorbtn", &BusWorking::busdoorbtn);
-    c.field("speedUpPassengerBtn", &BusWorking::speedUpPassengerBtn);
-    c.field("gamecond", &BusWorking::gamecond);
-    c.field("TurnArround", &BusWorking::TurnArround);
-    c.field("controller", &BusWorking::controller);
-    c.field("sound", &BusWorking::sound);
-    c.field("passengers", &BusWorking::passengers).optional();
-    c.field("checkDirection", &BusWorking::checkDirection);
-    c.field("parkcount", &BusWorking::parkcount);
-    c.field("parkingobj", &BusWorking::parkingobj).optional();
-    c.field("parkingcomplete", &BusWorking::parkingcomplete);
-    c.field("taskTotal", &BusWorking::taskTotal);
-    c.field("stationPassengers", &BusWorking::stationPassengers).optional();
-    c.field("rand", &BusWorking::rand);
-    c.field("passengersTotalCount", &BusWorking::passengersTotalCount);
-    c.field("nowPassengers", &BusWorking::nowPassengers);
     c.check([](const BusWorking& bw, std::vector<std::string>& out) {
         if (!bw.gameObject().find("passengers")) out.push_back("bus has no child \"passengers\"");
         if (const sl::GameObject* d = bw.doors.get()) {
@@ -205,6 +200,42 @@ SL_REGISTER_CLASS(BusWorking) {
                 if (!leaf->getComponent<sl::Animator>())
                     out.push_back("door leaf \"" + leaf->name() + "\" has no animator");
         }
+    });
+    // How the bus is assembled: what stops it at a bay, what the door view and the lamps need.
+    c.check([](const BusWorking& bw, std::vector<std::string>& out) {
+        using namespace sl;
+        const GameObject& bus = bw.gameObject();
+        if (!bus.getComponent<Rigidbody>()) out.push_back("bus has no Rigidbody to freeze at a stop");
+        if (!bus.getComponent<Collider>()) out.push_back("bus has no collider on its own object");
+        if (!bus.getComponent<VehiclePhysics>()) out.push_back("bus has no VehiclePhysics");
+        if (const GameObject* cams = bus.find("campos"); cams && cams->childCount() > 1) {
+            const GameObject* mounted = cams->child(1);
+            if (!mounted->getComponent<Camera>()) out.push_back("camera position 1 of \"campos\" has no Camera");
+            if (mounted->activeSelf()) out.push_back("the mounted camera (\"campos\" child 1) is active in the scene");
+        }
+        // Child 0 holds the right-hand lamps and child 1 the left-hand ones.
+        if (const GameObject* lamps = bus.find("carsignals"); lamps && lamps->childCount() >= 2) {
+            if (meanPosition(*lamps->child(0), bus).x <= 0)
+                out.push_back("\"carsignals\" child 0 is not on the right side");
+            if (meanPosition(*lamps->child(1), bus).x >= 0)
+                out.push_back("\"carsignals\" child 1 is not on the left side");
+        }
+        if (const GameObject* doors = bw.doors.get()) {
+            if (doors->childCount() == 0) out.push_back("BusWorking.doors holds no door leaf");
+            for (const GameObject* leaf : doors->children()) {
+                const auto* anim = leaf->getComponent<Animator>();
+                if (!anim || !anim->hasParameter("dooropen") || !anim->hasParameter("doorclose"))
+                    out.push_back("door leaf \"" + leaf->name() +
+                                  "\" has no animator with \"dooropen\" and \"doorclose\"");
+            }
+        }
+        const std::pair<const char*, const GameObject*> hidden[] = {
+            {"parkingbar", bw.parkingbar ? &bw.parkingbar->gameObject() : nullptr},
+            {"busdoorbtn", bw.busdoorbtn.get()},
+            {"speedUpPassengerBtn", bw.speedUpPassengerBtn.get()},
+            {"TurnArround", bw.TurnArround.get()}};
+        for (auto [name, o] : hidden)
+            if (o && o->activeSelf()) out.push_back(std::string("BusWorking.") + name + " is shown in the scene");
     });
 }
 

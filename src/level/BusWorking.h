@@ -17,40 +17,40 @@ class SoundManager;
 
 class BusWorking : public Component {
 public:
-    Handle<CameraController> camcontrol;
+    SL_FIELD(Handle<CameraController>, camcontrol);
     // Its children are the door leaves, each with an animator ("dooropen", "doorclose").
-    ObjRef doors;
+    SL_FIELD(ObjRef, doors);
     // The stop fill bar (hidden in the scene).
-    Handle<Image> parkingbar;
-    ObjRef vehicleControls;
-    ObjRef busdoorbtn;
-    ObjRef speedUpPassengerBtn;
-    Handle<GameCompleteScript> gamecond;
+    SL_FIELD(Handle<Image>, parkingbar);
+    SL_FIELD(ObjRef, vehicleControls);
+    SL_FIELD(ObjRef, busdoorbtn);
+    SL_FIELD(ObjRef, speedUpPassengerBtn);
+    SL_FIELD(Handle<GameCompleteScript>, gamecond);
     // Wrong-way warning.
-    ObjRef TurnArround;
-    Handle<GameControler> controller;
-    Handle<SoundManager> sound;
+    SL_FIELD(ObjRef, TurnArround);
+    SL_FIELD(Handle<GameControler>, controller);
+    SL_FIELD(Handle<SoundManager>, sound);
 
     // The bus's "passengers" child: boarded figures ride under it.
-    ObjRef passengers;
+    SL_FIELD(ObjRef, passengers, optional());
     // Inside a direction gate that was entered the right way.
-    bool checkDirection = false;
+    SL_FIELD(bool, checkDirection) = false;
     // Marker contacts begun minus ended while counting.
-    int parkcount = 0;
+    SL_FIELD(int, parkcount) = 0;
     // The stop of the last marker counted.
-    ObjRef parkingobj;
+    SL_FIELD(ObjRef, parkingobj, optional());
     // The bay is held; the fill bar runs.
-    bool parkingcomplete = false;
+    SL_FIELD(bool, parkingcomplete) = false;
     // Stops served in this level.
-    int taskTotal = 0;
+    SL_FIELD(int, taskTotal) = 0;
     // The served stop's "passengers" child.
-    ObjRef stationPassengers;
+    SL_FIELD(ObjRef, stationPassengers, optional());
     // Figures picked at the current stop.
-    int rand = 0;
+    SL_FIELD(int, rand) = 0;
     // Figures that entered the bus during the current boarding window.
-    int passengersTotalCount = 0;
+    SL_FIELD(int, passengersTotalCount) = 0;
     // The boarding window is open.
-    bool nowPassengers = false;
+    SL_FIELD(bool, nowPassengers) = false;
 
     // Figures seated during the current boarding window.
     static int passengerSittingCount;

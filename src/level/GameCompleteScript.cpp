@@ -81,9 +81,4 @@ SL_REGISTER_CLASS(GameCompleteScript) {
     c.op("LevelFail", &GameCompleteScript::LevelFail);
     c.op("TimeUp", &GameCompleteScript::TimeUp);
     c.op("gameFail", &GameCompleteScript::gameFail);
-    c.field("LevelCompDialog", &GameCompleteScript::LevelCompDialog);
-    c.field("LevelFailDialog", &GameCompleteScript::LevelFailDialog);
-    c.field("TimeUpDialog", &GameCompleteScript::TimeUpDialog);
-    c.field("RateUsDialoge", &GameCompleteScript::RateUsDialoge);
-    c.field("done", &GameCompleteScript::done);
 }

@@ -9,12 +9,12 @@ namespace sl {
 
 class GameCompleteScript : public Component {
 public:
-    ObjRef LevelCompDialog;
-    ObjRef LevelFailDialog;
-    ObjRef TimeUpDialog;
-    ObjRef RateUsDialoge;
+    SL_FIELD(ObjRef, LevelCompDialog);
+    SL_FIELD(ObjRef, LevelFailDialog);
+    SL_FIELD(ObjRef, TimeUpDialog);
+    SL_FIELD(ObjRef, RateUsDialoge);
     // A result has been shown in this level.
-    bool done = false;
+    SL_FIELD(bool, done) = false;
 
     void LevelComplete();
     void LevelFail();

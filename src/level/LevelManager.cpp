@@ -57,10 +57,6 @@ using sl::LevelManager;
 
 SL_REGISTER_CLASS(LevelManager) {
     c.op("SetParking", &LevelManager::SetParking);
-    c.field("objectivedialoge", &LevelManager::objectivedialoge);
-    c.field("parkingpos", &LevelManager::parkingpos);
-    c.field("cashtext", &LevelManager::cashtext);
-    c.field("rand", &LevelManager::rand);
     c.check([](const LevelManager& lm, std::vector<std::string>& out) {
         const sl::GameObject* stops = lm.parkingpos.get();
         if (!stops) return;

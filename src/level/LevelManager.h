@@ -12,13 +12,13 @@ class Text;
 class LevelManager : public Component {
 public:
     // Objective dialog (inactive in the scene).
-    ObjRef objectivedialoge;
+    SL_FIELD(ObjRef, objectivedialoge);
     // Stop container: each child is a candidate stop, inactive in the scene.
-    ObjRef parkingpos;
+    SL_FIELD(ObjRef, parkingpos);
     // In-level cash text.
-    Handle<Text> cashtext;
+    SL_FIELD(Handle<Text>, cashtext);
     // The last index drawn.
-    int rand = 0;
+    SL_FIELD(int, rand) = 0;
 
     // The stop drawn last; the leaving figures head for it and the bay check keeps it active.
     static ObjRef lastparking;

@@ -5,17 +5,31 @@
 #include "driving/GameControler.h"
 #include "level/BusWorking.h"
 #include "platform/anim/Animator.h"
+#include "platform/core/Binding.h"
 #include "platform/core/DebugLog.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Reflection.h"
 #include "platform/core/World.h"
+#include "platform/movers/Waypoint.h"
 #include "platform/movers/WaypointMover.h"
 #include "platform/movers/WaypointPath.h"
+#include "platform/physics/Collider.h"
 
 namespace sl {
 
 namespace {
 constexpr double kStandUpSeconds = 3.0;
+// Whether a waypoint of the path calls that operation of the component on arrival.
+bool pathCalls(const WaypointPath& path, const Component& target, std::string_view op) {
+    for (size_t i = 0; i < path.count(); ++i) {
+        const GameObject* wp = path.waypoint(i);
+        const auto* event = wp ? wp->getComponent<Waypoint>() : nullptr;
+        if (!event) continue;
+        for (const Binding& b : event->onArrival.bindings())
+            if (b.target.get() == &target && b.operation == op) return true;
+    }
+    return false;
+}
 }  // namespace
 
 // A figure's animator is taken on its first frame; a call that comes before it (a script, or a
@@ -112,16 +126,6 @@ SL_REGISTER_CLASS(PassengerController) {
     c.op("SitNow", &PassengerController::SitNow);
     c.op("StopAndTurnArround", &PassengerController::StopAndTurnArround);
     c.op("walkNow", &PassengerController::walkNow);
-    c.field("idle", &PassengerController::idle);
-    c.field("walk", &PassengerController::walk);
-    c.field("sitdown", &PassengerController::sitdown);
-    c.field("standup", &PassengerController::standup);
-    c.field("ActiveNow", &PassengerController::ActiveNow);
-    c.field("animator", &PassengerController::animator).optional();
-    c.field("thisInstance", &PassengerController::thisInstance).optional();
-    c.field("lastindex", &PassengerController::lastindex);
-    c.field("sitAlready", &PassengerController::sitAlready);
-    c.field("exitedPerson", &PassengerController::exitedPerson);
     c.check([](const PassengerController& p, std::vector<std::string>& out) {
         const sl::GameObject& o = p.gameObject();
         if (!o.compareTag("passenger")) out.push_back("figure is not tagged \"passenger\"");
@@ -131,5 +135,28 @@ SL_REGISTER_CLASS(PassengerController) {
             out.push_back("figure has no waypoint mover");
         else if (!m->path)
             out.push_back("figure's waypoint mover has no path");
+    });
+    // The figure's animator flags, the trigger the bus feels, and the waypoint events that seat it
+    // and turn it round.
+    c.check([](const PassengerController& p, std::vector<std::string>& out) {
+        using namespace sl;
+        const GameObject& f = p.gameObject();
+        if (!f.compareTag("passenger")) out.push_back("figure is not tagged \"passenger\"");
+        const auto* anim = f.getComponent<Animator>();
+        for (const char* flag : {"isidle", "iswalk", "issit", "isstand"})
+            if (!anim || !anim->hasParameter(flag))
+                out.push_back(std::string("figure's animator has no flag \"") + flag + "\"");
+        bool trigger = false;
+        for (const Collider* c : f.getComponents<Collider>()) trigger = trigger || c->isTrigger;
+        if (!trigger) out.push_back("figure has no trigger collider for the bus to feel");
+        const auto* mover = f.getComponent<WaypointMover>();
+        const WaypointPath* path = mover ? mover->path.get() : nullptr;
+        if (!path) {
+            out.push_back("figure has no waypoint mover with a path");
+            return;
+        }
+        for (const char* op : {"SitNow", "StopAndTurnArround"})
+            if (!pathCalls(*path, p, op))
+                out.push_back(std::string("figure's path has no waypoint event calling ") + op);
     });
 }

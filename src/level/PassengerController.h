@@ -14,18 +14,18 @@ class WaypointMover;
 class PassengerController : public Component {
 public:
     // Initial values of the animator flags "isidle", "iswalk", "issit", "isstand".
-    bool idle = false;
-    bool walk = false;
-    bool sitdown = false;
-    bool standup = false;
+    SL_FIELD(bool, idle) = false;
+    SL_FIELD(bool, walk) = false;
+    SL_FIELD(bool, sitdown) = false;
+    SL_FIELD(bool, standup) = false;
     // Takes part at the current stop; set by the bus, never cleared.
-    bool ActiveNow = false;
-    Handle<Animator> animator;
-    ObjRef thisInstance;
+    SL_FIELD(bool, ActiveNow) = false;
+    SL_FIELD(Handle<Animator>, animator, optional());
+    SL_FIELD(ObjRef, thisInstance, optional());
     // The waypoint at which the figure sat down.
-    int lastindex = 0;
-    bool sitAlready = false;
-    bool exitedPerson = false;
+    SL_FIELD(int, lastindex) = 0;
+    SL_FIELD(bool, sitAlready) = false;
+    SL_FIELD(bool, exitedPerson) = false;
 
     // Door event.
     void MoveNow(bool open);

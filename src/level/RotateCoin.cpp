@@ -12,4 +12,4 @@ void RotateCoin::onFrame() { gameObject().rotate({0, 0, rotationvalue * time().t
 
 using sl::RotateCoin;
 
-SL_REGISTER_CLASS(RotateCoin) { c.field("rotationvalue", &RotateCoin::rotationvalue); }
+SL_REGISTER_CLASS(RotateCoin) {}

@@ -8,7 +8,7 @@ namespace sl {
 class RotateCoin : public Component {
 public:
     // Degrees per frame.
-    float rotationvalue = 0;
+    SL_FIELD(float, rotationvalue) = 0;
 
     void onFrame() override;
 };

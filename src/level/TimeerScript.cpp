@@ -39,11 +39,4 @@ void TimeerScript::onFrame() {
 
 using sl::TimeerScript;
 
-SL_REGISTER_CLASS(TimeerScript) {
-    c.op("settime", &TimeerScript::settime);
-    c.field("min", &TimeerScript::min);
-    c.field("sec", &TimeerScript::sec);
-    c.field("time", &TimeerScript::time);
-    c.field("gamecond", &TimeerScript::gamecond);
-    c.field("controls", &TimeerScript::controls);
-}
+SL_REGISTER_CLASS(TimeerScript) { c.op("settime", &TimeerScript::settime); }

@@ -13,14 +13,14 @@ public:
     // A fresh timer already holds the whole allowance: a first steering choice made while paused
     // starts the countdown without loading it, and must not find the clock at zero.
     // Whole minutes left.
-    int min = 4;
+    SL_FIELD(int, min) = 4;
     // Seconds left within the minute.
-    float sec = 59.0f;
+    SL_FIELD(float, sec) = 59.0f;
     // The object whose text shows the countdown. (Hides Component::time(); use world().time().)
-    ObjRef time;
-    Handle<GameCompleteScript> gamecond;
+    SL_FIELD(ObjRef, time);
+    SL_FIELD(Handle<GameCompleteScript>, gamecond);
     // Root of the on-screen driving controls.
-    ObjRef controls;
+    SL_FIELD(ObjRef, controls);
 
     // Loads the allowance of 4:59.
     void settime();

@@ -60,11 +60,6 @@ using sl::VehicleManager;
 
 SL_REGISTER_CLASS(VehicleManager) {
     c.op("NextVehicle", &VehicleManager::NextVehicle);
-    c.field("campos", &VehicleManager::campos);
-    c.field("controls", &VehicleManager::controls);
-    c.field("miniMap", &VehicleManager::miniMap);
-    c.field("selectedVehicle", &VehicleManager::selectedVehicle).optional();
-    c.field("vehiclenum", &VehicleManager::vehiclenum);
     c.check([](const VehicleManager& vm, std::vector<std::string>& out) {
         const sl::GameObject& holder = vm.gameObject();
         if (holder.childCount() == 0) out.push_back("holds no bus");

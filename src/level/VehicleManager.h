@@ -15,12 +15,12 @@ class Minimap;
 
 class VehicleManager : public Component {
 public:
-    Handle<CameraController> campos;
-    Handle<GameControler> controls;
-    Handle<Minimap> miniMap;
+    SL_FIELD(Handle<CameraController>, campos);
+    SL_FIELD(Handle<GameControler>, controls);
+    SL_FIELD(Handle<Minimap>, miniMap);
     // The active bus and its index.
-    ObjRef selectedVehicle;
-    int vehiclenum = 0;
+    SL_FIELD(ObjRef, selectedVehicle, optional());
+    SL_FIELD(int, vehiclenum) = 0;
 
     // Index of the driven bus; the stops activate the passenger group of this index.
     static int vNo;

@@ -29,6 +29,17 @@ Vec3 moveTowards(Vec3 from, Vec3 to, float maxStep) {
     return len <= maxStep || len == 0 ? to : from + d * (maxStep / len);
 }
 
+bool tagged(const GameObject& o, std::string_view tag) {
+    if (o.compareTag(tag)) return true;
+    for (const GameObject* c : o.children())
+        if (tagged(*c, tag)) return true;
+    return false;
+}
+bool anyTagged(const World& w, std::string_view tag) {
+    for (const GameObject* root : w.roots())
+        if (tagged(*root, tag)) return true;
+    return false;
+}
 }  // namespace
 
 void characterMovement::onFrame() {
@@ -59,11 +70,11 @@ void characterMovement::onFrame() {
 using sl::characterMovement;
 
 SL_REGISTER_CLASS(characterMovement) {
-    c.field("dollar", &characterMovement::dollar);
-    c.field("cashtext", &characterMovement::cashtext);
-    c.field("target", &characterMovement::target).optional();
-    c.field("hit", &characterMovement::hit).optional();
     c.check([](const characterMovement& m, std::vector<std::string>& out) {
         if (!sl::walkClip(m.gameObject())) out.push_back("walker has no walk clip \"Move_Walk225\"");
+    });
+    c.check([](const characterMovement& m, std::vector<std::string>& out) {
+        if (m.enabled() && !sl::anyTagged(m.world(), "door"))
+            out.push_back("figure walker is on, but nothing is tagged \"door\"");
     });
 }

@@ -11,12 +11,12 @@ class Text;
 class characterMovement : public Component {
 public:
     // Cash reward effect (a one-clip animation).
-    ObjRef dollar;
+    SL_FIELD(ObjRef, dollar);
     // In-level cash text.
-    Handle<Text> cashtext;
+    SL_FIELD(Handle<Text>, cashtext);
     // The current target and the object the last ray hit.
-    ObjRef target;
-    ObjRef hit;
+    SL_FIELD(ObjRef, target, optional());
+    SL_FIELD(ObjRef, hit, optional());
 
     void onFrame() override;
 };

@@ -100,21 +100,16 @@ void checkparking::complete() {
 using sl::checkparking;
 
 SL_REGISTER_CLASS(checkparking) {
-    c.field("parkingbar", &checkparking::parkingbar);
-    c.field("controls", &checkparking::controls);
-    c.field("gamecond", &checkparking::gamecond);
-    c.field("campos", &checkparking::campos);
-    c.field("controllers", &checkparking::controllers);
-    c.field("park1", &checkparking::park1);
-    c.field("park2", &checkparking::park2);
-    c.field("park3", &checkparking::park3);
-    c.field("park4", &checkparking::park4);
-    c.field("done", &checkparking::done);
-    c.field("parkingcomplete", &checkparking::parkingcomplete);
-    c.field("traficspeed", &checkparking::traficspeed);
     c.check([](const checkparking& p, std::vector<std::string>& out) {
         if (!p.gameObject().find("Passenger")) out.push_back("bay-check bus has no child \"Passenger\"");
         if (!p.gameObject().getComponent<sl::VehiclePhysics>()) out.push_back("bay-check bus has no vehicle physics");
         if (!p.gameObject().getComponent<sl::EngineSound>()) out.push_back("bay-check bus has no engine sound");
+    });
+    c.check([](const checkparking& p, std::vector<std::string>& out) {
+        const sl::GameObject& bus = p.gameObject();
+        const sl::GameObject* models = bus.find("Passenger");
+        if (!models || models->childCount() == 0) out.push_back("bay-check bus has no \"Passenger\" models");
+        if (!bus.getComponent<sl::VehiclePhysics>()) out.push_back("bay-check bus has no VehiclePhysics to pause");
+        if (!bus.getComponent<sl::EngineSound>()) out.push_back("bay-check bus has no EngineSound");
     });
 }

@@ -14,22 +14,22 @@ class Image;
 
 class checkparking : public Component {
 public:
-    Handle<Image> parkingbar;
-    ObjRef controls;
-    Handle<GameCompleteScript> gamecond;
-    Handle<CameraController> campos;
-    Handle<GameControler> controllers;
+    SL_FIELD(Handle<Image>, parkingbar);
+    SL_FIELD(ObjRef, controls);
+    SL_FIELD(Handle<GameCompleteScript>, gamecond);
+    SL_FIELD(Handle<CameraController>, campos);
+    SL_FIELD(Handle<GameControler>, controllers);
 
     // The bay marker of that tag is being touched.
-    bool park1 = false;
-    bool park2 = false;
-    bool park3 = false;
-    bool park4 = false;
+    SL_FIELD(bool, park1) = false;
+    SL_FIELD(bool, park2) = false;
+    SL_FIELD(bool, park3) = false;
+    SL_FIELD(bool, park4) = false;
     // The fill has been started for the current hold.
-    bool done = false;
-    bool parkingcomplete = false;
+    SL_FIELD(bool, done) = false;
+    SL_FIELD(bool, parkingcomplete) = false;
     // Speed of the last traffic car stopped.
-    float traficspeed = 0;
+    SL_FIELD(float, traficspeed) = 0;
 
     void onFrame() override;
     void onTriggerBegin(const Contact& c) override;

@@ -11,4 +11,4 @@ void rotateTyres::onFrame() { gameObject().rotate({speed, 0, 0}); }
 
 using sl::rotateTyres;
 
-SL_REGISTER_CLASS(rotateTyres) { c.field("speed", &rotateTyres::speed); }
+SL_REGISTER_CLASS(rotateTyres) {}

@@ -8,7 +8,7 @@ namespace sl {
 class rotateTyres : public Component {
 public:
     // Degrees per frame.
-    float speed = 50;
+    SL_FIELD(float, speed) = 50;
 
     void onFrame() override;
 };

@@ -8,10 +8,20 @@
 #include "platform/core/World.h"
 
 SL_REGISTER_CLASS(ChowkSignalManager) {
-    c.field("signalChowkType", &ChowkSignalManager::signalChowkType)
-        .field("greenLightDelay", &ChowkSignalManager::greenLightDelay)
-        .field("YellowLightDelay", &ChowkSignalManager::YellowLightDelay)
-        .field("RedLightDelay", &ChowkSignalManager::RedLightDelay);
+    // The rotation lights heads in turn: a three-way junction needs three, a four-way one four.
+    c.check([](const ChowkSignalManager& m, std::vector<std::string>& out) {
+        const size_t heads = m.signalChowkType == 3 ? 3 : 4;
+        const sl::GameObject& o = m.gameObject();
+        if (o.childCount() < heads)
+            out.push_back("has " + std::to_string(o.childCount()) + " signal heads, its rotation needs " +
+                          std::to_string(heads));
+        for (const sl::GameObject* head : o.children()) {
+            const std::string who = "signal head \"" + head->name() + "\"";
+            if (head->childCount() < 3) out.push_back(who + " has fewer than 3 lamps");
+            for (size_t i = 0; i < head->childCount() && i < 3; ++i)
+                if (head->child(i)->compareTag("sigstop")) out.push_back(who + " has its stop marker among the lamps");
+        }
+    });
 }
 
 namespace {

@@ -9,10 +9,10 @@
 
 class ChowkSignalManager : public sl::Component {
 public:
-    int signalChowkType = 3;  // 3: three-way rotation; anything else: four-way
-    float greenLightDelay = 0;
-    float YellowLightDelay = 0;
-    float RedLightDelay = 0;  // times the green phase of heads 1 and 3
+    SL_FIELD(int, signalChowkType) = 3;  // 3: three-way rotation; anything else: four-way
+    SL_FIELD(float, greenLightDelay) = 0;
+    SL_FIELD(float, YellowLightDelay) = 0;
+    SL_FIELD(float, RedLightDelay) = 0;  // times the green phase of heads 1 and 3
 
     void onStart() override;
     sl::Routine StartSignal();

@@ -9,11 +9,6 @@
 namespace sl {
 
 SL_REGISTER_CLASS(DetectPlayerAhead) {
-    c.field("center", &DetectPlayerAhead::center)
-        .field("left", &DetectPlayerAhead::left)
-        .field("right", &DetectPlayerAhead::right)
-        .field("prevspeed", &DetectPlayerAhead::prevspeed)
-        .field("playerdetected", &DetectPlayerAhead::playerdetected);
     c.check([](const DetectPlayerAhead& self, std::vector<std::string>& out) {
         if (!self.gameObject().getComponent<NavAgent>()) out.push_back("has no NavAgent");
         if (!self.gameObject().getComponent<WaypointMover>()) out.push_back("has no WaypointMover");

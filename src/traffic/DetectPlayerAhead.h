@@ -12,13 +12,13 @@ namespace sl {
 
 class DetectPlayerAhead : public Component {
 public:
-    ObjRef center;
-    ObjRef left;
-    ObjRef right;
+    SL_FIELD(ObjRef, center);
+    SL_FIELD(ObjRef, left);
+    SL_FIELD(ObjRef, right);
     // The agent's speed on the first frame: what a hold gives back.
-    float prevspeed = 0;
+    SL_FIELD(float, prevspeed) = 0;
     // A hold was applied on the previous examining frame.
-    bool playerdetected = false;
+    SL_FIELD(bool, playerdetected) = false;
 
     void onStart() override;
     void onFrame() override;

@@ -8,7 +8,6 @@
 namespace sl {
 
 SL_REGISTER_CLASS(EnemyCars) {
-    c.field("EnemyHealth", &EnemyCars::EnemyHealth);
     c.check([](const EnemyCars& self, std::vector<std::string>& out) {
         const GameObject& o = self.gameObject();
         GameObject* fire = o.find("Fire");

@@ -8,7 +8,7 @@ namespace sl {
 
 class EnemyCars : public Component {
 public:
-    int EnemyHealth = 5;
+    SL_FIELD(int, EnemyHealth) = 5;
 
     void onTriggerBegin(const Contact& c) override;
 };

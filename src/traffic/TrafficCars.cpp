@@ -6,9 +6,7 @@
 
 namespace sl {
 
-SL_REGISTER_CLASS(TrafficCars) {
-    c.field("wauPointContainer", &TrafficCars::wauPointContainer).field("aiController", &TrafficCars::aiController);
-}
+SL_REGISTER_CLASS(TrafficCars) {}
 
 void TrafficCars::onStart() {
     aiController->setRoute(wauPointContainer.get());

@@ -12,8 +12,8 @@ class WaypointPath;
 
 class TrafficCars : public Component {
 public:
-    Handle<WaypointPath> wauPointContainer;
-    Handle<AiCarController> aiController;
+    SL_FIELD(Handle<WaypointPath>, wauPointContainer);
+    SL_FIELD(Handle<AiCarController>, aiController);
 
     void onStart() override;
 };

@@ -12,8 +12,6 @@
 namespace sl {
 
 SL_REGISTER_CLASS(TrafficSpawnerHookup) {
-    c.field("AllVehicles", &TrafficSpawnerHookup::AllVehicles);
-    TrafficSpawner::registerFields(c);
     c.check([](const TrafficSpawnerHookup& self, std::vector<std::string>& out) {
         for (const GameObject* tpl : self.vehicleTemplateObjects()) {
             const auto* v = tpl->getComponentInChildren<TrafficVehicleController>(true);

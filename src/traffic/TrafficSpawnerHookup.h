@@ -11,8 +11,9 @@ namespace sl {
 
 class TrafficSpawnerHookup : public TrafficSpawner {
 public:
+    SL_INHERIT_FIELDS(TrafficSpawner);
     // Its children are the level's buses, in bus-selection order.
-    ObjRef AllVehicles;
+    SL_FIELD(ObjRef, AllVehicles);
 
     void onCreate() override;
     void onStart() override;

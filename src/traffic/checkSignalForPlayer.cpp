@@ -7,10 +7,10 @@
 namespace sl {
 
 SL_REGISTER_CLASS(checkSignalForPlayer) {
-    c.field("distance", &checkSignalForPlayer::distance)
-        .field("distance1", &checkSignalForPlayer::distance1)
-        .field("detctSignal", &checkSignalForPlayer::detctSignal)
-        .field("detctSignal1", &checkSignalForPlayer::detctSignal1);
+    c.check([](const checkSignalForPlayer& s, std::vector<std::string>& out) {
+        if (s.distance <= 0 || s.distance1 <= 0) out.push_back("look-ahead ray lengths must be above 0");
+        if (s.distance1 > s.distance) out.push_back("the near ray is longer than the far ray");
+    });
 }
 
 namespace {

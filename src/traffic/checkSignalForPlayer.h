@@ -10,12 +10,12 @@ namespace sl {
 
 class checkSignalForPlayer : public Component {
 public:
-    float distance = 0;   // far ray
-    float distance1 = 0;  // near ray
+    SL_FIELD(float, distance) = 0;   // far ray
+    SL_FIELD(float, distance1) = 0;  // near ray
     // A stop marker was reported and the far ray has not come free since.
-    bool detctSignal = false;
+    SL_FIELD(bool, detctSignal) = false;
     // A crossing of the near line was reported.
-    bool detctSignal1 = false;
+    SL_FIELD(bool, detctSignal1) = false;
 
     void onFrame() override;
 

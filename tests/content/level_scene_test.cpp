@@ -19,7 +19,9 @@
 #include "platform/visual/MeshRenderer.h"
 #include "platform/visual/PointLight.h"
 #include "platform/visual/SceneLighting.h"
+#include "content/MapLayout.h"
 #include "traffic/ChowkSignalManager.h"
+#include "traffic/SignalHead.h"
 
 namespace sl::test {
 namespace {
@@ -66,6 +68,35 @@ TEST_P(LevelSceneRun, StartsAndRunsWithTrafficAndLights) {
 }
 
 INSTANTIATE_TEST_SUITE_P(DayAndNight, LevelSceneRun, ::testing::Values(kDayLevelScene, kNightLevelScene));
+
+// Autoplay finds the head that governs a turn by the junctions it names, so each must name the
+// approach it really stands at and faces.
+TEST_F(LevelSceneFixture, EverySignalHeadNamesTheApproachItFaces) {
+    load(kDayLevelScene, 3, 0);
+    const MapLayout map = MapLayout::load(MapLayout::defaultPath());
+    size_t approaches = 0;
+    for (size_t n = 0; n < map.nodes.size(); ++n) {
+        const MapNode& node = map.nodes[n];
+        if (node.signal == 0) continue;
+        for (int ri : node.roads) {
+            const MapRoad& r = map.roads[size_t(ri)];
+            const int from = r.a == int(n) ? r.b : r.a;
+            const std::string approach = node.id + " from " + map.nodes[size_t(from)].id;
+            ++approaches;
+            SignalHead* h = SignalHead::facing(world, node.id, map.nodes[size_t(from)].id);
+            ASSERT_NE(h, nullptr) << "no head for " << approach;
+            const GameObject& head = h->gameObject();
+            EXPECT_NE(head.parent()->getComponent<ChowkSignalManager>(), nullptr) << approach;
+            const Vec3 in = map.direction(from, int(n));
+            // Just before the junction on the arriving road, turned towards the arriving traffic.
+            EXPECT_LT(dot(head.position() - node.position, in), 0) << approach;
+            EXPECT_LT(distance(head.position(), node.position), map.roadWidth * 1.5f) << approach;
+            EXPECT_GT(dot(head.forward(), -in), 0.99f) << approach;
+        }
+    }
+    EXPECT_GT(approaches, 0u);
+    EXPECT_EQ(world.findComponents<SignalHead>().size(), approaches);
+}
 
 class LevelStops : public LevelSceneFixture, public ::testing::WithParamInterface<int> {
 protected:

@@ -2,6 +2,9 @@
 
 #include <memory>
 
+#include "content/BusCatalogue.h"
+#include "content/BusPrefab.h"
+#include "content/LevelUi.h"
 #include "driving/CameraController.h"
 #include "driving/GameControler.h"
 #include "driving/SmoothFollow1.h"
@@ -19,7 +22,6 @@
 #include "platform/adsdk/SimulatedAdNetwork.h"
 #include "platform/anim/Animator.h"
 #include "platform/audio/AudioChannel.h"
-#include "platform/audio/ClipLibrary.h"
 #include "platform/movers/WaypointMover.h"
 #include "platform/movers/WaypointPath.h"
 #include "platform/physics/BoxCollider.h"
@@ -32,11 +34,10 @@
 #include "platform/services/Services.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Camera.h"
-#include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Minimap.h"
 #include "platform/ui/Text.h"
-#include "platform/ui/UiRect.h"
+#include "support/FieldWiring.h"
 
 namespace sl::test {
 
@@ -46,18 +47,6 @@ GameObject* child(World& w, const std::string& name, GameObject* parent, bool ac
     GameObject* o = w.createObject(name, parent);
     o->setActive(active);
     return o;
-}
-
-GameObject* uiChild(World& w, const std::string& name, GameObject* parent, bool active = true) {
-    GameObject* o = child(w, name, parent, active);
-    o->addComponent<UiRect>();
-    return o;
-}
-
-Button* button(World& w, const std::string& name, GameObject* parent, bool active = true) {
-    GameObject* o = uiChild(w, name, parent, active);
-    o->addComponent<Image>();
-    return o->addComponent<Button>();
 }
 
 void trigger(GameObject* o, Vec3 size, Vec3 center = {}) {
@@ -104,172 +93,62 @@ LevelFixture::LevelFixture() {
 
 LevelFixture::~LevelFixture() = default;
 
+// The level's own interface, cameras and sound, as the level scene builds them.
 void LevelFixture::buildInterface() {
-    canvas = child(world, "Canvas", nullptr);
-    canvas->addComponent<Canvas>();
-
-    controls = uiChild(world, "Controls", canvas);
-    Button* brake = button(world, "Brake", controls);
-    Button* fakeBrake = button(world, "FakeBrake", controls, false);
-    Button* handBrake = button(world, "HandBrake", controls);
-    GameObject* gears = uiChild(world, "Gears", controls);
-    GameObject* gearDrive = uiChild(world, "Drive", gears);
-    GameObject* gearReverse = uiChild(world, "Reverse", gears, false);
-    GameObject* steerButtons = uiChild(world, "SteerButtons", controls, false);
-    GameObject* wheel = uiChild(world, "SteeringWheel", controls, false);
-    steeringWheel = wheel->addComponent<SteeringWheel>();
-    steeringWheel->UI_Element = wheel->addComponent<Image>();
-
-    GameObject* bar = uiChild(world, "ParkingBar", canvas, false);
-    parkingBar = bar->addComponent<Image>();
-    parkingBar->setFillAmount(0);
-    Button* door = button(world, "DoorButton", canvas, false);
-    doorButton = &door->gameObject();
-    Button* speedUp = button(world, "SpeedUpButton", canvas, false);
-    speedUpButton = &speedUp->gameObject();
-    turnAround = uiChild(world, "TurnArround", canvas, false);
-    cashText = uiChild(world, "Cash", canvas)->addComponent<Text>();
-    timeText = uiChild(world, "Time", canvas)->addComponent<Text>();
-
-    objectiveDialog = uiChild(world, "ObjectiveDialog", canvas, false);
-    Button* objectiveOk = button(world, "Ok", objectiveDialog);
-    controlDialog = uiChild(world, "ControlDialog", canvas, false);
-    Button* tilt = button(world, "Tilt", controlDialog);
-    Button* steering = button(world, "Steering", controlDialog);
-    Button* buttons = button(world, "Buttons", controlDialog);
-    pauseDialog = uiChild(world, "PauseDialog", canvas, false);
-    levelCompleteDialog = uiChild(world, "LevelCompleteDialog", canvas, false);
-    levelFailDialog = uiChild(world, "LevelFailDialog", canvas, false);
-    timeUpDialog = uiChild(world, "TimeUpDialog", canvas, false);
-    rateUsDialog = uiChild(world, "RateUsDialog", canvas, false);
-    GameObject* leftOn = uiChild(world, "LeftOn", canvas, false);
-    GameObject* rightOn = uiChild(world, "RightOn", canvas, false);
-    GameObject* hazardOn = uiChild(world, "HazardOn", canvas, false);
-
-    GameObject* cameraObject = child(world, "MainCamera", nullptr);
-    cameraObject->addComponent<Camera>();
-    follow = cameraObject->addComponent<SmoothFollow1>();
-    camera = child(world, "CameraController", nullptr)->addComponent<CameraController>();
-    camera->smooth = follow;
-
-    GameObject* soundObject = child(world, "SoundManager", nullptr);
-    sound = soundObject->addComponent<SoundManager>();
-    sound->source1 = child(world, "Music", soundObject)->addComponent<AudioChannel>();
-    sound->source2 = child(world, "Effects", soundObject)->addComponent<AudioChannel>();
-    if (auto* clips = world.service<ClipLibrary>()) {
-        sound->buttonclick = clips->get(ClipLibrary::kButtonClick);
-        sound->HornSoundclip = clips->get(ClipLibrary::kHorn);
-        sound->blinksound = clips->get(ClipLibrary::kIndicatorTick);
-        sound->doorSound = clips->get(ClipLibrary::kDoorClose);
-        sound->busdoorOpen = clips->get(ClipLibrary::kDoorOpen);
-        sound->radiosounds = clips->radioStations();
-    }
-
-    result = child(world, "GameComplete", nullptr)->addComponent<GameCompleteScript>();
-    result->LevelCompDialog = levelCompleteDialog;
-    result->LevelFailDialog = levelFailDialog;
-    result->TimeUpDialog = timeUpDialog;
-    result->RateUsDialoge = rateUsDialog;
-
-    timer = child(world, "Timer", nullptr)->addComponent<TimeerScript>();
-    timer->time = &timeText->gameObject();
-    timer->gamecond = result;
-    timer->controls = controls;
-
-    controller = canvas->addComponent<GameControler>();
-    controller->originalBreak = &brake->gameObject();
-    controller->fakeBreak = &fakeBrake->gameObject();
-    controller->HandBreak = &handBrake->gameObject();
-    controller->gearDrive = gearDrive;
-    controller->gearReverse = gearReverse;
-    controller->gearDriveActive = gearDrive;
-    controller->gearReverseActive = gearReverse;
-    controller->controldialoge = controlDialog;
-    controller->steercontrols = steerButtons;
-    controller->steerWheelUI = wheel;
-    controller->sound = sound;
-    controller->pauseDialoge = pauseDialog;
-    controller->ObjectiveDialoge = objectiveDialog;
-    controller->leftSignalActiveBtn = leftOn;
-    controller->rightSignalActiveBtn = rightOn;
-    controller->parkingSignalActiveBtn = hazardOn;
-    controller->timersScript = timer;
-    controller->rateUsDialoge = rateUsDialog;
-    controller->busdoorbtn = doorButton;
-
-    brake->onPress.add(controller, "BreakButtonPressed");
-    brake->onRelease.add(controller, "BreakButtonReleased");
-    door->onClick.add(controller, "BusDoor");
-    speedUp->onPress.add(controller, "SpeedUpPassenger", Arg(3.0f));
-    speedUp->onRelease.add(controller, "SpeedUpReleased", Arg(1.0f));
-    objectiveOk->onClick.add(controller, "objectiveok");
-    tilt->onClick.add(controller, "TiltControl");
-    steering->onClick.add(controller, "SteeringControl");
-    buttons->onClick.add(controller, "ButtonControl");
-
-    minimap = uiChild(world, "Minimap", canvas)->addComponent<Minimap>();
+    const LevelCameras cams = buildLevelCameras(world);
+    sound = buildLevelSound(world);
+    ui_ = buildLevelUi(world, *sound, cams);
+    const LevelUi& ui = ui_;
+    canvas = ui.canvas;
+    controller = ui.controller;
+    timer = ui.timer;
+    result = ui.result;
+    controls = ui.controls;
+    parkingBar = ui.parkingBar;
+    doorButton = ui.doorButton;
+    speedUpButton = ui.speedUpButton;
+    turnAround = ui.turnAround;
+    objectiveDialog = ui.objectiveDialog;
+    cashText = ui.cashText;
+    steeringWheel = ui.wheel;
+    minimap = ui.minimap;
+    timeText = timer->time->getComponent<Text>();
+    controlDialog = controller->controldialoge.get();
+    pauseDialog = controller->pauseDialoge.get();
+    rateUsDialog = controller->rateUsDialoge.get();
+    levelCompleteDialog = result->LevelCompDialog.get();
+    levelFailDialog = result->LevelFailDialog.get();
+    timeUpDialog = result->TimeUpDialog.get();
+    camera = cams.controller;
+    follow = cams.mainCamera->getComponent<SmoothFollow1>();
 }
 
 void LevelFixture::buildBuses() {
     GameObject* holder = child(world, "Buses", nullptr);
     vehicleManager = holder->addComponent<VehicleManager>();
-    vehicleManager->campos = camera;
-    vehicleManager->controls = controller;
-    vehicleManager->miniMap = minimap;
+    wire(*vehicleManager, "campos", camera);
+    wire(*vehicleManager, "controls", controller);
+    wire(*vehicleManager, "miniMap", minimap);
     for (int i = 0; i < kBuses; ++i) buses.push_back(buildBus(i));
 }
 
+// The level's own bus prefab, wired to the fixture's interface.
 GameObject* LevelFixture::buildBus(int index) {
-    GameObject* b = child(world, "Bus" + std::to_string(index), &vehicleManager->gameObject(), false);
+    BusWiring wiring;
+    wiring.ui = &ui_;
+    wiring.camera = camera;
+    wiring.sound = sound;
+    GameObject* b = sl::buildBus(world, &vehicleManager->gameObject(), index, buses::kBuses[size_t(index)], wiring);
     b->setPosition({-40.0f - 15.0f * float(index), 0, -60});
-    auto* body = b->addComponent<BoxCollider>();
-    body->size = {2.5f, 2.6f, 11.5f};
-    body->center = {0, 1.9f, 0};
-    b->addComponent<Rigidbody>()->canSleep = false;
-    b->addComponent<VehiclePhysics>();
-    b->addComponent<EngineSound>();
-    b->addComponent<VehicleInputAdapter>()->steerWheel = steeringWheel;
-
-    child(world, "Audio", b)->addComponent<AudioChannel>();
-    GameObject* cams = child(world, "campos", b);
-    const Vec3 camPlaces[6] = {{0, 4, -12}, {0, 2.6f, 4.5f}, {-6, 4, 0}, {6, 4, 0}, {0, 8, -14}, {5, 3, 4}};
-    for (int i = 0; i < 6; ++i) {
-        GameObject* c = child(world, "cam" + std::to_string(i), cams, i != 1);
-        c->setLocalPosition(camPlaces[i]);
-        if (i == 1) c->addComponent<Camera>()->depth = 1;
-    }
-    child(world, "backlights", b, false);
-    GameObject* signals = child(world, "carsignals", b, false);
-    child(world, "right", signals, false);
-    child(world, "left", signals, false);
-    child(world, "passengers", b);
-    GameObject* doors = child(world, "doors", b);
-    for (const char* leafName : {"front", "rear"}) {
-        auto* anim = child(world, leafName, doors)->addComponent<Animator>();
-        anim->addParameter("dooropen");
-        anim->addParameter("doorclose", true);
-    }
-
-    auto* bw = b->addComponent<BusWorking>();
-    bw->camcontrol = camera;
-    bw->doors = doors;
-    bw->parkingbar = parkingBar;
-    bw->vehicleControls = controls;
-    bw->busdoorbtn = doorButton;
-    bw->speedUpPassengerBtn = speedUpButton;
-    bw->gamecond = result;
-    bw->TurnArround = turnAround;
-    bw->controller = controller;
-    bw->sound = sound;
     return b;
 }
 
 void LevelFixture::buildStops() {
     stopContainer = child(world, "Parkings", nullptr);
     levelManager = child(world, "LevelManager", nullptr)->addComponent<LevelManager>();
-    levelManager->objectivedialoge = objectiveDialog;
-    levelManager->parkingpos = stopContainer;
-    levelManager->cashtext = cashText;
+    wire(*levelManager, "objectivedialoge", objectiveDialog);
+    wire(*levelManager, "parkingpos", stopContainer);
+    wire(*levelManager, "cashtext", cashText);
     for (int i = 0; i < kCandidateStops; ++i)
         candidateStops.push_back(buildStop(i, {60.0f * float(i), 0, 40.0f * float(i)}));
 }
@@ -323,7 +202,7 @@ PassengerController* LevelFixture::addFigure(GameObject* stop, int busIndex) {
     auto* anim = f->addComponent<Animator>();
     for (const char* flag : {"isidle", "iswalk", "issit", "isstand"}) anim->addParameter(flag);
     auto* figure = f->addComponent<PassengerController>();
-    figure->idle = true;
+    setField(*figure, "idle", "True");
 
     GameObject* path = child(world, name + "_path", stop->find("paths"));
     auto* wp = path->addComponent<WaypointPath>();
@@ -331,11 +210,11 @@ PassengerController* LevelFixture::addFigure(GameObject* stop, int busIndex) {
     for (const Vec3& p : points) {
         GameObject* w = child(world, "wp", path);
         w->setLocalPosition(p);
-        wp->waypoints.push_back(w);
+        wire(*wp, "waypoints", w);
     }
     auto* mover = f->addComponent<WaypointMover>();
-    mover->path = wp;
-    mover->speed = 3;
+    wire(*mover, "path", wp);
+    setField(*mover, "speed", "3");
     wp->events(0).add(figure, "StopAndTurnArround");
     wp->events(3).add(figure, "SitNow");
     return figure;

@@ -1,21 +1,22 @@
 #pragma once
-// A small level scene built in code, for tests of level play and of whatever runs inside a level.
+// A small level scene, for tests of level play and of whatever runs inside a level.
 //
-// Two buses under the VehicleManager, each carrying what the level expects of a bus ("Audio",
-// "campos" with six positions and a mounted camera, "backlights", "carsignals", "passengers",
-// door leaves with animators, vehicle physics with its input adapter, BusWorking). Candidate
-// stops under the stop container, each with its direction gate (child 0), its bay with four
-// markers (child 1), the leaving figures' target (child 2), passenger groups for both buses
-// (3 figures for bus 0, 4 for bus 1) with their paths, and a PassengersPAthSettig. The in-level
-// interface: controls, fill bar, door and speed-up buttons, wrong-way warning, the dialogs, the
-// level controller, camera, sound manager, timer and result controller.
+// What the level scene builds, the fixture builds with the same content builders: the in-level
+// interface (controller, controls, HUD, dialogs, map), the cameras, the sound manager, and the
+// buses (two of the catalogue's, under the VehicleManager). The stops are the fixture's own, small
+// and fixed for the tests: candidate stops under the stop container, each with its direction gate
+// (child 0), its bay with four markers (child 1), the leaving figures' target (child 2), passenger
+// groups for both buses (3 figures for bus 0, 4 for bus 1) with their paths, and a
+// PassengersPAthSettig. Their components are wired through the fields their classes register, by
+// name (support/FieldWiring.h), as the validator and the scripts see them, so a field renamed or
+// left unregistered fails the fixture rather than drifting from the game.
 //
 // The fixture builds the scene but does not run a frame: set preferences first, then start().
 // One frame is one physics step (0.02 s of game time at time scale 1).
 //
 // Stop geometry, in the stop's own space (forward +z): the bay centre is the stop's origin, the
 // markers stand at (±1, 1, ±5), the gate spans z −18..+8 and x ±4. A bus parked at the origin,
-// facing +z, touches all four markers; one placed at z = −11 is inside the gate only.
+// facing +z, touches all four markers; one placed at z = −12 is inside the gate only.
 
 #include <gtest/gtest.h>
 
@@ -23,6 +24,7 @@
 #include <string>
 #include <vector>
 
+#include "content/LevelUi.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Math.h"
 #include "platform/core/World.h"
@@ -140,6 +142,8 @@ protected:
     Minimap* minimap = nullptr;
 
 private:
+    LevelUi ui_;
+
     void buildInterface();
     void buildBuses();
     GameObject* buildBus(int index);

@@ -8,7 +8,7 @@
 
 namespace sl {
 
-SL_REGISTER_CLASS(Animator) { c.field("blendTime", &Animator::blendTime); }
+SL_REGISTER_CLASS(Animator) {}
 
 void Animator::addParameter(std::string name, bool initial) {
     for (auto& [n, v] : params_)

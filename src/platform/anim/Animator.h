@@ -32,7 +32,7 @@ public:
 
     // The object the poses move; the animator's own object when empty.
     ObjRef target;
-    float blendTime = 0.6f;  // game seconds from one pose to the next
+    SL_FIELD(float, blendTime) = 0.6f;  // game seconds from one pose to the next
     void addPose(std::string flag, Vec3 positionOffset, Vec3 eulerOffset);
     // 1 once the current pose (or rest) has been reached.
     float blendProgress() const { return progress_; }

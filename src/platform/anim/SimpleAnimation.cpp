@@ -12,8 +12,6 @@ namespace sl {
 SL_REGISTER_CLASS(SimpleAnimation) {
     c.op("play", &SimpleAnimation::play);
     c.op("stop", &SimpleAnimation::stop);
-    c.field("playOnStart", &SimpleAnimation::playOnStart);
-    c.field("holdLastPose", &SimpleAnimation::holdLastPose);
 }
 
 void SimpleAnimation::play() {

@@ -12,8 +12,8 @@ namespace sl {
 class SimpleAnimation : public Component {
 public:
     AnimationClip clip;
-    bool playOnStart = false;
-    bool holdLastPose = false;
+    SL_FIELD(bool, playOnStart) = false;
+    SL_FIELD(bool, holdLastPose) = false;
 
     void play();
     void stop();  // back to rest

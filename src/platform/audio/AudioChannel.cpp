@@ -10,13 +10,6 @@ namespace sl {
 SL_REGISTER_CLASS(AudioChannel) {
     c.op("play", &AudioChannel::play);
     c.op("stop", &AudioChannel::stop);
-    c.field("loop", &AudioChannel::loop);
-    c.field("volume", &AudioChannel::volume);
-    c.field("pitch", &AudioChannel::pitch);
-    c.field("playOnEnable", &AudioChannel::playOnEnable);
-    c.field("spatial", &AudioChannel::spatial);
-    c.field("minDistance", &AudioChannel::minDistance);
-    c.field("maxDistance", &AudioChannel::maxDistance);
 }
 
 void AudioChannel::setClip(ClipRef c) {

@@ -21,16 +21,16 @@ class AudioChannel : public Component {
 public:
     static constexpr size_t kMaxOneShots = 16;
 
-    bool loop = false;    // the main clip only; one-shots always play once
-    float volume = 1.0f;  // 0..1, applies to the main clip and the one-shots
-    float pitch = 1.0f;   // playback-rate multiplier; the engine sound follows the revs with it
-    bool playOnEnable = false;
+    SL_FIELD(bool, loop) = false;    // the main clip only; one-shots always play once
+    SL_FIELD(float, volume) = 1.0f;  // 0..1, applies to the main clip and the one-shots
+    SL_FIELD(float, pitch) = 1.0f;   // playback-rate multiplier; the engine sound follows the revs with it
+    SL_FIELD(bool, playOnEnable) = false;
     // A source placed in the world (a car's engine, its horn): heard from the mixer's listener,
     // at full volume up to `minDistance` metres, then falling off as minDistance / distance, and
     // silent beyond `maxDistance`. Other channels (music, the interface) sound the same anywhere.
-    bool spatial = false;
-    float minDistance = 6.0f;
-    float maxDistance = 90.0f;
+    SL_FIELD(bool, spatial) = false;
+    SL_FIELD(float, minDistance) = 6.0f;
+    SL_FIELD(float, maxDistance) = 90.0f;
     // The share of its volume a spatial channel keeps at `distance` metres from the listener.
     float attenuation(float distance) const;
 

@@ -31,6 +31,7 @@
 #include <vector>
 
 #include "platform/core/Contact.h"
+#include "platform/core/Fields.h"
 #include "platform/core/Handle.h"
 #include "platform/core/Routine.h"
 
@@ -62,6 +63,8 @@ T* componentAs(Component* c);
 
 class Component {
 public:
+    SL_FIELD_TABLE_ROOT;
+
     Component() = default;
     Component(const Component&) = delete;
     Component& operator=(const Component&) = delete;

@@ -51,6 +51,12 @@ namespace detail {
 GameObject* objectOf(GameObject* o) { return o; }
 GameObject* objectOf(Component* c) { return c ? &c->gameObject() : nullptr; }
 std::string objectText(GameObject* o) { return o ? o->name() : std::string("null"); }
+void assignObject(ObjRef& ref, GameObject* o) { ref = o; }
+Component* findComponent(GameObject* o, bool (*fits)(Component*)) {
+    for (const auto& c : o->components())
+        if (!c->destroyed() && fits(c.get())) return c.get();
+    return nullptr;
+}
 
 bool parseBool(std::string_view t, bool& out) {
     if (t == "True" || t == "true" || t == "1") return out = true, true;

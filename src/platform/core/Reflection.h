@@ -3,10 +3,11 @@
 // name. Interface bindings, waypoint events, the scene validator and the script runner all go
 // through it.
 //
-// In a class's .cpp:
+// A component's fields are declared once, in its class, with SL_FIELD (see Fields.h); its .cpp
+// registers the class, which brings those fields along, and adds operations and checks:
 //   SL_REGISTER_CLASS(StartScreen) {
 //       c.op("PlayClicked", &StartScreen::PlayClicked);
-//       c.field("exitDialog", &StartScreen::exitDialog);
+//       c.check([](const StartScreen& s, std::vector<std::string>& out) { ... });
 //   }
 // Static process-wide values:
 //   SL_REGISTER_STATICS(GameValues) { c.staticField("LevelOver", &GameValues::LevelOver); }
@@ -18,9 +19,11 @@
 #include <string_view>
 #include <type_traits>
 #include <typeindex>
+#include <utility>
 #include <variant>
 #include <vector>
 
+#include "platform/core/Fields.h"
 #include "platform/core/Handle.h"
 
 namespace sl {
@@ -44,6 +47,10 @@ struct OperationInfo {
     std::function<void(Component&, const Arg&)> call;
 };
 
+// What a reference field is pointed at: an object, or a component (for an object reference, the
+// component's object).
+using RefTarget = std::variant<GameObject*, Component*>;
+
 enum class FieldKind { Int, Float, Bool, Text, ObjectRef, ObjectRefArray, NumberArray, Bindings, Other };
 
 struct FieldInfo {
@@ -57,6 +64,9 @@ struct FieldInfo {
     std::function<size_t(const Component&)> size;
     // The object a reference field (or element) refers to; null when unset or destroyed.
     std::function<GameObject*(const Component&, size_t)> object;
+    // Points a reference field at a target (a reference array gets it as one more element); false
+    // when the target is empty or not of the field's class. Wiring by name, as a scene file would.
+    std::function<bool(Component&, RefTarget)> refer;
     // Interface or waypoint bindings held in the field.
     std::function<const BindingList*(const Component&)> bindings;
     // A reference the scene may leave empty; the scene validator passes over it.
@@ -114,6 +124,41 @@ bool parseBool(std::string_view t, bool& out);
 bool parseInt(std::string_view t, int& out);
 bool parseFloat(std::string_view t, float& out);
 std::string objectText(GameObject* o);
+// The first live component on the object that `fits`; null when none.
+Component* findComponent(GameObject* o, bool (*fits)(Component*));
+
+// Points the reference at the object (or empties it): kept out of line, as what an object is is
+// not known here.
+void assignObject(ObjRef& ref, GameObject* o);
+
+// The target as what a Handle<U> holds; null when it does not fit.
+template <class U>
+U* referent(RefTarget t) {
+    if constexpr (std::is_same_v<U, GameObject>) {
+        if (auto* o = std::get_if<GameObject*>(&t)) return *o;
+        return objectOf(std::get<Component*>(t));
+    } else {
+        static_assert(sizeof(U) > 0, "a component reference field needs its class's header where it is registered");
+        Component* c = nullptr;
+        if (auto* o = std::get_if<GameObject*>(&t))
+            c = *o ? findComponent(*o, [](Component* x) { return dynamic_cast<U*>(x) != nullptr; }) : nullptr;
+        else
+            c = std::get<Component*>(t);
+        return dynamic_cast<U*>(c);
+    }
+}
+
+// Points a Handle<U> (or, for an array, one more element) at the target; false when it does not fit.
+template <class U, class Slot>
+bool referTo(Slot&& slot, RefTarget t) {
+    U* p = referent<U>(t);
+    if (!p) return false;
+    if constexpr (std::is_same_v<U, GameObject>)
+        assignObject(slot(), p);
+    else
+        slot() = p;
+    return true;
+}
 
 template <class P>
 constexpr ArgKind argKindOf() {
@@ -192,6 +237,11 @@ public:
             };
             if constexpr (detail::IsHandle<E>::value) {
                 f.kind = FieldKind::ObjectRefArray;
+                f.refer = [member](Component& c, RefTarget t) {
+                    auto& v = static_cast<T&>(c).*member;
+                    return detail::referTo<typename detail::IsHandle<E>::Target>(
+                        [&]() -> E& { return v.emplace_back(); }, t);
+                };
                 f.object = [member](const Component& c, size_t i) -> GameObject* {
                     auto& v = static_cast<const T&>(c).*member;
                     if (i >= v.size() || !v[i]) return nullptr;
@@ -207,6 +257,10 @@ public:
             };
             if constexpr (detail::IsHandle<V>::value) {
                 f.kind = FieldKind::ObjectRef;
+                f.refer = [member](Component& c, RefTarget t) {
+                    return detail::referTo<typename detail::IsHandle<V>::Target>(
+                        [&]() -> V& { return static_cast<T&>(c).*member; }, t);
+                };
                 f.object = [member](const Component& c, size_t) -> GameObject* {
                     auto& h = static_cast<const T&>(c).*member;
                     return h ? detail::objectOf(h.get()) : nullptr;
@@ -285,9 +339,21 @@ private:
     std::string cls_;
 };
 
+namespace detail {
+template <class T, int... I>
+void addDeclaredFields(ClassBuilder<T>& b, std::integer_sequence<int, I...>) {
+    (FieldTable::add<T, I>(b), ...);
+}
+}  // namespace detail
+
+// The fields the class declares with SL_FIELD come first, in declaration order; then whatever
+// the registration body adds (operations, checks).
 template <class T>
 bool registerClass(const char* name, void (*fill)(ClassBuilder<T>&)) {
     ClassBuilder<T> b(Reflection::declare(typeid(T), name));
+    constexpr int declared = detail::FieldTable::count<T>();
+    static_assert(declared < detail::kMaxFields, "too many registered fields: raise kMaxFields");
+    detail::addDeclaredFields(b, std::make_integer_sequence<int, declared>{});
     fill(b);
     return true;
 }

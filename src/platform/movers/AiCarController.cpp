@@ -14,14 +14,6 @@
 namespace sl {
 
 SL_REGISTER_CLASS(AiCarController) {
-    c.field("route", &AiCarController::route)
-        .optional()
-        .field("maxSpeed", &AiCarController::maxSpeed)
-        .field("cornerSpeed", &AiCarController::cornerSpeed)
-        .field("acceleration", &AiCarController::acceleration)
-        .field("braking", &AiCarController::braking)
-        .field("followDistance", &AiCarController::followDistance)
-        .field("lookAhead", &AiCarController::lookAhead);
     c.op("setHold", &AiCarController::setHold).op("releaseHold", &AiCarController::releaseHold);
     c.check([](const AiCarController& self, std::vector<std::string>& out) {
         if (const WaypointPath* r = self.route.get(); r && r->count() < 2)

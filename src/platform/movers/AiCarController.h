@@ -35,16 +35,16 @@ class WaypointPath;
 
 class AiCarController : public Component {
 public:
-    Handle<WaypointPath> route;
+    SL_FIELD(Handle<WaypointPath>, route, optional());
     // Metres per second.
-    float maxSpeed = 12.0f;
-    float cornerSpeed = 5.0f;
-    float acceleration = 3.0f;
-    float braking = 7.0f;
+    SL_FIELD(float, maxSpeed) = 12.0f;
+    SL_FIELD(float, cornerSpeed) = 5.0f;
+    SL_FIELD(float, acceleration) = 3.0f;
+    SL_FIELD(float, braking) = 7.0f;
     // Bumper-to-bumper gap kept to the car ahead when it has stopped.
-    float followDistance = 4.0f;
+    SL_FIELD(float, followDistance) = 4.0f;
     // How far along the route the car looks for the car ahead.
-    float lookAhead = 40.0f;
+    SL_FIELD(float, lookAhead) = 40.0f;
     // Width, height and length of the car; the length sets the bumpers for gaps and stop lines,
     // the whole size the box collider of a car without colliders.
     Vec3 size = {2.0f, 1.5f, 4.5f};

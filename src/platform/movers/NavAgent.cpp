@@ -10,16 +10,7 @@
 
 namespace sl {
 
-SL_REGISTER_CLASS(NavAgent) {
-    c.field("speed", &NavAgent::speed)
-        .field("acceleration", &NavAgent::acceleration)
-        .field("angularSpeed", &NavAgent::angularSpeed)
-        .field("stoppingDistance", &NavAgent::stoppingDistance)
-        .field("isStopped", &NavAgent::isStopped)
-        .field("updateRotation", &NavAgent::updateRotation)
-        .field("radius", &NavAgent::radius)
-        .field("height", &NavAgent::height);
-}
+SL_REGISTER_CLASS(NavAgent) {}
 
 namespace {
 

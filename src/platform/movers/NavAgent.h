@@ -18,23 +18,23 @@ namespace sl {
 class NavAgent : public Component {
 public:
     // Metres per second.
-    float speed = 3.5f;
+    SL_FIELD(float, speed) = 3.5f;
     // Metres per second squared when speeding up; lowering `speed` takes effect at once, so a
     // hold stops the agent where it is. 0 or less: no ramp.
-    float acceleration = 8.0f;
+    SL_FIELD(float, acceleration) = 8.0f;
     // Degrees per second of turn toward the direction of travel.
-    float angularSpeed = 360.0f;
+    SL_FIELD(float, angularSpeed) = 360.0f;
     // The agent stops this far short of its destination.
-    float stoppingDistance = 0.0f;
+    SL_FIELD(float, stoppingDistance) = 0.0f;
     // Pauses the agent without forgetting its destination.
-    bool isStopped = false;
+    SL_FIELD(bool, isStopped) = false;
     // The most speed the road ahead allows now (a stop line, a car in front), set by traffic
     // logic each physics step; it caps `speed` without replacing it.
     float speedLimit = std::numeric_limits<float>::infinity();
-    bool updateRotation = true;
+    SL_FIELD(bool, updateRotation) = true;
     // Size of the box collider given to an object that has none.
-    float radius = 0.5f;
-    float height = 2.0f;
+    SL_FIELD(float, radius) = 0.5f;
+    SL_FIELD(float, height) = 2.0f;
 
     void setDestination(Vec3 p);
     void resetPath();

@@ -8,9 +8,6 @@
 namespace sl {
 
 SL_REGISTER_CLASS(SignalStopLine) {
-    c.field("stopLamps", &SignalStopLine::stopLamps)
-        .field("width", &SignalStopLine::width)
-        .field("clearDistance", &SignalStopLine::clearDistance);
     c.check([](const SignalStopLine& self, std::vector<std::string>& out) {
         if (self.stopLamps.empty()) out.push_back("has no stop lamps");
     });

@@ -13,12 +13,12 @@ namespace sl {
 
 class SignalStopLine : public Component {
 public:
-    std::vector<ObjRef> stopLamps;
+    SL_FIELD(std::vector<ObjRef>, stopLamps);
     // Across the lane, in metres; a vehicle whose centre passes outside it is not governed.
-    float width = 4.0f;
+    SL_FIELD(float, width) = 4.0f;
     // Road beyond the line (the junction and a car's length after it) that must be free before a
     // vehicle crosses even on green, so that no one stalls inside the junction and locks it.
-    float clearDistance = 24.0f;
+    SL_FIELD(float, clearDistance) = 24.0f;
 
     bool closed() const;
     // The first stop lamp, the red one, is lit.

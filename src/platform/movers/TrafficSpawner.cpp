@@ -14,7 +14,7 @@
 
 namespace sl {
 
-SL_REGISTER_CLASS(TrafficSpawner) { TrafficSpawner::registerFields(c); }
+SL_REGISTER_CLASS(TrafficSpawner) {}
 
 namespace {
 Handle<TrafficSpawner>& currentSpawner() {

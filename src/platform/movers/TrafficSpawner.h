@@ -18,7 +18,6 @@
 #include "platform/core/Handle.h"
 #include "platform/core/Math.h"
 #include "platform/core/Random.h"
-#include "platform/core/Reflection.h"
 
 namespace sl {
 
@@ -26,28 +25,28 @@ class WaypointPath;
 
 class TrafficSpawner : public Component {
 public:
-    ObjRef player;
-    std::vector<std::string> vehicleTemplates;
-    std::vector<std::string> pedestrianTemplates;
-    std::vector<Handle<WaypointPath>> vehicleRoutes;
-    std::vector<Handle<WaypointPath>> pedestrianPaths;
+    SL_FIELD(ObjRef, player, optional());
+    SL_FIELD(std::vector<std::string>, vehicleTemplates);
+    SL_FIELD(std::vector<std::string>, pedestrianTemplates);
+    SL_FIELD(std::vector<Handle<WaypointPath>>, vehicleRoutes);
+    SL_FIELD(std::vector<Handle<WaypointPath>>, pedestrianPaths);
 
-    float minDistance = 60;
-    float maxDistance = 250;
-    int maxVehicles = 30;
-    int maxPedestrians = 20;
+    SL_FIELD(float, minDistance) = 60;
+    SL_FIELD(float, maxDistance) = 250;
+    SL_FIELD(int, maxVehicles) = 30;
+    SL_FIELD(int, maxPedestrians) = 20;
     // At most one vehicle and one pedestrian are made per round.
-    float spawnInterval = 0.25f;
+    SL_FIELD(float, spawnInterval) = 0.25f;
     // Free road kept ahead of and behind a new vehicle, in metres.
-    float clearance = 15;
+    SL_FIELD(float, clearance) = 15;
     // The player's footprint, which traffic keeps clear of.
-    float playerLength = 12;
-    float playerWidth = 2.6f;
-    int seed = 1;
+    SL_FIELD(float, playerLength) = 12;
+    SL_FIELD(float, playerWidth) = 2.6f;
+    SL_FIELD(int, seed) = 1;
     // A spawned vehicle held up by the traffic about it this long (game seconds; longer than any
     // red light) is taken away, once it is out of plain sight (beyond `minDistance`), so that a
     // jam in a dense town clears instead of locking for good.
-    float stuckTimeout = 45;
+    SL_FIELD(float, stuckTimeout) = 45;
 
     static TrafficSpawner* current();
     void makeCurrent();
@@ -68,27 +67,6 @@ public:
     void onCreate() override;
     void onFrame() override;
     void onDestroy() override;
-
-    // For classes that extend the spawner and register under their own name.
-    template <class T>
-    static void registerFields(ClassBuilder<T>& c) {
-        c.field("player", &T::player)
-            .optional()
-            .field("vehicleTemplates", &T::vehicleTemplates)
-            .field("pedestrianTemplates", &T::pedestrianTemplates)
-            .field("vehicleRoutes", &T::vehicleRoutes)
-            .field("pedestrianPaths", &T::pedestrianPaths)
-            .field("minDistance", &T::minDistance)
-            .field("maxDistance", &T::maxDistance)
-            .field("maxVehicles", &T::maxVehicles)
-            .field("maxPedestrians", &T::maxPedestrians)
-            .field("spawnInterval", &T::spawnInterval)
-            .field("clearance", &T::clearance)
-            .field("playerLength", &T::playerLength)
-            .field("playerWidth", &T::playerWidth)
-            .field("seed", &T::seed)
-            .field("stuckTimeout", &T::stuckTimeout);
-    }
 
 private:
     struct Place {

@@ -21,25 +21,17 @@
 namespace sl {
 
 SL_REGISTER_CLASS(TrafficVehicleController) {
-    c.field("idleEngineSound", &TrafficVehicleController::idleEngineSound)
-        .optional()
-        .field("crashSound", &TrafficVehicleController::crashSound)
-        .optional()
-        .field("hornSound", &TrafficVehicleController::hornSound)
-        .optional()
-        .field("nitroSound", &TrafficVehicleController::nitroSound)
-        .optional()
-        .field("doorCloseSound", &TrafficVehicleController::doorCloseSound)
-        .optional()
-        .field("doorOpenSound", &TrafficVehicleController::doorOpenSound)
-        .optional()
-        .field("length", &TrafficVehicleController::length)
-        .field("width", &TrafficVehicleController::width)
-        .field("stopLineStandoff", &TrafficVehicleController::stopLineStandoff)
-        .field("hornPatience", &TrafficVehicleController::hornPatience)
-        .field("hornInterval", &TrafficVehicleController::hornInterval)
-        .field("giveWayAfter", &TrafficVehicleController::giveWayAfter)
-        .field("giveWayDistance", &TrafficVehicleController::giveWayDistance);
+    // Traffic placed on top of other traffic is locked together from the first frame.
+    c.check([](const TrafficVehicleController& v, std::vector<std::string>& out) {
+        if (!v.gameObject().activeInHierarchy()) return;
+        const Footprint me = v.footprint();
+        for (const TrafficVehicleController* other : v.world().findComponents<TrafficVehicleController>()) {
+            // Each pair once; half a metre apart is as stuck as touching.
+            if (other->gameObject().id() <= v.gameObject().id() || !other->gameObject().activeInHierarchy()) continue;
+            if (me.overlaps(other->footprint(), 0.5f))
+                out.push_back("traffic vehicle starts overlapping \"" + other->gameObject().path() + "\"");
+        }
+    });
 }
 
 namespace {

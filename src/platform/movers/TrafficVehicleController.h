@@ -41,27 +41,27 @@ class WaypointPath;
 
 class TrafficVehicleController : public Component {
 public:
-    Handle<AudioChannel> idleEngineSound;
-    Handle<AudioChannel> crashSound;
-    Handle<AudioChannel> hornSound;
-    Handle<AudioChannel> nitroSound;
-    Handle<AudioChannel> doorCloseSound;
-    Handle<AudioChannel> doorOpenSound;
+    SL_FIELD(Handle<AudioChannel>, idleEngineSound, optional());
+    SL_FIELD(Handle<AudioChannel>, crashSound, optional());
+    SL_FIELD(Handle<AudioChannel>, hornSound, optional());
+    SL_FIELD(Handle<AudioChannel>, nitroSound, optional());
+    SL_FIELD(Handle<AudioChannel>, doorCloseSound, optional());
+    SL_FIELD(Handle<AudioChannel>, doorOpenSound, optional());
 
     // Bumper to bumper and side to side, in metres, of a vehicle without an AiCarController (which
     // has a size of its own).
-    float length = 4.5f;
-    float width = 2.0f;
+    SL_FIELD(float, length) = 4.5f;
+    SL_FIELD(float, width) = 2.0f;
     // Room left before a closed stop line, on top of the margin the car controller keeps itself.
-    float stopLineStandoff = 0.0f;
+    SL_FIELD(float, stopLineStandoff) = 0.0f;
     // Held up by the player this long (game seconds) before sounding the horn.
-    float hornPatience = 2.0f;
+    SL_FIELD(float, hornPatience) = 2.0f;
     // Held up by a standing bus this long (game seconds) before backing up to let it by.
-    float giveWayAfter = 5.0f;
-    float giveWayDistance = 6.0f;
+    SL_FIELD(float, giveWayAfter) = 5.0f;
+    SL_FIELD(float, giveWayDistance) = 6.0f;
     TrafficLookout lookout;
     // A horn never sounds more often than this, in game seconds.
-    float hornInterval = 4.0f;
+    SL_FIELD(float, hornInterval) = 4.0f;
 
     void honk();
     Footprint footprint() const;

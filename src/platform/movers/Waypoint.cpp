@@ -4,6 +4,8 @@
 
 namespace sl {
 
-SL_REGISTER_CLASS(Waypoint) { c.field("onArrival", &Waypoint::onArrival); }
+SL_REGISTER_CLASS(Waypoint) {}
+
+Waypoint::~Waypoint() = default;
 
 }  // namespace sl

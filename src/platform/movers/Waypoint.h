@@ -10,7 +10,10 @@ namespace sl {
 
 class Waypoint : public Component {
 public:
-    BindingList onArrival;
+    // Out of line, beside the registration: a program that uses the class links that in too.
+    ~Waypoint() override;
+
+    SL_FIELD(BindingList, onArrival);
 };
 
 }  // namespace sl

@@ -17,14 +17,6 @@ namespace sl {
 SL_REGISTER_CLASS(WaypointMover) {
     // A mover without a path stands still; the traffic spawner's dormant templates get theirs
     // only when a copy is spawned.
-    c.field("path", &WaypointMover::path)
-        .optional()
-        .field("speed", &WaypointMover::speed)
-        .field("startWaypoint", &WaypointMover::startWaypoint)
-        .field("reverse", &WaypointMover::reverse)
-        .field("playOnStart", &WaypointMover::playOnStart)
-        .field("arriveDistance", &WaypointMover::arriveDistance)
-        .field("faceDirection", &WaypointMover::faceDirection);
     c.op("start", &WaypointMover::start)
         .op("stop", &WaypointMover::stop)
         .op("setStartWaypoint", &WaypointMover::setStartWaypoint)

@@ -26,18 +26,18 @@ class WaypointPath;
 
 class WaypointMover : public Component {
 public:
-    Handle<WaypointPath> path;
+    SL_FIELD(Handle<WaypointPath>, path, optional());
     // Metres per second, used when the object has no NavAgent.
-    float speed = 2.0f;
+    SL_FIELD(float, speed) = 2.0f;
     // Where start() begins; held inside the path.
-    int startWaypoint = 0;
-    bool reverse = false;
+    SL_FIELD(int, startWaypoint) = 0;
+    SL_FIELD(bool, reverse) = false;
     // Moving from the first physics step, without a call to start().
-    bool playOnStart = true;
+    SL_FIELD(bool, playOnStart) = true;
     // A waypoint counts as reached this close (on the ground when an agent steers).
-    float arriveDistance = 0.1f;
+    SL_FIELD(float, arriveDistance) = 0.1f;
     // Without an agent: turn the object to face its way (about the vertical only).
-    bool faceDirection = true;
+    SL_FIELD(bool, faceDirection) = true;
 
     // Heads for the start waypoint, whatever was reached before.
     void start();

@@ -13,7 +13,6 @@
 namespace sl {
 
 SL_REGISTER_CLASS(WaypointPath) {
-    c.field("waypoints", &WaypointPath::waypoints).optional().field("loop", &WaypointPath::loop);
     c.check([](const WaypointPath& self, std::vector<std::string>& out) {
         if (self.count() == 0) out.push_back("has no waypoints (neither a waypoint list nor children)");
         if (self.loop && self.count() == 1) out.push_back("is a loop of a single waypoint");

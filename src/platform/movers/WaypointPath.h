@@ -27,8 +27,8 @@ class AiCarController;
 
 class WaypointPath : public Component {
 public:
-    std::vector<ObjRef> waypoints;
-    bool loop = false;
+    SL_FIELD(std::vector<ObjRef>, waypoints, optional());
+    SL_FIELD(bool, loop) = false;
 
     size_t count() const;
     GameObject* waypoint(size_t i) const;

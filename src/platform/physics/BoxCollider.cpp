@@ -14,6 +14,6 @@ ShapeDesc BoxCollider::shapeDesc() const {
     return d;
 }
 
-SL_REGISTER_CLASS(BoxCollider) { c.field("isTrigger", &BoxCollider::isTrigger); }
+SL_REGISTER_CLASS(BoxCollider) {}
 
 }  // namespace sl

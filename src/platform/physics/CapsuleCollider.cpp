@@ -16,10 +16,6 @@ ShapeDesc CapsuleCollider::shapeDesc() const {
     return d;
 }
 
-SL_REGISTER_CLASS(CapsuleCollider) {
-    c.field("isTrigger", &CapsuleCollider::isTrigger);
-    c.field("radius", &CapsuleCollider::radius);
-    c.field("height", &CapsuleCollider::height);
-}
+SL_REGISTER_CLASS(CapsuleCollider) {}
 
 }  // namespace sl

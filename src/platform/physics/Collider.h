@@ -14,7 +14,7 @@ struct ColliderRec;
 
 class Collider : public Component {
 public:
-    bool isTrigger = false;
+    SL_FIELD(bool, isTrigger) = false;
     // A trigger on a moving body reports static colliders (the ground, buildings, fixed volumes)
     // as well as what moves. A volume that only cares about vehicles and figures turns this off:
     // it then spares a contact test against the ground and each building it passes, every step.

@@ -18,10 +18,6 @@ void EngineSound::onFrame() {
     pitch_ = idlePitch + (maxPitch - idlePitch) * t;
 }
 
-SL_REGISTER_CLASS(EngineSound) {
-    c.field("vehicle", &EngineSound::vehicle).optional();
-    c.field("idlePitch", &EngineSound::idlePitch);
-    c.field("maxPitch", &EngineSound::maxPitch);
-}
+SL_REGISTER_CLASS(EngineSound) {}
 
 }  // namespace sl

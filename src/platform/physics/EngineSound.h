@@ -13,9 +13,9 @@ class VehiclePhysics;
 class EngineSound : public Component {
 public:
     // The vehicle physics of the own object when left empty.
-    Handle<VehiclePhysics> vehicle;
-    float idlePitch = 0.7f;
-    float maxPitch = 1.9f;
+    SL_FIELD(Handle<VehiclePhysics>, vehicle, optional());
+    SL_FIELD(float, idlePitch) = 0.7f;
+    SL_FIELD(float, maxPitch) = 1.9f;
 
     float pitch() const { return pitch_; }
 

@@ -322,7 +322,13 @@ ColliderRec* colliderOf(const btCollisionObject* o, int childIndex) {
 // ------------------------------------------------------------------ set-up
 
 PhysicsWorld::PhysicsWorld(World& world) : world_(world) {
-    config_ = std::make_unique<btDefaultCollisionConfiguration>();
+    // Bullet's default pools hold 4096 manifolds and 4096 pair algorithms, a few MB zeroed at start
+    // that a level never fills (a busy street has a few hundred pairs). Past a pool, Bullet takes
+    // from the heap, so a smaller pool only shortens the start.
+    btDefaultCollisionConstructionInfo pools;
+    pools.m_defaultMaxPersistentManifoldPoolSize = 512;
+    pools.m_defaultMaxCollisionAlgorithmPoolSize = 512;
+    config_ = std::make_unique<btDefaultCollisionConfiguration>(pools);
     dispatcher_ = std::make_unique<Dispatcher>(config_.get());
     dispatcher_->setNearCallback(&nearCallback);
     auto broadphase = std::make_unique<btDbvtBroadphase>();

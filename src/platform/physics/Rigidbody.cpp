@@ -55,11 +55,6 @@ void Rigidbody::onDisable() {
     if (physics_) physics_->removeBody(this);
 }
 
-SL_REGISTER_CLASS(Rigidbody) {
-    c.field("mass", &Rigidbody::mass);
-    c.field("isKinematic", &Rigidbody::isKinematic);
-    c.field("useGravity", &Rigidbody::useGravity);
-    c.op("setFrozen", &Rigidbody::setFrozen);
-}
+SL_REGISTER_CLASS(Rigidbody) { c.op("setFrozen", &Rigidbody::setFrozen); }
 
 }  // namespace sl

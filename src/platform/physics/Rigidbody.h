@@ -14,9 +14,9 @@ struct BodyRec;
 
 class Rigidbody : public Component {
 public:
-    float mass = 1.0f;
-    bool isKinematic = false;
-    bool useGravity = true;
+    SL_FIELD(float, mass) = 1.0f;
+    SL_FIELD(bool, isKinematic) = false;
+    SL_FIELD(bool, useGravity) = true;
     float drag = 0.0f;          // linear damping, per second
     float angularDrag = 0.05f;  // angular damping, per second
     // In the object's local space; the body turns about this point.

@@ -14,9 +14,6 @@ ShapeDesc SphereCollider::shapeDesc() const {
     return d;
 }
 
-SL_REGISTER_CLASS(SphereCollider) {
-    c.field("isTrigger", &SphereCollider::isTrigger);
-    c.field("radius", &SphereCollider::radius);
-}
+SL_REGISTER_CLASS(SphereCollider) {}
 
 }  // namespace sl

@@ -5,7 +5,8 @@ namespace sl {
 
 class SphereCollider : public Collider {
 public:
-    float radius = 0.5f;
+    SL_INHERIT_FIELDS(Collider);
+    SL_FIELD(float, radius) = 0.5f;
 
     ShapeDesc shapeDesc() const override;
 };

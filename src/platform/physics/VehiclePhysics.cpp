@@ -355,12 +355,6 @@ void VehiclePhysics::resetVehicle() {
     if (vehicle_) vehicle_->resetSuspension();
 }
 
-SL_REGISTER_CLASS(VehiclePhysics) {
-    c.field("paused", &VehiclePhysics::paused);
-    c.field("mass", &VehiclePhysics::mass);
-    c.field("maxSteerAngle", &VehiclePhysics::maxSteerAngle);
-    c.field("topSpeedKmh", &VehiclePhysics::topSpeedKmh);
-    c.op("resetVehicle", &VehiclePhysics::resetVehicle);
-}
+SL_REGISTER_CLASS(VehiclePhysics) { c.op("resetVehicle", &VehiclePhysics::resetVehicle); }
 
 }  // namespace sl

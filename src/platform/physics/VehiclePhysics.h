@@ -33,7 +33,7 @@ class Rigidbody;
 class VehiclePhysics : public Component {
 public:
     // Chassis.
-    float mass = 12000;
+    SL_FIELD(float, mass) = 12000;
     Vec3 centerOfMass{0, 0.95f, -0.2f};
     // Wheels, in the object's space: axle positions along z, half the track, and where the
     // suspension is mounted.
@@ -56,7 +56,7 @@ public:
     float rollInfluence = 0.8f;
     // Steering: the lock of a wheel midway between the front wheels, how fast the wheels turn,
     // and the most sideways acceleration (in g) that full lock asks for at any speed.
-    float maxSteerAngle = 34;
+    SL_FIELD(float, maxSteerAngle) = 34;
     float steerSpeed = 100;
     float maxLateralG = 0.42f;
     // Tallest step the tyres roll up; taller ones stop them.
@@ -64,7 +64,7 @@ public:
     // Drive and brakes (newtons at the road).
     float maxDriveForce = 21000;
     float enginePower = 150000;  // watts
-    float topSpeedKmh = 80;
+    SL_FIELD(float, topSpeedKmh) = 80;
     float reverseForce = 14000;
     float reverseTopSpeedKmh = 20;
     float maxBrakeForce = 45000;
@@ -75,7 +75,7 @@ public:
     float idleRpm = 650;
     float maxRpm = 2300;
     // No drive, brakes held: the bus stands still (a finished stop).
-    bool paused = false;
+    SL_FIELD(bool, paused) = false;
 
     void drive(float steering, float throttle, float brake, float handbrake);
     float steeringInput() const { return steer_; }

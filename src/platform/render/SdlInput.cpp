@@ -89,11 +89,31 @@ const char* SdlInput::padButtonKey(int b) {
     }
 }
 
-Vec3 SdlInput::accelerationFromSensor(const float v[3], bool landscape) {
+Vec3 SdlInput::accelerationFromSensor(const float v[3], ScreenTurn turn) {
     const float g = SDL_STANDARD_GRAVITY;
-    // Turned to landscape with the top of the device to the left, screen-right is the device's +y.
-    if (landscape) return {-v[1] / g, v[0] / g, -v[2] / g};
+    switch (turn) {
+        // Top of the device to the left: screen-right is the device's -y, screen-up its +x.
+        case ScreenTurn::LandscapeTopLeft: return {v[1] / g, -v[0] / g, -v[2] / g};
+        // Top to the right: screen-right is the device's +y, screen-up its -x.
+        case ScreenTurn::LandscapeTopRight: return {-v[1] / g, v[0] / g, -v[2] / g};
+        case ScreenTurn::Portrait: break;
+    }
     return {-v[0] / g, -v[1] / g, -v[2] / g};
+}
+
+SdlInput::ScreenTurn SdlInput::screenTurn() const {
+    const int display = SDL_GetWindowDisplayIndex(window_.handle());
+    switch (display >= 0 ? SDL_GetDisplayOrientation(display) : SDL_ORIENTATION_UNKNOWN) {
+        case SDL_ORIENTATION_LANDSCAPE: return ScreenTurn::LandscapeTopLeft;
+        case SDL_ORIENTATION_LANDSCAPE_FLIPPED: return ScreenTurn::LandscapeTopRight;
+        case SDL_ORIENTATION_PORTRAIT:
+        case SDL_ORIENTATION_PORTRAIT_FLIPPED: return ScreenTurn::Portrait;
+        default: break;
+    }
+    // Unknown: a wide window is a phone in its usual landscape turn, top to the left.
+    int w = 0, h = 0;
+    window_.drawableSize(w, h);
+    return w >= h ? ScreenTurn::LandscapeTopLeft : ScreenTurn::Portrait;
 }
 
 void SdlInput::openPads() {
@@ -256,9 +276,7 @@ void SdlInput::handle(const SDL_Event& e) {
             break;
         case SDL_SENSORUPDATE:
             if (sensor_ && e.sensor.which == SDL_SensorGetInstanceID(sensor_)) {
-                int w = 0, h = 0;
-                window_.drawableSize(w, h);
-                input_.setAcceleration(accelerationFromSensor(e.sensor.data, w >= h));
+                input_.setAcceleration(accelerationFromSensor(e.sensor.data, screenTurn()));
             }
             break;
         default: break;

@@ -42,9 +42,12 @@ public:
     static const char* keyName(int sdlKeycode);
     // Gamepad button (SDL_GameControllerButton) to the key it presses; null for none.
     static const char* padButtonKey(int button);
-    // Unity-style acceleration (units of g, gravity pointing down from the screen when the device
-    // lies flat) from SDL's accelerometer values (m/s^2, the reaction to gravity, device axes).
-    static Vec3 accelerationFromSensor(const float values[3], bool landscape);
+    // How the screen is turned against the device's portrait axes.
+    enum class ScreenTurn { Portrait, LandscapeTopLeft, LandscapeTopRight };
+    // Unity-style acceleration (units of g, in screen axes: +x screen-right, gravity pointing down
+    // from the screen when the device lies flat) from SDL's accelerometer values (m/s^2, the
+    // reaction to gravity, in the device's portrait axes).
+    static Vec3 accelerationFromSensor(const float values[3], ScreenTurn turn);
 
     bool hasAccelerometer() const { return sensor_ != nullptr; }
 
@@ -58,6 +61,7 @@ private:
     int fingerId(int64_t touch, int64_t finger, bool allocate);
     void openPads();
     void updateSyntheticTilt();
+    ScreenTurn screenTurn() const;
 
     World& world_;
     GameWindow& window_;

@@ -4,12 +4,7 @@
 
 namespace sl {
 
-SL_REGISTER_CLASS(Button) {
-    c.field("interactable", &Button::interactable)
-        .field("onPress", &Button::onPress)
-        .field("onRelease", &Button::onRelease)
-        .field("onClick", &Button::onClick);
-}
+SL_REGISTER_CLASS(Button) {}
 
 Button::~Button() = default;
 

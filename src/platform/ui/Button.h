@@ -12,10 +12,10 @@ class Button : public Component {
 public:
     ~Button() override;
 
-    bool interactable = true;
-    BindingList onPress;
-    BindingList onRelease;
-    BindingList onClick;
+    SL_FIELD(bool, interactable) = true;
+    SL_FIELD(BindingList, onPress);
+    SL_FIELD(BindingList, onRelease);
+    SL_FIELD(BindingList, onClick);
 
     // Called by UiSystem; a button that is not interactable ignores them.
     void press();

@@ -5,14 +5,7 @@
 
 namespace sl {
 
-SL_REGISTER_CLASS(Camera) {
-    c.field("perspective", &Camera::perspective);
-    c.field("fieldOfView", &Camera::fieldOfView);
-    c.field("orthographicSize", &Camera::orthographicSize);
-    c.field("nearClip", &Camera::nearClip);
-    c.field("farClip", &Camera::farClip);
-    c.field("depth", &Camera::depth);
-}
+SL_REGISTER_CLASS(Camera) {}
 
 Camera* Camera::current(const World& w) {
     Camera* best = nullptr;

@@ -13,13 +13,13 @@ class World;
 class Camera : public Component {
 public:
     // Perspective projection; false gives an orthographic one of `orthographicSize` half-height.
-    bool perspective = true;
+    SL_FIELD(bool, perspective) = true;
     // Vertical field of view, degrees.
-    float fieldOfView = 60;
-    float orthographicSize = 50;
-    float nearClip = 0.3f;
-    float farClip = 1000;
-    int depth = 0;
+    SL_FIELD(float, fieldOfView) = 60;
+    SL_FIELD(float, orthographicSize) = 50;
+    SL_FIELD(float, nearClip) = 0.3f;
+    SL_FIELD(float, farClip) = 1000;
+    SL_FIELD(int, depth) = 0;
 
     // The camera the renderer draws from; null when none is active.
     static Camera* current(const World& w);

@@ -8,7 +8,7 @@
 
 namespace sl {
 
-SL_REGISTER_CLASS(Canvas) { c.field("sortOrder", &Canvas::sortOrder); }
+SL_REGISTER_CLASS(Canvas) {}
 
 Canvas::~Canvas() = default;
 

@@ -19,7 +19,7 @@ public:
 
     ~Canvas() override;
 
-    int sortOrder = 0;
+    SL_FIELD(int, sortOrder) = 0;
 
     // The window size the app set on the UiSystem, 1280 x 720 without one.
     static Vec2 screenSize(const World& w);

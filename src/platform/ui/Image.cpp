@@ -7,11 +7,7 @@
 
 namespace sl {
 
-SL_REGISTER_CLASS(Image) {
-    c.field("raycastTarget", &Image::raycastTarget);
-    c.field("sprite", &Image::sprite);
-    addFloatProperty<Image>("Image", "fillAmount", &Image::fillAmount, &Image::setFillAmount);
-}
+SL_REGISTER_CLASS(Image) { addFloatProperty<Image>("Image", "fillAmount", &Image::fillAmount, &Image::setFillAmount); }
 
 Image::~Image() = default;
 

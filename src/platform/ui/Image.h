@@ -16,9 +16,9 @@ public:
     ~Image() override;
 
     Color color;
-    std::string sprite;  // asset name; empty draws a plain rectangle in `color`
+    SL_FIELD(std::string, sprite);  // asset name; empty draws a plain rectangle in `color`
     FillMethod fillMethod = FillMethod::Horizontal;
-    bool raycastTarget = true;  // takes touches (and so hides what is under it from them)
+    SL_FIELD(bool, raycastTarget) = true;  // takes touches (and so hides what is under it from them)
 
     float fillAmount() const { return fillAmount_; }
     // Kept within 0..1 whatever is asked; a value that is not a number counts as empty.

@@ -4,9 +4,6 @@
 
 using sl::Minimap;
 
-SL_REGISTER_CLASS(Minimap) {
-    c.field("target", &Minimap::target).optional();
-    c.field("range", &Minimap::range);
-    c.field("rotateWithTarget", &Minimap::rotateWithTarget);
-    c.field("fixedCentre", &Minimap::fixedCentre);
-}
+SL_REGISTER_CLASS(Minimap) {}
+
+sl::Minimap::~Minimap() = default;

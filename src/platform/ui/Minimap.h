@@ -25,14 +25,17 @@ struct MapMark {
 
 class Minimap : public Component {
 public:
+    // Out of line, beside the registration: a program that uses the class links that in too.
+    ~Minimap() override;
+
     // The object the map is centred on (the player's bus); drawn as an arrow at the centre.
-    ObjRef target;
+    SL_FIELD(ObjRef, target, optional());
     // World units from the centre to the edge of the map.
-    float range = 120;
+    SL_FIELD(float, range) = 120;
     // Turns the map with the target's heading, so up on the map is ahead.
-    bool rotateWithTarget = true;
+    SL_FIELD(bool, rotateWithTarget) = true;
     // Centre on `centre` instead of the target, which is then only marked where it is.
-    bool fixedCentre = false;
+    SL_FIELD(bool, fixedCentre) = false;
     Vec3 centre;
 
     // A path drawn over the map (the way to go), in world space.

@@ -10,11 +10,7 @@
 
 namespace sl {
 
-SL_REGISTER_CLASS(Slider) {
-    c.field("interactable", &Slider::interactable);
-    c.field("wholeNumbers", &Slider::wholeNumbers);
-    addFloatProperty<Slider>("Slider", "value", &Slider::value, &Slider::setValue);
-}
+SL_REGISTER_CLASS(Slider) { addFloatProperty<Slider>("Slider", "value", &Slider::value, &Slider::setValue); }
 
 Slider::~Slider() = default;
 

@@ -17,8 +17,8 @@ class Slider : public Component {
 public:
     ~Slider() override;
 
-    bool interactable = true;
-    bool wholeNumbers = false;
+    SL_FIELD(bool, interactable) = true;
+    SL_FIELD(bool, wholeNumbers) = false;
     std::vector<std::function<void(float)>> valueChangedCallbacks;
     BindingList onValueChanged;
 

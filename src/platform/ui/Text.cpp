@@ -4,10 +4,7 @@
 
 namespace sl {
 
-SL_REGISTER_CLASS(Text) {
-    c.field("text", &Text::text);
-    c.field("fontSize", &Text::fontSize);
-}
+SL_REGISTER_CLASS(Text) {}
 
 Text::~Text() = default;
 

@@ -26,9 +26,9 @@ public:
     explicit Text(std::string t) : text(std::move(t)) {}
     ~Text() override;
 
-    std::string text;
+    SL_FIELD(std::string, text);
     Color color{0, 0, 0, 1};
-    int fontSize = 24;  // reference pixels
+    SL_FIELD(int, fontSize) = 24;  // reference pixels
     TextAlignment alignment = TextAlignment::MiddleCenter;
 };
 

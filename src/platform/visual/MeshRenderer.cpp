@@ -4,6 +4,8 @@
 
 namespace sl {
 
-SL_REGISTER_CLASS(MeshRenderer) { c.field("emissive", &MeshRenderer::emissive); }
+SL_REGISTER_CLASS(MeshRenderer) {}
+
+MeshRenderer::~MeshRenderer() = default;
 
 }  // namespace sl

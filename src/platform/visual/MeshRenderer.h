@@ -17,11 +17,14 @@ enum class MeshShape { Box, Cylinder, Sphere, Plane, Custom };
 
 class MeshRenderer : public Component {
 public:
+    // Out of line, beside the registration: a program that uses the class links that in too.
+    ~MeshRenderer() override;
+
     MeshShape shape = MeshShape::Box;
     Vec3 size = Vec3::one();  // box/plane extents, cylinder diameter x height x diameter, sphere diameter
     Vec3 offset;              // centre relative to the object
     MeshColor color;
-    bool emissive = false;  // lamps: drawn at full brightness, also at night
+    SL_FIELD(bool, emissive) = false;  // lamps: drawn at full brightness, also at night
     bool castShadows = true;
     // Custom shapes: triangles in object space with a colour per vertex.
     std::vector<Vec3> vertices;

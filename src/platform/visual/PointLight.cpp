@@ -4,6 +4,8 @@
 
 namespace sl {
 
-SL_REGISTER_CLASS(PointLight) { c.field("range", &PointLight::range).field("intensity", &PointLight::intensity); }
+SL_REGISTER_CLASS(PointLight) {}
+
+PointLight::~PointLight() = default;
 
 }  // namespace sl

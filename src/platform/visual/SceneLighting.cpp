@@ -4,6 +4,8 @@
 
 namespace sl {
 
-SL_REGISTER_CLASS(SceneLighting) { c.field("night", &SceneLighting::night); }
+SL_REGISTER_CLASS(SceneLighting) {}
+
+SceneLighting::~SceneLighting() = default;
 
 }  // namespace sl

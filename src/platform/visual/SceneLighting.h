@@ -11,6 +11,9 @@ namespace sl {
 // meshes fade into it, to `sky` overhead.
 class SceneLighting : public Component {
 public:
+    // Out of line, beside the registration: a program that uses the class links that in too.
+    ~SceneLighting() override;
+
     MeshColor ambient{0.56f, 0.6f, 0.7f, 1};
     MeshColor groundBounce{0.72f, 0.66f, 0.56f, 1};
     MeshColor sunColor{0.8f, 0.77f, 0.7f, 1};
@@ -19,7 +22,7 @@ public:
     MeshColor fogColor{0.72f, 0.8f, 0.9f, 1};
     float fogStart = 150, fogEnd = 600;
     float cloudCover = 0.45f;  // 0 a clear sky, 1 overcast
-    bool night = false;
+    SL_FIELD(bool, night) = false;
 };
 
 }  // namespace sl

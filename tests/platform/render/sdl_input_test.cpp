@@ -49,15 +49,31 @@ TEST(SdlKeyNames, KeysMapToTheNamesTheGameUses) {
     }
 }
 
-TEST(SdlAccelerometer, LandscapeSidewaysTiltIsX) {
+TEST(SdlAccelerometer, RightEdgeDownSteersRightInEitherLandscapeTurn) {
+    using Turn = SdlInput::ScreenTurn;
+    const float g = SDL_STANDARD_GRAVITY;
     // Lying flat: gravity points out of the back of the screen.
-    const float flat[3] = {0, 0, SDL_STANDARD_GRAVITY};
-    Vec3 a = SdlInput::accelerationFromSensor(flat, true);
-    EXPECT_NEAR(a.z, -1, 1e-5f);
-    // Held in landscape and turned so the right edge goes down: the device's +y points down.
-    const float right[3] = {0, -SDL_STANDARD_GRAVITY * 0.5f, SDL_STANDARD_GRAVITY * 0.8f};
-    a = SdlInput::accelerationFromSensor(right, true);
-    EXPECT_NEAR(a.x, 0.5f, 1e-5f);
+    const float flat[3] = {0, 0, g};
+    EXPECT_NEAR(SdlInput::accelerationFromSensor(flat, Turn::LandscapeTopLeft).z, -1, 1e-5f);
+    // Held upright in portrait, gravity is down the screen.
+    const float upright[3] = {0, g, 0};
+    EXPECT_NEAR(SdlInput::accelerationFromSensor(upright, Turn::Portrait).y, -1, 1e-5f);
+    // Landscape, the screen's right edge turned down a little. The sensor reads the reaction to
+    // gravity, pointing up. With the top of the device to the left, screen-up is the device's +x
+    // and screen-right its -y, so the sensor reads +x and +y; with the top to the right, both
+    // signs flip. Both must read as +x, steering right.
+    struct Case {
+        Turn turn;
+        float sensor[3];
+    } cases[] = {
+        {Turn::LandscapeTopLeft, {g * 0.8f, g * 0.5f, 0}},
+        {Turn::LandscapeTopRight, {-g * 0.8f, -g * 0.5f, 0}},
+    };
+    for (const Case& c : cases) {
+        const Vec3 a = SdlInput::accelerationFromSensor(c.sensor, c.turn);
+        EXPECT_NEAR(a.x, 0.5f, 1e-5f) << int(c.turn);
+        EXPECT_NEAR(a.y, -0.8f, 1e-5f) << int(c.turn);  // still mostly down the screen
+    }
 }
 
 class SdlInputTest : public RenderFixture {
