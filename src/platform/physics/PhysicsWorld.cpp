@@ -332,10 +332,11 @@ PhysicsWorld::PhysicsWorld(World& world) : world_(world) {
     dispatcher_ = std::make_unique<Dispatcher>(config_.get());
     dispatcher_->setNearCallback(&nearCallback);
     auto broadphase = std::make_unique<btDbvtBroadphase>();
-    // Traffic moves every step: boxes stretched half a size the way a proxy moves let a car drive
-    // several steps before its box is re-filed and the trees searched for its new pairs. Contacts
-    // still come from the exact shapes.
-    broadphase->setVelocityPrediction(0.5f);
+    // Traffic moves every step: boxes stretched one and a half sizes the way a proxy moves let a
+    // car drive a second or so before its box is re-filed and the trees searched for its new pairs
+    // (half a size re-filed a city car every fourth step). Contacts still come from the exact
+    // shapes.
+    broadphase->setVelocityPrediction(1.5f);
     broadphase_ = std::move(broadphase);
     solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
     dynamics_ =
