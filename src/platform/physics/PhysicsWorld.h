@@ -10,6 +10,11 @@
 // colliders never meet each other, and a solid riding inside another body (a child object with
 // its own body) does not collide with it, though triggers still report. A trigger on a kinematic
 // body with Collider::meetsStatic off meets only bodies and their triggers, no static collider.
+// Trigger reports are worked out only where some component would hear them: a trigger pair with
+// no trigger callback on any of the objects it would be reported to is not tested at all, and one
+// that gains a listener while the two overlap begins then.
+//
+// Rays go through RayGrid, a grid of every collision object's box, not through Bullet's trees.
 
 #include <memory>
 #include <vector>
