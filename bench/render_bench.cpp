@@ -8,7 +8,8 @@
 // the same run), ratio (fps / clear_swap_fps), cpu_ms (CPU time of all the process's threads per
 // frame, the simulation's step included: steadier than wall time on a busy machine), meshes and drawn (after culling),
 // draw_calls (3D), interface (elements drawn), ui_draws (2D draw calls), ads (overlays drawn), shadows,
-// scenery_shadow_redraws (frames that drew the still scenery's shadow map anew). Threads of llvmpipe: LP_NUM_THREADS.
+// scenery_shadow_redraws (frames that drew the still scenery's shadow map anew), minimap_redraws
+// (frames that drew the minimap's image anew). Threads of llvmpipe: LP_NUM_THREADS.
 // STOPLINE_BENCH_SHOT=/tmp/x- writes each case's last frame as /tmp/x-day4.png and so on;
 // STOPLINE_RENDER_TIMING=1 prints the time of each pass (with a glFinish after each).
 //
@@ -175,13 +176,14 @@ void levelFrames(benchmark::State& state, bool night) {
     }
     const double cpu0 = processCpuSeconds();
     const auto t0 = std::chrono::steady_clock::now();
-    size_t redraws = 0;
+    size_t redraws = 0, mapDraws = 0;
     for (auto _ : state) {
         d.step();
         b.renderer->render(*d.world, kWidth, kHeight);
         b.window.swap();
         glFinish();
         redraws += b.renderer->stats().stillShadowDraws;
+        mapDraws += b.renderer->stats().minimapDraws;
     }
     const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     const double cpu = processCpuSeconds() - cpu0;
@@ -207,6 +209,7 @@ void levelFrames(benchmark::State& state, bool night) {
     state.counters["ads"] = double(f.adOverlays);
     state.counters["shadows"] = f.shadows ? 1 : 0;
     state.counters["scenery_shadow_redraws"] = double(redraws);
+    state.counters["minimap_redraws"] = double(mapDraws);
 }
 
 // Argument: the quality preset (4, the default: shadows on; 1: off).

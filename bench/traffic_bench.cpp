@@ -1,9 +1,14 @@
 // The cost of one frame of city traffic: 50 to 400 AI cars spawned on looped routes (both ways)
-// around the blocks of a grid of signalled junctions, the town growing with the traffic so that
-// every run has the same cars per block (and so per kilometre of lane); each car keeps to the
-// lights, to the cars about it and clear of the player's bus, with the spawner keeping its ring.
-// Physics included: the cars are kinematic bodies and the stop lines trigger volumes. The cost
-// per car should stay flat as the town grows.
+// round blocks with a signalled junction at each corner; each car keeps to the lights, to the
+// cars about it and clear of the player's bus, with the spawner keeping its ring. Physics
+// included: the cars are kinematic bodies and the stop lines trigger volumes. The cost per car
+// should stay flat as the town grows.
+//
+// The town grows by whole blocks of 25 cars, each block with its own four junctions and roads,
+// so that every run has the same cars per kilometre of lane and the same signals per car (blocks
+// sharing a road would put two routes in one lane, and the bigger towns, with more shared roads,
+// would have the denser traffic). The bus stands parked at a kerb of the first block, where the
+// cars that pass it look at it but none is held up behind it for the whole run.
 //
 // The blocks are long and the lanes thinly filled so that most cars are on the move, not queued
 // at a red light: a queue is cheaper to run than a flow, and a town in gridlock would hide what
@@ -12,6 +17,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -56,13 +62,21 @@ void BM_TrafficFrame(benchmark::State& state) {
     sl::World world;
     world.addService(std::make_unique<sl::PhysicsWorld>(world));
     sl::test::TestTown town(world);
-    constexpr float kBlock = 500;
-    for (int x = 0; x <= sideX; ++x)
-        for (int z = 0; z <= sideZ; ++z) town.intersection({kBlock * float(x), 0, kBlock * float(z)}, 10, 2, 6);
+    // Blocks of 500 m, 100 m of open ground between neighbours.
+    constexpr float kBlock = 500, kPitch = 600;
+    std::vector<std::vector<Vec3>> blocks;
+    for (int bx = 0; bx < sideX; ++bx)
+        for (int bz = 0; bz < sideZ; ++bz) {
+            const float x0 = kPitch * float(bx), x1 = x0 + kBlock, z0 = kPitch * float(bz), z1 = z0 + kBlock;
+            blocks.push_back({{x0, 0, z0}, {x1, 0, z0}, {x1, 0, z1}, {x0, 0, z1}});
+            for (const Vec3& corner : blocks.back()) town.intersection(corner, 10, 2, 6);
+        }
 
+    // Along the first block's southern road, clear of its lanes.
     GameObject* bus = world.createObject("Bus");
     bus->setTag("Player");
-    bus->setPosition({kBlock * float(sideX) * 0.5f, 0, 50});
+    bus->setPosition({kBlock * 0.5f, 0, -town.laneOffset - 4});
+    bus->setRotation(sl::Quat::lookRotation({1, 0, 0}));
     sl::Rigidbody::ensureKinematic(*bus);
     bus->addComponent<sl::BoxCollider>()->size = {2.6f, 3, 12};
 
@@ -74,14 +88,11 @@ void BM_TrafficFrame(benchmark::State& state) {
     spawner->spawnInterval = 0;
     spawner->clearance = 10;
     spawner->minDistance = 20;
-    spawner->maxDistance = kBlock * float(std::max(sideX, sideZ)) * 1.5f;
-    for (int bx = 0; bx < sideX; ++bx)
-        for (int bz = 0; bz < sideZ; ++bz) {
-            const float x0 = kBlock * float(bx), x1 = x0 + kBlock, z0 = kBlock * float(bz), z1 = z0 + kBlock;
-            const std::vector<Vec3> around = {{x0, 0, z0}, {x1, 0, z0}, {x1, 0, z1}, {x0, 0, z1}};
-            spawner->vehicleRoutes.push_back(town.route(around, true));
-            spawner->vehicleRoutes.push_back(town.route({around.rbegin(), around.rend()}, true));
-        }
+    spawner->maxDistance = kPitch * float(std::max(sideX, sideZ)) * 1.5f;
+    for (const std::vector<Vec3>& around : blocks) {
+        spawner->vehicleRoutes.push_back(town.route(around, true));
+        spawner->vehicleRoutes.push_back(town.route({around.rbegin(), around.rend()}, true));
+    }
     world.endBuild();
 
     for (int f = 0; f < 60 * 120 && int(spawner->vehicleCount()) < cars; ++f) world.runFrame(1.0 / 60);
@@ -109,6 +120,11 @@ void BM_TrafficFrame(benchmark::State& state) {
         }
     }
     CALLGRIND_TOGGLE_COLLECT;
+    // Frames measured at this size by every run in this process (the library runs a benchmark
+    // more than once to size it): what a profiler's counts are to be divided by.
+    static std::map<int, double> measured;
+    measured[cars] += double(state.iterations());
+    state.counters["frames_in_process"] = measured[cars];
     state.counters["cars"] = double(spawner->vehicleCount());
     state.counters["per_car_us"] = benchmark::Counter(double(state.iterations()) * double(cars) / 1e6,
                                                       benchmark::Counter::kIsRate | benchmark::Counter::kInvert);

@@ -51,8 +51,10 @@ GameObject* showroom(World& w) {
     GameObject* floor = w.createObject("Floor");
     part(w, floor, "Mesh", MeshShape::Plane, {40, 1, 40}, {0, 0, 0}, {0.55f, 0.57f, 0.6f, 1});
     GameObject* cam = w.createObject("ShowroomCamera");
-    cam->setPosition({9, 4.5f, 9});
-    cam->lookAt({0, 1.5f, 0});
+    // Far enough back that the longest bus, turning, stays between the paging arrows and above the
+    // stats and the buy button.
+    cam->setPosition({15, 5, 15});
+    cam->lookAt({0, 0.5f, 0});
     cam->addComponent<sl::Camera>()->fieldOfView = 45;
 
     GameObject* vehicles = w.createObject("Vehicles", sl::turningStand(w, floor, {0, 0, 0}, 6.4f));
@@ -136,9 +138,10 @@ void buildBusSelection(World& w) {
     shop->SteerBar = statRow(w, stats, "Steering", -20);
     shop->Powerbar = statRow(w, stats, "Power", -60);
 
-    GameObject* lock = panel(w, canvas, "VehicleLock", {0, 120}, {300, 110}, {0, 0, 0, 0.6f});
-    label(w, lock, "Text", {0, 22}, {280, 50}, "LOCKED", 36, kRed);
-    shop->vehicleprice = label(w, lock, "Price", {0, -28}, {280, 44}, "0", 30, kAccent)->getComponent<sl::Text>();
+    // One row under the name, clear of the bus's roof and destination display.
+    GameObject* lock = panel(w, canvas, "VehicleLock", {0, 186}, {360, 56}, {0, 0, 0, 0.6f});
+    label(w, lock, "Text", {-80, 0}, {180, 48}, "LOCKED", 32, kRed);
+    shop->vehicleprice = label(w, lock, "Price", {85, 0}, {170, 48}, "0", 30, kAccent)->getComponent<sl::Text>();
     lock->setActive(false);
     shop->vehiclelock = lock;
 

@@ -100,6 +100,7 @@ void results(World& w, LevelUi& ui) {
 
     result->LevelCompDialog = levelDialog(w, ui.canvas, "LevelCompleteDialog", {560, 400}, "LEVEL COMPLETE", &box);
     label(w, box, "Reward", {0, 60}, {500, 60}, "+1500 CASH", 36, kGreen);
+    result->cashtext = ui.cashText;
     dialogButton(w, box, "NextButton", {0, -30}, "NEXT", kGreen)->onClick.addSender(ctl, "NextLevelButtonClicked");
     leaveButtons(w, box, ctl, -130);
 

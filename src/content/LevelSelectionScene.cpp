@@ -48,9 +48,11 @@ void buildLevelSelection(World& w) {
     auto* opener = w.createObject("LockDialogOpener", canvas)->addComponent<sl::ShowHide>();
     GameObject* locks = rect(w, canvas, "LevelsLock", {0, -20}, {1100, 460});
     for (int n = 1; n <= kLevels; ++n) {
-        // Opaque, so the level's own number never shows through the word.
+        // Opaque, so the level's own button never shows through; the overlay carries the number
+        // itself, so that a player sees which level comes next and how far the grid goes.
         Button* b = button(w, locks, ("Lock" + std::to_string(n)).c_str(), slot(n), {170, 120}, "", kDark);
-        label(w, &b->gameObject(), "Text", {0, 0}, {150, 50}, "LOCKED", 30, kGrey);
+        label(w, &b->gameObject(), "Number", {0, 20}, {150, 56}, std::to_string(n), 44, kGrey);
+        label(w, &b->gameObject(), "Text", {0, -30}, {150, 36}, "LOCKED", 22, kGrey);
         b->onClick.add(screen, "LockClicked");
         b->onClick.add(opener, "Show");
         b->gameObject().setActive(false);

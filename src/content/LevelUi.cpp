@@ -89,6 +89,7 @@ void buildDriving(World& w, LevelUi& ui) {
     fake->gameObject().setActive(false);
     ctl->fakeBreak = &fake->gameObject();
     Button* hand = button(w, controls, "HandBrake", {455, -55}, {120, 70}, "HAND", kPedal);
+    hand->gameObject().find("Text")->getComponent<Text>()->color = kWhite;  // dark on the dark pedal is lost
     hand->onPress.add(ctl, "BreakButtonPressed");
     hand->onRelease.add(ctl, "BreakButtonReleased");
     ctl->HandBreak = &hand->gameObject();
@@ -256,12 +257,15 @@ void buildMap(World& w, LevelUi& ui, const LevelCameras& cameras) {
     panel(w, badge, "Icon", {0, 0}, {34, 34}, kWhite)->getComponent<Image>()->sprite = "icon.map";
 }
 
-// The readout of the next stop under the indicators, the arrow that points to it from the screen
-// edge, and the beacon standing over its bay.
+// The readout of the next stop in the top row between the timer and the cash, the arrow that
+// points to it from the screen edge, and the beacon standing over its bay. The readout stays out
+// of the band where the chase view shows the road ahead: the next junction and its signals are
+// seen there.
 void buildRouteGuide(World& w, LevelUi& ui) {
     GameObject* holder = w.createObject("RouteGuide");
     ui.route = holder->addComponent<RouteGuide>();
-    GameObject* readout = panel(w, ui.canvas, "RoutePanel", {0, 180}, {560, 46}, {0.05f, 0.06f, 0.08f, 0.82f});
+    GameObject* readout =
+        panel(w, ui.canvas, "RoutePanel", {0, kHalfHeight - 48}, {560, 44}, {0.05f, 0.06f, 0.08f, 0.82f});
     ui.route->label = label(w, readout, "Text", {0, 0}, {540, 40}, "", 26, kWhite)->getComponent<Text>();
     ui.route->panel = readout;
     readout->setActive(false);

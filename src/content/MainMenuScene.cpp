@@ -63,7 +63,8 @@ void buildSettings(World& w, GameObject* canvas, sl::MainMenuScipt& menu, sl::So
     settings->musicActive = on;
     settings->musicInActive = off;
 
-    GameObject* sliderObj = panel(w, panelRoot, "TiltSlider", {kRight, 10}, {260, 24}, kGrey, true);
+    // A clear face: the slider draws its own track, and a grey one behind it read as a second bar.
+    GameObject* sliderObj = panel(w, panelRoot, "TiltSlider", {kRight, 10}, {260, 24}, {0, 0, 0, 0}, true);
     auto* slider = sliderObj->addComponent<sl::Slider>();
     slider->setRange(kTiltMin, kTiltMax);
     slider->setValueWithoutNotify(1.0f);

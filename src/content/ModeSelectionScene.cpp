@@ -6,6 +6,7 @@
 #include "level/SceneIndex.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
 
 namespace {
 
@@ -22,8 +23,10 @@ void buildModeSelection(World& w) {
     label(w, canvas, "Title", {0, kHalfHeight - 60}, {600, 70}, "SELECT MODE", 44);
 
     button(w, canvas, "DayButton", {-220, 0}, {360, 260}, "DAY", {0.98f, 0.82f, 0.3f, 1})->onClick.add(mode, "DayMode");
-    button(w, canvas, "NightButton", {220, 0}, {360, 260}, "NIGHT", {0.25f, 0.32f, 0.62f, 1})
-        ->onClick.add(mode, "NightMode");
+    sl::Button* night = button(w, canvas, "NightButton", {220, 0}, {360, 260}, "NIGHT", {0.25f, 0.32f, 0.62f, 1});
+    night->onClick.add(mode, "NightMode");
+    // A night-blue face wants light lettering; the dark caption all other buttons use is lost on it.
+    night->gameObject().find("Text")->getComponent<sl::Text>()->color = kWhite;
     button(w, canvas, "BackButton", {-kHalfWidth + 90, kHalfHeight - 50}, {140, 70}, "BACK", kGrey)
         ->onClick.add(mode, "Back");
 

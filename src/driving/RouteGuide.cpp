@@ -26,6 +26,8 @@ constexpr Color kBusColour{0.25f, 0.85f, 1, 1};
 constexpr float kArrowHalfWidth = 560;
 constexpr float kArrowTop = 200;
 constexpr float kArrowBottom = 60;
+// How far past its stop, along the same lane, the bus is still sent back to it rather than round.
+constexpr float kBackUpReach = 25;
 
 float flatLength(Vec3 v) { return std::sqrt(v.x * v.x + v.z * v.z); }
 
@@ -71,6 +73,12 @@ std::vector<int> RouteGuide::shortestRoute(const RoadPlace& from, const RoadPlac
     const RoadGraph::Link& goal = links[size_t(to.link)];
     if (from.link == to.link && to.t >= from.t) {
         metres = (to.t - from.t) * start.length;
+        return {};
+    }
+    // A bus that has run a little past its stop backs up to it: sent round the block, the readout
+    // would put the stop the bus stands beside the better part of a kilometre away.
+    if (from.link == to.link && (from.t - to.t) * start.length <= kBackUpReach) {
+        metres = (from.t - to.t) * start.length;
         return {};
     }
     // Over links rather than nodes, so that no step turns straight back, except where the road

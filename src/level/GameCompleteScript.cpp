@@ -1,5 +1,7 @@
 #include "level/GameCompleteScript.h"
 
+#include <string>
+
 #include "ads/AdsManager.h"
 #include "level/Cash.h"
 #include "level/Constants.h"
@@ -8,6 +10,7 @@
 #include "platform/core/Reflection.h"
 #include "platform/core/World.h"
 #include "platform/prefs/Preferences.h"
+#include "platform/ui/Text.h"
 
 namespace sl {
 
@@ -33,6 +36,7 @@ void GameCompleteScript::LevelComplete() {
     auto* prefs = world().service<Preferences>();
     Constants::LevelOver = true;
     addCash(*prefs, kLevelReward);
+    if (cashtext) cashtext->text = std::to_string(prefs->getInt(PrefKeys::cash));
     if (LevelCompDialog) LevelCompDialog->setActive(true);
     int level = prefs->getInt(PrefKeys::levelno);
     if (level == kLastLevel) {

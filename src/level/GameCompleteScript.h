@@ -7,12 +7,16 @@
 
 namespace sl {
 
+class Text;
+
 class GameCompleteScript : public Component {
 public:
     SL_FIELD(ObjRef, LevelCompDialog);
     SL_FIELD(ObjRef, LevelFailDialog);
     SL_FIELD(ObjRef, TimeUpDialog);
     SL_FIELD(ObjRef, RateUsDialoge);
+    // The level's cash readout, brought up to date when the level pays.
+    SL_FIELD(Handle<Text>, cashtext, optional());
     // A result has been shown in this level.
     SL_FIELD(bool, done) = false;
 

@@ -16,6 +16,7 @@
 #include "platform/core/World.h"
 #include "platform/movers/AiCarController.h"
 #include "platform/movers/WaypointPath.h"
+#include "platform/ui/Text.h"
 #include "platform/visual/MeshRenderer.h"
 #include "platform/visual/PointLight.h"
 #include "platform/visual/SceneLighting.h"
@@ -196,6 +197,19 @@ TEST_P(WrongWayIn, WarnsAndNeitherServesNorEndsTheLevel) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Buses, WrongWayIn, ::testing::Range(0, buses::kBusCount));
+
+// The level's pay shows at once in the cash readout beside the dialog that announces it.
+TEST_F(LevelSceneFixture, TheCashReadoutShowsTheLevelsPay) {
+    prefs->setInt(PrefKeys::cash, 200);
+    load(kDayLevelScene, 1);
+    frames(2);
+    auto results = world.findComponents<GameCompleteScript>();
+    ASSERT_EQ(results.size(), 1u);
+    ASSERT_TRUE(results[0]->cashtext);
+    EXPECT_EQ(results[0]->cashtext->text, "200");
+    results[0]->LevelComplete();
+    EXPECT_EQ(results[0]->cashtext->text, "1700");
+}
 
 }  // namespace
 }  // namespace sl::test

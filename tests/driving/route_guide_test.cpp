@@ -9,7 +9,11 @@
 #include "../content/LevelSceneFixture.h"
 #include "driving/RouteGuide.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/World.h"
+#include "platform/ui/Camera.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/Minimap.h"
+#include "platform/ui/UiRect.h"
 #include "platform/ui/Text.h"
 
 namespace sl::test {
@@ -51,6 +55,9 @@ TEST_F(RouteGraph, ShortestRouteAlongTheRoads) {
         float metres;
     } cases[] = {
         {"further along the same lane", S, A, 0.2f, S, A, 0.7f, 50},
+        // Overshot the bay by a bus length: back up, not round the square.
+        {"just past the stop in its lane", S, A, 0.62f, S, A, 0.5f, 12},
+        {"well past the stop in its lane", S, A, 0.9f, S, A, 0.5f, 560},
         {"round the first corner", S, A, 0.5f, A, B, 0.5f, 100},
         {"to the far side of the square", S, A, 0.5f, D, C, 0.5f, 200},
         // Behind the bus in the other lane: round the square and back down, never a U-turn.
@@ -110,6 +117,31 @@ TEST_F(RouteGuideInLevel, NamesTheStopReadsItsDistanceAndMovesOnAfterServing) {
     frame();
     EXPECT_FALSE(guide->nextStop.empty());
     EXPECT_NE(guide->nextStop, first) << "after the first stop the guide names the other one";
+}
+
+// The readout sits where the chase view shows no road: the lane ahead, up to the next junction and
+// the signal heads over it, stays in sight.
+TEST_F(RouteGuideInLevel, ReadoutLeavesTheRoadAheadInSight) {
+    frames(120);  // the chase camera settles behind the bus
+    const Camera* cam = Camera::current(world);
+    ASSERT_NE(cam, nullptr);
+    ASSERT_TRUE(guide->panel->activeInHierarchy());
+    const UiRect* readout = guide->panel->getComponent<UiRect>();
+    const GameObject& eye = cam->gameObject();
+    const Vec2 screen = Canvas::screenSize(world);
+    const float tanV = std::tan(cam->fieldOfView * 0.5f * kDeg2Rad), tanH = tanV * screen.x / screen.y;
+    GameObject* b = world.findWithTag("Player");
+    for (float ahead : {30.0f, 50.0f, 80.0f, 120.0f})
+        for (float height : {0.0f, 4.0f}) {
+            const Vec3 p = b->position() + b->forward() * ahead + Vec3{0, height, 0};
+            const Vec3 local = eye.rotation().inverse() * (p - eye.position());
+            ASSERT_GT(local.z, 0);
+            const Vec2 at{screen.x * 0.5f * (1 + local.x / local.z / tanH),
+                          screen.y * 0.5f * (1 + local.y / local.z / tanV)};
+            EXPECT_FALSE(readout->containsScreenPoint(at))
+                << "the readout covers the road " << ahead << " m ahead, " << height << " m up, at " << at.x << ", "
+                << at.y;
+        }
 }
 
 }  // namespace

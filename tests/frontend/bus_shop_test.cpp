@@ -1,9 +1,14 @@
 // The bus shop: ownership, browsing, buying, free cash, leaving, and the stat bars.
 
 #include <climits>
+#include <cmath>
+#include <vector>
 #include <string>
 
 #include "FrontendFixture.h"
+#include "content/BusCatalogue.h"
+#include "platform/ui/Camera.h"
+#include "platform/ui/Canvas.h"
 #include "frontend/vehicleSelection.h"
 #include "level/PrefKeys.h"
 #include "platform/ui/Image.h"
@@ -282,6 +287,46 @@ TEST_F(BusShopTest, ChangingBusRestartsTheBarsFromEmpty) {
     EXPECT_NEAR(shop->SpeedBar->fillAmount(), shop->SpeedBarValue[1], 0.021f);
     EXPECT_GT(shop->SpeedBar->fillAmount(), shop->SpeedBarValue[1]);
     EXPECT_TRUE(shop->isButtonActive) << "the start delay is not a bar routine";
+}
+
+// Whichever way the stand has turned it, the shown bus stays in sight: no part of it under the
+// paging arrows, the stats, the buttons, the name plate or the price.
+TEST_F(BusShopTest, TheTurningBusStaysClearOfTheControls) {
+    open();
+    runFor(0.1);
+    GameObject* camObj = world.findPath("ShowroomCamera");
+    ASSERT_NE(camObj, nullptr);
+    const Camera* cam = camObj->getComponent<Camera>();
+    const Vec2 screen = Canvas::screenSize(world);
+    const float tanV = std::tan(cam->fieldOfView * 0.5f * kDeg2Rad), tanH = tanV * screen.x / screen.y;
+    std::vector<const UiRect*> controls;
+    for (const char* name : {"PrevButton", "NextButton", "Stats", "BuyButton", "PlayButton", "VehicleLock", "BusName0"}) {
+        GameObject* o = nullptr;
+        for (UiRect* r : world.findComponents<UiRect>(true))
+            if (r->gameObject().name() == name) o = &r->gameObject();
+        ASSERT_NE(o, nullptr) << name;
+        controls.push_back(o->getComponent<UiRect>());
+    }
+    for (int i = 0; i < buses(); ++i) {
+        if (i > 0) click("NextVehicle");
+        ASSERT_EQ(shownBus(), i);
+        const buses::BusType& type = buses::kBuses[size_t(i)];
+        GameObject* bus = shop->vehicle->child(size_t(i));
+        for (float yaw = 0; yaw < 360; yaw += 15) {
+            shop->vehicle->setLocalEulerAngles({0, yaw, 0});
+            for (float x : {-1.3f, 0.0f, 1.3f})
+                for (float y : {0.0f, type.roof * 0.5f, type.roof})
+                    for (float z = -0.5f; z <= 0.51f; z += 0.25f) {
+                        const Vec3 p = bus->position() + bus->rotation() * Vec3{x, y, z * type.length};
+                        const Vec3 local = camObj->rotation().inverse() * (p - camObj->position());
+                        const Vec2 at{screen.x * 0.5f * (1 + local.x / local.z / tanH),
+                                      screen.y * 0.5f * (1 + local.y / local.z / tanV)};
+                        for (const UiRect* r : controls)
+                            EXPECT_FALSE(r->gameObject().activeInHierarchy() && r->containsScreenPoint(at))
+                                << type.name << " turned " << yaw << " lies under " << r->gameObject().name();
+                    }
+        }
+    }
 }
 
 }  // namespace

@@ -2,10 +2,12 @@
 
 #include <functional>
 #include <optional>
+#include <string>
 
 #include "FrontendFixture.h"
 #include "frontend/LevelSelectionScript.h"
 #include "level/PrefKeys.h"
+#include "platform/ui/Text.h"
 
 namespace sl::test {
 namespace {
@@ -46,8 +48,14 @@ TEST_P(LockDisplayTest, LocksEveryLevelAboveTheUnlockedOne) {
     ASSERT_EQ(overlays(), 15u);
     frame();
     EXPECT_EQ(prefs->getInt(PrefKeys::unlocklevelno), k.wantStored);
-    for (size_t i = 0; i < overlays(); ++i)
-        EXPECT_EQ(screen->levelsLock->child(i)->activeSelf(), int(i) >= k.firstLocked) << "overlay " << i;
+    for (size_t i = 0; i < overlays(); ++i) {
+        GameObject* overlay = screen->levelsLock->child(i);
+        EXPECT_EQ(overlay->activeSelf(), int(i) >= k.firstLocked) << "overlay " << i;
+        // A locked level still shows which level it is.
+        const Text* number = overlay->find("Number") ? overlay->find("Number")->getComponent<Text>() : nullptr;
+        ASSERT_NE(number, nullptr) << "overlay " << i;
+        EXPECT_EQ(number->text, std::to_string(i + 1));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Unlocked, LockDisplayTest,

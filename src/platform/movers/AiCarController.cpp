@@ -35,6 +35,14 @@ Vec3 flat(Vec3 v) { return {v.x, 0, v.z}; }
 // go now and still be down to `v` after `gap` metres.
 float approachSpeed(float v, float rate, float gap) { return std::sqrt(v * v + 2 * rate * std::max(gap, 0.0f)); }
 
+// WaypointPath::forwardGap for two points of the route: their difference is already less than a
+// lap, and then the remainder it would take is the difference itself.
+float gapAlong(bool loop, float length, float a, float b) {
+    const float d = b - a;
+    if (!loop || length <= 0 || !(std::fabs(d) < length)) return WaypointPath::forwardGap(loop, length, a, b);
+    return d < 0 ? d + length : d;
+}
+
 }  // namespace
 
 void AiCarController::setRoute(GameObject* routeObject) {
@@ -153,30 +161,53 @@ float AiCarController::cornerLimit(const WaypointPath& r) const {
     // to half a length after it.
     const float half = size.z * 0.5f;
     float limit = kNoLimit;
-    // Read once: this runs every step for every car over every waypoint of its route.
+    // Read once: this runs every step for every car.
     const std::vector<float>& turns = r.turns();
     const std::vector<float>& at = r.distances();
     const float length = r.length();
-    for (size_t i = 0; i < turns.size(); ++i) {
+    auto corner = [&](size_t i) {
         const float turn = turns[i];
-        if (turn <= kStraightTurn) continue;
-        float gap = WaypointPath::forwardGap(r.loop, length, along_, at[i]);
+        if (turn <= kStraightTurn) return;
+        float gap = gapAlong(r.loop, length, along_, at[i]);
         if (r.loop && gap > length - half) gap -= length;
-        if (gap < -half || gap > horizon) continue;
+        if (gap < -half || gap > horizon) return;
         // A right angle at cornerSpeed, gentler turns faster, hairpins slower still.
         float vc = lerpf(top, slow, clamp01((turn - kStraightTurn) / (90.0f - kStraightTurn)));
         if (turn > 90.0f) vc *= std::max(0.3f, (180.0f - turn) / 90.0f);
         limit = std::min(limit, approachSpeed(vc, braking, gap - half));
+    };
+    // Only the waypoints from half a length behind the car to the horizon can slow it. They lie
+    // in route order, so look up that stretch (a metre wider, the test above has the last word)
+    // instead of going over the whole route; on a loop the stretch may run over its start.
+    const float from = along_ - half - 1, to = along_ + horizon + 1;
+    auto stretch = [&](float lo, float hi) {
+        for (auto it = std::lower_bound(at.begin(), at.end(), lo); it != at.end() && *it <= hi; ++it)
+            corner(size_t(it - at.begin()));
+    };
+    if (turns.size() != at.size() || !std::isfinite(from) || !std::isfinite(to)) {
+        for (size_t i = 0; i < turns.size(); ++i) corner(i);
+    } else if (r.loop && length > 0) {
+        if (to - from >= length) {
+            for (size_t i = 0; i < turns.size(); ++i) corner(i);
+        } else {
+            // A corner seen twice counts once: the limit is the least of all.
+            stretch(from, to);
+            stretch(from + length, to + length);
+            stretch(from - length, to - length);
+        }
+    } else {
+        stretch(from, to);
     }
     return limit;
 }
 
 float AiCarController::followLimit(const WaypointPath& r) const {
-    const float horizon = r.loop ? std::min(lookAhead, r.length() * 0.5f) : lookAhead;
+    const float length = r.length();
+    const float horizon = r.loop ? std::min(lookAhead, length * 0.5f) : lookAhead;
     float limit = kNoLimit;
     for (const AiCarController* other : r.drivers()) {
         if (other == this || !other->isActiveAndEnabled()) continue;
-        const float gap = r.forwardGap(along_, other->along_);
+        const float gap = gapAlong(r.loop, length, along_, other->along_);
         if (gap <= 0 || gap > horizon) continue;
         const float bumpers = gap - (size.z + other->size.z) * 0.5f;
         const float spare = bumpers - followDistance;

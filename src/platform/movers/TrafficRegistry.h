@@ -71,23 +71,31 @@ public:
     void remove(SignalStopLine* s);
 
 private:
-    // Cells keyed by their packed coordinates, each holding indices into a snapshot, sorted so
-    // that one cell's entries sit together.
+    // Square cells over the ground the entries cover, column by column (x, then z): the entries
+    // of each cell are indices into a snapshot, and one column's cells sit together, so a box is
+    // one run of entries per column. A town too spread out for that many cells of kCell gets
+    // coarser cells; a look-up then visits more entries, never fewer.
     struct Grid {
-        std::vector<std::pair<uint64_t, uint32_t>> entries;
+        float cell = kCell;
+        int32_t x0 = 0, z0 = 0, columns = 0, rows = 0;
+        std::vector<uint32_t> start;  // first entry of each cell, and the end of the last
+        std::vector<uint32_t> entries;
+        std::vector<uint32_t> cellOfEntry;  // scratch for the build
         void build(size_t n, const auto& positionOf);
-        // The entries of cells (x, z0) to (x, z1): one column's cells sit together in the order.
         template <class F>
-        void column(int32_t x, int32_t z0, int32_t z1, F&& f) const;
+        void visitBox(float minX, float maxX, float minZ, float maxZ, F&& f) const;
     };
-    static uint64_t cellKey(int32_t x, int32_t z) { return (uint64_t(uint32_t(x)) << 32) | uint32_t(z); }
-    static int32_t cellOf(float v) { return int32_t(std::floor(v / kCell)); }
+    // Cells a grid may have: a few per entry, so that a sparse town does not pay every step for
+    // thousands of empty cells, and never more than enough for a dense town some kilometres across.
+    static int64_t maxCells(size_t entries) { return std::clamp<int64_t>(4 * int64_t(entries), 256, 1 << 14); }
     template <class F>
     static void visit(const Grid& g, Vec3 p, float reach, F&& f) {
-        visitBox(g, p.x - reach, p.x + reach, p.z - reach, p.z + reach, f);
+        g.visitBox(p.x - reach, p.x + reach, p.z - reach, p.z + reach, f);
     }
     template <class F>
-    static void visitBox(const Grid& g, float minX, float maxX, float minZ, float maxZ, F&& f);
+    static void visitBox(const Grid& g, float minX, float maxX, float minZ, float maxZ, F&& f) {
+        g.visitBox(minX, maxX, minZ, maxZ, f);
+    }
 
     void refresh(const Time& t);
 
@@ -96,32 +104,29 @@ private:
     std::vector<VehicleSnap> vehicleSnap_;
     std::vector<LineSnap> lineSnap_;
     Grid vehicleGrid_, lineGrid_;
+    // Where the lines stood when their grid was built: lines seldom move, so most steps keep it.
+    std::vector<std::pair<const SignalStopLine*, Vec3>> lineGridFor_;
     double snapTime_ = -1;
     int64_t snapFrame_ = -1;
     bool snapValid_ = false;
 };
 
 template <class F>
-void TrafficRegistry::Grid::column(int32_t x, int32_t z0, int32_t z1, F&& f) const {
-    // Keys order by x's bits, then z's: a column with z of both signs is two runs.
-    auto run = [&](int32_t from, int32_t to) {
-        const uint64_t last = cellKey(x, to);
-        auto it = std::lower_bound(entries.begin(), entries.end(), std::pair<uint64_t, uint32_t>{cellKey(x, from), 0});
-        for (; it != entries.end() && it->first <= last; ++it) f(it->second);
+void TrafficRegistry::Grid::visitBox(float minX, float maxX, float minZ, float maxZ, F&& f) const {
+    if (columns == 0 || !(minX <= maxX) || !(minZ <= maxZ)) return;
+    // Clamped in floats first: a box reaching far past the grid must not overflow the cell index.
+    auto index = [&](float v, int32_t origin, int32_t count) {
+        const float c = std::floor(v / cell) - float(origin);
+        return int32_t(std::clamp(c, -1.0f, float(count)));
     };
-    if (z0 < 0 && z1 >= 0) {
-        run(0, z1);
-        run(z0, -1);
-    } else {
-        run(z0, z1);
+    const int32_t cx0 = std::max(index(minX, x0, columns), 0), cx1 = std::min(index(maxX, x0, columns), columns - 1);
+    const int32_t cz0 = std::max(index(minZ, z0, rows), 0), cz1 = std::min(index(maxZ, z0, rows), rows - 1);
+    if (cx0 > cx1 || cz0 > cz1) return;
+    for (int32_t x = cx0; x <= cx1; ++x) {
+        const size_t column = size_t(x) * size_t(rows);
+        const uint32_t end = start[column + size_t(cz1) + 1];
+        for (uint32_t k = start[column + size_t(cz0)]; k < end; ++k) f(entries[k]);
     }
-}
-
-template <class F>
-void TrafficRegistry::visitBox(const Grid& g, float minX, float maxX, float minZ, float maxZ, F&& f) {
-    const int32_t x0 = cellOf(minX), x1 = cellOf(maxX);
-    const int32_t z0 = cellOf(minZ), z1 = cellOf(maxZ);
-    for (int32_t x = x0; x <= x1; ++x) g.column(x, z0, z1, f);
 }
 
 }  // namespace sl

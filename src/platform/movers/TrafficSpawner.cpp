@@ -61,23 +61,44 @@ size_t TrafficSpawner::pedestrianCount() const {
 
 Vec3 TrafficSpawner::centre() const { return player ? player->position() : gameObject().position(); }
 
-void TrafficSpawner::removeDistant(std::vector<ObjRef>& list, Vec3 c, bool vehicles) {
-    std::erase_if(list, [&](const ObjRef& r) {
+void TrafficSpawner::removeDistantPedestrians(Vec3 c) {
+    std::erase_if(pedestrians_, [&](const ObjRef& r) {
         GameObject* o = r.get();
         if (!o) return true;
-        const float d = groundDistance(o->position(), c);
-        bool gone = d > maxDistance;
-        if (!gone && vehicles && d > minDistance)
-            if (const auto* v = o->getComponent<TrafficVehicleController>()) gone = v->secondsStuck() >= stuckTimeout;
+        const bool gone = groundDistance(o->position(), c) > maxDistance;
         if (gone) world().destroy(o);
         return gone;
     });
 }
 
+void TrafficSpawner::removeDistantVehicles(Vec3 c) {
+    size_t kept = 0;
+    for (size_t i = 0; i < vehicles_.size(); ++i) {
+        GameObject* o = vehicles_[i].get();
+        if (!o) continue;
+        const float d = groundDistance(o->position(), c);
+        bool gone = d > maxDistance;
+        if (!gone && d > minDistance)
+            if (const TrafficVehicleController* v = controllers_[i].get(); v && !v->destroyed())
+                gone = v->secondsStuck() >= stuckTimeout;
+        if (gone) {
+            world().destroy(o);
+            continue;
+        }
+        if (kept != i) {
+            vehicles_[kept] = std::move(vehicles_[i]);
+            controllers_[kept] = std::move(controllers_[i]);
+        }
+        ++kept;
+    }
+    vehicles_.resize(kept);
+    controllers_.resize(kept);
+}
+
 void TrafficSpawner::onFrame() {
     const Vec3 c = centre();
-    removeDistant(vehicles_, c, true);
-    removeDistant(pedestrians_, c, false);
+    removeDistantVehicles(c);
+    removeDistantPedestrians(c);
     // Nothing new turns up while the game stands still.
     if (time().deltaTime <= 0 || time().gameTime < nextRound_) return;
     nextRound_ = time().gameTime + spawnInterval;
@@ -150,7 +171,10 @@ GameObject* TrafficSpawner::spawnVehicle() {
     if (!findPlace(vehicleRoutes, true, at)) return nullptr;
     const size_t k = size_t(random_.range(0, int(vehicleProtos_.size())));
     GameObject* o = copyOf(vehicleProtos_[k], vehicleProtoNames_[k], at);
-    if (o) vehicles_.push_back(o);
+    if (o) {
+        vehicles_.push_back(o);
+        controllers_.push_back(o->getComponent<TrafficVehicleController>());
+    }
     return o;
 }
 

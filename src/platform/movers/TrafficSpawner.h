@@ -21,6 +21,7 @@
 
 namespace sl {
 
+class TrafficVehicleController;
 class WaypointPath;
 
 class TrafficSpawner : public Component {
@@ -79,7 +80,9 @@ private:
     bool roadFree(Vec3 p) const;
     Vec3 centre() const;
     GameObject* copyOf(GameObject* proto, const std::string& name, const Place& at);
-    void removeDistant(std::vector<ObjRef>& list, Vec3 centre, bool vehicles);
+    // Vehicles also go once they have stood stuck for stuckTimeout away from the player.
+    void removeDistantVehicles(Vec3 centre);
+    void removeDistantPedestrians(Vec3 centre);
 
     std::vector<GameObject*> vehicleProtos_;
     std::vector<GameObject*> pedestrianProtos_;
@@ -87,6 +90,9 @@ private:
     std::vector<std::string> pedestrianProtoNames_;
     ObjRef holder_;
     std::vector<ObjRef> vehicles_;
+    // The traffic controller of each of vehicles_, same order: asked every frame whether the
+    // vehicle is stuck, so found once rather than among its components each time.
+    std::vector<Handle<TrafficVehicleController>> controllers_;
     std::vector<ObjRef> pedestrians_;
     double nextRound_ = 0;
     Random random_;

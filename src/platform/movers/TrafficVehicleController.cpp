@@ -55,9 +55,13 @@ void TrafficVehicleController::bind() {
     agent_ = gameObject().getComponent<NavAgent>();
 }
 
-void TrafficVehicleController::onEnable() { TrafficRegistry::of(world()).add(this); }
+void TrafficVehicleController::onEnable() {
+    registry_ = &TrafficRegistry::of(world());
+    registry_->add(this);
+}
 
 void TrafficVehicleController::onDisable() {
+    registry_ = nullptr;
     if (auto* r = world().service<TrafficRegistry>()) r->remove(this);
 }
 
@@ -82,6 +86,11 @@ Footprint TrafficVehicleController::footprint() const {
     if (const AiCarController* car = car_.get())
         return Footprint::of(o.position(), o.forward(), car->size.z, car->size.x);
     return Footprint::of(o.position(), o.forward(), length, width);
+}
+
+float TrafficVehicleController::bodyLength() const {
+    const AiCarController* car = car_.get();
+    return car ? car->size.z : length;
 }
 
 float TrafficVehicleController::speed() const {
@@ -125,32 +134,64 @@ float TrafficVehicleController::routeAlong(const WaypointPath& r) const {
     return r.distanceAt(from) + t * std::sqrt(len2);
 }
 
-const TrafficLookout::Way* TrafficVehicleController::pathAhead() const {
+const TrafficVehicleController::WayStart* TrafficVehicleController::wayStart() const {
     const WaypointPath* r = route();
     if (!r) return nullptr;
+    const Time& t = time();
+    if (start_.time == t.fixedTime && start_.frame == t.frameCount && start_.route == r) return &start_;
+    start_.time = t.fixedTime;
+    start_.frame = t.frameCount;
+    start_.route = r;
+
+    const std::vector<Vec3>& pts = r->points();
+    const std::vector<float>& at = r->distances();
+    const size_t n = pts.size();
+    const float total = r->length();
+    const size_t legs = r->loop ? n : n - 1;
+    float s = routeAlong(*r) + bodyLength() * 0.5f;
+    if (r->loop && total > 0) {
+        s = std::fmod(s, total);
+        if (s < 0) s += total;
+    }
+    auto legEnd = [&](size_t i) { return i + 1 < n ? at[i + 1] : total; };
+    // The first leg that ends past the bumper (the last one if none does): the distances grow
+    // along the route. Past the end of an open route the bumper is held at its end.
+    size_t leg = 0;
+    if (!std::isnan(s)) {
+        const auto first = at.begin() + 1;
+        leg = size_t(std::upper_bound(first, at.begin() + ptrdiff_t(legs), s) - first);
+    }
+    if (s > legEnd(leg) && !(r->loop && total > 0)) s = legEnd(leg);
+    start_.leg = leg;
+    start_.along = s;
+    const Vec3 a = pts[leg], b = pts[leg + 1 < n ? leg + 1 : 0];
+    const float from = at[leg], len = legEnd(leg) - from;
+    start_.point = len > 1e-6f ? lerp(a, b, std::clamp((s - from) / len, 0.0f, 1.0f)) : a;
+    return &start_;
+}
+
+const TrafficLookout::Way* TrafficVehicleController::pathAhead() const {
+    const WayStart* start = wayStart();
+    if (!start) return nullptr;
     const Time& t = time();
     if (pathTime_ == t.fixedTime && pathFrame_ == t.frameCount) return &path_;
     pathTime_ = t.fixedTime;
     pathFrame_ = t.frameCount;
 
     // Walk the route's legs from the front bumper on, rather than looking every point up afresh.
+    const WaypointPath* r = start->route;
     const std::vector<Vec3>& pts = r->points();
+    const std::vector<float>& at = r->distances();
     const size_t n = pts.size();
     const float total = r->length();
     const size_t legs = r->loop ? n : n - 1;
-    const std::vector<float>& at = r->distances();
-    legStart_.assign(at.begin(), at.end());
-    legStart_.push_back(total);
-    auto legEnd = [&](size_t i) { return legStart_[i + 1]; };
-    float s = routeAlong(*r) + footprint().length * 0.5f;
-    if (r->loop && total > 0) {
-        s = std::fmod(s, total);
-        if (s < 0) s += total;
-    }
-    size_t leg = 0;
-    while (leg + 1 < legs && legEnd(leg) <= s) ++leg;
+    auto legEnd = [&](size_t i) { return i + 1 < n ? at[i + 1] : total; };
+    float s = start->along;
+    size_t leg = start->leg;
 
     path_.points.clear();
+    constexpr float kFar = TrafficLookout::kNone;
+    float minX = kFar, maxX = -kFar, minZ = kFar, maxZ = -kFar;
     for (float walked = 0; walked <= lookout.range; walked += kPathStep, s += kPathStep) {
         while (s > legEnd(leg)) {
             if (leg + 1 < legs) {
@@ -163,23 +204,32 @@ const TrafficLookout::Way* TrafficVehicleController::pathAhead() const {
                 break;
             }
         }
-        const Vec3 a = pts[leg], b = pts[(leg + 1) % n];
-        const float from = legStart_[leg], len = legEnd(leg) - from;
-        path_.points.push_back(len > 1e-6f ? lerp(a, b, std::clamp((s - from) / len, 0.0f, 1.0f)) : a);
+        const Vec3 a = pts[leg], b = pts[leg + 1 < n ? leg + 1 : 0];
+        const float from = at[leg], len = legEnd(leg) - from;
+        const Vec3 p = len > 1e-6f ? lerp(a, b, std::clamp((s - from) / len, 0.0f, 1.0f)) : a;
+        path_.points.push_back(p);
+        minX = std::min(minX, p.x), maxX = std::max(maxX, p.x);
+        minZ = std::min(minZ, p.z), maxZ = std::max(maxZ, p.z);
     }
-    path_.fitBounds();
+    path_.minX = minX, path_.maxX = maxX, path_.minZ = minZ, path_.maxZ = maxZ;
     return &path_;
 }
 
 float TrafficVehicleController::gapTo(const Footprint& me, const Footprint& other) const {
-    if (const TrafficLookout::Way* path = pathAhead())
-        return TrafficLookout::alongPath(*path, kPathStep, other, margin(me));
+    if (const WayStart* start = wayStart()) {
+        // No point of the way is further than the range from its start, and a body the way
+        // passes near has a point of it within its half length and width and the margin: a body
+        // further off needs no way worked out to be left out (a metre spare for the rounding).
+        const float near = lookout.range + other.length * 0.5f + other.width * 0.5f + 2 * margin(me) + 1;
+        if (!within(other.position, start->point, near)) return TrafficLookout::kNone;
+        return TrafficLookout::alongPath(*pathAhead(), kPathStep, other, margin(me));
+    }
     return lookout.toBody(me, other);
 }
 
 bool TrafficVehicleController::junctionBlocked(const Footprint& me, float lineAhead, float distance) const {
     const TrafficLookout::Way* way = pathAhead();
-    TrafficRegistry* reg = world().service<TrafficRegistry>();
+    TrafficRegistry* reg = registry_;
     if (!way || !reg) return false;
     const std::vector<Vec3>* path = &way->points;
     constexpr float kSlow = 1.5f;
@@ -219,7 +269,7 @@ float TrafficVehicleController::roomAhead(const Footprint& me, float speed, bool
     const float reach = lookout.range + 15;
     float room = TrafficLookout::kNone;
     forPlayer = false;
-    TrafficRegistry* reg = world().service<TrafficRegistry>();
+    TrafficRegistry* reg = registry_;
     if (!reg) return room;
     const Time& t = time();
     const float brake = braking();
@@ -249,12 +299,14 @@ float TrafficVehicleController::roomAhead(const Footprint& me, float speed, bool
         if (back < gap || (back == gap && other.id < myId)) return;
         room = std::min(room, gap - follow);
     };
-    // Only what stands by the way ahead can be in it: look in the cells along the way, not in
-    // all those about the vehicle, most of which lie behind it or beside it.
-    if (const TrafficLookout::Way* way = pathAhead(); way && !way->points.empty()) {
+    // Only what stands by the way ahead can be in it: every point of the way lies within the
+    // lookout's range of where it starts, so look in the cells about that point, not in all those
+    // about the vehicle. The way itself is only worked out for a body near enough (gapTo).
+    if (const WayStart* start = wayStart(); start && lookout.range >= 0) {
         constexpr float kBodyReach = 15;
-        reg->vehiclesIn(t, way->minX - kBodyReach, way->maxX + kBodyReach, way->minZ - kBodyReach,
-                        way->maxZ + kBodyReach, inTheWay);
+        const float out = lookout.range + kBodyReach;
+        const Vec3 p = start->point;
+        reg->vehiclesIn(t, p.x - out, p.x + out, p.z - out, p.z + out, inTheWay);
     } else {
         reg->vehiclesNear(t, me.position, reach, inTheWay);
     }
@@ -281,7 +333,7 @@ bool TrafficVehicleController::touchingBus(const Footprint& me) const {
 }
 
 bool TrafficVehicleController::roomBehind(const Footprint& me, float metres) const {
-    TrafficRegistry* reg = world().service<TrafficRegistry>();
+    TrafficRegistry* reg = registry_;
     if (!reg) return true;
     const Footprint back{me.position, me.forward * -1.0f, me.length, me.width};
     bool free = true;
@@ -292,7 +344,7 @@ bool TrafficVehicleController::roomBehind(const Footprint& me, float metres) con
 }
 
 void TrafficVehicleController::watchLines(const Footprint& me) {
-    TrafficRegistry* reg = world().service<TrafficRegistry>();
+    TrafficRegistry* reg = registry_;
     if (!reg) return;
     // The line across the lane nearest the front bumper, up to a few metres past it.
     const TrafficRegistry::LineSnap* nearest = nullptr;

@@ -36,6 +36,7 @@ class AiCarController;
 class AudioChannel;
 class NavAgent;
 class SignalStopLine;
+class TrafficRegistry;
 class WaypointMover;
 class WaypointPath;
 
@@ -86,6 +87,7 @@ private:
     // The route the vehicle drives and how far along it it is, whatever moves it.
     const WaypointPath* route() const;
     float routeAlong(const WaypointPath& r) const;
+    float bodyLength() const;
     float braking() const;
     float followDistance() const;
     bool touchingBus(const Footprint& me) const;
@@ -98,6 +100,17 @@ private:
     // Points along the route from the front bumper, kPathStep apart, out to the lookout's range,
     // as of this physics step; null for a car without a route.
     const TrafficLookout::Way* pathAhead() const;
+    // Where that way starts: the leg of the route and the distance along it of the front bumper,
+    // and the point there, as of this physics step; null without a route.
+    struct WayStart {
+        const WaypointPath* route = nullptr;
+        size_t leg = 0;
+        float along = 0;
+        Vec3 point;
+        double time = -1;
+        int64_t frame = -1;
+    };
+    const WayStart* wayStart() const;
     // From the front bumper to `other` along the path (straight ahead without a route).
     float gapTo(const Footprint& me, const Footprint& other) const;
     float margin(const Footprint& me) const { return me.width * 0.5f + lookout.sideMargin; }
@@ -106,6 +119,8 @@ private:
 
     static constexpr float kPathStep = 1.5f;
 
+    // The world's register while this vehicle is on it: looked up once, not by type every step.
+    TrafficRegistry* registry_ = nullptr;
     Handle<AiCarController> car_;
     Handle<WaypointMover> mover_;
     Handle<NavAgent> agent_;
@@ -113,8 +128,8 @@ private:
     const SignalStopLine* lastLine_ = nullptr;
     float lastLineGap_ = 0;
     bool lastLineRed_ = false;
+    mutable WayStart start_;
     mutable TrafficLookout::Way path_;
-    mutable std::vector<float> legStart_;
     mutable double pathTime_ = -1;
     mutable int64_t pathFrame_ = -1;
     mutable ObjRef player_;

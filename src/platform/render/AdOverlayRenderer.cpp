@@ -49,10 +49,21 @@ struct Painter {
 
 void drawView(const Painter& d, const AdViewOverlay& v) {
     const AdColor bg = v.background;
-    d.fill(v.rect, bg.a > 0 ? Color{bg.r, bg.g, bg.b, bg.a} : Color{0.15f, 0.15f, 0.17f, 1});
-    if (!v.hasAd) return;
+    const Color back = bg.a > 0 ? Color{bg.r, bg.g, bg.b, bg.a} : Color{0.15f, 0.15f, 0.17f, 1};
+    if (!v.hasAd) {
+        d.fill(v.rect, back);
+        return;
+    }
     const AdRect inner = d.inset(v.rect, std::min(v.rect.height, v.rect.width) * 0.06f);
-    d.fill(inner, kWhite);
+    // The background only as the frame round the white card: on a software rasteriser every
+    // pixel painted twice is paid twice, and an MREC is a sixth of the screen.
+    auto [lo, hi] = d.box(v.rect);
+    auto [in0, in1] = d.box(inner);
+    d.p.rect(lo, {hi.x, in0.y}, back);
+    d.p.rect({lo.x, in1.y}, hi, back);
+    d.p.rect({lo.x, in0.y}, {in0.x, in1.y}, back);
+    d.p.rect({in1.x, in0.y}, {hi.x, in1.y}, back);
+    d.p.rect(in0, in1, kWhite);
     const std::string title = std::string("Test Ad \xC2\xB7 ") + formatTitle(v.format);
     const float size = v.format == AdFormat::MRec ? 30.0f : std::min(inner.height * 0.45f, 30.0f);
     d.label(title, inner, size, TextAlignment::MiddleCenter, kInk);

@@ -29,10 +29,14 @@ class DesktopApp::RenderPhase : public WorldSystem {
 public:
     RenderPhase(Renderer& r, GameWindow& w) : renderer_(r), window_(w) {}
     void onRender(World& world) override {
+        const Uint64 start = SDL_GetPerformanceCounter();
         int fw = 0, fh = 0;
         window_.drawableSize(fw, fh);
         renderer_.render(world, fw, fh);
+        ticks = SDL_GetPerformanceCounter() - start;
     }
+    // Time the last render took to hand its work to the GL (the rasteriser may still be at it).
+    Uint64 ticks = 0;
 
 private:
     Renderer& renderer_;
@@ -51,6 +55,7 @@ DesktopApp::~DesktopApp() {
 bool DesktopApp::open(World& world, const WindowOptions& options, std::string& error) {
     world_ = &world;
     if (!window_.open(options, error)) return false;
+    vsyncWanted_ = options.vsync;
     renderer_ = std::make_unique<Renderer>();
     if (!renderer_->init(error)) return false;
     input_ = std::make_unique<SdlInput>(world, window_);
@@ -58,9 +63,16 @@ bool DesktopApp::open(World& world, const WindowOptions& options, std::string& e
     if (auto* net = world.service<SimulatedAdNetwork>(); net && !world.service<AdOverlayInput>())
         world.addService(std::make_unique<AdOverlayInput>(*net, *world.service<InputState>()));
     phase_ = std::make_unique<RenderPhase>(*renderer_, window_);
+    slowFrames_ = SlowFrameLog::fromEnvironment();
     world.addSystem(phase_.get());
     world.log().write("renderer: " + window_.glDescription());
     return true;
+}
+
+void DesktopApp::setUncapped(bool on) {
+    if (on == uncapped_) return;
+    uncapped_ = on;
+    window_.setVsync(!on && vsyncWanted_);
 }
 
 void DesktopApp::frame(double realDelta) {
@@ -76,8 +88,25 @@ void DesktopApp::frame(double realDelta) {
     } else {
         renderer_->setReadout({});
     }
+    const Uint64 pumped = SDL_GetPerformanceCounter();
+    phase_->ticks = 0;
     world_->runFrame(realDelta);
+    const Uint64 ran = SDL_GetPerformanceCounter();
     window_.swap();
+    const Uint64 swapped = SDL_GetPerformanceCounter();
+    if (slowFrames_) {
+        const double ms = 1000.0 / freq;
+        std::string note;
+        if (world_->activeScene() != lastScene_) note = "scene load";
+        if (const size_t baked = renderer_->stats().fontBakes) {
+            note += note.empty() ? "" : ", ";
+            note += std::to_string(baked) + " font sizes baked";
+        }
+        slowFrames_->add({double(pumped - start) * ms, double(ran - pumped - phase_->ticks) * ms,
+                          double(phase_->ticks) * ms, double(swapped - ran) * ms},
+                         world_->activeScene(), note);
+    }
+    lastScene_ = world_->activeScene();
     if (!window_.vsync() && !uncapped_) {
         // Without vsync, hold the frame rate at 60 rather than spinning the CPU.
         const double spent = double(SDL_GetPerformanceCounter() - start) / freq;

@@ -33,8 +33,9 @@ public:
     // rate at 60 when the display does not (unless uncapped).
     void frame(double realDelta);
 
-    // Frames as fast as the machine draws them, for measuring.
-    void setUncapped(bool on) { uncapped_ = on; }
+    // Frames as fast as the machine draws them, for measuring: no 60 Hz wait, and no wait for
+    // the display's refresh either.
+    void setUncapped(bool on);
     const FrameRate& frameRate() const { return frameRate_; }
     // The key that shows or hides the frame-rate readout.
     static constexpr const char* kFpsKey = "F10";
@@ -58,7 +59,10 @@ private:
     std::unique_ptr<RenderPhase> phase_;
     FrameRate frameRate_;
     bool uncapped_ = false;
+    bool vsyncWanted_ = true;
     bool showFps_ = false;
+    std::unique_ptr<SlowFrameLog> slowFrames_;
+    int lastScene_ = -1;
     uint64_t lastFrameEnd_ = 0;
 };
 

@@ -55,44 +55,20 @@ bool EdgeSmoothing::init(std::string& error) {
 }
 
 void EdgeSmoothing::release() {
-    if (fbo_) glDeleteFramebuffers(1, &fbo_);
-    if (color_) glDeleteTextures(1, &color_);
-    if (depth_) glDeleteRenderbuffers(1, &depth_);
-    fbo_ = color_ = depth_ = 0;
+    target_.release();
     width_ = height_ = 0;
 }
 
 bool EdgeSmoothing::begin(int width, int height) {
     if (!vao_) return false;
     if (width != width_ || height != height_) {
-        release();
-        glGenTextures(1, &color_);
-        glBindTexture(GL_TEXTURE_2D, color_);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-        glGenRenderbuffers(1, &depth_);
-        glBindRenderbuffer(GL_RENDERBUFFER, depth_);
-        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
-        glGenFramebuffers(1, &fbo_);
-        glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
-        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, color_, 0);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth_);
-        if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
-            glBindFramebuffer(GL_FRAMEBUFFER, 0);
-            release();
-            // Not retried every frame: a size change tries again.
-            width_ = width;
-            height_ = height;
-            return false;
-        }
+        // Not retried every frame when the driver refuses: a size change tries again.
+        target_.create(width, height);
         width_ = width;
         height_ = height;
     }
-    if (!fbo_) return false;
-    glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
+    if (!target_.fbo) return false;
+    glBindFramebuffer(GL_FRAMEBUFFER, target_.fbo);
     return true;
 }
 
@@ -105,7 +81,7 @@ void EdgeSmoothing::resolve(GLuint target) {
     glDisable(GL_SCISSOR_TEST);
     program_.use();
     glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, color_);
+    glBindTexture(GL_TEXTURE_2D, target_.color);
     glUniform1i(program_.uniform("uColor"), 0);
     glUniform2f(program_.uniform("uTexel"), 1.0f / float(width_), 1.0f / float(height_));
     glBindVertexArray(vao_);
@@ -115,9 +91,23 @@ void EdgeSmoothing::resolve(GLuint target) {
 
 void EdgeSmoothing::upscale(GLuint target, int width, int height) {
     glDisable(GL_SCISSOR_TEST);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, target_.fbo);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, target);
     glBlitFramebuffer(0, 0, width_, height_, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+    glBindFramebuffer(GL_FRAMEBUFFER, target);
+    glViewport(0, 0, width, height);
+}
+
+void EdgeSmoothing::upscale(GLuint target, int width, int height, const std::vector<std::array<int, 4>>& pieces) {
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, target_.fbo);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, target);
+    // The same whole blit through each piece's scissor, so the pieces meet without a seam.
+    glEnable(GL_SCISSOR_TEST);
+    for (const auto& r : pieces) {
+        glScissor(r[0], r[1], r[2], r[3]);
+        glBlitFramebuffer(0, 0, width_, height_, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+    }
+    glDisable(GL_SCISSOR_TEST);
     glBindFramebuffer(GL_FRAMEBUFFER, target);
     glViewport(0, 0, width, height);
 }

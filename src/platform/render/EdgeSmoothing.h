@@ -5,11 +5,14 @@
 // lookups a pixel, far cheaper on a software rasteriser than multisampling's four times the
 // shading and memory). The interface is drawn after, sharp.
 
+#include <array>
 #include <string>
+#include <vector>
 
 #include "platform/render/GlApi.h"
 
 #include "platform/render/GlShader.h"
+#include "platform/render/RenderTarget.h"
 
 namespace sl {
 
@@ -29,16 +32,16 @@ public:
     // Stretches the buffer as it is, linearly filtered, over `target` of width x height: the 3D
     // view drawn at a fraction of the window's pixels and scaled up before the interface.
     void upscale(GLuint target, int width, int height);
+    // Only into these rectangles (x, y, width, height) of the target; the rest is left as it is.
+    void upscale(GLuint target, int width, int height, const std::vector<std::array<int, 4>>& pieces);
 
 private:
     void release();
 
     GlShader program_;
     GLuint vao_ = 0;
-    GLuint fbo_ = 0;
-    GLuint color_ = 0;
-    GLuint depth_ = 0;
-    int width_ = 0, height_ = 0;
+    RenderTarget target_;
+    int width_ = 0, height_ = 0;  // the size last asked for
 };
 
 }  // namespace sl

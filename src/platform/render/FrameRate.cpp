@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 
 namespace sl {
 
@@ -44,6 +45,36 @@ double FrameRate::recent() const {
     size_t n = 0;
     for (auto it = seconds_.rbegin(); it != seconds_.rend() && total < 0.5; ++it, ++n) total += *it;
     return total > 0 ? double(n) / total : 0;
+}
+
+std::unique_ptr<SlowFrameLog> SlowFrameLog::fromEnvironment() {
+    if (!std::getenv("STOPLINE_SLOW_FRAMES")) return nullptr;
+    return std::make_unique<SlowFrameLog>();
+}
+
+bool SlowFrameLog::slow(double ms, double recentMedian) {
+    return ms > 50 || (recentMedian > 0 && ms > 20 && ms > 2 * recentMedian);
+}
+
+std::string SlowFrameLog::add(const FramePhases& p, int scene, const std::string& note) {
+    constexpr size_t kRecent = 120;
+    const double ms = p.total();
+    double median = 0;
+    if (!recent_.empty()) {
+        std::vector<double> sorted(recent_.begin(), recent_.end());
+        std::nth_element(sorted.begin(), sorted.begin() + long(sorted.size() / 2), sorted.end());
+        median = sorted[sorted.size() / 2];
+    }
+    recent_.push_back(ms);
+    if (recent_.size() > kRecent) recent_.pop_front();
+    ++frame_;
+    if (!slow(ms, median)) return {};
+    char line[256];
+    std::snprintf(line, sizeof line,
+                  "slow frame %zu scene %d: %.1f ms (median %.1f; input %.1f, update %.1f, draw %.1f, swap %.1f)%s%s",
+                  frame_, scene, ms, median, p.input, p.update, p.draw, p.swap, note.empty() ? "" : " ", note.c_str());
+    std::fprintf(stderr, "%s\n", line);
+    return line;
 }
 
 }  // namespace sl

@@ -4,6 +4,8 @@
 // `--fps-report` and the figure of the on-screen readout.
 
 #include <cstddef>
+#include <deque>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -31,6 +33,32 @@ public:
 
 private:
     std::vector<double> seconds_;
+};
+
+// Where the time of a window frame went, in milliseconds.
+struct FramePhases {
+    double input = 0;   // the devices' events
+    double update = 0;  // the world's frame without its drawing: scripts, physics, a scene load
+    double draw = 0;    // handing the frame to the GL (the rasteriser may still be drawing)
+    double swap = 0;    // waiting for the rasteriser and showing the frame
+    double total() const { return input + update + draw + swap; }
+};
+
+// With STOPLINE_SLOW_FRAMES set, every frame much slower than the ones before it gets a line on
+// stderr saying where its time went, so that stalls in play can be traced to their cause.
+class SlowFrameLog {
+public:
+    // Null unless the environment asks for it.
+    static std::unique_ptr<SlowFrameLog> fromEnvironment();
+    // `note` says what else happened in the frame (a scene load, glyphs baked); may be empty.
+    // Returns the line written, empty for a frame that was not slow.
+    std::string add(const FramePhases& phases, int scene, const std::string& note);
+    // Slow: over twice the median of the last frames and over 20 ms, or over 50 ms whatever came before.
+    static bool slow(double ms, double recentMedian);
+
+private:
+    std::deque<double> recent_;
+    size_t frame_ = 0;
 };
 
 }  // namespace sl

@@ -124,6 +124,12 @@ void GameWindow::toggleFullscreen() {
     }
 }
 
+void GameWindow::setVsync(bool on) {
+    if (!window_) return;
+    vsync_ = on && SDL_GL_SetSwapInterval(1) == 0;
+    if (!vsync_) SDL_GL_SetSwapInterval(0);
+}
+
 void GameWindow::swap() {
     if (window_) SDL_GL_SwapWindow(window_);
 }

@@ -42,6 +42,8 @@ public:
     // Shows the frame; waits for the display when vsync is on.
     void swap();
     bool vsync() const { return vsync_; }
+    // Waits for the display on each swap, or not; on only where the driver allows it.
+    void setVsync(bool on);
     bool gles() const { return gles_; }
     const std::string& glDescription() const { return description_; }
     SDL_Window* handle() const { return window_; }

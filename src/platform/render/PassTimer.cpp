@@ -31,9 +31,9 @@ void PassTimer::mark(Section section) {
 void PassTimer::end() {
     if (!enabled_ || ++frames_ < 100) return;
     const double n = frames_;
-    std::fprintf(stderr, "render ms: collect %.2f shadows %.2f scene %.2f interface %.2f ads %.2f\n",
+    std::fprintf(stderr, "render ms: collect %.2f shadows %.2f scene %.2f interface %.2f minimap %.2f ads %.2f\n",
                  totals_[Collect] / n, totals_[Shadows] / n, totals_[Scene] / n, totals_[Interface] / n,
-                 totals_[Ads] / n);
+                 totals_[Minimap] / n, totals_[Ads] / n);
     totals_ = {};
     frames_ = 0;
 }

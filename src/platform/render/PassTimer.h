@@ -11,7 +11,7 @@ namespace sl {
 
 class PassTimer {
 public:
-    enum Section { Collect, Shadows, Scene, Interface, Ads, Count };
+    enum Section { Collect, Shadows, Scene, Interface, Minimap, Ads, Count };
 
     static PassTimer& instance();
     bool enabled() const { return enabled_; }

@@ -100,7 +100,13 @@ SceneView Renderer::minimapView(const Minimap& map, Vec2 min, Vec2 max) {
 void Renderer::drawMinimap(const Minimap& map, Vec2 min, Vec2 max, UiPainter& p) {
     SceneView v = minimapView(map, min, max);
     if (v.width <= 1 || v.height <= 1) return;
-    scene_.render(list_, v);
+    PassTimer& timer = PassTimer::instance();
+    timer.mark(PassTimer::Interface);
+    const bool still = map.fixedCentre || !map.target.get();
+    if (!minimap_.draw(v, still, [&](const SceneView& image) { scene_.render(list_, image); }, p.batch()))
+        scene_.render(list_, v);
+    p.batch().flush();
+    timer.mark(PassTimer::Minimap);
     MapOverlay::draw(p, map, v.proj * v.view, min, max);
     if (map.fixedCentre) {
         p.outline(min, max, 2, {1, 1, 1, 0.85f});
@@ -147,6 +153,58 @@ std::vector<std::array<int, 4>> Renderer::coveredByAds(const World& world, const
     return out;
 }
 
+std::vector<std::array<int, 4>> Renderer::scaledCover(const std::vector<std::array<int, 4>>& rects, float sx,
+                                                      float sy) {
+    if (sx == 1 && sy == 1) return rects;
+    std::vector<std::array<int, 4>> out;
+    for (const auto& r : rects) {
+        // A texel further in on each side: scaling the view up blends each texel with its
+        // neighbours, and nothing of the skipped area may bleed out past the ad's edge.
+        const int x0 = int(std::ceil(float(r[0]) * sx)) + 1, y0 = int(std::ceil(float(r[1]) * sy)) + 1;
+        const int x1 = int(std::floor(float(r[0] + r[2]) * sx)) - 1, y1 = int(std::floor(float(r[1] + r[3]) * sy)) - 1;
+        if (x1 > x0 && y1 > y0) out.push_back({x0, y0, x1 - x0, y1 - y0});
+    }
+    return out;
+}
+
+std::vector<std::array<int, 4>> Renderer::uncovered(int width, int height,
+                                                    const std::vector<std::array<int, 4>>& covered) {
+    // Bands between the rectangles' top and bottom edges; in each, the runs no rectangle covers.
+    std::vector<int> ys = {0, height};
+    for (const auto& r : covered)
+        for (int y : {r[1], r[1] + r[3]})
+            if (y > 0 && y < height) ys.push_back(y);
+    std::sort(ys.begin(), ys.end());
+    ys.erase(std::unique(ys.begin(), ys.end()), ys.end());
+    std::vector<std::array<int, 4>> out;
+    for (size_t i = 0; i + 1 < ys.size(); ++i) {
+        const int y0 = ys[i], y1 = ys[i + 1];
+        std::vector<std::pair<int, int>> spans;
+        for (const auto& r : covered)
+            if (r[1] <= y0 && r[1] + r[3] >= y1) spans.emplace_back(r[0], r[0] + r[2]);
+        std::sort(spans.begin(), spans.end());
+        int x = 0;
+        for (const auto& [a, b] : spans) {
+            if (a > x) out.push_back({x, y0, std::min(a, width) - x, y1 - y0});
+            x = std::max(x, b);
+            if (x >= width) break;
+        }
+        if (x < width) out.push_back({x, y0, width - x, y1 - y0});
+    }
+    // A run of bands with the same spans is one rectangle.
+    std::vector<std::array<int, 4>> merged;
+    for (const auto& r : out) {
+        auto same = std::find_if(merged.begin(), merged.end(), [&](const std::array<int, 4>& m) {
+            return m[0] == r[0] && m[2] == r[2] && m[1] + m[3] == r[1];
+        });
+        if (same != merged.end())
+            (*same)[3] += r[3];
+        else
+            merged.push_back(r);
+    }
+    return merged;
+}
+
 void Renderer::drawReadout(UiPainter& p) {
     // Top centre, above the interface's top row and clear of the banner's usual corners.
     const float s = std::max(0.5f, float(height_) / 720.0f);
@@ -162,6 +220,7 @@ void Renderer::render(World& world, int width, int height) {
     width_ = std::max(width, 1);
     height_ = std::max(height, 1);
     stats_ = {};
+    const size_t bakes = fonts_.bakes(), mapDraws = minimap_.redraws();
     scene_.resetStats();
     collector_.collect(world, list_);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -181,9 +240,19 @@ void Renderer::render(World& world, int width, int height) {
         v.shadows = v.shadowMapSize > 0;
         v.smoothShadows = smoothShadows(level);
         v.maxLamps = lampCount(level);
+        // The scene's pixels under an opaque ad or panel are never seen: skip their shading, and
+        // under the ads (large enough to pay for a piece of blit each) their scaling up too.
+        std::vector<std::array<int, 4>> covered;
+        if (const auto* net = world.service<SimulatedAdNetwork>()) covered = coveredByAds(world, net->overlays());
+        std::vector<std::array<int, 4>> hidden = UiRenderer::opaqueRects(world);
+        hidden.insert(hidden.end(), covered.begin(), covered.end());
+        v.covered = scaledCover(hidden, float(v.width) / float(width_), float(v.height) / float(height_));
         timer.mark(PassTimer::Collect);
         scene_.render(list_, v);
-        if (scaled) edges_.upscale(0, width_, height_);
+        if (scaled && covered.empty())
+            edges_.upscale(0, width_, height_);
+        else if (scaled)
+            edges_.upscale(0, width_, height_, uncovered(width_, height_, covered));
         timer.mark(PassTimer::Scene);
         stats_.camera = true;
         stats_.shadows = scene_.stats().shadows;
@@ -221,6 +290,8 @@ void Renderer::render(World& world, int width, int height) {
     if (!readout_.empty()) drawReadout(painter);
     batch_.end();
     stats_.interfaceDraws = batch_.drawCalls();
+    stats_.fontBakes = fonts_.bakes() - bakes;
+    stats_.minimapDraws = minimap_.redraws() - mapDraws;
     timer.mark(PassTimer::Ads);
     timer.end();
     scene_.endFrame();

@@ -12,6 +12,7 @@
 #include "platform/render/AdOverlayRenderer.h"
 #include "platform/render/EdgeSmoothing.h"
 #include "platform/render/FontLibrary.h"
+#include "platform/render/MinimapCache.h"
 #include "platform/render/RenderList.h"
 #include "platform/render/SceneCollector.h"
 #include "platform/render/SceneRenderer.h"
@@ -31,7 +32,9 @@ struct FrameStats {
     size_t interface = 0;         // interface elements drawn
     size_t interfaceDraws = 0;    // draw calls of the interface and ad overlays
     size_t stillShadowDraws = 0;  // times the scenery's shadow map was drawn anew
+    size_t minimapDraws = 0;      // times the minimap's image was drawn anew
     size_t adOverlays = 0;
+    size_t fontBakes = 0;  // font sizes baked for this frame
     bool camera = false;
     bool shadows = false;
     bool smoothEdges = false;
@@ -66,8 +69,15 @@ public:
     static SceneView cameraView(const Camera& camera, int width, int height);
     // Framebuffer rectangles the ad overlays will cover opaquely (their inside, a pixel in).
     static std::vector<std::array<int, 4>> coveredByAds(const World& world, const AdOverlays& ads);
+    // The rest of a width x height framebuffer, as rectangles that do not overlap.
+    static std::vector<std::array<int, 4>> uncovered(int width, int height,
+                                                     const std::vector<std::array<int, 4>>& covered);
+    // Those rectangles in a view drawn at a share (sx, sy) of the window's size, kept inside.
+    static std::vector<std::array<int, 4>> scaledCover(const std::vector<std::array<int, 4>>& rects, float sx,
+                                                       float sy);
     // The top-down view of the minimap, in a viewport from `min` to `max` (framebuffer pixels).
     static SceneView minimapView(const Minimap& map, Vec2 min, Vec2 max);
+    const MinimapCache& minimapCache() const { return minimap_; }
 
 private:
     void drawMinimap(const Minimap& map, Vec2 min, Vec2 max, UiPainter& painter);
@@ -77,6 +87,7 @@ private:
     RenderList list_;
     SceneRenderer scene_;
     EdgeSmoothing edges_;
+    MinimapCache minimap_;
     UiBatch batch_;
     FontLibrary fonts_;
     UiRenderer ui_;

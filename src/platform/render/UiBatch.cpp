@@ -13,30 +13,41 @@ namespace {
 const char* kVertex = R"(
 layout(location = 0) in vec4 aPosUv;
 layout(location = 1) in vec4 aColor;
+layout(location = 2) in vec2 aDisc;
 uniform vec2 uScreen;
 out vec2 vUv;
 out vec4 vColor;
+out vec2 vDisc;
 void main() {
     vUv = aPosUv.zw;
     vColor = aColor;
+    vDisc = aDisc;
     gl_Position = vec4(aPosUv.xy / uScreen * 2.0 - 1.0, 0.0, 1.0);
 }
 )";
 
+// Blending costs a software rasteriser more than anything else the interface does, and a
+// texture lookup nearly as much again: plain opaque colour is drawn without blending, and only
+// glyphs and images read a texture. Discs and see-through colour share FLAT (a plain colour
+// sits at a disc's centre, where its rim's fade is nil).
 const char* kFragment = R"(
 in vec2 vUv;
 in vec4 vColor;
+in vec2 vDisc;
 out vec4 fragColor;
-#ifdef GLYPH
+#if defined(GLYPH) || defined(IMAGE)
 uniform sampler2D uTexture;
 #endif
 void main() {
 #if defined(GLYPH)
     fragColor = vec4(vColor.rgb, vColor.a * texture(uTexture, vUv).r);
-#elif defined(DISC)
-    float r = length((vUv - 0.5) * 2.0);
+#elif defined(FLAT)
+    float r = length((vDisc - 0.5) * 2.0);
     float w = max(fwidth(r), 0.0001);
     fragColor = vec4(vColor.rgb, vColor.a * (1.0 - smoothstep(1.0 - w, 1.0, r)));
+#elif defined(IMAGE)
+    // Opaque whatever the image's own alpha: screenshots keep the framebuffer's.
+    fragColor = vec4(vColor.rgb * texture(uTexture, vUv).rgb, vColor.a);
 #else
     fragColor = vColor;
 #endif
@@ -80,9 +91,10 @@ UiBatch::~UiBatch() {
 }
 
 bool UiBatch::init(std::string& error) {
-    if (!programs_[int(UiShade::Solid)].build(kVertex, kFragment, error)) return false;
-    if (!programs_[int(UiShade::Glyph)].build(kVertex, kFragment, error, "#define GLYPH\n")) return false;
-    if (!programs_[int(UiShade::Disc)].build(kVertex, kFragment, error, "#define DISC\n")) return false;
+    if (!programs_[int(Run::Opaque)].build(kVertex, kFragment, error)) return false;
+    if (!programs_[int(Run::Flat)].build(kVertex, kFragment, error, "#define FLAT\n")) return false;
+    if (!programs_[int(Run::Glyph)].build(kVertex, kFragment, error, "#define GLYPH\n")) return false;
+    if (!programs_[int(Run::Image)].build(kVertex, kFragment, error, "#define IMAGE\n")) return false;
     glGenVertexArrays(1, &vao_);
     glGenBuffers(1, &vbo_);
     glBindVertexArray(vao_);
@@ -92,6 +104,8 @@ bool UiBatch::init(std::string& error) {
     glVertexAttribPointer(0, 4, GL_FLOAT, GL_FALSE, stride, offsetOf(offsetof(Vertex, x)));
     glEnableVertexAttribArray(1);
     glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, stride, offsetOf(offsetof(Vertex, r)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, offsetOf(offsetof(Vertex, du)));
     glBindVertexArray(0);
     // Bound when no atlas is, so the sampler always has a complete texture.
     const unsigned char px = 255;
@@ -108,30 +122,40 @@ void UiBatch::begin(int width, int height) {
     width_ = width > 0 ? width : 1;
     height_ = height > 0 ? height : 1;
     texture_ = white_;
-    shade_ = UiShade::Solid;
-    opaque_ = false;
+    run_ = Run::Flat;
     vertices_.clear();
     drawCalls_ = 0;
 }
 
-void UiBatch::use(UiShade shade, bool opaque) {
-    opaque = opaque && shade == UiShade::Solid;
-    if (shade == shade_ && opaque == opaque_) return;
+UiBatch::Run UiBatch::runOf(UiShade shade, Color color) {
+    switch (shade) {
+        case UiShade::Image: return Run::Image;
+        case UiShade::Glyph: return Run::Glyph;
+        case UiShade::Solid: return color.a >= 1 ? Run::Opaque : Run::Flat;
+        case UiShade::Disc: return Run::Flat;
+    }
+    return Run::Flat;
+}
+
+void UiBatch::use(Run run) {
+    if (run == run_) return;
     flush();
-    shade_ = shade;
-    opaque_ = opaque;
+    run_ = run;
 }
 
 void UiBatch::quad(const std::array<Vec2, 4>& c, const std::array<Vec2, 4>& uv, Color col, UiShade shade, UiFill fill) {
     if (col.a <= 0) return;
     const std::vector<Vec2> poly = fillPolygon(fill);
     if (poly.size() < 3) return;
-    use(shade, col.a >= 1);
+    const Vec2 ex = c[3] - c[0], ey = c[1] - c[0];
+    use(runOf(shade, col));
+    const bool disc = shade == UiShade::Disc;
     // The quad is a parallelogram: unit-square points map linearly onto it and onto its uv.
     auto at = [&](Vec2 p) {
-        const Vec2 s = c[0] + (c[3] - c[0]) * p.x + (c[1] - c[0]) * p.y;
+        const Vec2 s = c[0] + ex * p.x + ey * p.y;
         const Vec2 t = uv[0] + (uv[3] - uv[0]) * p.x + (uv[1] - uv[0]) * p.y;
-        return Vertex{s.x, s.y, t.x, t.y, col.r, col.g, col.b, col.a};
+        const Vec2 d = disc ? t : Vec2{0.5f, 0.5f};
+        return Vertex{s.x, s.y, t.x, t.y, col.r, col.g, col.b, col.a, d.x, d.y};
     };
     const Vertex first = at(poly[0]);
     for (size_t i = 1; i + 1 < poly.size(); ++i) {
@@ -143,8 +167,8 @@ void UiBatch::quad(const std::array<Vec2, 4>& c, const std::array<Vec2, 4>& uv, 
 
 void UiBatch::polygon(const Vec2* c, size_t n, Color col) {
     if (col.a <= 0 || n < 3) return;
-    use(UiShade::Solid, col.a >= 1);
-    auto v = [&](Vec2 p) { return Vertex{p.x, p.y, 0, 0, col.r, col.g, col.b, col.a}; };
+    use(runOf(UiShade::Solid, col));
+    auto v = [&](Vec2 p) { return Vertex{p.x, p.y, 0, 0, col.r, col.g, col.b, col.a, 0.5f, 0.5f}; };
     for (size_t i = 1; i + 1 < n; ++i) {
         push(v(c[0]));
         push(v(c[i]));
@@ -160,8 +184,8 @@ void UiBatch::rect(Vec2 min, Vec2 max, Color color) {
 void UiBatch::setTexture(GLuint texture) {
     if (texture == 0) texture = white_;
     if (texture == texture_) return;
-    // Only glyph runs read the atlas; other runs need not break for it.
-    if (shade_ == UiShade::Glyph) flush();
+    // Only glyphs and images read the texture; a run of anything else need not break for it.
+    if (textured(run_)) flush();
     texture_ = texture;
 }
 
@@ -169,16 +193,16 @@ void UiBatch::flush() {
     if (vertices_.empty()) return;
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
-    if (opaque_)
-        glDisable(GL_BLEND);
-    else
+    if (run_ == Run::Flat || run_ == Run::Glyph)
         glEnable(GL_BLEND);
+    else
+        glDisable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glViewport(0, 0, width_, height_);
-    GlShader& p = programs_[int(shade_)];
+    GlShader& p = programs_[int(run_)];
     p.use();
     glUniform2f(p.uniform("uScreen"), float(width_), float(height_));
-    if (shade_ == UiShade::Glyph) {
+    if (textured(run_)) {
         glUniform1i(p.uniform("uTexture"), 0);
         glActiveTexture(GL_TEXTURE0);
         glBindTexture(GL_TEXTURE_2D, texture_);

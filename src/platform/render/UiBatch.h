@@ -1,9 +1,10 @@
 #pragma once
-// Batched 2D triangles for the interface, in framebuffer pixels (origin bottom-left). Three ways
-// to shade a fragment, each its own small program: plain colour, a glyph from the bound atlas, or
-// a disc filling its quad. A run of one kind is one draw; a change of kind or atlas starts the
-// next, as does a change between opaque plain colour and anything that blends. Fill bars are cut on the CPU (the part
-// of the quad that shows, or a fan for a radial fill), so no fragment pays for them.
+// Batched 2D triangles for the interface, in framebuffer pixels (origin bottom-left). A run of
+// one kind of shading is one draw: opaque plain colour (drawn without blending, so the rasteriser
+// need not read back the pixels under the panels and ad views), see-through colour and discs,
+// glyphs (every size of the font shares one atlas texture, so labels of all sizes run on), and
+// images from a colour texture (the minimap). Fill bars are cut on the CPU (the part of the quad
+// that shows, or a fan for a radial fill), so no fragment pays for them.
 
 #include <array>
 #include <string>
@@ -17,7 +18,7 @@
 
 namespace sl {
 
-enum class UiShade { Solid = 0, Glyph = 1, Disc = 2 };
+enum class UiShade { Solid = 0, Glyph = 1, Disc = 2, Image = 3 };
 
 struct UiFill {
     int method = 0;  // 0 none, 1 horizontal (from the left), 2 vertical (from the bottom), 3 radial
@@ -56,15 +57,17 @@ private:
     struct Vertex {
         float x, y, u, v;
         float r, g, b, a;
+        float du, dv;  // place in a disc's quad; its centre for anything else
     };
-    // Opaque plain runs are drawn without blending: the rasteriser then need not read back the
-    // pixels under the large panels and ad views.
-    void use(UiShade shade, bool opaque);
+    // What one draw holds.
+    enum class Run { Opaque = 0, Flat = 1, Glyph = 2, Image = 3 };
+    static Run runOf(UiShade shade, Color color);
+    static bool textured(Run r) { return r == Run::Glyph || r == Run::Image; }
+    void use(Run run);
     void push(const Vertex& v) { vertices_.push_back(v); }
 
-    GlShader programs_[3];
-    UiShade shade_ = UiShade::Solid;
-    bool opaque_ = false;
+    GlShader programs_[4];
+    Run run_ = Run::Flat;
     GLuint vao_ = 0;
     GLuint vbo_ = 0;
     GLuint texture_ = 0;

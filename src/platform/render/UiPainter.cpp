@@ -58,12 +58,15 @@ void UiPainter::text(const std::string& s, const ScreenBox& box, float pixelHeig
         block = TextLayout::layout(*face.atlas, s, box.width / k, box.height / k, alignment);
     }
     batch_.setTexture(face.texture);
+    // The atlas's coordinates into the texture it shares with the other sizes.
+    const float us = face.uvScale, u0 = face.u0, v0 = face.v0;
     for (const PlacedGlyph& g : block.glyphs) {
         const GlyphBox& b = *g.box;
         const float x0 = (g.x + b.x0) * k, x1 = (g.x + b.x1) * k;
         const float y0 = (g.y + b.y0) * k, y1 = (g.y + b.y1) * k;
+        const float gu0 = u0 + b.u0 * us, gu1 = u0 + b.u1 * us, gv0 = v0 + b.v0 * us, gv1 = v0 + b.v1 * us;
         batch_.quad({box.at(x0, y0), box.at(x0, y1), box.at(x1, y1), box.at(x1, y0)},
-                    {Vec2{b.u0, b.v0}, Vec2{b.u0, b.v1}, Vec2{b.u1, b.v1}, Vec2{b.u1, b.v0}}, color, UiShade::Glyph);
+                    {Vec2{gu0, gv0}, Vec2{gu0, gv1}, Vec2{gu1, gv1}, Vec2{gu1, gv0}}, color, UiShade::Glyph);
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
@@ -79,6 +80,33 @@ ScreenBox UiRenderer::boxOf(const std::array<Vec3, 4>& c) {
     if (b.width > 1e-6f) b.xAxis = ex / b.width;
     if (b.height > 1e-6f) b.yAxis = ey / b.height;
     return b;
+}
+
+std::vector<std::array<int, 4>> UiRenderer::opaqueRects(const World& world) {
+    std::vector<std::array<int, 4>> out;
+    const UiSystem* ui = world.service<UiSystem>();
+    if (!ui) return out;
+    for (GameObject* o : ui->drawOrder()) {
+        const UiRect* rect = live<UiRect>(*o);
+        if (!rect) continue;
+        const auto c = rect->worldCorners();
+        // Standing square: a turned image leaves the scene showing round its corners.
+        if (std::fabs(c[0].x - c[1].x) > 0.01f || std::fabs(c[0].y - c[3].y) > 0.01f) continue;
+        bool opaque = live<Minimap>(*o) != nullptr;
+        if (const Image* img = live<Image>(*o); !opaque && img) {
+            const Button* button = live<Button>(*o);
+            const float alpha = button && !button->interactable ? 0.5f : 1.0f;
+            opaque = img->color.a * alpha >= 1 && img->fillAmount() >= 1 && !VectorIcons::known(img->sprite) &&
+                     !isDiscSprite(img->sprite);
+        }
+        if (!opaque) continue;
+        const float x0 = std::min(c[0].x, c[2].x), x1 = std::max(c[0].x, c[2].x);
+        const float y0 = std::min(c[0].y, c[2].y), y1 = std::max(c[0].y, c[2].y);
+        const int ix0 = int(std::ceil(x0)) + 1, iy0 = int(std::ceil(y0)) + 1;
+        const int ix1 = int(std::floor(x1)) - 1, iy1 = int(std::floor(y1)) - 1;
+        if (ix1 > ix0 && iy1 > iy0) out.push_back({ix0, iy0, ix1 - ix0, iy1 - iy0});
+    }
+    return out;
 }
 
 size_t UiRenderer::render(const World& world, UiPainter& p, const MinimapDrawer& minimap) {

@@ -3,7 +3,9 @@
 // touch hits first): images with their colour, fill and turn; labels; sliders without their own
 // child graphics; and, where a Minimap sits, the inset the caller draws for it.
 
+#include <array>
 #include <functional>
+#include <vector>
 
 #include "platform/render/UiPainter.h"
 
@@ -18,6 +20,10 @@ public:
 
     // Returns how many elements it drew.
     size_t render(const World& world, UiPainter& painter, const MinimapDrawer& minimap);
+
+    // Framebuffer rectangles (x, y, width, height) the interface will paint opaquely over the 3D
+    // view, a pixel in from their edges: plain opaque images standing square, and minimap insets.
+    static std::vector<std::array<int, 4>> opaqueRects(const World& world);
 
     // The screen box of a rectangle's object, from its four corners.
     static ScreenBox boxOf(const std::array<Vec3, 4>& corners);

@@ -1,6 +1,8 @@
 // Where an ad will cover the view opaquely, the 3D scene is not shaded; a see-through banner
 // leaves the street behind it drawn.
 
+#include <algorithm>
+
 #include "RenderFixture.h"
 #include "platform/ui/UiSystem.h"
 
@@ -43,6 +45,50 @@ TEST_F(AdsCoverSceneTest, OpaqueViewsAndFullScreenAdsCoverTheirInsideOnly) {
         {"a full-screen ad", full, {{-1, -1, 1282, 722}}},
     };
     for (const Case& c : cases) EXPECT_EQ(Renderer::coveredByAds(world, c.ads), c.covered) << c.name;
+}
+
+// Scaling the view up into the window skips what the ads cover: the pieces left cover every
+// other pixel exactly once.
+TEST(AdsCoverScaledScene, UncoveredPiecesTileTheRestOfTheFrame) {
+    using Rects = std::vector<std::array<int, 4>>;
+    struct Case {
+        const char* name;
+        Rects covered;
+        size_t mostPieces;
+    };
+    const int w = 64, h = 40;
+    const Case cases[] = {
+        {"nothing covered", {}, 1},
+        {"an MREC at the left", {{1, 5, 20, 20}}, 4},
+        {"a banner along the bottom and an MREC", {{1, 1, 62, 6}, {1, 10, 20, 20}}, 7},
+        {"overlapping views", {{10, 10, 20, 10}, {20, 15, 20, 10}}, 9},
+        {"a full-screen ad", {{-1, -1, 66, 42}}, 0},
+        {"partly off the frame", {{50, 30, 30, 30}}, 3},
+    };
+    for (const Case& c : cases) {
+        const Rects pieces = Renderer::uncovered(w, h, c.covered);
+        EXPECT_LE(pieces.size(), c.mostPieces) << c.name;
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                auto in = [&](const std::array<int, 4>& r) {
+                    return x >= r[0] && x < r[0] + r[2] && y >= r[1] && y < r[1] + r[3];
+                };
+                const bool hidden = std::any_of(c.covered.begin(), c.covered.end(), in);
+                const auto n = std::count_if(pieces.begin(), pieces.end(), in);
+                ASSERT_EQ(n, hidden ? 0 : 1) << c.name << " at " << x << "," << y;
+            }
+    }
+}
+
+// The view drawn at a share of the window's size skips only what stays under the ad once it is
+// scaled up: a texel in from each scaled edge.
+TEST(AdsCoverScaledScene, RectanglesShrinkIntoTheScaledView) {
+    const std::vector<std::array<int, 4>> rects = {{1, 1, 1278, 88}, {100, 200, 4, 4}};
+    EXPECT_EQ(Renderer::scaledCover(rects, 1, 1), rects);
+    const std::vector<std::array<int, 4>> half = {{2, 2, 636, 41}};
+    EXPECT_EQ(Renderer::scaledCover(rects, 0.5f, 0.5f), half) << "and the small one is gone";
+    const std::vector<std::array<int, 4>> threeQuarters = {{2, 2, 956, 63}, {76, 151, 1, 1}};
+    EXPECT_EQ(Renderer::scaledCover(rects, 0.75f, 0.75f), threeQuarters);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "RenderFixture.h"
+#include "platform/ui/Minimap.h"
 #include "platform/ui/Text.h"
 
 namespace sl {
@@ -159,6 +160,26 @@ TEST_F(InterfaceDrawing, LaterCanvasesAndChildrenDrawOnTop) {
     EXPECT_TRUE(near(pixelAt(px, f.width, 640, 360), {0, 0, 1, 1}));
     EXPECT_TRUE(near(pixelAt(px, f.width, 540, 360), {1, 0, 0, 1}));
     EXPECT_EQ(ui->hitTest({640, 360})->name(), "Front");
+}
+
+// The 3D view is not shaded under what the interface paints opaquely over it: plain opaque
+// images standing square (a pixel in from their edges) and minimap insets, nothing else.
+TEST_F(InterfaceDrawing, OpaquePlainPanelsHideTheSceneUnderThem) {
+    ui->setScreenSize({1280, 720});
+    element("Panel", {-500, 300}, {200, 60}, {0.1f, 0.1f, 0.1f, 1});
+    element("SeeThrough", {0, 300}, {200, 60}, {0.1f, 0.1f, 0.1f, 0.6f});
+    element("Turned", {300, 0}, {100, 100}, {1, 1, 1, 1})->setEulerAngles({0, 0, 30});
+    element("Knob", {0, 0}, {40, 40}, {1, 1, 1, 1})->getComponent<Image>()->sprite = "Knob";
+    element("Icon", {0, -100}, {60, 60}, {1, 1, 1, 1})->getComponent<Image>()->sprite = "icon.pause";
+    element("Bar", {0, -200}, {300, 20}, {1, 1, 1, 1})->getComponent<Image>()->setFillAmount(0.5f);
+    Button* greyed = button("Greyed", {-300, -300}, {100, 50}, "BusDoor");
+    greyed->interactable = false;
+    GameObject* map = world.createObject("Minimap", canvas);
+    map->addComponent<UiRect>(Vec2{180, 180})->setPosition({500, 220});
+    map->addComponent<Minimap>();
+    frame();
+    const std::vector<std::array<int, 4>> expected = {{41, 631, 198, 58}, {1051, 491, 178, 178}};
+    EXPECT_EQ(UiRenderer::opaqueRects(world), expected);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include "RenderFixture.h"
 #include "platform/device/QualitySettings.h"
+#include "platform/render/MinimapCache.h"
 #include "platform/render/Screenshot.h"
 #include "platform/ui/Camera.h"
 #include "platform/ui/Minimap.h"
@@ -247,6 +248,85 @@ TEST_F(SceneRenderingTest, MinimapShowsTheGroundUnderItsTargetFromAbove) {
     EXPECT_LT(marker.r, 120);
     EXPECT_GT(marker.g, 150);
     EXPECT_GT(marker.b, 200) << "the target's arrow at the centre";
+}
+
+// Between redraws the minimap shows its kept image moved to where the map looks now: what the
+// player sees then matches a fresh drawing of the same view but for the softened edges.
+TEST_F(SceneRenderingTest, MinimapFollowsItsTargetBetweenRedraws) {
+    OffscreenFrame f;
+    SL_NEED_GL(f, 1280, 720);
+    box("Lake", {200, 0.05f, 200}, {80, 0.1f, 80}, {0.1f, 0.3f, 0.9f, 1});
+    GameObject* bus = world.createObject("Bus");
+    bus->setPosition({152, 0, 196});
+    GameObject* mapObj = world.createObject("Minimap", canvas);
+    mapObj->addComponent<UiRect>(Vec2{200, 200})->setPosition({500, 220});
+    auto* map = mapObj->addComponent<Minimap>();
+    map->target = bus;
+    map->range = 30;
+    map->rotateWithTarget = true;
+    // The inset's pixels, less a rim for its frame.
+    auto inset = [&](const std::vector<unsigned char>& px) {
+        std::vector<Rgba> out;
+        for (int y = 360 + 120 + 4; y < 360 + 320 - 4; ++y)
+            for (int x = 640 + 400 + 4; x < 640 + 600 - 4; ++x) out.push_back(pixelAt(px, f.width, x, y));
+        return out;
+    };
+    auto differing = [](const std::vector<Rgba>& a, const std::vector<Rgba>& b) {
+        size_t n = 0;
+        for (size_t i = 0; i < a.size(); ++i)
+            if (std::abs(a[i].r - b[i].r) + std::abs(a[i].g - b[i].g) + std::abs(a[i].b - b[i].b) > 60) ++n;
+        return double(n) / double(a.size());
+    };
+    const auto before = inset(f.render(world));
+    ASSERT_EQ(f.renderer->stats().minimapDraws, 1u);
+    // A little forward and to the side, turned a little: within what the kept image covers.
+    bus->setPosition({155, 0, 199});
+    bus->setRotation(Quat::euler(0, 12, 0));
+    const auto kept = inset(f.render(world));
+    EXPECT_EQ(f.renderer->stats().minimapDraws, 0u) << "the kept image does";
+    std::vector<Rgba> fresh;
+    for (int i = 0; i <= MinimapCache::kKeepFrames && fresh.empty(); ++i) {
+        auto px = f.render(world);
+        if (f.renderer->stats().minimapDraws) fresh = inset(px);
+    }
+    ASSERT_FALSE(fresh.empty()) << "a kept image is drawn anew within a few frames";
+    // A map that stays put keeps an image of its own size, and keeps it.
+    map->fixedCentre = true;
+    map->centre = {150, 0, 200};
+    f.render(world);
+    EXPECT_EQ(f.renderer->stats().minimapDraws, 1u);
+    f.render(world);
+    EXPECT_EQ(f.renderer->stats().minimapDraws, 0u);
+    map->fixedCentre = false;
+    EXPECT_GT(differing(before, fresh), 0.02) << "the move shows on the map";
+    EXPECT_LT(differing(kept, fresh), 0.01) << "the kept image, moved, shows what a new one does";
+    // Far off, the kept image cannot cover the view: it is drawn anew at once.
+    bus->setPosition({20, 0, 20});
+    f.render(world);
+    EXPECT_EQ(f.renderer->stats().minimapDraws, 1u);
+}
+
+TEST(MinimapImage, CoversTheViewTurnedAnyWayAtTheSamePixelSize) {
+    Minimap map;
+    map.range = 40;
+    SceneView v = Renderer::minimapView(map, {900, 400}, {1180, 600});
+    const SceneView image = MinimapCache::imageView(v);
+    EXPECT_EQ(image.width, image.height);
+    EXPECT_GE(float(image.width), std::hypot(280.0f, 200.0f));
+    // Unturned and unmoved, the view is the image's middle at one texel per pixel.
+    const auto uv = MinimapCache::cornersIn(v, image);
+    EXPECT_NEAR((uv[2].x - uv[0].x) * float(image.width), 280, 0.5f);
+    EXPECT_NEAR((uv[2].y - uv[0].y) * float(image.height), 200, 0.5f);
+    EXPECT_NEAR((uv[0].x + uv[2].x) * 0.5f, 0.5f, 1e-4f);
+    for (float yaw : {0.0f, 45.0f, 90.0f, 137.0f, 180.0f, 300.0f}) {
+        v.view = Mat4::view(v.eye, Quat::euler(90, yaw, 0));
+        for (const Vec2& p : MinimapCache::cornersIn(v, image)) {
+            EXPECT_GE(p.x, 0) << yaw;
+            EXPECT_LE(p.x, 1) << yaw;
+            EXPECT_GE(p.y, 0) << yaw;
+            EXPECT_LE(p.y, 1) << yaw;
+        }
+    }
 }
 
 }  // namespace

@@ -1,0 +1,19 @@
+#pragma once
+// A colour texture (linearly filtered, clamped) with a depth buffer, to draw into offscreen and
+// then sample or blit from.
+
+#include "platform/render/GlApi.h"
+
+namespace sl {
+
+struct RenderTarget {
+    GLuint fbo = 0, color = 0, depth = 0;
+    int width = 0, height = 0;
+
+    // Makes the target anew at this size; false, holding nothing, when the driver cannot draw
+    // into it. The framebuffer bound before stays bound.
+    bool create(int w, int h);
+    void release();
+};
+
+}  // namespace sl
