@@ -109,12 +109,12 @@ std::vector<Vec3> outline(float hw, float top, float bevel) {
 
 // An upright rectangle on the side wall at x (facing out), from z0 to z1 and y0 to y1.
 void sidePanel(MeshBuilder& b, float x, float z0, float z1, float y0, float y1, MeshColor c) {
-    b.quad({x, y0, z0}, {x, y0, z1}, {x, y1, z1}, {x, y1, z0}, c);
+    b.quad({x, y0, z0}, {x, y0, z1}, {x, y1, z1}, {x, y1, z0}, c, {x, 0, 0});
 }
 
-// An upright rectangle across the bus at z, from x0 to x1 and y0 to y1.
+// An upright rectangle across the bus at z (facing out, front or back), from x0 to x1 and y0 to y1.
 void endPanel(MeshBuilder& b, float z, float x0, float x1, float y0, float y1, MeshColor c) {
-    b.quad({x0, y0, z}, {x1, y0, z}, {x1, y1, z}, {x0, y1, z}, c);
+    b.quad({x0, y0, z}, {x1, y0, z}, {x1, y1, z}, {x0, y1, z}, c, {0, 0, z});
 }
 
 // The dark arch over a wheel on both sides, with a lip in the skirt colour.
@@ -127,10 +127,10 @@ void wheelArch(MeshBuilder& b, float z) {
         for (int i = 0; i < kSteps; ++i) {
             const float a0 = kPi * float(i) / kSteps, a1 = kPi * float(i + 1) / kSteps;
             const Vec3 p0{0, r * std::sin(a0), r * std::cos(a0)}, p1{0, r * std::sin(a1), r * std::cos(a1)};
-            b.tri(c, c + p0, c + p1, kArch);
+            b.tri(c, c + p0, c + p1, kArch, {side, 0, 0});
             const Vec3 q0{0, lip * std::sin(a0), lip * std::cos(a0)}, q1{0, lip * std::sin(a1), lip * std::cos(a1)};
             const Vec3 cl{xl, kWheelRadius, z};
-            b.quad(cl + p0, cl + q0, cl + q1, cl + p1, kSkirt);
+            b.quad(cl + p0, cl + q0, cl + q1, cl + p1, kSkirt, {side, 0, 0});
         }
         sidePanel(b, x, z - r, z + r, kSkirtY, kWheelRadius, kArch);
     }
@@ -141,8 +141,8 @@ void wheelMesh(MeshBuilder& b, float radius, float width) {
     b.cylinder({}, 0, radius, width, kTyre, 16);
     for (float side : {-1.0f, 1.0f}) {
         const float x = side * (width * 0.5f + 0.005f);
-        b.disc({x, 0, 0}, 0, radius * 0.64f, kRim, 16);
-        b.disc({x + side * 0.004f, 0, 0}, 0, radius * 0.24f, kHub, 8);
+        b.disc({x, 0, 0}, 0, radius * 0.64f, kRim, 16, side);
+        b.disc({x + side * 0.004f, 0, 0}, 0, radius * 0.24f, kHub, 8, side);
     }
 }
 
@@ -167,15 +167,15 @@ void shell(MeshBuilder& b, const buses::BusType& type, const Shape& s) {
     const float zf = s.front - s.nose, zr = s.rear + 0.2f;
     b.loft(mid, zr, mid, zf, paint);
     b.loft(mid, zf, nose, s.front, paint);
-    b.cap(nose, s.front, paint);
+    b.cap(nose, s.front, paint, 1);
     b.loft(tail, s.rear, mid, zr, paint);
-    b.cap(tail, s.rear, paint);
+    b.cap(tail, s.rear, paint, -1);
 
     // Roof: white on the city buses, with the air-conditioning pod; a coach keeps its paint.
     const float roofY = s.roof + 0.004f;
     const float rx = hw - s.bevel * 0.7f;
     if (!s.coach()) {
-        b.quad({-rx, roofY, zr}, {rx, roofY, zr}, {rx, roofY, zf}, {-rx, roofY, zf}, kRoofWhite);
+        b.quad({-rx, roofY, zr}, {rx, roofY, zr}, {rx, roofY, zf}, {-rx, roofY, zf}, kRoofWhite, {0, 1, 0});
         b.box({0, s.roof + 0.14f, s.front * 0.15f}, {1.5f, 0.28f, 2.6f}, kRoofWhite);
         b.box({0, s.roof + 0.08f, s.rear + 1.6f}, {1.2f, 0.16f, 1.4f}, shade(kRoofWhite, 0.85f));
     } else {
@@ -189,7 +189,7 @@ void shell(MeshBuilder& b, const buses::BusType& type, const Shape& s) {
         sidePanel(b, x, zr, zf, kSkirtY, kSkirtY + 0.2f, kSkirt);
         sidePanel(b, x, zr, zf, s.winBottom - 0.3f, s.winBottom - 0.1f, trim);
         b.quad({x, kSkirtY + 0.25f, zr}, {x, kSkirtY + 0.25f, zr + 3.2f}, {x, s.winBottom - 0.3f, zr + 1.6f},
-               {x, s.winBottom - 0.3f, zr}, trim);
+               {x, s.winBottom - 0.3f, zr}, trim, {x, 0, 0});
         // Window pillars and the rubber round the band, over the glass.
         const float z0 = s.rear + 0.45f, z1 = s.front - s.nose - 0.05f;
         sidePanel(b, xp, z0, z1, s.winTop, s.winTop + 0.05f, kRubber);
@@ -232,12 +232,12 @@ void shell(MeshBuilder& b, const buses::BusType& type, const Shape& s) {
     endPanel(b, zfr, -sx, sx, s.screenBottom, screenTop, kGlass);
     b.quad({-sx + 0.3f, s.screenBottom + 0.1f, zfr + 0.002f}, {-sx + 0.55f, s.screenBottom + 0.1f, zfr + 0.002f},
            {-sx + 1.15f, screenTop - 0.1f, zfr + 0.002f}, {-sx + 0.9f, screenTop - 0.1f, zfr + 0.002f},
-           shade(kGlass, 1.9f));
+           shade(kGlass, 1.9f), {0, 0, 1});
     if (s.coach()) endPanel(b, zfr + 0.003f, -0.04f, 0.04f, s.screenBottom, screenTop, kRubber);
     for (float wx : {-0.5f, 0.55f})
         b.quad({wx - 0.02f, s.screenBottom + 0.04f, zfr + 0.004f}, {wx + 0.02f, s.screenBottom + 0.04f, zfr + 0.004f},
                {wx - 0.38f, s.screenBottom + 0.62f, zfr + 0.004f}, {wx - 0.42f, s.screenBottom + 0.62f, zfr + 0.004f},
-               kRubber);
+               kRubber, {0, 0, 1});
     endPanel(b, zfr, -(hw - 0.3f), hw - 0.3f, screenTop + 0.04f, screenTop + 0.36f, kDisplayPanel);
 
     // Back: bumper, tall lamp clusters, the rear window, the engine grille on a city bus.

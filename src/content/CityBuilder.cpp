@@ -114,7 +114,7 @@ void strip(MeshBuilder& b, Vec3 from, Vec3 d, float length, float left, float ri
     const Vec3 r = cross(Vec3::up(), d);
     const Vec3 a = from + r * left, e = from + r * right;
     const Vec3 up{0, y, 0};
-    b.quad(a + up, e + up, e + d * length + up, a + d * length + up, c);
+    b.quad(a + up, e + up, e + d * length + up, a + d * length + up, c, Vec3::up());
 }
 
 GameObject* collider(World& w, GameObject* parent, const std::string& name, Vec3 centre, Vec3 size, float yawDeg) {
@@ -186,7 +186,7 @@ void streetLamp(MeshBuilder& solid, MeshBuilder& glow, Vec3 at, float yawDeg, bo
     solid.place({});
     MeshBuilder& lens = night ? glow : solid;
     lens.place(at, yawDeg);
-    lens.box({-1.7f, 6.8f, 0}, {0.6f, 0.05f, 0.28f}, night ? kLampOn : kLampOff, true);
+    lens.box({-1.7f, 6.8f, 0}, {0.6f, 0.05f, 0.28f}, night ? kLampOn : kLampOff);
     lens.place({});
 }
 
@@ -308,7 +308,7 @@ void facade(MeshBuilder& solid, MeshBuilder& detail, MeshBuilder& glow, Random& 
     auto wall = [&](float a, float b, float y0, float y1, float out, MeshColor c, MeshBuilder& m) {
         const Vec3 o = outward * out;
         m.quad(p0 + d * a + Vec3{0, y0, 0} + o, p0 + d * b + Vec3{0, y0, 0} + o, p0 + d * b + Vec3{0, y1, 0} + o,
-               p0 + d * a + Vec3{0, y1, 0} + o, c);
+               p0 + d * a + Vec3{0, y1, 0} + o, c, outward);
     };
     // The parapet's coping.
     wall(0, length, top + parapet - 0.25f, top + parapet, 0.02f, shade(look.facade, 0.78f), detail);
@@ -336,7 +336,8 @@ void facade(MeshBuilder& solid, MeshBuilder& detail, MeshBuilder& glow, Random& 
         for (int i = 0; i < stripes; ++i) {
             const float a = length * float(i) / float(stripes), b = length * float(i + 1) / float(stripes);
             const Vec3 t0 = p0 + d * a + Vec3{0, g1 - 0.05f, 0}, t1 = p0 + d * b + Vec3{0, g1 - 0.05f, 0};
-            detail.quad(t0, t1, t1 + drop, t0 + drop, i % 2 ? MeshColor{0.95f, 0.95f, 0.92f, 1} : sign);
+            // Seen from above down the street and from under it up close.
+            detail.twoSidedQuad(t0, t1, t1 + drop, t0 + drop, i % 2 ? MeshColor{0.95f, 0.95f, 0.92f, 1} : sign);
         }
         y = kShopFloor;
     }
@@ -384,14 +385,14 @@ void building(MeshBuilder& solid, MeshBuilder& detail, MeshBuilder& glow, Random
         const MeshColor tiles{0.6f, 0.28f, 0.2f, 1};
         const float ridge = top + std::min(hw, 4.0f);
         solid.quad({-hw - 0.3f, top, hd + 0.3f}, {-hw - 0.3f, top, -hd - 0.3f}, {0, ridge, -hd - 0.3f},
-                   {0, ridge, hd + 0.3f}, tiles);
+                   {0, ridge, hd + 0.3f}, tiles, {-1, 1, 0});
         solid.quad({hw + 0.3f, top, hd + 0.3f}, {hw + 0.3f, top, -hd - 0.3f}, {0, ridge, -hd - 0.3f},
-                   {0, ridge, hd + 0.3f}, shade(tiles, 0.85f));
-        for (float z : {hd, -hd}) solid.tri({-hw, top, z}, {hw, top, z}, {0, ridge, z}, look.facade);
+                   {0, ridge, hd + 0.3f}, shade(tiles, 0.85f), {1, 1, 0});
+        for (float z : {hd, -hd}) solid.tri({-hw, top, z}, {hw, top, z}, {0, ridge, z}, look.facade, {0, 0, z});
     } else {
         // The roof inside the parapet.
         const float ry = top + parapet + 0.01f, rw = hw - 0.35f, rd = hd - 0.35f;
-        solid.quad({-rw, ry, -rd}, {rw, ry, -rd}, {rw, ry, rd}, {-rw, ry, rd}, kRoof);
+        solid.quad({-rw, ry, -rd}, {rw, ry, -rd}, {rw, ry, rd}, {-rw, ry, rd}, kRoof, Vec3::up());
         // A stair house and now and then a water tank.
         detail.box({rnd.range(-hw + 3, hw - 3), top + 1.3f, rnd.range(-hd + 3, hd - 3)}, {3, 2.6f, 3},
                    shade(look.facade, 0.7f));
@@ -525,9 +526,9 @@ void signalHousing(MeshBuilder& b, Vec3 centre, bool backboard) {
     if (backboard) b.box(centre - Vec3{0, 0, 0.16f}, {0.72f, 1.42f, 0.03f}, {0.88f, 0.88f, 0.85f, 1});
     for (int k = 0; k < 3; ++k) {
         const Vec3 lens = centre + Vec3{0, kLampPitch * float(1 - k), 0.145f};
-        b.disc(lens, 2, 0.13f, {0.05f, 0.05f, 0.05f, 1}, 8);
-        // The visor: a hood over the lamp.
-        b.quad(lens + Vec3{-0.16f, 0.15f, 0}, lens + Vec3{0.16f, 0.15f, 0}, lens + Vec3{0.16f, 0.15f, 0.22f},
+        b.disc(lens, 2, 0.13f, {0.05f, 0.05f, 0.05f, 1}, 8, 1);
+        // The visor: a hood over the lamp, seen from below by the drivers under it.
+        b.twoSidedQuad(lens + Vec3{-0.16f, 0.15f, 0}, lens + Vec3{0.16f, 0.15f, 0}, lens + Vec3{0.16f, 0.15f, 0.22f},
                lens + Vec3{-0.16f, 0.15f, 0.22f}, kSignalBody);
     }
 }
@@ -548,7 +549,7 @@ void buildIntersections(World& w, GameObject* root, CityMeshes& mesh, const MapL
     MeshBuilder poleMesh;
     signalPoleMesh(poleMesh);
     MeshBuilder lampMesh;
-    lampMesh.disc({}, 2, 0.13f, {1, 1, 1, 1}, 8);
+    lampMesh.disc({}, 2, 0.13f, {1, 1, 1, 1}, 8, 1);
     for (size_t n = 0; n < map.nodes.size(); ++n) {
         const MapNode& node = map.nodes[n];
         if (node.signal == 0) continue;

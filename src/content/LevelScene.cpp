@@ -86,8 +86,8 @@ void tyreMesh(MeshBuilder& b, float radius, float width) {
         b.box({0, radius * std::sin(a), radius * std::cos(a)}, {width * 0.9f, 0.07f, 0.07f}, {0.16f, 0.16f, 0.16f, 1});
     }
     for (float side : {-1.0f, 1.0f}) {
-        b.disc({side * (width * 0.5f + 0.005f), 0, 0}, 0, radius * 0.6f, kRim, 12);
-        b.disc({side * (width * 0.5f + 0.01f), 0, 0}, 0, radius * 0.2f, {0.4f, 0.4f, 0.42f, 1}, 8);
+        b.disc({side * (width * 0.5f + 0.005f), 0, 0}, 0, radius * 0.6f, kRim, 12, side);
+        b.disc({side * (width * 0.5f + 0.01f), 0, 0}, 0, radius * 0.2f, {0.4f, 0.4f, 0.42f, 1}, 8, side);
     }
 }
 
@@ -104,8 +104,9 @@ void buildDecorations(World& w, const MapLayout& map) {
     for (float z : {-1.7f, 1.7f}) board.box({0.1f, 1.6f, z}, {0.14f, 3.2f, 0.14f}, kPole);
     board.box({0, 3.6f, 0}, {0.12f, 1.2f, 4.2f}, {0.12f, 0.22f, 0.45f, 1});
     board.box({-0.065f, 3.6f, 0}, {0.01f, 1.0f, 4.0f}, {0.95f, 0.8f, 0.15f, 1});
-    board.text("TYRES", {-0.075f, 3.68f, 0}, {0, 0, 1}, 0.13f, {0.12f, 0.22f, 0.45f, 1});
-    board.text("FITTED FAST", {-0.075f, 3.28f, 0}, {0, 0, 1}, 0.045f, {0.12f, 0.22f, 0.45f, 1});
+    // Read from the road (at -x): left to right is -z.
+    board.text("TYRES", {-0.075f, 3.68f, 0}, {0, 0, -1}, 0.13f, {0.12f, 0.22f, 0.45f, 1});
+    board.text("FITTED FAST", {-0.075f, 3.28f, 0}, {0, 0, -1}, 0.045f, {0.12f, 0.22f, 0.45f, 1});
     board.attach(w, sign, "Board");
     MeshBuilder tyre;
     tyreMesh(tyre, 0.6f, 0.36f);

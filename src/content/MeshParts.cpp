@@ -119,7 +119,7 @@ bool geometryKept = true;
 
 void MeshBuilder::keepGeometry(bool keep) { geometryKept = keep; }
 
-void MeshBuilder::tri(Vec3 a, Vec3 b, Vec3 c, MeshColor col) {
+void MeshBuilder::emit(Vec3 a, Vec3 b, Vec3 c, MeshColor col) {
     ++triangles_;
     if (!geometryKept) return;
     positions_.push_back(at(a));
@@ -128,69 +128,107 @@ void MeshBuilder::tri(Vec3 a, Vec3 b, Vec3 c, MeshColor col) {
     colours_.insert(colours_.end(), 3, col);
 }
 
-void MeshBuilder::quad(Vec3 a, Vec3 b, Vec3 c, Vec3 d, MeshColor col) {
-    tri(a, b, c, col);
-    tri(a, c, d, col);
+// The placement is a turn about y, which keeps a triangle's winding, so faces are turned outward
+// in the builder's own space.
+void MeshBuilder::tri(Vec3 a, Vec3 b, Vec3 c, MeshColor col, Vec3 outward) {
+    if (dot(cross(b - a, c - a), outward) < 0)
+        emit(a, c, b, col);
+    else
+        emit(a, b, c, col);
 }
 
-void MeshBuilder::box(Vec3 c, Vec3 s, MeshColor col, bool bottom) {
+void MeshBuilder::quad(Vec3 a, Vec3 b, Vec3 c, Vec3 d, MeshColor col, Vec3 outward) {
+    tri(a, b, c, col, outward);
+    tri(a, c, d, col, outward);
+}
+
+void MeshBuilder::twoSidedQuad(Vec3 a, Vec3 b, Vec3 c, Vec3 d, MeshColor col) {
+    const Vec3 n = cross(b - a, c - a) + cross(c - a, d - a);
+    quad(a, b, c, d, col, n);
+    quad(a, b, c, d, col, -n);
+}
+
+void MeshBuilder::box(Vec3 c, Vec3 s, MeshColor col) {
     const Vec3 h = s * 0.5f;
     const float x0 = c.x - h.x, x1 = c.x + h.x, y0 = c.y - h.y, y1 = c.y + h.y, z0 = c.z - h.z, z1 = c.z + h.z;
-    quad({x0, y1, z0}, {x1, y1, z0}, {x1, y1, z1}, {x0, y1, z1}, col);
-    quad({x0, y0, z1}, {x1, y0, z1}, {x1, y1, z1}, {x0, y1, z1}, col);
-    quad({x1, y0, z0}, {x0, y0, z0}, {x0, y1, z0}, {x1, y1, z0}, col);
-    quad({x1, y0, z1}, {x1, y0, z0}, {x1, y1, z0}, {x1, y1, z1}, col);
-    quad({x0, y0, z0}, {x0, y0, z1}, {x0, y1, z1}, {x0, y1, z0}, col);
-    if (bottom) quad({x0, y0, z0}, {x0, y0, z1}, {x1, y0, z1}, {x1, y0, z0}, col);
+    quad({x0, y1, z0}, {x1, y1, z0}, {x1, y1, z1}, {x0, y1, z1}, col, {0, 1, 0});
+    quad({x0, y0, z1}, {x1, y0, z1}, {x1, y1, z1}, {x0, y1, z1}, col, {0, 0, 1});
+    quad({x1, y0, z0}, {x0, y0, z0}, {x0, y1, z0}, {x1, y1, z0}, col, {0, 0, -1});
+    quad({x1, y0, z1}, {x1, y0, z0}, {x1, y1, z0}, {x1, y1, z1}, col, {1, 0, 0});
+    quad({x0, y0, z0}, {x0, y0, z1}, {x0, y1, z1}, {x0, y1, z0}, col, {-1, 0, 0});
+    quad({x0, y0, z0}, {x0, y0, z1}, {x1, y0, z1}, {x1, y0, z0}, col, {0, -1, 0});
 }
+
+namespace {
+
+Vec3 centroid(const std::vector<Vec3>& outline) {
+    Vec3 c;
+    for (const Vec3& p : outline) c += p;
+    return outline.empty() ? c : c * (1.0f / float(outline.size()));
+}
+
+}  // namespace
 
 void MeshBuilder::prism(const std::vector<Vec3>& outline, float z0, float z1, MeshColor col, MeshColor ends) {
     const size_t n = outline.size();
     if (n < 3) return;
     auto p = [&](size_t i, float z) { return Vec3{outline[i % n].x, outline[i % n].y, z}; };
-    for (size_t i = 0; i < n; ++i) quad(p(i, z0), p(i + 1, z0), p(i + 1, z1), p(i, z1), col);
+    const Vec3 mid = centroid(outline);
+    const Vec3 inside{mid.x, mid.y, (z0 + z1) * 0.5f};
+    for (size_t i = 0; i < n; ++i) {
+        const Vec3 face = (p(i, z0) + p(i + 1, z1)) * 0.5f;
+        quad(p(i, z0), p(i + 1, z0), p(i + 1, z1), p(i, z1), col, face - inside);
+    }
+    const float along = z1 >= z0 ? 1.0f : -1.0f;
     for (size_t i = 1; i + 1 < n; ++i) {
-        tri(p(0, z0), p(i, z0), p(i + 1, z0), ends);
-        tri(p(0, z1), p(i, z1), p(i + 1, z1), ends);
+        tri(p(0, z0), p(i, z0), p(i + 1, z0), ends, {0, 0, -along});
+        tri(p(0, z1), p(i, z1), p(i + 1, z1), ends, {0, 0, along});
     }
 }
 
 void MeshBuilder::loft(const std::vector<Vec3>& a, float z0, const std::vector<Vec3>& b, float z1, MeshColor col) {
     const size_t n = std::min(a.size(), b.size());
+    const Vec3 mid = (centroid(a) + centroid(b)) * 0.5f;
+    const Vec3 inside{mid.x, mid.y, (z0 + z1) * 0.5f};
     for (size_t i = 0; i < n; ++i) {
         const size_t j = (i + 1) % n;
-        quad({a[i].x, a[i].y, z0}, {a[j].x, a[j].y, z0}, {b[j].x, b[j].y, z1}, {b[i].x, b[i].y, z1}, col);
+        const Vec3 p0{a[i].x, a[i].y, z0}, p1{a[j].x, a[j].y, z0}, p2{b[j].x, b[j].y, z1}, p3{b[i].x, b[i].y, z1};
+        quad(p0, p1, p2, p3, col, (p0 + p1 + p2 + p3) * 0.25f - inside);
     }
 }
 
-void MeshBuilder::cap(const std::vector<Vec3>& outline, float z, MeshColor col) {
+void MeshBuilder::cap(const std::vector<Vec3>& outline, float z, MeshColor col, float facing) {
     for (size_t i = 1; i + 1 < outline.size(); ++i)
         tri({outline[0].x, outline[0].y, z}, {outline[i].x, outline[i].y, z}, {outline[i + 1].x, outline[i + 1].y, z},
-            col);
+            col, {0, 0, facing});
 }
 
 void MeshBuilder::cylinder(Vec3 c, int axis, float radius, float length, MeshColor col, int segments) {
     const Vec3 half = alongAxis(axis, length * 0.5f);
     for (int i = 0; i < segments; ++i) {
         const Vec3 a = ringPoint(axis, radius, i, segments), b = ringPoint(axis, radius, i + 1, segments);
-        quad(c - half + a, c - half + b, c + half + b, c + half + a, col);
-        tri(c - half, c - half + a, c - half + b, col);
-        tri(c + half, c + half + b, c + half + a, col);
+        quad(c - half + a, c - half + b, c + half + b, c + half + a, col, a + b);
+        tri(c - half, c - half + a, c - half + b, col, -half);
+        tri(c + half, c + half + b, c + half + a, col, half);
     }
 }
 
-void MeshBuilder::disc(Vec3 c, int axis, float radius, MeshColor col, int segments) {
-    for (int i = 0; i < segments; ++i)
-        tri(c, c + ringPoint(axis, radius, i, segments), c + ringPoint(axis, radius, i + 1, segments), col);
+void MeshBuilder::disc(Vec3 c, int axis, float radius, MeshColor col, int segments, float facing) {
+    for (int i = 0; i < segments; ++i) {
+        const Vec3 a = c + ringPoint(axis, radius, i, segments), b = c + ringPoint(axis, radius, i + 1, segments);
+        for (float side : {-1.0f, 1.0f})
+            if (facing == 0 || facing * side > 0) tri(c, a, b, col, alongAxis(axis, side));
+    }
 }
 
 void MeshBuilder::cone(Vec3 base, float radius, float height, MeshColor col, int segments) {
     const Vec3 tip = base + Vec3{0, height, 0};
+    const Vec3 inside = base + Vec3{0, height * 0.25f, 0};
     for (int i = 0; i < segments; ++i) {
         const Vec3 a = base + ringPoint(1, radius, i, segments), b = base + ringPoint(1, radius, i + 1, segments);
+        tri(a, b, tip, col, (a + b + tip) * (1.0f / 3) - inside);
         // A little darker underneath, so the cone reads as a solid.
-        tri(a, b, tip, col);
-        tri(a, base, b, shade(col, 0.7f));
+        tri(a, base, b, shade(col, 0.7f), {0, -1, 0});
     }
 }
 
@@ -202,6 +240,8 @@ void MeshBuilder::text(const std::string& s, Vec3 origin, Vec3 across, float cel
     const Vec3 up = upDir * cell;
     const Vec3 step = across * cell;
     const Vec3 start = origin - across * (textWidth(s, cell) * 0.5f) - up * 2.5f;
+    // Read with `across` to the right and `up` upwards, in the world's left-handed axes.
+    const Vec3 facing = cross(upDir, across);
     for (size_t g = 0; g < s.size(); ++g) {
         const Glyph* glyph = glyphFor(s[g]);
         if (!glyph) continue;
@@ -217,7 +257,7 @@ void MeshBuilder::text(const std::string& s, Vec3 origin, Vec3 across, float cel
                 int e = c;
                 while (e < 3 && glyph->rows[r][e] == '#') ++e;
                 const Vec3 a = row + step * float(c), b = row + step * float(e);
-                quad(a, b, b + up, a + up, col);
+                quad(a, b, b + up, a + up, col, facing);
                 c = e;
             }
         }
@@ -226,6 +266,7 @@ void MeshBuilder::text(const std::string& s, Vec3 origin, Vec3 across, float cel
 
 void MeshBuilder::moveInto(MeshRenderer& m) {
     m.shape = MeshShape::Custom;
+    m.oneSided = true;
     m.vertices = std::move(positions_);
     m.vertexColors = std::move(colours_);
     positions_.clear();

@@ -33,31 +33,38 @@ namespace sl {
 // hundred boxes, so the prefabs and the city build their looks here and attach the result.
 // Primitives go through the placement set last (an origin and a yaw), so a prop can be written
 // once in its own space and stamped about the city.
+// Every face is one-sided, wound to be seen from outside: the renderer culls the faces turned
+// away, which on a solid is half of them. A face that must show from both ways is put in twice.
 class MeshBuilder {
 public:
     void place(Vec3 origin, float yawDeg = 0);
-    void tri(Vec3 a, Vec3 b, Vec3 c, MeshColor col);
-    // Corners in order around the face.
-    void quad(Vec3 a, Vec3 b, Vec3 c, Vec3 d, MeshColor col);
-    // An upright box; the bottom face only when asked for (most boxes stand on something).
-    void box(Vec3 centre, Vec3 size, MeshColor col, bool bottom = false);
+    // A triangle seen from the side `outward` points to (its corners in any order).
+    void tri(Vec3 a, Vec3 b, Vec3 c, MeshColor col, Vec3 outward);
+    // Corners in order around the face, seen from the side `outward` points to.
+    void quad(Vec3 a, Vec3 b, Vec3 c, Vec3 d, MeshColor col, Vec3 outward);
+    // A thin sheet seen from both sides (both windings).
+    void twoSidedQuad(Vec3 a, Vec3 b, Vec3 c, Vec3 d, MeshColor col);
+    // An upright box, closed: a face turned away is culled, so a bottom costs nothing where it
+    // stands on something and is there where it is seen from below (arms, roofs, sills).
+    void box(Vec3 centre, Vec3 size, MeshColor col);
     // A convex outline in the x-y plane pulled along z from z0 to z1, both ends closed.
     void prism(const std::vector<Vec3>& outline, float z0, float z1, MeshColor col, MeshColor ends);
-    // The side walls between two outlines in x-y (same number of corners) at z0 and z1: a
+    // The side walls between two convex outlines in x-y (same number of corners) at z0 and z1: a
     // prism when they are alike, a bevelled nose when the second is drawn in.
     void loft(const std::vector<Vec3>& a, float z0, const std::vector<Vec3>& b, float z1, MeshColor col);
-    // A convex outline in x-y closed at z.
-    void cap(const std::vector<Vec3>& outline, float z, MeshColor col);
+    // A convex outline in x-y closed at z, seen from +z (facing 1) or -z (facing -1).
+    void cap(const std::vector<Vec3>& outline, float z, MeshColor col, float facing);
     // A round rod along axis 0 (x), 1 (y) or 2 (z), closed at both ends.
     void cylinder(Vec3 centre, int axis, float radius, float length, MeshColor col, int segments = 12);
-    // A flat disc across axis `axis` (0 x, 1 y, 2 z).
-    void disc(Vec3 centre, int axis, float radius, MeshColor col, int segments = 12);
-    // A cone standing on y (trees), tip up.
+    // A flat disc across axis `axis` (0 x, 1 y, 2 z), seen from the axis' + side (facing 1), its
+    // - side (-1) or both (0).
+    void disc(Vec3 centre, int axis, float radius, MeshColor col, int segments, float facing);
+    // A cone standing on y (trees), tip up, closed underneath.
     void cone(Vec3 base, float radius, float height, MeshColor col, int segments = 8);
     // Blocky capitals, digits and a few signs, one glyph 3 cells wide and 5 high, cells `cell`
     // square; drawn on the plane through `origin` spanned by `across` (text direction) and `up`
-    // (upright by default; along the road for paint), centred on `origin`. Unknown characters
-    // leave a gap.
+    // (upright by default; along the road for paint), centred on `origin`, seen from the side it
+    // reads right from. Unknown characters leave a gap.
     void text(const std::string& s, Vec3 origin, Vec3 across, float cell, MeshColor col, Vec3 up = Vec3::up());
     static float textWidth(const std::string& s, float cell);
 
@@ -75,6 +82,7 @@ public:
 
 private:
     Vec3 at(Vec3 p) const;
+    void emit(Vec3 a, Vec3 b, Vec3 c, MeshColor col);
     Vec3 origin_;
     float cos_ = 1, sin_ = 0;
     std::vector<Vec3> positions_;

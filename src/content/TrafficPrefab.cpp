@@ -67,11 +67,15 @@ void taperedBlock(MeshBuilder& m, float y0, float y1, float wb, float wt, float 
                   MeshColor sides, MeshColor front, MeshColor back, MeshColor top) {
     const Vec3 b00{-wb, y0, z0}, b10{wb, y0, z0}, b11{wb, y0, z1}, b01{-wb, y0, z1};
     const Vec3 t00{-wt, y1, t0}, t10{wt, y1, t0}, t11{wt, y1, t1}, t01{-wt, y1, t1};
-    m.quad(t00, t10, t11, t01, top);
-    m.quad(b01, b11, t11, t01, front);
-    m.quad(b10, b00, t00, t10, back);
-    m.quad(b11, b10, t10, t11, sides);
-    m.quad(b00, b01, t01, t00, sides);
+    const Vec3 inside = (b00 + b11 + t00 + t11) * 0.25f;
+    auto face = [&](Vec3 a, Vec3 b, Vec3 c, Vec3 d, MeshColor col) {
+        m.quad(a, b, c, d, col, (a + b + c + d) * 0.25f - inside);
+    };
+    face(t00, t10, t11, t01, top);
+    face(b01, b11, t11, t01, front);
+    face(b10, b00, t00, t10, back);
+    face(b11, b10, t10, t11, sides);
+    face(b00, b01, t01, t00, sides);
 }
 
 void carBody(MeshBuilder& m, CarBody body, MeshColor paint) {
@@ -90,7 +94,7 @@ void carBody(MeshBuilder& m, CarBody body, MeshColor paint) {
             for (float side : {-1.0f, 1.0f})
                 m.quad({side * (hw + 0.005f), 1.05f, hl - 1.0f}, {side * (hw + 0.005f), 1.05f, hl - 2.0f},
                        {side * (hw - 0.06f), roof - 0.2f, hl - 2.0f}, {side * (hw - 0.06f), roof - 0.2f, hl - 1.6f},
-                       kCarGlass);
+                       kCarGlass, {side, 0, 0});
             m.box({0, 1.2f, -hl + 0.02f}, {0.04f, 0.02f, 0.02f}, kTrim);
             break;
         case CarBody::Hatchback:
@@ -111,7 +115,7 @@ void carBody(MeshBuilder& m, CarBody body, MeshColor paint) {
                         m.quad({side * (hw + 0.005f), 0.62f, -1.2f + 0.3f * float(i)},
                                {side * (hw + 0.005f), 0.62f, -1.05f + 0.3f * float(i)},
                                {side * (hw + 0.005f), 0.72f, -1.05f + 0.3f * float(i)},
-                               {side * (hw + 0.005f), 0.72f, -1.2f + 0.3f * float(i)}, kTrim);
+                               {side * (hw + 0.005f), 0.72f, -1.2f + 0.3f * float(i)}, kTrim, {side, 0, 0});
             }
             break;
     }
@@ -124,7 +128,7 @@ void carBody(MeshBuilder& m, CarBody body, MeshColor paint) {
         for (float z : {1.35f, -1.35f}) {
             const Vec3 c{side * (hw - 0.1f), 0.32f, z};
             m.cylinder(c, 0, 0.32f, 0.22f, kTyre, 10);
-            m.disc(c + Vec3{side * 0.115f, 0, 0}, 0, 0.2f, kRim, 8);
+            m.disc(c + Vec3{side * 0.115f, 0, 0}, 0, 0.2f, kRim, 8, side);
         }
     }
 }

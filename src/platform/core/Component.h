@@ -46,11 +46,12 @@ namespace detail {
 // What the world knows of a component class from its type, worked out once when the first
 // component of the class is added: a dense number that lets type checks skip dynamic_cast, and
 // which of the frame callbacks the class overrides, so that each frame loop visits only the
-// components that have something to do in it.
-enum CallbackBit : uint8_t { kOnFrame = 1, kOnPhysicsStep = 2, kOnLateFrame = 4 };
+// components that have something to do in it. Whether it hears triggers lets physics skip the
+// exact overlap test of a trigger pair nobody on either side listens to.
+enum CallbackBit : uint8_t { kOnFrame = 1, kOnPhysicsStep = 2, kOnLateFrame = 4, kOnTrigger = 8 };
 struct ComponentKind {
     uint32_t index = 0;  // 0: not known (a component not added through addComponent)
-    uint8_t callbacks = kOnFrame | kOnPhysicsStep | kOnLateFrame;
+    uint8_t callbacks = kOnFrame | kOnPhysicsStep | kOnLateFrame | kOnTrigger;
 };
 uint32_t newKindIndex();
 template <class T>
@@ -138,10 +139,15 @@ template <class T>
 const ComponentKind& kindOf() {
     // A class that does not override a callback names Component's own member through itself.
     using Plain = void (Component::*)();
+    using OnContact = void (Component::*)(const Contact&);
+    constexpr bool hearsTriggers = !std::is_same_v<decltype(&T::onTriggerBegin), OnContact> ||
+                                   !std::is_same_v<decltype(&T::onTriggerStay), OnContact> ||
+                                   !std::is_same_v<decltype(&T::onTriggerEnd), OnContact>;
     static const ComponentKind kind{newKindIndex(),
                                     uint8_t((std::is_same_v<decltype(&T::onFrame), Plain> ? 0 : kOnFrame) |
                                             (std::is_same_v<decltype(&T::onPhysicsStep), Plain> ? 0 : kOnPhysicsStep) |
-                                            (std::is_same_v<decltype(&T::onLateFrame), Plain> ? 0 : kOnLateFrame))};
+                                            (std::is_same_v<decltype(&T::onLateFrame), Plain> ? 0 : kOnLateFrame) |
+                                            (hearsTriggers ? kOnTrigger : 0))};
     return kind;
 }
 }  // namespace detail

@@ -195,6 +195,7 @@ void GameObject::attach(std::unique_ptr<Component> c, std::type_index type, cons
     raw->go_ = this;
     raw->world_ = world_;
     raw->info_ = Reflection::find(type);
+    if (kind.callbacks & detail::kOnTrigger) ++triggerHearers_;
     comps_.push_back(std::move(c));
     world_->registerComponent(raw);
     if (activeInHierarchy_ && !world_->building()) {

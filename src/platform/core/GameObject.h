@@ -133,6 +133,8 @@ public:
         return nullptr;
     }
     const std::vector<std::unique_ptr<Component>>& components() const { return comps_; }
+    // Some component here overrides a trigger callback (enabled or not).
+    bool hearsTriggers() const { return triggerHearers_ > 0; }
     Component* componentByClass(std::string_view className) const;
     // Removes a component at the end of the frame (onDisable now, onDestroy then).
     void destroyComponent(Component* c);
@@ -172,6 +174,7 @@ private:
     GameObject* parent_ = nullptr;
     std::vector<GameObject*> children_;
     std::vector<std::unique_ptr<Component>> comps_;
+    uint32_t triggerHearers_ = 0;
 };
 
 }  // namespace sl

@@ -406,7 +406,10 @@ void World::flushDestroyed() {
     std::erase_if(routines_, [](const RoutineEntry& e) { return !e.h; });
     std::erase_if(delayed_, [&](const DelayedCall& d) { return dead(d.owner); });
     for (auto& o : objects_)
-        if (*o->life_) std::erase_if(o->comps_, [&](auto& c) { return dead(c.get()); });
+        if (*o->life_ && std::erase_if(o->comps_, [&](auto& c) { return dead(c.get()); }) > 0)
+            o->triggerHearers_ = uint32_t(std::count_if(o->comps_.begin(), o->comps_.end(), [](auto& c) {
+                return (c->kind_ ? c->kind_->callbacks : detail::ComponentKind{}.callbacks) & detail::kOnTrigger;
+            }));
     std::erase_if(objects_, [](const std::unique_ptr<GameObject>& o) { return !*o->life_; });
 }
 

@@ -84,6 +84,9 @@ public:
     // A reader closes the epoch and keeps the value it got; objects stamped above the value it
     // kept the time before moved in between.
     uint64_t closeTransformEpoch() { return transformEpoch_++; }
+    // The epoch moves are stamped with now. An object stamped below it has not moved since the
+    // epoch opened, so what was worked out from it during this epoch holds while that stays so.
+    uint64_t openTransformEpoch() const { return transformEpoch_; }
 
     // ---- building: lifecycle calls wait until the whole batch exists
     void beginBuild();

@@ -7,6 +7,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Reflection.h"
 #include "platform/core/Time.h"
+#include "platform/core/World.h"
 #include "platform/movers/Waypoint.h"
 
 namespace sl {
@@ -57,11 +58,15 @@ const WaypointPath::Geometry& WaypointPath::geometry() const {
     const GameObject& o = gameObject();
     if (geoValid_ && geo_.points.size() == n) {
         if (waypoints.empty()) {
+            // Nothing above the path has been moved since the geometry was last found good.
+            if (o.movedStamp() < geoEpoch_) return geo_;
             const Vec3 at = o.position();
             const Quat turn = o.rotation();
             if (at == geoPosition_ && turn.x == geoRotation_.x && turn.y == geoRotation_.y &&
-                turn.z == geoRotation_.z && turn.w == geoRotation_.w)
+                turn.z == geoRotation_.z && turn.w == geoRotation_.w) {
+                geoEpoch_ = settledEpoch();
                 return geo_;
+            }
         } else if (t.inFixedStep && geoStamp_ == t.fixedTime) {
             return geo_;
         }
@@ -87,7 +92,13 @@ const WaypointPath::Geometry& WaypointPath::geometry() const {
     geoStamp_ = t.fixedTime;
     geoPosition_ = o.position();
     geoRotation_ = o.rotation();
+    geoEpoch_ = settledEpoch();
     return geo_;
+}
+
+uint64_t WaypointPath::settledEpoch() const {
+    const uint64_t open = world().openTransformEpoch();
+    return gameObject().movedStamp() < open ? open : 0;
 }
 
 const std::vector<Vec3>& WaypointPath::points() const { return geometry().points; }

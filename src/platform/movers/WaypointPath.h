@@ -83,6 +83,9 @@ private:
     mutable bool geoValid_ = false;
     mutable Vec3 geoPosition_;
     mutable Quat geoRotation_;
+    // Child waypoints: the kept geometry holds while the path's stamp stays below this (0: look).
+    mutable uint64_t geoEpoch_ = 0;
+    uint64_t settledEpoch() const;
     std::vector<AiCarController*> drivers_;
 };
 

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_map>
 
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsRecords.h"
@@ -120,11 +121,164 @@ Touch touchOf(const btCollisionObject* o) {
     return {c->owner, c->owner ? c->owner->top : nullptr, c->trigger()};
 }
 
-// Skips a body against its own triggers, and a solid riding inside a body against that body.
+// The objects a contact of this Bullet object is delivered to: the collider's own object and its
+// body's object; for a body, every solid in it too.
+bool anyHearsTriggers(const btCollisionObject* o) {
+    auto* p = static_cast<PhysObj*>(o->getUserPointer());
+    if (p->kind == PhysObj::Kind::Collider) {
+        auto* c = static_cast<ColliderRec*>(p);
+        return c->obj->hearsTriggers() || (c->owner && c->owner->obj->hearsTriggers());
+    }
+    auto* b = static_cast<BodyRec*>(p);
+    if (b->obj->hearsTriggers()) return true;
+    for (const ColliderRec* s : b->solids)
+        if (s->obj->hearsTriggers()) return true;
+    return false;
+}
+
+bool sameTransform(const btTransform& a, const btTransform& b) {
+    return (a.getOrigin() - b.getOrigin()).length2() < 1e-10f &&
+           std::fabs(a.getRotation().dot(b.getRotation())) > 1.0f - 1e-7f;
+}
+
+// The same relative placement of a trigger pair, to within what rounding of world coordinates a
+// few hundred metres from the origin leaves (a figure riding in the bus drifts by ~1e-5 m a step
+// though neither moved within the other) and well below anything a trigger volume could tell.
+bool samePlace(const btTransform& a, const btTransform& b) {
+    return (a.getOrigin() - b.getOrigin()).length2() < 1e-6f &&
+           std::fabs(a.getRotation().dot(b.getRotation())) > 1.0f - 1e-7f;
+}
+
+int shapeRevision(const btCollisionObject* o) {
+    const btCollisionShape* s = o->getCollisionShape();
+    return s->isCompound() ? static_cast<const btCompoundShape*>(s)->getUpdateRevision() : 0;
+}
+
+// What a trigger pair looked like when its overlap was last worked out, and where both stood in
+// the step before this one.
+struct TriggerPose {
+    const btCollisionAlgorithm* algorithm = nullptr;
+    const btCollisionShape* shape0 = nullptr;
+    const btCollisionShape* shape1 = nullptr;
+    int revision0 = 0, revision1 = 0;
+    btTransform relative;  // of object 1 in object 0's frame, when last tested
+    btTransform last0, last1;
+    uint32_t step = 0;
+};
+
+// The dispatcher also remembers the trigger pairs it tested, so that a pair whose two sides keep
+// their places relative to each other (a figure riding in the bus, a car waiting on a stop line)
+// is carried along with its old result instead of being tested again: the overlap of two shapes
+// depends only on where one stands relative to the other.
+class Dispatcher : public btCollisionDispatcher {
+public:
+    using btCollisionDispatcher::btCollisionDispatcher;
+    std::unordered_map<uint64_t, TriggerPose> triggerPoses;
+    uint32_t step = 0;
+    btManifoldArray scratch;
+
+    void forgetStalePoses() {
+        std::erase_if(triggerPoses, [&](const auto& e) { return e.second.step != step; });
+    }
+};
+
+// Bullet re-boxes every active object each step. Kinematic bodies and standalone colliders are
+// only ever moved by the sync, which re-boxes them there; here only what Bullet itself moved.
+class DynamicsWorld : public btDiscreteDynamicsWorld {
+public:
+    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+    void updateAabbs() override {
+        for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+            btRigidBody* b = m_nonStaticRigidBodies[i];
+            if (!b->isStaticOrKinematicObject() && b->isActive()) updateSingleAabb(b);
+        }
+    }
+
+    // A kinematic body's velocity is how far the sync carried it since the last step; one left
+    // where it was (a parked car, a figure waiting) stands still, without working that out.
+    void saveKinematicState(btScalar timeStep) override {
+        if (timeStep == 0) return;
+        const btVector3 zero(0, 0, 0);
+        for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+            btRigidBody* b = m_nonStaticRigidBodies[i];
+            if (!b->isKinematicObject() || b->getActivationState() == ISLAND_SLEEPING) continue;
+            const btTransform& now = b->getWorldTransform();
+            const btTransform& was = b->getInterpolationWorldTransform();
+            if (now.getOrigin() == was.getOrigin() && now.getBasis()[0] == was.getBasis()[0] &&
+                now.getBasis()[1] == was.getBasis()[1] && now.getBasis()[2] == was.getBasis()[2]) {
+                b->setLinearVelocity(zero);
+                b->setAngularVelocity(zero);
+                b->setInterpolationLinearVelocity(zero);
+                b->setInterpolationAngularVelocity(zero);
+            } else {
+                b->saveKinematicState(timeStep);
+            }
+        }
+    }
+};
+
+uint64_t pairKey(const btBroadphasePair& pair) {
+    return (uint64_t(uint32_t(pair.m_pProxy0->m_uniqueId)) << 32) | uint32_t(pair.m_pProxy1->m_uniqueId);
+}
+
+// Moves the remembered contact points of a pair by the motion both sides made together.
+void carryManifolds(Dispatcher& d, btCollisionAlgorithm& algorithm, const btCollisionObject* o0,
+                    const btTransform& motion0, const btTransform& motion1) {
+    d.scratch.resize(0);
+    algorithm.getAllContactManifolds(d.scratch);
+    for (int i = 0; i < d.scratch.size(); ++i) {
+        btPersistentManifold* m = d.scratch[i];
+        // Both sides moved alike up to rounding; each point goes with its own side.
+        const btTransform& onA = m->getBody0() == o0 ? motion0 : motion1;
+        const btTransform& onB = m->getBody0() == o0 ? motion1 : motion0;
+        for (int k = 0; k < m->getNumContacts(); ++k) {
+            btManifoldPoint& pt = m->getContactPoint(k);
+            pt.m_positionWorldOnA = onA * pt.m_positionWorldOnA;
+            pt.m_positionWorldOnB = onB * pt.m_positionWorldOnB;
+            pt.m_normalWorldOnB = onB.getBasis() * pt.m_normalWorldOnB;
+        }
+    }
+}
+
+// A trigger pair: tested again only when one side moved relative to the other or changed shape.
+void nearTriggerPair(btBroadphasePair& pair, Dispatcher& d, const btDispatcherInfo& info,
+                     const btCollisionObject* o0, const btCollisionObject* o1) {
+    const btTransform& t0 = o0->getWorldTransform();
+    const btTransform& t1 = o1->getWorldTransform();
+    const btTransform relative = t0.inverseTimes(t1);
+    TriggerPose& p = d.triggerPoses[pairKey(pair)];
+    const bool fresh = p.step + 1 == d.step && pair.m_algorithm && pair.m_algorithm == p.algorithm &&
+                       p.shape0 == o0->getCollisionShape() && p.shape1 == o1->getCollisionShape() &&
+                       p.revision0 == shapeRevision(o0) && p.revision1 == shapeRevision(o1) &&
+                       samePlace(relative, p.relative);
+    if (fresh) {
+        if (!sameTransform(t0, p.last0) || !sameTransform(t1, p.last1))
+            carryManifolds(d, *pair.m_algorithm, o0, t0 * p.last0.inverse(), t1 * p.last1.inverse());
+    } else {
+        btCollisionDispatcher::defaultNearCallback(pair, d, info);
+        p.algorithm = pair.m_algorithm;
+        p.shape0 = o0->getCollisionShape();
+        p.shape1 = o1->getCollisionShape();
+        p.revision0 = shapeRevision(o0);
+        p.revision1 = shapeRevision(o1);
+        p.relative = relative;
+    }
+    p.last0 = t0;
+    p.last1 = t1;
+    p.step = d.step;
+}
+
+// Skips a body against its own triggers, a solid riding inside a body against that body, and a
+// trigger pair that no component on either side would hear of (a waiting figure's trigger on the
+// pavement costs an exact overlap test every step otherwise).
 void nearCallback(btBroadphasePair& pair, btCollisionDispatcher& d, const btDispatcherInfo& info) {
-    Touch a = touchOf(static_cast<btCollisionObject*>(pair.m_pProxy0->m_clientObject));
-    Touch b = touchOf(static_cast<btCollisionObject*>(pair.m_pProxy1->m_clientObject));
-    bool skip = (a.owner && a.owner == b.owner) || (!a.trigger && !b.trigger && a.top && a.top == b.top);
+    auto* o0 = static_cast<btCollisionObject*>(pair.m_pProxy0->m_clientObject);
+    auto* o1 = static_cast<btCollisionObject*>(pair.m_pProxy1->m_clientObject);
+    Touch a = touchOf(o0);
+    Touch b = touchOf(o1);
+    const bool triggerPair = a.trigger || b.trigger;
+    bool skip = (a.owner && a.owner == b.owner) || (!triggerPair && a.top && a.top == b.top) ||
+                (triggerPair && !anyHearsTriggers(o0) && !anyHearsTriggers(o1));
     if (skip) {
         // Drop what the pair remembers, or its old contact points would read as touching forever.
         if (pair.m_algorithm) {
@@ -134,7 +288,10 @@ void nearCallback(btBroadphasePair& pair, btCollisionDispatcher& d, const btDisp
         }
         return;
     }
-    btCollisionDispatcher::defaultNearCallback(pair, d, info);
+    if (triggerPair)
+        nearTriggerPair(pair, static_cast<Dispatcher&>(d), info, o0, o1);
+    else
+        btCollisionDispatcher::defaultNearCallback(pair, d, info);
 }
 
 btVector3 velocityAt(const btCollisionObject* o, const btVector3& p) {
@@ -145,11 +302,6 @@ btVector3 velocityAt(const btCollisionObject* o, const btVector3& p) {
     }
     if (!rb) return {0, 0, 0};
     return rb->getVelocityInLocalPoint(p - rb->getCenterOfMassPosition());
-}
-
-bool sameTransform(const btTransform& a, const btTransform& b) {
-    return (a.getOrigin() - b.getOrigin()).length2() < 1e-10f &&
-           std::fabs(a.getRotation().dot(b.getRotation())) > 1.0f - 1e-7f;
 }
 
 }  // namespace
@@ -177,17 +329,18 @@ PhysicsWorld::PhysicsWorld(World& world) : world_(world) {
     pools.m_defaultMaxPersistentManifoldPoolSize = 512;
     pools.m_defaultMaxCollisionAlgorithmPoolSize = 512;
     config_ = std::make_unique<btDefaultCollisionConfiguration>(pools);
-    dispatcher_ = std::make_unique<btCollisionDispatcher>(config_.get());
+    dispatcher_ = std::make_unique<Dispatcher>(config_.get());
     dispatcher_->setNearCallback(&nearCallback);
     auto broadphase = std::make_unique<btDbvtBroadphase>();
-    // Traffic moves every step: boxes stretched half a size the way a proxy moves let a car drive
-    // several steps before its box is re-filed and the trees searched for its new pairs. Contacts
-    // still come from the exact shapes.
-    broadphase->setVelocityPrediction(0.5f);
+    // Traffic moves every step: boxes stretched one and a half sizes the way a proxy moves let a
+    // car drive a second or so before its box is re-filed and the trees searched for its new pairs
+    // (half a size re-filed a city car every fourth step). Contacts still come from the exact
+    // shapes.
+    broadphase->setVelocityPrediction(1.5f);
     broadphase_ = std::move(broadphase);
     solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
     dynamics_ =
-        std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(), config_.get());
+        std::make_unique<DynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(), config_.get());
     dynamics_->setGravity(btVector3(0, -9.81f, 0));
     // Static things move rarely; what moves is re-boxed where it is moved.
     dynamics_->setForceUpdateAllAabbs(false);
@@ -244,7 +397,7 @@ void PhysicsWorld::rebuildShape(ColliderRec& c) {
         c.object->setCollisionShape(c.shape.get());
         if (auto* proxy = c.object->getBroadphaseHandle())
             broadphase_->getOverlappingPairCache()->cleanProxyFromPairs(proxy, dispatcher_.get());
-        dynamics_->updateSingleAabb(c.object.get());
+        rebox(c.object.get(), INFINITY);
     } else if (c.owner) {
         c.owner->compoundDirty = true;
         // The compound still points at the old shape until it is rebuilt below.
@@ -282,6 +435,7 @@ void PhysicsWorld::attachCollider(ColliderRec& c) {
             c.object->forceActivationState(ISLAND_SLEEPING);
         int group = c.owner ? kMovingTrigger : kStaticTrigger;
         dynamics_->addCollisionObject(c.object.get(), group, triggerMask(group, c.desc));
+        if (!gridRefile_) rayGrid_.add(c.object.get(), c.owner != nullptr);
     } else {
         // Static solids are bodies of no mass, so the bus's wheel rays can stand on them.
         btRigidBody::btRigidBodyConstructionInfo ci(0, nullptr, c.shape.get());
@@ -290,12 +444,14 @@ void PhysicsWorld::attachCollider(ColliderRec& c) {
         auto body = std::make_unique<btRigidBody>(ci);
         body->setUserPointer(&c);
         dynamics_->addRigidBody(body.get(), kStatic, maskFor(kStatic));
+        if (!gridRefile_) rayGrid_.add(body.get(), false);
         c.object = std::move(body);
     }
 }
 
 void PhysicsWorld::detachCollider(ColliderRec& c) {
     if (c.object) {
+        rayGrid_.remove(c.object.get());
         dynamics_->removeCollisionObject(c.object.get());
         c.object.reset();
     } else if (c.owner) {
@@ -308,10 +464,34 @@ void PhysicsWorld::detachCollider(ColliderRec& c) {
 }
 
 void PhysicsWorld::placeStandalone(ColliderRec& c, const btTransform& t, bool jump) {
+    const float moved = c.owner ? (t.getOrigin() - c.world.getOrigin()).length() : INFINITY;
     c.world = t;
     c.object->setWorldTransform(t);
     if (jump || !c.owner) c.object->setInterpolationWorldTransform(t);
-    dynamics_->updateSingleAabb(c.object.get());
+    rebox(c.object.get(), moved);
+}
+
+void PhysicsWorld::rebox(btCollisionObject* o, float moved) {
+    dynamics_->updateSingleAabb(o);
+    // What moves is re-filed for rays once a step (RayGrid keeps slack for that); what is carried
+    // further by code, or stands still otherwise, is re-filed now.
+    if (!gridRefile_ && moved > RayGrid::kSlack) rayGrid_.update(o);
+}
+
+const RayGrid& PhysicsWorld::rayGrid() const {
+    if (gridRefile_) {
+        rayGrid_.clear();
+        for (auto& c : colliders_)
+            if (c->object && c->object->getBroadphaseHandle()) rayGrid_.add(c->object.get(), c->owner != nullptr);
+        for (auto& b : bodies_)
+            if (b->body->getBroadphaseHandle()) rayGrid_.add(b->body.get(), true);
+        gridRefile_ = false;
+        gridMoved_ = false;
+    } else if (gridMoved_) {
+        rayGrid_.refreshMovers();
+        gridMoved_ = false;
+    }
+    return rayGrid_;
 }
 
 void PhysicsWorld::addCollider(Collider* col) {
@@ -338,12 +518,14 @@ void PhysicsWorld::removeCollider(Collider* col) {
     rebuildCompounds();
 }
 
-void PhysicsWorld::syncColliders(uint64_t since) {
+void PhysicsWorld::syncColliders(uint64_t since, bool readFields) {
     for (auto& rp : colliders_) {
         ColliderRec& c = *rp;
-        const ShapeDesc d = c.comp->shapeDesc();
         // Most colliders stand still: nothing on their chain moved and their shape is as it was.
-        if (!structureDirty_ && !c.resync && c.obj->movedStamp() <= since && d == c.desc) continue;
+        const bool moved = structureDirty_ || c.resync || c.obj->movedStamp() > since;
+        if (!readFields && !moved) continue;
+        const ShapeDesc d = readFields ? c.comp->shapeDesc() : c.desc;
+        if (!moved && d == c.desc) continue;
         c.resync = false;
         Sigs s = chainSigs(c.obj, c.owner ? c.owner->obj : nullptr);
         if (structureDirty_ || s.structure != c.structSig) {
@@ -439,11 +621,19 @@ void PhysicsWorld::configureBody(BodyRec& b) {
     b.group = b.kinematic ? kKinematic : kDynamic;
     b.mask = b.solids.empty() ? 0 : maskFor(b.group);
     dynamics_->addRigidBody(b.body.get(), b.group, b.mask);
+    refileBody(b);
 }
 
 void PhysicsWorld::readdBody(BodyRec& b) {
     dynamics_->removeRigidBody(b.body.get());
     dynamics_->addRigidBody(b.body.get(), b.group, b.mask);
+    refileBody(b);
+}
+
+void PhysicsWorld::refileBody(BodyRec& b) {
+    // Back in Bullet under a new broadphase entry.
+    rayGrid_.remove(b.body.get());
+    if (!gridRefile_) rayGrid_.add(b.body.get(), true);
 }
 
 void PhysicsWorld::applyBodySettings(Rigidbody& rb) {
@@ -499,6 +689,7 @@ void PhysicsWorld::removeBody(Rigidbody* rb) {
     BodyRec* b = rb->rec_;
     if (!b) return;
     for (VehiclePhysics* v : vehicles_) v->bodyRemoved(*rb);
+    rayGrid_.remove(b->body.get());
     dynamics_->removeRigidBody(b->body.get());
     rb->rec_ = nullptr;
     rb->physics_ = nullptr;
@@ -534,7 +725,7 @@ void PhysicsWorld::rebuildCompounds() {
             b.mask = mask;
             readdBody(b);
         }
-        dynamics_->updateSingleAabb(b.body.get());
+        rebox(b.body.get(), INFINITY);
     }
     graveyard_.clear();
 }
@@ -571,17 +762,17 @@ void PhysicsWorld::syncBodies(uint64_t since) {
         if (s.pose == b.poseSig) continue;
         b.poseSig = s.pose;
         const btTransform t = b.frameOf();
+        const float moved = (t.getOrigin() - b.body->getWorldTransform().getOrigin()).length();
         if (b.kinematic) {
-            bool jump = (t.getOrigin() - b.body->getWorldTransform().getOrigin()).length() > kJumpDistance;
             b.body->setWorldTransform(t);
-            if (jump) b.body->setInterpolationWorldTransform(t);
+            if (moved > kJumpDistance) b.body->setInterpolationWorldTransform(t);
         } else {
             // Moved by code: a teleport that keeps the velocity.
             b.body->setWorldTransform(t);
             b.body->setInterpolationWorldTransform(t);
             b.body->activate(true);
         }
-        dynamics_->updateSingleAabb(b.body.get());
+        rebox(b.body.get(), b.kinematic ? moved : INFINITY);
     }
 }
 
@@ -614,14 +805,19 @@ void PhysicsWorld::onFixedStep(World&, float dt) {
     lastStep_ = dt;
     uint64_t since = takeMoves();
     syncBodies(since);
-    syncColliders(since);
+    syncColliders(since, true);
     rebuildCompounds();
     structureDirty_ = false;
     for (VehiclePhysics* v : vehicles_) v->prePhysics(*this, dt);
+    auto& dispatcher = static_cast<Dispatcher&>(*dispatcher_);
+    ++dispatcher.step;
     dynamics_->stepSimulation(dt, 0);
+    dispatcher.forgetStalePoses();
     writeBack();
-    syncColliders(takeMoves());
+    // No game code ran since the first sync: only what the step moved needs looking at.
+    syncColliders(takeMoves(), false);
     rebuildCompounds();
+    gridMoved_ = true;
     for (VehiclePhysics* v : vehicles_) v->postPhysics(dt);
     collectContacts();
     reporter_.dispatch();
@@ -661,7 +857,7 @@ bool PhysicsWorld::raycast(Vec3 origin, Vec3 direction, float maxDistance, Rayca
     const bool triggers = queriesHitTriggers;
     RayQuery::Hit h;
     const bool any = RayQuery::closest(
-        *broadphase_, toBt(origin), toBt(origin + d * maxDistance),
+        rayGrid(), toBt(origin), toBt(origin + d * maxDistance),
         [&](const ColliderRec& c) {
             if (c.trigger() && !triggers) return false;
             return !ignore || (c.obj != ignore && !c.obj->isChildOf(ignore));

@@ -10,6 +10,11 @@
 // colliders never meet each other, and a solid riding inside another body (a child object with
 // its own body) does not collide with it, though triggers still report. A trigger on a kinematic
 // body with Collider::meetsStatic off meets only bodies and their triggers, no static collider.
+// Trigger reports are worked out only where some component would hear them: a trigger pair with
+// no trigger callback on any of the objects it would be reported to is not tested at all, and one
+// that gains a listener while the two overlap begins then.
+//
+// Rays go through RayGrid, a grid of every collision object's box, not through Bullet's trees.
 
 #include <memory>
 #include <vector>
@@ -17,6 +22,7 @@
 #include "platform/core/Math.h"
 #include "platform/core/World.h"
 #include "platform/physics/ContactReporter.h"
+#include "platform/physics/RayGrid.h"
 
 class btDefaultCollisionConfiguration;
 class btCollisionDispatcher;
@@ -76,6 +82,8 @@ public:
     void addVehicle(VehiclePhysics* v);
     void removeVehicle(VehiclePhysics* v);
     btDiscreteDynamicsWorld& dynamics() { return *dynamics_; }
+    // Every collision object, filed for ray casts where they stand now.
+    const RayGrid& rayGrid() const;
     float stepLength() const { return lastStep_; }
 
     size_t colliderCount() const { return colliders_.size(); }
@@ -86,7 +94,8 @@ private:
     // What moved since the previous sync; see World::closeTransformEpoch.
     uint64_t takeMoves();
     void syncBodies(uint64_t since);
-    void syncColliders(uint64_t since);
+    // `readFields`: also look for colliders whose settings code changed.
+    void syncColliders(uint64_t since, bool readFields);
     void rebuildCompounds();
     void writeBack();
     void collectContacts();
@@ -96,9 +105,12 @@ private:
     void detachCollider(ColliderRec& c);
     void attachCollider(ColliderRec& c);
     void placeStandalone(ColliderRec& c, const btTransform& t, bool jump);
+    // An object's box changed, `moved` metres away (INFINITY: in any other way).
+    void rebox(btCollisionObject* o, float moved);
     void rebuildShape(ColliderRec& c);
     void applyMass(BodyRec& b);
     void readdBody(BodyRec& b);
+    void refileBody(BodyRec& b);
     void configureBody(BodyRec& b);
 
     World& world_;
@@ -113,6 +125,10 @@ private:
     ContactReporter reporter_;
     // Shapes a compound may still point at until it is rebuilt.
     std::vector<std::unique_ptr<btCollisionShape>> graveyard_;
+    // Filed in full at the first ray, then kept up as objects come, go and move.
+    mutable RayGrid rayGrid_;
+    mutable bool gridRefile_ = true;
+    mutable bool gridMoved_ = true;
     bool structureDirty_ = true;
     uint64_t seenEpoch_ = 0;
     uint32_t nextId_ = 1;

@@ -97,45 +97,6 @@ bool segmentCapsule(const btVector3& o, const btVector3& d, int axis, float half
     return true;
 }
 
-struct Collect : btBroadphaseRayCallback {
-    Collect(const btVector3& from, const btVector3& to, const RayQuery::Filter& f, RayQuery::Hit& h)
-        : from_(from), to_(to), accept(f), hit(h) {
-        btVector3 dir = (to - from).normalized();
-        for (int i = 0; i < 3; ++i) {
-            m_rayDirectionInverse[i] = dir[i] == 0 ? btScalar(BT_LARGE_FLOAT) : btScalar(1.0) / dir[i];
-            m_signs[i] = m_rayDirectionInverse[i] < 0.0;
-        }
-        m_lambda_max = dir.dot(to - from);
-    }
-
-    bool process(const btBroadphaseProxy* proxy) override {
-        auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-        auto* p = static_cast<PhysObj*>(o->getUserPointer());
-        if (!p) return true;
-        if (p->kind == PhysObj::Kind::Collider) {
-            consider(*static_cast<ColliderRec*>(p), o);
-        } else {
-            for (ColliderRec* c : static_cast<BodyRec*>(p)->solids) consider(*c, o);
-        }
-        return true;
-    }
-
-    void consider(ColliderRec& c, const btCollisionObject* o) {
-        if (!accept(c)) return;
-        float t;
-        btVector3 n;
-        if (!RayQuery::test(c, from_, to_, t, n) || t >= hit.fraction) return;
-        hit.collider = &c;
-        hit.object = o;
-        hit.fraction = t;
-        hit.normal = n;
-    }
-
-    btVector3 from_, to_;
-    const RayQuery::Filter& accept;
-    RayQuery::Hit& hit;
-};
-
 }  // namespace
 
 bool RayQuery::test(const ColliderRec& c, const btVector3& from, const btVector3& to, float& fraction,
@@ -167,16 +128,6 @@ bool RayQuery::test(const ColliderRec& c, const btVector3& from, const btVector3
     fraction = t;
     normal = (w.getBasis() * n).normalized();
     return true;
-}
-
-bool RayQuery::closest(btBroadphaseInterface& broadphase, const btVector3& from, const btVector3& to,
-                       const Filter& accept, Hit& hit) {
-    if ((to - from).length2() < 1e-12f) return false;
-    hit = Hit{};
-    hit.fraction = 2;
-    Collect cb(from, to, accept, hit);
-    broadphase.rayTest(from, to, cb);
-    return hit.collider != nullptr;
 }
 
 }  // namespace sl

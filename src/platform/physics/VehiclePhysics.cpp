@@ -34,13 +34,12 @@ enum Wheel { kFrontLeft, kFrontRight, kRearLeft, kRearRight };
 // trigger volumes (a bus stop's gate must not lift the wheels off the road).
 class WheelRaycaster : public btVehicleRaycaster {
 public:
-    WheelRaycaster(btBroadphaseInterface& broadphase, const BodyRec& chassis)
-        : broadphase_(broadphase), chassis_(chassis) {}
+    WheelRaycaster(const PhysicsWorld& physics, const BodyRec& chassis) : physics_(physics), chassis_(chassis) {}
 
     void* castRay(const btVector3& from, const btVector3& to, btVehicleRaycasterResult& result) override {
         RayQuery::Hit hit;
         const bool any = RayQuery::closest(
-            broadphase_, from, to,
+            physics_.rayGrid(), from, to,
             [this](const ColliderRec& c) {
                 if (c.trigger()) return false;
                 return !c.owner || (c.owner != &chassis_ && c.owner->top != chassis_.top);
@@ -57,7 +56,7 @@ public:
     }
 
 private:
-    btBroadphaseInterface& broadphase_;
+    const PhysicsWorld& physics_;
     const BodyRec& chassis_;
 };
 
@@ -104,7 +103,7 @@ void VehiclePhysics::attach(PhysicsWorld& pw) {
     Rigidbody* rb = body_.get();
     if (!rb || !rb->rec_) return;
     physics_ = &pw;
-    raycaster_ = std::make_unique<WheelRaycaster>(*pw.dynamics().getBroadphase(), *rb->rec_);
+    raycaster_ = std::make_unique<WheelRaycaster>(pw, *rb->rec_);
     btRaycastVehicle::btVehicleTuning tuning;
     tuning.m_suspensionStiffness = suspensionStiffness;
     tuning.m_suspensionCompression = dampingCompression;
@@ -291,7 +290,7 @@ void VehiclePhysics::tyreFaces(PhysicsWorld& pw, float v) {
         const float reach = face + std::fabs(v) * dt + 0.05f;
         RayQuery::Hit hit;
         const bool any = RayQuery::closest(
-            *pw.dynamics().getBroadphase(), from, from + bdir * reach,
+            pw.rayGrid(), from, from + bdir * reach,
             [](const ColliderRec& c) { return !c.trigger() && !c.owner; }, hit);
         // A face, not a slope the wheel rides up.
         if (!any || std::fabs(hit.normal.y()) > 0.6f) continue;

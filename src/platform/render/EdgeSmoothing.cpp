@@ -41,6 +41,15 @@ void main() {
 }
 )";
 
+// One linear lookup a pixel. Drawn as a full-screen triangle, this costs the software rasteriser
+// less than a scaled framebuffer blit, which goes through a general-purpose copy path.
+constexpr const char* kStretchFragment = R"(
+in vec2 vUv;
+out vec4 fragColor;
+uniform sampler2D uColor;
+void main() { fragColor = texture(uColor, vUv); }
+)";
+
 }  // namespace
 
 EdgeSmoothing::~EdgeSmoothing() {
@@ -50,6 +59,7 @@ EdgeSmoothing::~EdgeSmoothing() {
 
 bool EdgeSmoothing::init(std::string& error) {
     if (!program_.build(kVertex, kFragment, error)) return false;
+    if (!stretch_.build(kVertex, kStretchFragment, error)) return false;
     glGenVertexArrays(1, &vao_);
     return true;
 }
@@ -72,44 +82,41 @@ bool EdgeSmoothing::begin(int width, int height) {
     return true;
 }
 
-void EdgeSmoothing::resolve(GLuint target) {
+void EdgeSmoothing::drawFrom(GlShader& program, GLuint target, int width, int height) {
     glBindFramebuffer(GL_FRAMEBUFFER, target);
-    glViewport(0, 0, width_, height_);
+    glViewport(0, 0, width, height);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);
-    glDisable(GL_SCISSOR_TEST);
-    program_.use();
+    program.use();
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, target_.color);
-    glUniform1i(program_.uniform("uColor"), 0);
-    glUniform2f(program_.uniform("uTexel"), 1.0f / float(width_), 1.0f / float(height_));
+    glUniform1i(program.uniform("uColor"), 0);
     glBindVertexArray(vao_);
     glDrawArrays(GL_TRIANGLES, 0, 3);
     glBindVertexArray(0);
 }
 
+void EdgeSmoothing::resolve(GLuint target) {
+    program_.use();
+    glUniform2f(program_.uniform("uTexel"), 1.0f / float(width_), 1.0f / float(height_));
+    glDisable(GL_SCISSOR_TEST);
+    drawFrom(program_, target, width_, height_);
+}
+
 void EdgeSmoothing::upscale(GLuint target, int width, int height) {
     glDisable(GL_SCISSOR_TEST);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, target_.fbo);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, target);
-    glBlitFramebuffer(0, 0, width_, height_, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_LINEAR);
-    glBindFramebuffer(GL_FRAMEBUFFER, target);
-    glViewport(0, 0, width, height);
+    drawFrom(stretch_, target, width, height);
 }
 
 void EdgeSmoothing::upscale(GLuint target, int width, int height, const std::vector<std::array<int, 4>>& pieces) {
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, target_.fbo);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, target);
-    // The same whole blit through each piece's scissor, so the pieces meet without a seam.
+    // The same whole stretch through each piece's scissor, so the pieces meet without a seam.
     glEnable(GL_SCISSOR_TEST);
     for (const auto& r : pieces) {
         glScissor(r[0], r[1], r[2], r[3]);
-        glBlitFramebuffer(0, 0, width_, height_, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+        drawFrom(stretch_, target, width, height);
     }
     glDisable(GL_SCISSOR_TEST);
-    glBindFramebuffer(GL_FRAMEBUFFER, target);
-    glViewport(0, 0, width, height);
 }
 
 }  // namespace sl

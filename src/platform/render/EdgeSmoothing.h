@@ -37,8 +37,11 @@ public:
 
 private:
     void release();
+    // The offscreen colour over the whole of `target` (width x height) through `program`.
+    void drawFrom(GlShader& program, GLuint target, int width, int height);
 
     GlShader program_;
+    GlShader stretch_;
     GLuint vao_ = 0;
     RenderTarget target_;
     int width_ = 0, height_ = 0;  // the size last asked for

@@ -40,7 +40,8 @@ MeshKey SceneCollector::hashTriangles(const MeshRenderer& m) {
     uint64_t h = 1469598103934665603ull;
     if (!m.vertices.empty()) hashBytes(h, m.vertices.data(), m.vertices.size() * sizeof(Vec3));
     if (!m.vertexColors.empty()) hashBytes(h, m.vertexColors.data(), m.vertexColors.size() * sizeof(MeshColor));
-    const uint64_t counts[2] = {m.vertices.size(), m.vertexColors.size()};
+    // The same triangles drawn two-sided are another mesh to the renderer.
+    const uint64_t counts[3] = {m.vertices.size(), m.vertexColors.size(), m.oneSided ? 1u : 0u};
     hashBytes(h, counts, sizeof(counts));
     return h < kFirstCustomKey ? h + kFirstCustomKey : h;
 }
@@ -117,6 +118,7 @@ void SceneCollector::visit(const GameObject& o, const Mat4& parent, RenderList& 
             item.color = m->color;
             item.emissive = m->emissive;
             item.castShadows = m->castShadows;
+            item.oneSided = m->shape == MeshShape::Custom && m->oneSided;
             if (m->shape == MeshShape::Custom) {
                 if (m->vertices.size() < 3) continue;
                 const CachedKey& cached = keyFor(*m);

@@ -12,9 +12,11 @@ namespace sl {
 
 namespace {
 
-constexpr int kMaxLights = 8;
 // A composed mesh is dropped after this many frames without a draw (ten seconds at 60 fps).
 constexpr int kIdleFramesBeforeDrop = 600;
+
+// Keys below this are the unit shapes.
+constexpr MeshKey kFirstComposedKey = 16;
 
 bool closedShape(MeshKey key) {
     return key == MeshKey(MeshShape::Box) || key == MeshKey(MeshShape::Cylinder) || key == MeshKey(MeshShape::Sphere);
@@ -76,25 +78,45 @@ void SceneRenderer::Batches::reset() {
     runs.clear();
 }
 
-void SceneRenderer::Batches::add(const DrawItem& item, MeshInstance inst) {
-    auto it = index.find(item.key);
+void SceneRenderer::Batches::add(const DrawItem& item, MeshInstance inst, bool byPlace) {
+    constexpr float kPlace = 40;
+    const bool apart = byPlace && item.key < kFirstComposedKey && item.radius < kPlace;
+    uint64_t where = item.key;
+    if (apart) {
+        const auto ix = uint16_t(int16_t(std::floor(item.centre.x / kPlace)));
+        const auto iz = uint16_t(int16_t(std::floor(item.centre.z / kPlace)));
+        where |= uint64_t(ix) << 32 | uint64_t(iz) << 48;
+    }
+    auto& map = apart ? placed : index;
+    auto it = map.find(where);
     size_t i;
-    if (it == index.end()) {
+    if (it == map.end()) {
         i = buckets.size();
-        index.emplace(item.key, i);
-        buckets.push_back({item.key, &item, {}});
+        map.emplace(where, i);
+        buckets.push_back({item.key, &item, {}, {}, {}});
     } else {
         i = it->second;
     }
     Bucket& b = buckets[i];
-    if (b.instances.empty()) b.sample = &item;
+    const Vec3 r{item.radius, item.radius, item.radius};
+    if (b.instances.empty()) {
+        b.sample = &item;
+        b.lo = item.centre - r;
+        b.hi = item.centre + r;
+    } else {
+        b.lo = {std::min(b.lo.x, item.centre.x - r.x), std::min(b.lo.y, item.centre.y - r.y),
+                std::min(b.lo.z, item.centre.z - r.z)};
+        b.hi = {std::max(b.hi.x, item.centre.x + r.x), std::max(b.hi.y, item.centre.y + r.y),
+                std::max(b.hi.z, item.centre.z + r.z)};
+    }
     b.instances.push_back(inst);
 }
 
 void SceneRenderer::Batches::pack() {
     for (const Bucket& b : buckets) {
         if (b.instances.empty()) continue;
-        runs.push_back({b.key, b.sample, packed.size(), b.instances.size()});
+        const bool cull = closedShape(b.key) || b.sample->oneSided;
+        runs.push_back({b.key, b.sample, cull, packed.size(), b.instances.size(), b.lo, b.hi});
         packed.insert(packed.end(), b.instances.begin(), b.instances.end());
     }
 }
@@ -106,15 +128,27 @@ SceneRenderer::~SceneRenderer() {
     if (skyVao_) glDeleteVertexArrays(1, &skyVao_);
 }
 
+GlShader* SceneRenderer::program(bool shadows, int lamps) {
+    const int s = shadows ? 1 : 0, v = std::clamp((lamps + 1) / 2, 0, kLampVariants - 1);
+    if (!meshBuilt_[s][v]) {
+        std::string defines, error;
+        if (shadows) defines += "#define SHADOWS\n";
+        if (v > 0) defines += "#define LAMPS " + std::to_string(v * 2) + "\n";
+        if (!mesh_[s][v].build(scene_shaders::kMeshVertex, scene_shaders::kMeshFragment, error, defines)) return nullptr;
+        meshBuilt_[s][v] = true;
+    }
+    return &mesh_[s][v];
+}
+
 bool SceneRenderer::init(std::string& error) {
-    for (int shadows = 0; shadows < 2; ++shadows)
-        for (int lamps = 0; lamps < 2; ++lamps) {
-            std::string defines;
-            if (shadows) defines += "#define SHADOWS\n";
-            if (lamps) defines += "#define LAMPS\n";
-            if (!mesh_[shadows][lamps].build(scene_shaders::kMeshVertex, scene_shaders::kMeshFragment, error, defines))
-                return false;
-        }
+    // The variants a day view uses are made now, so a broken driver shows at start; the lamps'
+    // ones when night first needs them.
+    for (int shadows = 0; shadows < 2; ++shadows) {
+        const int s = shadows;
+        std::string defines = shadows ? "#define SHADOWS\n" : "";
+        if (!mesh_[s][0].build(scene_shaders::kMeshVertex, scene_shaders::kMeshFragment, error, defines)) return false;
+        meshBuilt_[s][0] = true;
+    }
     if (!depth_.build(scene_shaders::kDepthVertex, scene_shaders::kDepthFragment, error)) return false;
     if (!sky_.build(scene_shaders::kSkyVertex, scene_shaders::kSkyFragment, error)) return false;
     glGenVertexArrays(1, &skyVao_);
@@ -144,7 +178,7 @@ void SceneRenderer::gatherCasters(const RenderList& list, const Frustum& f, floa
 }
 
 void SceneRenderer::gather(const RenderList& list, const Frustum& f, Vec3 eye, float minRadius, float minAngle,
-                           const Frustum* shadowBox) {
+                           const Frustum* shadowBox, bool byPlace) {
     opaque_.reset();
     unshadowed_.reset();
     translucent_.reset();
@@ -163,7 +197,7 @@ void SceneRenderer::gather(const RenderList& list, const Frustum& f, Vec3 eye, f
         if (item->color.a < 0.999f) continue;
         // Wholly outside the sun's box nothing can shade it: the lookup would read lit anyway.
         Batches& to = !shadowBox || shadowBox->sphereVisible(item->centre, item->radius) ? opaque_ : unshadowed_;
-        to.add(*item, instanceOf(*item));
+        to.add(*item, instanceOf(*item), byPlace);
     }
     for (auto it = visible_.rbegin(); it != visible_.rend(); ++it)
         if (it->second->color.a < 0.999f) translucent_.add(*it->second, instanceOf(*it->second));
@@ -182,17 +216,21 @@ void SceneRenderer::upload(const std::vector<MeshInstance>& data) {
 }
 
 void SceneRenderer::drawRuns(const std::vector<Run>& runs, bool depthOnly) {
-    for (const Run& r : runs) {
-        GpuMesh* mesh = meshFor(r.key, r.sample);
-        if (!mesh) continue;
-        if (closedShape(r.key))
-            glEnable(GL_CULL_FACE);
-        else
-            glDisable(GL_CULL_FACE);
-        mesh->draw(instanceBuffer_, r.first, r.count);
-        ++stats_.drawCalls;
-        if (!depthOnly) stats_.triangles += mesh->triangleCount() * r.count;
-    }
+    for (const Run& r : runs) drawRun(r, depthOnly);
+}
+
+void SceneRenderer::drawRun(const Run& r, bool depthOnly) {
+    GpuMesh* mesh = meshFor(r.key, r.sample);
+    if (!mesh) return;
+    // The shadow map takes a solid's back faces; a one-sided sheet has none, so composed meshes
+    // go in whole.
+    if (depthOnly ? closedShape(r.key) : r.cull)
+        glEnable(GL_CULL_FACE);
+    else
+        glDisable(GL_CULL_FACE);
+    mesh->draw(instanceBuffer_, r.first, r.count);
+    ++stats_.drawCalls;
+    if (!depthOnly) stats_.triangles += mesh->triangleCount() * r.count;
 }
 
 void SceneRenderer::drawCasters(Batches& casters) {
@@ -266,8 +304,60 @@ void SceneRenderer::drawSky(const SceneView& view, const SceneLighting& light) {
     glDepthFunc(GL_LESS);
 }
 
-size_t SceneRenderer::setLightUniforms(GlShader& s, const RenderList& list, const SceneView& view,
-                                       const SceneLighting& light) {
+SceneRenderer::Lamps SceneRenderer::chooseLamps(const RenderList& list, const SceneView& view,
+                                                const SceneLighting& light) {
+    Lamps out;
+    // By day the sun drowns the street lamps; at night the nearest ones light their surroundings.
+    if (!light.night) return out;
+    // Only lamps whose light reaches into the view take one of the few places.
+    const Frustum f = Frustum::fromViewProj(view.proj * view.view);
+    std::vector<const LightItem*> near;
+    for (const LightItem& l : list.lights)
+        if (l.range > 0 && l.intensity > 0 && f.sphereVisible(l.position, l.range)) near.push_back(&l);
+    const Vec3 eye = view.eye;
+    auto score = [&](const LightItem* l) { return distance(l->position, eye) - l->range; };
+    const size_t n = std::min(near.size(), size_t(std::clamp(view.maxLamps, 0, kMaxLamps)));
+    std::partial_sort(near.begin(), near.begin() + long(n), near.end(),
+                      [&](const LightItem* a, const LightItem* b) { return score(a) < score(b); });
+    for (size_t i = 0; i < n; ++i) {
+        const LightItem& l = *near[i];
+        out.pos[i * 4 + 0] = l.position.x;
+        out.pos[i * 4 + 1] = l.position.y;
+        out.pos[i * 4 + 2] = l.position.z;
+        out.pos[i * 4 + 3] = 1.0f / (l.range * l.range);
+        out.color[i * 3 + 0] = l.color.r * l.intensity;
+        out.color[i * 3 + 1] = l.color.g * l.intensity;
+        out.color[i * 3 + 2] = l.color.b * l.intensity;
+    }
+    out.count = int(n);
+    return out;
+}
+
+SceneRenderer::Lamps SceneRenderer::lampsReaching(const Lamps& all, Vec3 lo, Vec3 hi) {
+    Lamps out;
+    for (int i = 0; i < all.count; ++i) {
+        const float* p = all.pos + i * 4;
+        const float dx = std::max({lo.x - p[0], 0.0f, p[0] - hi.x});
+        const float dy = std::max({lo.y - p[1], 0.0f, p[1] - hi.y});
+        const float dz = std::max({lo.z - p[2], 0.0f, p[2] - hi.z});
+        // p[3] is 1 / range squared.
+        if ((dx * dx + dy * dy + dz * dz) * p[3] >= 1) continue;
+        std::copy(p, p + 4, out.pos + out.count * 4);
+        std::copy(all.color + i * 3, all.color + i * 3 + 3, out.color + out.count * 3);
+        ++out.count;
+    }
+    return out;
+}
+
+void SceneRenderer::setLampUniforms(GlShader& s, const Lamps& lamps) {
+    if (lamps.count == 0) return;
+    // A variant's spare places stay in the arrays' zeros: no colour, no light.
+    const int places = std::min(kMaxLamps, (lamps.count + 1) / 2 * 2);
+    glUniform4fv(s.uniform("uLightPos"), places, lamps.pos);
+    glUniform3fv(s.uniform("uLightColor"), places, lamps.color);
+}
+
+void SceneRenderer::setLightUniforms(GlShader& s, const SceneView& view, const SceneLighting& light) {
     auto vec3 = [&](const char* name, float x, float y, float z) { glUniform3f(s.uniform(name), x, y, z); };
     vec3("uEye", view.eye.x, view.eye.y, view.eye.z);
     const Vec3 fwd = view.forward.sqrLength() > 1e-6f ? view.forward.normalized() : Vec3::forward();
@@ -281,36 +371,6 @@ size_t SceneRenderer::setLightUniforms(GlShader& s, const RenderList& list, cons
     vec3("uFogColor", light.fogColor.r, light.fogColor.g, light.fogColor.b);
     const float span = light.fogEnd - light.fogStart;
     glUniform2f(s.uniform("uFog"), light.fogStart, view.fog && span > 0 ? 1.0f / span : 0.0f);
-    if (!light.night) return 0;
-
-    // By day the sun drowns the street lamps; at night the nearest ones light their surroundings.
-    // Only lamps whose light reaches into the view take one of the few places.
-    const Frustum f = Frustum::fromViewProj(view.proj * view.view);
-    std::vector<const LightItem*> near;
-    for (const LightItem& l : list.lights)
-        if (l.range > 0 && l.intensity > 0 && f.sphereVisible(l.position, l.range)) near.push_back(&l);
-    const Vec3 eye = view.eye;
-    auto score = [&](const LightItem* l) { return distance(l->position, eye) - l->range; };
-    const size_t n = std::min(near.size(), size_t(std::clamp(view.maxLamps, 0, kMaxLights)));
-    std::partial_sort(near.begin(), near.begin() + long(n), near.end(),
-                      [&](const LightItem* a, const LightItem* b) { return score(a) < score(b); });
-    near.resize(n);
-    float pos[kMaxLights * 4] = {};
-    float col[kMaxLights * 3] = {};
-    for (size_t i = 0; i < near.size(); ++i) {
-        const LightItem& l = *near[i];
-        pos[i * 4 + 0] = l.position.x;
-        pos[i * 4 + 1] = l.position.y;
-        pos[i * 4 + 2] = l.position.z;
-        pos[i * 4 + 3] = 1.0f / (l.range * l.range);
-        col[i * 3 + 0] = l.color.r * l.intensity;
-        col[i * 3 + 1] = l.color.g * l.intensity;
-        col[i * 3 + 2] = l.color.b * l.intensity;
-    }
-    glUniform1i(s.uniform("uLightCount"), int(near.size()));
-    glUniform4fv(s.uniform("uLightPos"), kMaxLights, pos);
-    glUniform3fv(s.uniform("uLightColor"), kMaxLights, col);
-    return near.size();
 }
 
 void SceneRenderer::render(const RenderList& list, const SceneView& view) {
@@ -369,47 +429,56 @@ void SceneRenderer::render(const RenderList& list, const SceneView& view) {
     // A perspective view's pixels per unit of size at unit distance; specks under 1.5 pixels across go.
     const float pixelsAtUnit = view.proj.at(3, 3) == 0 ? view.proj.at(1, 1) * float(view.height) * 0.5f : 0;
     const float minAngle = pixelsAtUnit > 0 ? 0.75f / pixelsAtUnit : 0;
-    gather(list, Frustum::fromViewProj(viewProj), view.eye, view.minRadius, minAngle, shadows ? &shadowBox : nullptr);
+    Lamps lamps = chooseLamps(list, view, light);
+    // A driver that cannot build the lamps' variants still draws the street, unlit by them.
+    if (!program(false, lamps.count) || !program(shadows, lamps.count)) lamps = {};
+    gather(list, Frustum::fromViewProj(viewProj), view.eye, view.minRadius, minAngle, shadows ? &shadowBox : nullptr,
+           lamps.count > 0);
 
-    const bool lamps = light.night && !list.lights.empty();
-    if (!unshadowed_.runs.empty()) {
-        GlShader& plain = program(false, lamps);
-        plain.use();
-        glUniformMatrix4fv(plain.uniform("uViewProj"), 1, GL_FALSE, viewProj.m.data());
-        setLightUniforms(plain, list, view, light);
-    }
-    GlShader& prog = program(shadows, lamps);
-    prog.use();
-    glUniformMatrix4fv(prog.uniform("uViewProj"), 1, GL_FALSE, viewProj.m.data());
-    if (shadows) {
-        // From world to the map's texture coordinates and depth, with a small bias towards the sun.
-        Mat4 bias = Mat4::translation({0.5f, 0.5f, 0.5f - 0.0008f}) * Mat4::scale({0.5f, 0.5f, 0.5f});
-        const Mat4 m = bias * shadow_.lightViewProj();
-        glUniformMatrix4fv(prog.uniform("uShadowMatrix"), 1, GL_FALSE, m.m.data());
-        glActiveTexture(GL_TEXTURE0);
-        glBindTexture(GL_TEXTURE_2D, shadow_.texture());
-        glUniform1i(prog.uniform("uShadowMap"), 0);
-    }
-    stats_.lights = setLightUniforms(prog, list, view, light);
-
-    upload(opaque_.packed);
-    drawRuns(opaque_.runs, false);
-    if (!unshadowed_.runs.empty()) {
-        program(false, lamps).use();
-        upload(unshadowed_.packed);
-        drawRuns(unshadowed_.runs, false);
-        prog.use();
-    }
+    // Each program is set up for the view the first time a run needs it; each run then takes the
+    // variant for the lamps that reach it (most of the city is out of every lamp's reach).
+    std::vector<GlShader*> ready;
+    GlShader* current = nullptr;
+    auto useFor = [&](bool withShadows, const Lamps& set) {
+        GlShader* p = program(withShadows, set.count);
+        if (p != current) p->use();
+        current = p;
+        if (std::find(ready.begin(), ready.end(), p) == ready.end()) {
+            ready.push_back(p);
+            glUniformMatrix4fv(p->uniform("uViewProj"), 1, GL_FALSE, viewProj.m.data());
+            setLightUniforms(*p, view, light);
+            if (withShadows) {
+                // From world to the map's texture coordinates and depth, with a small bias towards the sun.
+                Mat4 bias = Mat4::translation({0.5f, 0.5f, 0.5f - 0.0008f}) * Mat4::scale({0.5f, 0.5f, 0.5f});
+                const Mat4 m = bias * shadow_.lightViewProj();
+                glUniformMatrix4fv(p->uniform("uShadowMatrix"), 1, GL_FALSE, m.m.data());
+                glActiveTexture(GL_TEXTURE0);
+                glBindTexture(GL_TEXTURE_2D, shadow_.texture());
+                glUniform1i(p->uniform("uShadowMap"), 0);
+            }
+        }
+        setLampUniforms(*p, set);
+    };
+    auto drawLit = [&](const Batches& b, bool withShadows) {
+        if (b.runs.empty()) return;
+        upload(b.packed);
+        for (const Run& r : b.runs) {
+            useFor(withShadows, lamps.count ? lampsReaching(lamps, r.lo, r.hi) : lamps);
+            drawRun(r, false);
+        }
+    };
+    stats_.lights = size_t(lamps.count);
+    drawLit(opaque_, shadows);
+    drawLit(unshadowed_, false);
     if (view.sky && view.clear) {
         drawSky(view, light);
-        prog.use();
+        current = nullptr;
     }
     if (!translucent_.runs.empty()) {
         glEnable(GL_BLEND);
         glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
         glDepthMask(GL_FALSE);
-        upload(translucent_.packed);
-        drawRuns(translucent_.runs, false);
+        drawLit(translucent_, shadows);
         glDepthMask(GL_TRUE);
         glDisable(GL_BLEND);
     }

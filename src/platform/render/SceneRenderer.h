@@ -52,6 +52,7 @@ struct SceneStats {
 
 class SceneRenderer {
 public:
+    static constexpr int kMaxLamps = 8;
     SceneRenderer();
     ~SceneRenderer();
 
@@ -69,21 +70,28 @@ private:
     struct Run {
         MeshKey key;
         const DrawItem* sample;  // where a composed mesh's triangles come from on first use
+        bool cull;               // back faces skipped: a unit solid or a one-sided composed mesh
         size_t first;
         size_t count;
+        Vec3 lo, hi;  // world box round the instances
     };
     struct Bucket {
         MeshKey key = 0;
         const DrawItem* sample = nullptr;
         std::vector<MeshInstance> instances;
+        Vec3 lo, hi;
     };
     struct Batches {
         std::vector<Bucket> buckets;
         std::unordered_map<MeshKey, size_t> index;
+        // Unit shapes kept apart by where they stand (see `add`).
+        std::unordered_map<uint64_t, size_t> placed;
         std::vector<MeshInstance> packed;
         std::vector<Run> runs;
         void reset();
-        void add(const DrawItem& item, MeshInstance inst);
+        // With `byPlace`, the small unit shapes of one 40 m square of ground go together, so a
+        // run's box is small enough to leave out the lamps that cannot reach it.
+        void add(const DrawItem& item, MeshInstance inst, bool byPlace = false);
         void pack();
     };
 
@@ -91,20 +99,35 @@ private:
     // The meshes in view, near to far; with a shadow box, those wholly outside it go to
     // `unshadowed_`, drawn without the shadow lookup.
     void gather(const RenderList& list, const Frustum& f, Vec3 eye, float minRadius, float minAngle,
-                const Frustum* shadowBox);
+                const Frustum* shadowBox, bool byPlace);
     // Shadow casters in the frustum: the still ones or those that move.
     void gatherCasters(const RenderList& list, const Frustum& f, float shadowRadius, bool still, Batches& out);
     void upload(const std::vector<MeshInstance>& data);
+    void drawRun(const Run& run, bool depthOnly);
     void drawRuns(const std::vector<Run>& runs, bool depthOnly);
     void shadowPass(const RenderList& list, const SceneView& view, const SceneLighting& light);
     void drawCasters(Batches& casters);
     void drawSky(const SceneView& view, const SceneLighting& light);
-    // The program for a pass: with the sun's shadows, with the point lights.
-    GlShader& program(bool shadows, bool lamps) { return mesh_[shadows ? 1 : 0][lamps ? 1 : 0]; }
-    // Returns the number of point lights set.
-    size_t setLightUniforms(GlShader& s, const RenderList& list, const SceneView& view, const SceneLighting& light);
+    // The street lamps lighting a view at night, the nearest first, packed as the shader takes them.
+    struct Lamps {
+        int count = 0;
+        float pos[kMaxLamps * 4] = {};
+        float color[kMaxLamps * 3] = {};
+    };
+    static Lamps chooseLamps(const RenderList& list, const SceneView& view, const SceneLighting& light);
+    // Those of `all` whose light reaches into the box lo..hi.
+    static Lamps lampsReaching(const Lamps& all, Vec3 lo, Vec3 hi);
+    // The program for a pass: with the sun's shadows, with room for `lamps` point lights (rounded
+    // up to a built variant); made on first use. Null when it does not build.
+    GlShader* program(bool shadows, int lamps);
+    // The view's light, fog and eye; then the lamps, which change from run to run.
+    static void setLightUniforms(GlShader& s, const SceneView& view, const SceneLighting& light);
+    static void setLampUniforms(GlShader& s, const Lamps& lamps);
 
-    GlShader mesh_[2][2];
+    // Variants by lamp places: none, 2, 4, 6 or 8.
+    static constexpr int kLampVariants = kMaxLamps / 2 + 1;
+    GlShader mesh_[2][kLampVariants];
+    bool meshBuilt_[2][kLampVariants] = {};
     GlShader depth_;
     GlShader sky_;
     GLuint skyVao_ = 0;

@@ -1,7 +1,8 @@
 #pragma once
 // GLSL of the 3D scene, in the subset desktop GL 3.3 core and GLES 3.0 share (the version line is
 // added by GlShader). The mesh program comes in variants chosen by defines: SHADOWS samples the
-// sun's depth map, LAMPS adds the point lights. Everything that is linear across a triangle (the
+// sun's depth map, LAMPS n adds n point lights (a fixed count, so the loop unrolls: the software
+// rasteriser runs a loop of uniform length far slower than the same steps written out). Everything that is linear across a triangle (the
 // sun on a flat face, the sky-and-ground ambient, emissive, the fog's depth, the shadow map's
 // coordinates) is worked out per vertex, so the software rasteriser's per-pixel work stays small.
 
@@ -45,7 +46,7 @@ void main() {
     vec3 w = vec3(dot(iRow0, p), dot(iRow1, p), dot(iRow2, p));
     vec3 n = normalize(mat3(iNormal0, iNormal1, iNormal2) * aNormal);
     vec3 toEye = uEye - w;
-    // Composed meshes may wind either way and are lit from the side that is seen.
+    // Planes and two-sided meshes are lit from the side that is seen.
     if (dot(n, toEye) < 0.0) n = -n;
     vec4 color = aColor * iColor;
     float fog = (dot(-toEye, uViewForward) - uFog.x) * uFog.y;
@@ -86,9 +87,8 @@ uniform sampler2DShadow uShadowMap;
 in vec3 vWorld;
 in vec3 vNormal;
 in vec3 vAlbedo;
-uniform int uLightCount;
-uniform vec4 uLightPos[8];  // position, 1 / range squared
-uniform vec3 uLightColor[8];
+uniform vec4 uLightPos[LAMPS];  // position, 1 / range squared; a spare place has no colour
+uniform vec3 uLightColor[LAMPS];
 #endif
 void main() {
 #ifdef SHADOWS
@@ -98,7 +98,7 @@ void main() {
 #endif
 #ifdef LAMPS
     vec3 lamps = vec3(0.0);
-    for (int i = 0; i < uLightCount; ++i) {
+    for (int i = 0; i < LAMPS; ++i) {
         vec3 d = uLightPos[i].xyz - vWorld;
         float dd = dot(d, d);
         // (1 - (d / range)^2)^4: soft to the rim, bright under the lamp, free of a square root.

@@ -28,6 +28,9 @@ public:
     bool castShadows = true;
     // Custom shapes: triangles in object space with a colour per vertex.
     std::vector<Vec3> vertices;
+    // Custom shapes whose every triangle is wound to be seen from outside (counter-clockwise,
+    // its normal by the right-hand rule pointing at the eye): the faces turned away are skipped.
+    bool oneSided = false;
     std::vector<MeshColor> vertexColors;
 };
 

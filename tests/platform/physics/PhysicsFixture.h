@@ -24,6 +24,7 @@ public:
         GameObject* other;
         GameObject* otherBody;
         int64_t step;
+        Vec3 point;
     };
     std::vector<Entry> entries;
 
@@ -50,7 +51,7 @@ public:
 
 private:
     void note(const char* kind, const Contact& c) {
-        entries.push_back({kind, c.other, c.otherBody, world().time().frameCount});
+        entries.push_back({kind, c.other, c.otherBody, world().time().frameCount, c.point});
     }
 };
 

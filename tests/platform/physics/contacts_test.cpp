@@ -184,6 +184,53 @@ TEST_F(Contacts, ReactivatedInsideBeginsAgain) {
     EXPECT_EQ(zoneLog->count("end"), 1);
 }
 
+TEST_F(Contacts, TriggerPairNobodyHearsIsLeftOutUntilSomeoneListens) {
+    GameObject* zone = object("zone", {0, 0, 0});
+    box(zone, {4, 4, 4}, true);
+    GameObject* figure = object("figure", {0, 0, 0});
+    sphere(figure, 0.5f);
+    body(figure, true);
+    step(3);
+    EXPECT_EQ(physics->contactPairCount(), 0u);
+
+    // A listener that comes while the two overlap hears the contact begin.
+    auto* zoneLog = zone->addComponent<ContactLog>();
+    step(2);
+    EXPECT_EQ(zoneLog->kinds(), (std::vector<std::string>{"begin", "stay"}));
+    EXPECT_EQ(physics->contactPairCount(), 1u);
+}
+
+// A figure's trigger riding in a moving bus: the pair is not tested again while neither moves
+// within the other, yet every step still reports, the point travelling with the bus, and the
+// contact ends as soon as the figure steps out.
+TEST_F(Contacts, TriggerRidingInAMovingBodyKeepsReportingWhereItIs) {
+    GameObject* bus = object("bus", {0, 1, 0});
+    box(bus, {2, 2, 8});
+    body(bus, true);
+    auto* busLog = bus->addComponent<ContactLog>();
+    GameObject* figure = object("figure", {0, 1, 2});
+    sphere(figure, 0.4f, true);
+    body(figure, true);
+    figure->setParent(bus);
+    step(2);
+    ASSERT_EQ(busLog->count("begin", figure), 1);
+
+    for (int i = 0; i < 60; ++i) {
+        bus->translate({0.25f, 0, 0});
+        bus->rotate({0, 1.5f, 0});
+        step();
+        ASSERT_EQ(busLog->entries.back().kind, "stay");
+        ASSERT_EQ(busLog->entries.back().step, world.time().frameCount);
+        ASSERT_LT(distance(busLog->entries.back().point, figure->position()), 0.5f) << "step " << i;
+    }
+    EXPECT_EQ(busLog->count("end"), 0);
+
+    figure->setLocalPosition({0, 1, 6});
+    step();
+    EXPECT_EQ(busLog->entries.back().kind, "end");
+    EXPECT_EQ(busLog->count("end", figure), 1);
+}
+
 TEST_F(Contacts, KinematicRiderDoesNotPushTheBodyItRidesIn) {
     ground();
     GameObject* bus = object("bus", {0, 0.6f, 0});

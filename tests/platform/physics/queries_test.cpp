@@ -1,5 +1,7 @@
 // Ray casts, the trigger setting, freezing, and bodies following their objects.
 
+#include <vector>
+
 #include "PhysicsFixture.h"
 
 namespace sl::test {
@@ -103,6 +105,56 @@ TEST_F(Rays, BodiesAreFoundWhereCodePutThem) {
     step();
     ASSERT_TRUE(physics->raycast({0, 0, 10}, {0, 0, 1}, 50, hit));
     EXPECT_NEAR(hit.distance, 14.5f, 0.05f);
+}
+
+// Rays look for colliders cell by cell along the ground: what drives through many cells, what code
+// moves, comes or goes, and long rays over a row of posts, on both sides of the origin.
+TEST_F(PhysicsFixture, RaysFindCollidersWhereverTheyAreNow) {
+    ground();
+    RaycastHit hit;
+    // A van driven along -x at 15 m/s, looked at from the side every step.
+    GameObject* van = object("van", {30, 1, -40});
+    body(van, true);
+    box(van, {2, 2, 4});
+    for (int i = 0; i < 150; ++i) {
+        van->translate({-0.3f, 0, 0});
+        step();
+        const float x = van->position().x;
+        ASSERT_TRUE(physics->raycast({x + 0.9f, 1, -30}, {0, 0, -1}, 50, hit)) << "x " << x;
+        ASSERT_EQ(hit.collider, van) << "x " << x;
+        ASSERT_NEAR(hit.distance, 8.0f, 0.05f);
+    }
+    // Straight down onto the ground, which is too wide to file in cells.
+    ASSERT_TRUE(physics->raycast({-150, 5, 170}, {0, -1, 0}, 10, hit));
+    EXPECT_NEAR(hit.distance, 5.0f, 0.05f);
+
+    // A row of posts on the diagonal; a long ray down it stops at the nearest one standing.
+    std::vector<GameObject*> posts;
+    for (int k = 1; k <= 12; ++k) {
+        posts.push_back(object("post", {-13.0f * k, 1, -13.0f * k}));
+        box(posts.back(), {1, 2, 1});
+    }
+    step();
+    const Vec3 diagonal = Vec3{-1, 0, -1}.normalized();
+    ASSERT_TRUE(physics->raycast({0, 1, 0}, diagonal, 300, hit));
+    EXPECT_EQ(hit.collider, posts[0]);
+    world.destroy(posts[0]);
+    posts[1]->setActive(false);
+    step();
+    ASSERT_TRUE(physics->raycast({0, 1, 0}, diagonal, 300, hit));
+    EXPECT_EQ(hit.collider, posts[2]);
+    // Moved by code far along the row, a post is found where it went and no longer where it was.
+    posts[2]->setPosition({-200, 1, -200});
+    step();
+    ASSERT_TRUE(physics->raycast({0, 1, 0}, diagonal, 300, hit));
+    EXPECT_EQ(hit.collider, posts[3]);
+    ASSERT_TRUE(physics->raycast({-190, 1, -190}, diagonal, 300, hit));
+    EXPECT_EQ(hit.collider, posts[2]);
+    // One that comes back in is found again.
+    posts[1]->setActive(true);
+    step();
+    ASSERT_TRUE(physics->raycast({0, 1, 0}, diagonal, 300, hit));
+    EXPECT_EQ(hit.collider, posts[1]);
 }
 
 TEST_F(PhysicsFixture, FreezeHoldsEveryAxisAndReleaseLetsGo) {

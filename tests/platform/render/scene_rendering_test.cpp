@@ -208,20 +208,48 @@ TEST_F(SceneRenderingTest, FogTurnsFarMeshesToTheFogColour) {
     EXPECT_TRUE(near(far, {0.8f, 0.8f, 0.9f, 1}, 6)) << far.r << " " << far.g << " " << far.b;
 }
 
-TEST_F(SceneRenderingTest, ComposedMeshShowsItsVertexColours) {
-    OffscreenFrame f;
-    SL_NEED_GL(f, 640, 360);
+// A glowing 4 x 2 sign of two triangles in front of the camera, wound to face it (-z).
+MeshRenderer* sign(World& world) {
     GameObject* o = world.createObject("Sign");
     o->setPosition({0, 2, 0});
     auto* m = o->addComponent<MeshRenderer>();
     m->shape = MeshShape::Custom;
     m->emissive = true;
     m->vertices = {{-2, -1, 0}, {-2, 1, 0}, {2, 1, 0}, {-2, -1, 0}, {2, 1, 0}, {2, -1, 0}};
+    return m;
+}
+
+TEST_F(SceneRenderingTest, ComposedMeshShowsItsVertexColours) {
+    OffscreenFrame f;
+    SL_NEED_GL(f, 640, 360);
+    MeshRenderer* m = sign(world);
     const MeshColor blue{0, 0, 1, 1}, yellow{1, 1, 0, 1};
     m->vertexColors = {blue, blue, blue, yellow, yellow, yellow};
     auto px = f.render(world);
     EXPECT_GT(boxOfColor(px, f.width, f.height, {0, 0, 1, 1}).count, 200u);
     EXPECT_GT(boxOfColor(px, f.width, f.height, {1, 1, 0, 1}).count, 200u);
+}
+
+// A one-sided composed mesh is seen from the side its faces wind towards only; any other is seen
+// from both.
+TEST_F(SceneRenderingTest, OneSidedComposedMeshIsCulledFromBehind) {
+    OffscreenFrame f;
+    SL_NEED_GL(f, 640, 360);
+    MeshRenderer* m = sign(world);
+    GameObject* o = &m->gameObject();
+    m->vertexColors.assign(6, {0, 0, 1, 1});
+    struct Case {
+        bool oneSided;
+        float yaw;
+        bool seen;
+    };
+    for (const Case c : {Case{true, 0, true}, Case{true, 180, false}, Case{false, 0, true}, Case{false, 180, true}}) {
+        SCOPED_TRACE(std::string(c.oneSided ? "one-sided" : "two-sided") + " turned " + std::to_string(int(c.yaw)));
+        m->oneSided = c.oneSided;
+        o->setRotation(Quat::euler(0, c.yaw, 0));
+        auto px = f.render(world);
+        EXPECT_EQ(boxOfColor(px, f.width, f.height, {0, 0, 1, 1}).count > 200u, c.seen);
+    }
 }
 
 TEST_F(SceneRenderingTest, MinimapShowsTheGroundUnderItsTargetFromAbove) {
