@@ -16,4 +16,7 @@ struct RenderTarget {
     void release();
 };
 
+// Filtering and edge clamping for the texture bound to GL_TEXTURE_2D.
+void setTextureSampling(GLint filter);
+
 }  // namespace sl
