@@ -1,6 +1,6 @@
 // Rendered frames per second of a level as the player sees it, at 1280 x 720 with SDL's offscreen
 // driver (Mesa's software rasteriser where there is no GPU): the 3D scene from the chase camera,
-// the interface with its minimap, and a banner and an MREC on screen, while the computer drives
+// the interface with its minimap, and the banner on screen, while the computer drives
 // the bus (so the camera, the traffic and the shadows move as in play). Every frame ends in
 // glFinish and the time is wall time, since the rasteriser works in threads of its own.
 //
@@ -73,14 +73,13 @@ struct Drive {
         showAds();
     }
 
-    // The banner and the MREC a player meets in the menus, both on screen over the level.
+    // The banner a player has on screen while driving. No MREC: it comes only beside the level's
+    // dialogs, and the scene is not drawn under it, so it would make a driving frame look cheaper.
     void showAds() {
         auto* net = world->service<sl::SimulatedAdNetwork>();
         if (!net) return;
         net->createBanner("bench-banner", sl::AdViewPosition::BottomCenter);
         net->showBanner("bench-banner");
-        net->createMRec("bench-mrec", sl::AdViewPosition::CenterLeft);
-        net->showMRec("bench-mrec");
         for (int i = 0; i < 120; ++i) step();
     }
 
