@@ -117,6 +117,10 @@ void EdgeSmoothing::upscale(GLuint target, int width, int height, const std::vec
         drawFrom(stretch_, target, width, height);
     }
     glDisable(GL_SCISSOR_TEST);
+    // With every piece covered (a full-screen ad) nothing was stretched, but what is drawn next
+    // still belongs in the target.
+    glBindFramebuffer(GL_FRAMEBUFFER, target);
+    glViewport(0, 0, width, height);
 }
 
 }  // namespace sl

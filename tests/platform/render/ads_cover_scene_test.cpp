@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "RenderFixture.h"
+#include "platform/render/EdgeSmoothing.h"
 #include "platform/ui/UiSystem.h"
 
 namespace sl {
@@ -89,6 +90,25 @@ TEST(AdsCoverScaledScene, RectanglesShrinkIntoTheScaledView) {
     EXPECT_EQ(Renderer::scaledCover(rects, 0.5f, 0.5f), half) << "and the small one is gone";
     const std::vector<std::array<int, 4>> threeQuarters = {{2, 2, 956, 63}, {76, 151, 1, 1}};
     EXPECT_EQ(Renderer::scaledCover(rects, 0.75f, 0.75f), threeQuarters);
+}
+
+// Under a full-screen ad no piece of the scaled view is stretched into the window; the interface
+// and the ad drawn next must still land in the window, not in the offscreen view.
+TEST(AdsCoverScaledScene, AWhollyCoveredUpscaleLeavesTheWindowBound) {
+    OffscreenFrame frame;
+    SL_NEED_GL(frame, 64, 40);
+    EdgeSmoothing edges;
+    std::string error;
+    ASSERT_TRUE(edges.init(error)) << error;
+    ASSERT_TRUE(edges.begin(48, 30));
+    edges.upscale(0, 64, 40, {});
+    GLint bound = -1;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &bound);
+    EXPECT_EQ(bound, 0);
+    GLint viewport[4] = {};
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    EXPECT_EQ(viewport[2], 64);
+    EXPECT_EQ(viewport[3], 40);
 }
 
 }  // namespace
