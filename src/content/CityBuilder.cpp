@@ -529,7 +529,7 @@ void signalHousing(MeshBuilder& b, Vec3 centre, bool backboard) {
         b.disc(lens, 2, 0.13f, {0.05f, 0.05f, 0.05f, 1}, 8, 1);
         // The visor: a hood over the lamp, seen from below by the drivers under it.
         b.twoSidedQuad(lens + Vec3{-0.16f, 0.15f, 0}, lens + Vec3{0.16f, 0.15f, 0}, lens + Vec3{0.16f, 0.15f, 0.22f},
-               lens + Vec3{-0.16f, 0.15f, 0.22f}, kSignalBody);
+                       lens + Vec3{-0.16f, 0.15f, 0.22f}, kSignalBody);
     }
 }
 
@@ -707,9 +707,7 @@ float stopBayShift(const MapLayout& map) {
     return std::max(0.0f, laneToKerb - kBayHalfWidth - kBayKerbGap);
 }
 
-float stopKerbDistance(const MapLayout& map) {
-    return map.roadWidth * 0.5f - map.laneWidth * 0.5f - stopBayShift(map);
-}
+float stopKerbDistance(const MapLayout& map) { return map.roadWidth * 0.5f - map.laneWidth * 0.5f - stopBayShift(map); }
 
 Vec3 stopBayCentre(const MapLayout& map, const MapStop& stop) {
     const Vec3 right = cross(Vec3::up(), map.direction(stop.place.from, stop.place.to));

@@ -137,8 +137,8 @@ void checkStopGeometry(const GameObject& stop, const MapLayout& map, Out& out) {
             out.push_back(who + " bay marker \"park" + std::to_string(i) + "\" lies outside the direction gate");
     }
 
-    // The bay must sit in a lane or between it and the kerb, facing its way of travel, far enough from the junctions for the
-    // run-in, and that lane must be reachable from where the bus starts.
+    // The bay must sit in a lane or between it and the kerb, facing its way of travel, far enough from the junctions
+    // for the run-in, and that lane must be reachable from where the bus starts.
     const Lane lane = laneAt(map, gate->position(), gate->forward());
     if (lane.from < 0) {
         out.push_back(who + " bay is not in a lane of the map facing its direction of travel");

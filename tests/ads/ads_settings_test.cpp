@@ -7,8 +7,8 @@
 #include <fstream>
 #include <functional>
 #include <map>
-#include <set>
 #include <nlohmann/json.hpp>
+#include <set>
 
 #include "AdsFixture.h"
 #include "ads/AdsSettings.h"
@@ -173,11 +173,17 @@ const std::vector<SettingCase>& settingCases() {
         {"applovin_SDK_key", Required, Hidden, key, {key}},
         {"applovin_AppopenAd_Id", Required, Visible, "probe-appopen", {"probe-appopen"}},
         {"applovin_Banner_Id", Required, Visible, json::array({"probe-banner"}), {"probe-banner"}},
-        {"applovin_BannerPosition", Required, Hidden, json::array({"TopRight", "BottomLeft"}),
+        {"applovin_BannerPosition",
+         Required,
+         Hidden,
+         json::array({"TopRight", "BottomLeft"}),
          {"TopRight", "BottomLeft"}},
         {"applovin_mRecBanner_Id", Required, Visible, "probe-mrec", {"probe-mrec"}},
         {"applovin_mRecBanner_Position", Required, Hidden, "TopCenter", {"TopCenter"}},
-        {"applovin_Interstitial_Id", Required, Visible, json::array({"probe-i0", "probe-i1", "probe-i2"}),
+        {"applovin_Interstitial_Id",
+         Required,
+         Visible,
+         json::array({"probe-i0", "probe-i1", "probe-i2"}),
          {"probe-i0", "probe-i1", "probe-i2"}},
         {"applovin_RewardedVideo_Id", Required, Visible, "probe-rewarded", {"probe-rewarded"}},
         {"rateUsLink", Required, Visible, "market://details?id=probe", {"market://details?id=probe"}},

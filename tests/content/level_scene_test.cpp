@@ -10,8 +10,10 @@
 #include "LevelSceneFixture.h"
 #include "content/BusCatalogue.h"
 #include "content/BusPrefab.h"
+#include "content/MapLayout.h"
 #include "content/StopPrefab.h"
 #include "driving/GameControler.h"
+#include "driving/SmoothFollow1.h"
 #include "level/GameCompleteScript.h"
 #include "level/PassengerController.h"
 #include "platform/core/World.h"
@@ -23,8 +25,6 @@
 #include "platform/visual/MeshRenderer.h"
 #include "platform/visual/PointLight.h"
 #include "platform/visual/SceneLighting.h"
-#include "driving/SmoothFollow1.h"
-#include "content/MapLayout.h"
 #include "traffic/ChowkSignalManager.h"
 #include "traffic/SignalHead.h"
 
@@ -260,7 +260,8 @@ TEST_F(LevelSceneFixture, ARoadEndingAtAJunctionMeetsABarrier) {
                 ASSERT_TRUE(found) << node.id << ": nothing ahead of a bus running on";
                 const float at = travelled + hit.distance;
                 EXPECT_LT(at, 20 + map.roadWidth * 0.5f + 0.4f + map.sidewalk + 2.0f) << node.id;
-                EXPECT_GT(at, 20 + map.roadWidth * 0.5f) << node.id << ": " << hit.collider->path() << " blocks the junction";
+                EXPECT_GT(at, 20 + map.roadWidth * 0.5f)
+                    << node.id << ": " << hit.collider->path() << " blocks the junction";
             }
         }
     }

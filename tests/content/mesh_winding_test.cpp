@@ -24,7 +24,8 @@ struct Tri {
 
 std::vector<Tri> trianglesOf(const MeshRenderer& m) {
     std::vector<Tri> out;
-    for (size_t i = 0; i + 2 < m.vertices.size(); i += 3) out.push_back({m.vertices[i], m.vertices[i + 1], m.vertices[i + 2]});
+    for (size_t i = 0; i + 2 < m.vertices.size(); i += 3)
+        out.push_back({m.vertices[i], m.vertices[i + 1], m.vertices[i + 2]});
     return out;
 }
 
@@ -50,17 +51,25 @@ TEST(MeshWinding, ClosedSolidsFaceAwayFromTheirInside) {
         Vec3 inside;  // in the placed mesh's space
         float volume;
     };
-    const std::vector<Vec3> hexagon = {{1, 0, 0}, {0.5f, 0.87f, 0}, {-0.5f, 0.87f, 0}, {-1, 0, 0}, {-0.5f, -0.87f, 0}, {0.5f, -0.87f, 0}};
+    const std::vector<Vec3> hexagon = {{1, 0, 0},  {0.5f, 0.87f, 0},   {-0.5f, 0.87f, 0},
+                                       {-1, 0, 0}, {-0.5f, -0.87f, 0}, {0.5f, -0.87f, 0}};
     const float hexArea = 2.598f;
-    const std::vector<Vec3> small = {{0.5f, 0, 0}, {0.25f, 0.43f, 0}, {-0.25f, 0.43f, 0}, {-0.5f, 0, 0}, {-0.25f, -0.43f, 0}, {0.25f, -0.43f, 0}};
+    const std::vector<Vec3> small = {{0.5f, 0, 0},  {0.25f, 0.43f, 0},   {-0.25f, 0.43f, 0},
+                                     {-0.5f, 0, 0}, {-0.25f, -0.43f, 0}, {0.25f, -0.43f, 0}};
     const Case cases[] = {
-        {"box", [](MeshBuilder& b) { b.box({1, 2, 3}, {2, 1, 4}, {}); }, {1, 2, 3}, 8},
+        {"box",
+         [](MeshBuilder& b) {
+             b.box({1, 2, 3}, {2, 1, 4}, {});
+         },
+         {1, 2, 3},
+         8},
         {"placed and turned box",
          [](MeshBuilder& b) {
              b.place({10, 0, -5}, 137);
              b.box({1, 0, 0}, {1, 1, 1}, {});
          },
-         {10 + std::cos(137 * kDeg2Rad), 0, -5 - std::sin(137 * kDeg2Rad)}, 1},
+         {10 + std::cos(137 * kDeg2Rad), 0, -5 - std::sin(137 * kDeg2Rad)},
+         1},
         {"prism", [&](MeshBuilder& b) { b.prism(hexagon, -1, 2, {}, {}); }, {0, 0, 0.5f}, hexArea * 3},
         {"prism pulled backwards", [&](MeshBuilder& b) { b.prism(hexagon, 2, -1, {}, {}); }, {0, 0, 0.5f}, hexArea * 3},
         {"lofted nose with caps",
@@ -69,11 +78,32 @@ TEST(MeshWinding, ClosedSolidsFaceAwayFromTheirInside) {
              b.cap(hexagon, 0, {}, -1);
              b.cap(small, 1, {}, 1);
          },
-         {0, 0, 0.5f}, 0},
-        {"cylinder along x", [](MeshBuilder& b) { b.cylinder({0, 1, 0}, 0, 0.5f, 2, {}, 16); }, {0, 1, 0}, 0},
-        {"cylinder along y", [](MeshBuilder& b) { b.cylinder({0, 1, 0}, 1, 0.5f, 2, {}, 16); }, {0, 1, 0}, 0},
-        {"cylinder along z", [](MeshBuilder& b) { b.cylinder({0, 1, 0}, 2, 0.5f, 2, {}, 16); }, {0, 1, 0}, 0},
-        {"cone", [](MeshBuilder& b) { b.cone({0, 0, 0}, 1, 3, {}, 8); }, {0, 0.5f, 0}, 0},
+         {0, 0, 0.5f},
+         0},
+        {"cylinder along x",
+         [](MeshBuilder& b) {
+             b.cylinder({0, 1, 0}, 0, 0.5f, 2, {}, 16);
+         },
+         {0, 1, 0},
+         0},
+        {"cylinder along y",
+         [](MeshBuilder& b) {
+             b.cylinder({0, 1, 0}, 1, 0.5f, 2, {}, 16);
+         },
+         {0, 1, 0},
+         0},
+        {"cylinder along z",
+         [](MeshBuilder& b) {
+             b.cylinder({0, 1, 0}, 2, 0.5f, 2, {}, 16);
+         },
+         {0, 1, 0},
+         0},
+        {"cone",
+         [](MeshBuilder& b) {
+             b.cone({0, 0, 0}, 1, 3, {}, 8);
+         },
+         {0, 0.5f, 0},
+         0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -98,15 +128,38 @@ TEST(MeshWinding, SheetsFaceTheWayTheyAreSeen) {
         {"disc seen from +x", [](MeshBuilder& b) { b.disc({}, 0, 1, {}, 8, 1); }, {1, 0, 0}},
         {"disc seen from -z", [](MeshBuilder& b) { b.disc({}, 2, 1, {}, 8, -1); }, {0, 0, -1}},
         {"disc seen both ways", [](MeshBuilder& b) { b.disc({}, 1, 1, {}, 8, 0); }, {}},
-        {"quad", [](MeshBuilder& b) { b.quad({0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}, {}, {0, 0, -1}); }, {0, 0, -1}},
+        {"quad",
+         [](MeshBuilder& b) {
+             b.quad({0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}, {}, {0, 0, -1});
+         },
+         {0, 0, -1}},
         {"quad given the other way round",
-         [](MeshBuilder& b) { b.quad({0, 1, 0}, {1, 1, 0}, {1, 0, 0}, {0, 0, 0}, {}, {0, 0, -1}); }, {0, 0, -1}},
-        {"two-sided quad", [](MeshBuilder& b) { b.twoSidedQuad({0, 0, 0}, {1, 0, 0}, {1, 0, 1}, {0, 0, 1}, {}); }, {}},
+         [](MeshBuilder& b) {
+             b.quad({0, 1, 0}, {1, 1, 0}, {1, 0, 0}, {0, 0, 0}, {}, {0, 0, -1});
+         },
+         {0, 0, -1}},
+        {"two-sided quad",
+         [](MeshBuilder& b) {
+             b.twoSidedQuad({0, 0, 0}, {1, 0, 0}, {1, 0, 1}, {0, 0, 1}, {});
+         },
+         {}},
         // Read from in front: left to right along x, upright, so seen from -z (the world is
         // left-handed: looking along +z, +x is to the right).
-        {"upright text", [](MeshBuilder& b) { b.text("BUS 42", {}, {1, 0, 0}, 0.1f, {}); }, {0, 0, -1}},
-        {"text on a wall facing -x", [](MeshBuilder& b) { b.text("STOP", {}, {0, 0, -1}, 0.1f, {}); }, {-1, 0, 0}},
-        {"road paint", [](MeshBuilder& b) { b.text("BUS", {}, {1, 0, 0}, 0.2f, {}, {0, 0, 1}); }, {0, 1, 0}},
+        {"upright text",
+         [](MeshBuilder& b) {
+             b.text("BUS 42", {}, {1, 0, 0}, 0.1f, {});
+         },
+         {0, 0, -1}},
+        {"text on a wall facing -x",
+         [](MeshBuilder& b) {
+             b.text("STOP", {}, {0, 0, -1}, 0.1f, {});
+         },
+         {-1, 0, 0}},
+        {"road paint",
+         [](MeshBuilder& b) {
+             b.text("BUS", {}, {1, 0, 0}, 0.2f, {}, {0, 0, 1});
+         },
+         {0, 1, 0}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -162,7 +215,8 @@ bool sameCorners(const Tri& t, const Tri& u) {
 
 // Faces that can be seen from outside only from behind: the ray off their back gets out, and the
 // ray off their front runs inside the mesh (it meets the far side's back first) or straight into
-// the surface the face is laid on (a panel over a body, turned against it). Culled, those would be holes. A face put in both ways is seen from both sides.
+// the surface the face is laid on (a panel over a body, turned against it). Culled, those would be holes. A face put in
+// both ways is seen from both sides.
 std::vector<size_t> facesTurnedIn(const std::vector<Tri>& tris) {
     std::vector<size_t> out;
     for (size_t i = 0; i < tris.size(); ++i) {
@@ -220,9 +274,13 @@ TEST_F(LevelMeshWinding, NoFaceOfTheLevelIsTurnedIn) {
                 const std::vector<size_t> in = facesTurnedIn(tris);
                 if (!in.empty()) {
                     const Tri& t = tris[in[0]];
-                    bad.push_back(o.name() + ": " + std::to_string(in.size()) + " of " + std::to_string(tris.size()) +
-                                  " first at " + ::testing::PrintToString(std::vector<float>{t.centre().x, t.centre().y, t.centre().z}) +
-                                  " facing " + ::testing::PrintToString(std::vector<float>{t.normal().normalized().x, t.normal().normalized().y, t.normal().normalized().z}));
+                    bad.push_back(
+                        o.name() + ": " + std::to_string(in.size()) + " of " + std::to_string(tris.size()) +
+                        " first at " +
+                        ::testing::PrintToString(std::vector<float>{t.centre().x, t.centre().y, t.centre().z}) +
+                        " facing " +
+                        ::testing::PrintToString(std::vector<float>{
+                            t.normal().normalized().x, t.normal().normalized().y, t.normal().normalized().z}));
                 }
             }
             for (const GameObject* c : o.children()) visit(*c);

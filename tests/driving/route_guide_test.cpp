@@ -13,8 +13,8 @@
 #include "platform/ui/Camera.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Minimap.h"
-#include "platform/ui/UiRect.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/UiRect.h"
 
 namespace sl::test {
 namespace {
@@ -138,9 +138,8 @@ TEST_F(RouteGuideInLevel, ReadoutLeavesTheRoadAheadInSight) {
             ASSERT_GT(local.z, 0);
             const Vec2 at{screen.x * 0.5f * (1 + local.x / local.z / tanH),
                           screen.y * 0.5f * (1 + local.y / local.z / tanV)};
-            EXPECT_FALSE(readout->containsScreenPoint(at))
-                << "the readout covers the road " << ahead << " m ahead, " << height << " m up, at " << at.x << ", "
-                << at.y;
+            EXPECT_FALSE(readout->containsScreenPoint(at)) << "the readout covers the road " << ahead << " m ahead, "
+                                                           << height << " m up, at " << at.x << ", " << at.y;
         }
 }
 

@@ -2,15 +2,15 @@
 
 #include <climits>
 #include <cmath>
-#include <vector>
 #include <string>
+#include <vector>
 
 #include "FrontendFixture.h"
 #include "content/BusCatalogue.h"
-#include "platform/ui/Camera.h"
-#include "platform/ui/Canvas.h"
 #include "frontend/vehicleSelection.h"
 #include "level/PrefKeys.h"
+#include "platform/ui/Camera.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 
@@ -300,7 +300,8 @@ TEST_F(BusShopTest, TheTurningBusStaysClearOfTheControls) {
     const Vec2 screen = Canvas::screenSize(world);
     const float tanV = std::tan(cam->fieldOfView * 0.5f * kDeg2Rad), tanH = tanV * screen.x / screen.y;
     std::vector<const UiRect*> controls;
-    for (const char* name : {"PrevButton", "NextButton", "Stats", "BuyButton", "PlayButton", "VehicleLock", "BusName0"}) {
+    for (const char* name :
+         {"PrevButton", "NextButton", "Stats", "BuyButton", "PlayButton", "VehicleLock", "BusName0"}) {
         GameObject* o = nullptr;
         for (UiRect* r : world.findComponents<UiRect>(true))
             if (r->gameObject().name() == name) o = &r->gameObject();

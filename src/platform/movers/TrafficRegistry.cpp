@@ -109,11 +109,10 @@ void TrafficRegistry::refresh(const Time& t) {
         lineSnap_.push_back({s, at.position, at.forward, s->width, s->clearDistance, s->closed(), s->red()});
     }
     vehicleGrid_.build(vehicleSnap_.size(), [&](size_t i) { return vehicleSnap_[i].footprint.position; });
-    const bool linesMoved = lineGridFor_.size() != lineSnap_.size() ||
-                            !std::equal(lineSnap_.begin(), lineSnap_.end(), lineGridFor_.begin(),
-                                        [](const LineSnap& l, const auto& was) {
-                                            return l.line == was.first && l.position == was.second;
-                                        });
+    const bool linesMoved =
+        lineGridFor_.size() != lineSnap_.size() ||
+        !std::equal(lineSnap_.begin(), lineSnap_.end(), lineGridFor_.begin(),
+                    [](const LineSnap& l, const auto& was) { return l.line == was.first && l.position == was.second; });
     if (linesMoved) {
         lineGrid_.build(lineSnap_.size(), [&](size_t i) { return lineSnap_[i].position; });
         lineGridFor_.clear();

@@ -241,8 +241,8 @@ void carryManifolds(Dispatcher& d, btCollisionAlgorithm& algorithm, const btColl
 }
 
 // A trigger pair: tested again only when one side moved relative to the other or changed shape.
-void nearTriggerPair(btBroadphasePair& pair, Dispatcher& d, const btDispatcherInfo& info,
-                     const btCollisionObject* o0, const btCollisionObject* o1) {
+void nearTriggerPair(btBroadphasePair& pair, Dispatcher& d, const btDispatcherInfo& info, const btCollisionObject* o0,
+                     const btCollisionObject* o1) {
     const btTransform& t0 = o0->getWorldTransform();
     const btTransform& t1 = o1->getWorldTransform();
     const btTransform relative = t0.inverseTimes(t1);
@@ -339,8 +339,7 @@ PhysicsWorld::PhysicsWorld(World& world) : world_(world) {
     broadphase->setVelocityPrediction(1.5f);
     broadphase_ = std::move(broadphase);
     solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
-    dynamics_ =
-        std::make_unique<DynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(), config_.get());
+    dynamics_ = std::make_unique<DynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(), config_.get());
     dynamics_->setGravity(btVector3(0, -9.81f, 0));
     // Static things move rarely; what moves is re-boxed where it is moved.
     dynamics_->setForceUpdateAllAabbs(false);

@@ -290,8 +290,8 @@ void VehiclePhysics::tyreFaces(PhysicsWorld& pw, float v) {
         const float reach = face + std::fabs(v) * dt + 0.05f;
         RayQuery::Hit hit;
         const bool any = RayQuery::closest(
-            pw.rayGrid(), from, from + bdir * reach,
-            [](const ColliderRec& c) { return !c.trigger() && !c.owner; }, hit);
+            pw.rayGrid(), from, from + bdir * reach, [](const ColliderRec& c) { return !c.trigger() && !c.owner; },
+            hit);
         // A face, not a slope the wheel rides up.
         if (!any || std::fabs(hit.normal.y()) > 0.6f) continue;
         const btVector3 at = from + bdir * (reach * hit.fraction);

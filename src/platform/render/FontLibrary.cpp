@@ -62,8 +62,8 @@ bool SquareBlocks::give(Node& n, const Block& b) {
             break;
         }
     // Four free, unsplit quarters make a free block again.
-    if (found && std::all_of(n.quarters.begin(), n.quarters.end(),
-                             [](const Node& q) { return !q.used && q.quarters.empty(); }))
+    if (found &&
+        std::all_of(n.quarters.begin(), n.quarters.end(), [](const Node& q) { return !q.used && q.quarters.empty(); }))
         n.quarters.clear();
     return found;
 }

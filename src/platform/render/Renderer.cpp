@@ -103,7 +103,8 @@ void Renderer::drawMinimap(const Minimap& map, Vec2 min, Vec2 max, UiPainter& p)
     PassTimer& timer = PassTimer::instance();
     timer.mark(PassTimer::Interface);
     const bool still = map.fixedCentre || !map.target.get();
-    if (!minimap_.draw(v, still, [&](const SceneView& image) { scene_.render(list_, image); }, p.batch()))
+    if (!minimap_.draw(
+            v, still, [&](const SceneView& image) { scene_.render(list_, image); }, p.batch()))
         scene_.render(list_, v);
     p.batch().flush();
     timer.mark(PassTimer::Minimap);

@@ -134,7 +134,8 @@ GlShader* SceneRenderer::program(bool shadows, int lamps) {
         std::string defines, error;
         if (shadows) defines += "#define SHADOWS\n";
         if (v > 0) defines += "#define LAMPS " + std::to_string(v * 2) + "\n";
-        if (!mesh_[s][v].build(scene_shaders::kMeshVertex, scene_shaders::kMeshFragment, error, defines)) return nullptr;
+        if (!mesh_[s][v].build(scene_shaders::kMeshVertex, scene_shaders::kMeshFragment, error, defines))
+            return nullptr;
         meshBuilt_[s][v] = true;
     }
     return &mesh_[s][v];

@@ -2,8 +2,8 @@
 // GLSL of the 3D scene, in the subset desktop GL 3.3 core and GLES 3.0 share (the version line is
 // added by GlShader). The mesh program comes in variants chosen by defines: SHADOWS samples the
 // sun's depth map, LAMPS n adds n point lights (a fixed count, so the loop unrolls: the software
-// rasteriser runs a loop of uniform length far slower than the same steps written out). Everything that is linear across a triangle (the
-// sun on a flat face, the sky-and-ground ambient, emissive, the fog's depth, the shadow map's
+// rasteriser runs a loop of uniform length far slower than the same steps written out). Everything that is linear
+// across a triangle (the sun on a flat face, the sky-and-ground ambient, emissive, the fog's depth, the shadow map's
 // coordinates) is worked out per vertex, so the software rasteriser's per-pixel work stays small.
 
 namespace sl::scene_shaders {

@@ -67,7 +67,7 @@ TEST_F(RegistryLookups, LooksOnlyInTheCellsAboutTheQuery) {
 
 TEST_F(RegistryLookups, ATownTooWideForItsCellsAndAVehicleFlungAwayLeaveNoneOut) {
     // Far too wide for cells of 32 m: the grid gets coarser cells and must still find all.
-    std::vector<Vec3> at = {{-60000, 0, -5}, {-59990, 0, 4},     {0, 0, 0},
+    std::vector<Vec3> at = {{-60000, 0, -5}, {-59990, 0, 4},    {0, 0, 0},
                             {15, 0, -3},     {60000, 0, 70000}, {59970, 0, 69990}};
     // A body thrown to no place at all does not take the rest with it.
     at.push_back({3e9f, 0, -3e9f});

@@ -74,12 +74,13 @@ TEST(SlowFrameLog, FramesFarSlowerThanTheRecentOnesOrPastFiftyMsAreSlow) {
         bool slow;
     };
     const Case cases[] = {
-        {16, 16, false},  {30, 16, false}, {33, 16, true},   {19, 5, false},
-        {21, 5, true},    {49, 40, false}, {51, 40, true},   {60, 0, true},
+        {16, 16, false}, {30, 16, false}, {33, 16, true}, {19, 5, false},
+        {21, 5, true},   {49, 40, false}, {51, 40, true}, {60, 0, true},
     };
     for (const Case& c : cases) EXPECT_EQ(sl::SlowFrameLog::slow(c.ms, c.median), c.slow) << c.ms << " " << c.median;
     sl::SlowFrameLog log;
     for (int i = 0; i < 30; ++i) EXPECT_EQ(log.add({0, 2, 10, 4}, 5, ""), "");
     const std::string line = log.add({0.5, 40, 10, 4}, 5, "scene load");
-    EXPECT_EQ(line, "slow frame 31 scene 5: 54.5 ms (median 16.0; input 0.5, update 40.0, draw 10.0, swap 4.0) scene load");
+    EXPECT_EQ(line,
+              "slow frame 31 scene 5: 54.5 ms (median 16.0; input 0.5, update 40.0, draw 10.0, swap 4.0) scene load");
 }
