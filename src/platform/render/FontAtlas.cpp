@@ -5,6 +5,8 @@
 #define STB_TRUETYPE_IMPLEMENTATION
 #include <stb_truetype.h>
 
+#include <algorithm>
+
 namespace sl {
 
 struct FontAtlas::Info {
@@ -52,21 +54,33 @@ std::unique_ptr<FontAtlas> FontAtlas::bake(std::shared_ptr<const std::vector<uns
         pr[i].num_chars = int(packed[i].size());
         pr[i].chardata_for_range = packed[i].data();
     }
-    // Start from a bitmap about the size the glyphs need and grow until they fit.
+    // Start from a square about the size the glyphs need and grow until they fit. The glyphs of
+    // these ranges cover some 65 square heights once packed (twice that when small sizes are
+    // sampled twice across), so the first guess mostly fits.
+    const int across = pixelHeight < 24 ? 2 : 1;
+    const float need = pixelHeight * pixelHeight * (across == 2 ? 180.0f : 72.0f);
     int side = 64;
-    while (side * side < int(pixelHeight * pixelHeight * 240)) side *= 2;
+    while (float(side) * float(side) < need) side *= 2;
     bool fitted = false;
     for (; side <= 4096 && !fitted; side *= 2) {
         a->width_ = a->height_ = side;
         a->bitmap_.assign(size_t(side) * size_t(side), 0);
         stbtt_pack_context pc;
         if (!stbtt_PackBegin(&pc, a->bitmap_.data(), side, side, 0, 1, nullptr)) return nullptr;
-        stbtt_PackSetOversampling(&pc, pixelHeight < 24 ? 2 : 1, 1);
+        stbtt_PackSetOversampling(&pc, unsigned(across), 1);
         fitted = stbtt_PackFontRanges(&pc, data, 0, pr.data(), int(pr.size())) != 0;
         stbtt_PackEnd(&pc);
         if (fitted) break;
     }
     if (!fitted) return nullptr;
+    // The packer fills from the top: the rows below the lowest glyph (and its padding) are
+    // dropped, which at most sizes is most of the square.
+    int used = 0;
+    for (const auto& range : packed)
+        for (const stbtt_packedchar& p : range) used = std::max(used, int(p.y1) + 1);
+    a->height_ = std::clamp(used, 1, a->width_);
+    a->bitmap_.resize(size_t(a->width_) * size_t(a->height_));
+    a->bitmap_.shrink_to_fit();
 
     const float iw = 1.0f / float(a->width_), ih = 1.0f / float(a->height_);
     for (size_t r = 0; r < rs.size(); ++r)
@@ -91,6 +105,8 @@ std::unique_ptr<FontAtlas> FontAtlas::bake(std::shared_ptr<const std::vector<uns
     if (q != a->glyphs_.end()) a->missing_ = q->second;
     return a;
 }
+
+void FontAtlas::releaseBitmap() { std::vector<unsigned char>().swap(bitmap_); }
 
 const GlyphBox& FontAtlas::glyph(uint32_t codePoint) const {
     auto it = glyphs_.find(codePoint);

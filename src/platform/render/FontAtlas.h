@@ -35,9 +35,12 @@ public:
     // Width of a run of code points on one line.
     float measure(const std::u32string& text) const;
 
+    // The bitmap is `width` wide and only as high as its glyphs reach (never more than wide).
     int width() const { return width_; }
     int height() const { return height_; }
     const std::vector<unsigned char>& bitmap() const { return bitmap_; }
+    // Once the bitmap is in a texture only the layout is needed; the pixels go (empty after).
+    void releaseBitmap();
 
     // The code points every atlas holds: printable ASCII, Latin-1 and a little punctuation.
     static const std::vector<std::pair<uint32_t, uint32_t>>& ranges();

@@ -91,7 +91,8 @@ bool FontLibrary::load(const std::string& path) {
 FontLibrary::Face FontLibrary::faceOf(const Entry& e) const {
     if (e.texture) return {e.atlas.get(), e.texture};
     const float k = 1.0f / float(kPageSide);
-    return {e.atlas.get(), page_, float(e.block.x) * k, float(e.block.y) * k, float(e.atlas->width()) * k};
+    return {e.atlas.get(), page_, float(e.block.x) * k, float(e.block.y) * k, float(e.atlas->width()) * k,
+            float(e.atlas->height()) * k};
 }
 
 void FontLibrary::drop(Entry& e) {
@@ -117,13 +118,17 @@ FontLibrary::Face FontLibrary::face(float pixelHeight) {
     }
     Entry e{size, nullptr, 0, {}};
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    if (atlas->width() == atlas->height()) e.block = blocks_.take(atlas->width());
+    e.block = blocks_.take(std::max(atlas->width(), atlas->height()));
     if (e.block.valid()) {
         if (!page_) {
-            const std::vector<unsigned char> clear(size_t(kPageSide) * size_t(kPageSide), 0);
             glGenTextures(1, &page_);
             glBindTexture(GL_TEXTURE_2D, page_);
-            glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, kPageSide, kPageSide, 0, GL_RED, GL_UNSIGNED_BYTE, clear.data());
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, kPageSide, kPageSide, 0, GL_RED, GL_UNSIGNED_BYTE, nullptr);
+            // Cleared a strip at a time: a page-sized buffer of zeros would cost as much again.
+            constexpr int kStrip = 64;
+            const std::vector<unsigned char> clear(size_t(kPageSide) * kStrip, 0);
+            for (int y = 0; y < kPageSide; y += kStrip)
+                glTexSubImage2D(GL_TEXTURE_2D, 0, 0, y, kPageSide, kStrip, GL_RED, GL_UNSIGNED_BYTE, clear.data());
             linearClamped();
         }
         glBindTexture(GL_TEXTURE_2D, page_);
@@ -137,6 +142,7 @@ FontLibrary::Face FontLibrary::face(float pixelHeight) {
                      atlas->bitmap().data());
         linearClamped();
     }
+    atlas->releaseBitmap();
     e.atlas = std::move(atlas);
     entries_.push_front(std::move(e));
     return faceOf(entries_.front());

@@ -59,8 +59,9 @@ public:
     struct Face {
         const FontAtlas* atlas = nullptr;
         GLuint texture = 0;
-        // Where the atlas's own texture coordinates land in `texture`: origin + uv * scale.
-        float u0 = 0, v0 = 0, uvScale = 1;
+        // Where the atlas's own texture coordinates land in `texture`: u0 + u * uScale across,
+        // v0 + v * vScale down (the atlas is often lower than wide).
+        float u0 = 0, v0 = 0, uScale = 1, vScale = 1;
     };
     // The atlas nearest to `pixelHeight` (whole pixels, within sensible bounds).
     Face face(float pixelHeight);

@@ -59,12 +59,12 @@ void UiPainter::text(const std::string& s, const ScreenBox& box, float pixelHeig
     }
     batch_.setTexture(face.texture);
     // The atlas's coordinates into the texture it shares with the other sizes.
-    const float us = face.uvScale, u0 = face.u0, v0 = face.v0;
+    const float us = face.uScale, vs = face.vScale, u0 = face.u0, v0 = face.v0;
     for (const PlacedGlyph& g : block.glyphs) {
         const GlyphBox& b = *g.box;
         const float x0 = (g.x + b.x0) * k, x1 = (g.x + b.x1) * k;
         const float y0 = (g.y + b.y0) * k, y1 = (g.y + b.y1) * k;
-        const float gu0 = u0 + b.u0 * us, gu1 = u0 + b.u1 * us, gv0 = v0 + b.v0 * us, gv1 = v0 + b.v1 * us;
+        const float gu0 = u0 + b.u0 * us, gu1 = u0 + b.u1 * us, gv0 = v0 + b.v0 * vs, gv1 = v0 + b.v1 * vs;
         batch_.quad({box.at(x0, y0), box.at(x0, y1), box.at(x1, y1), box.at(x1, y0)},
                     {Vec2{gu0, gv0}, Vec2{gu0, gv1}, Vec2{gu1, gv1}, Vec2{gu1, gv0}}, color, UiShade::Glyph);
     }

@@ -1,8 +1,12 @@
 // The font's sizes share one texture in square blocks: blocks never overlap, a full page says
-// so, and blocks given back make room for a larger one again.
+// so, and blocks given back make room for a larger one again. Each size's bitmap is no larger
+// than its glyphs need.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <fstream>
+#include <iterator>
 #include <vector>
 
 #include "platform/render/FontLibrary.h"
@@ -45,4 +49,36 @@ TEST(FontPage, BlocksFillThePageWithoutOverlapAndFreedQuartersJoin) {
     // Small sizes get the smallest block.
     SquareBlocks fresh(2048);
     EXPECT_EQ(fresh.take(20).side, 64);
+}
+
+TEST(FontPage, AtlasesKeepOnlyTheRowsTheirGlyphsReach) {
+    std::ifstream in(sl::FontLibrary::kDefaultFont, std::ios::binary);
+    if (!in) GTEST_SKIP() << "no " << sl::FontLibrary::kDefaultFont;
+    auto ttf = std::make_shared<std::vector<unsigned char>>(std::istreambuf_iterator<char>(in),
+                                                            std::istreambuf_iterator<char>());
+    for (float px : {8.0f, 20.0f, 32.0f, 60.0f, 96.0f, 200.0f}) {
+        auto atlas = sl::FontAtlas::bake(ttf, px);
+        ASSERT_TRUE(atlas) << px;
+        const int w = atlas->width(), h = atlas->height();
+        EXPECT_LE(h, w) << px;
+        EXPECT_EQ(atlas->bitmap().size(), size_t(w) * size_t(h)) << px;
+        // A square four times the glyphs' area was what sizes used to cost.
+        EXPECT_LT(float(w) * float(h), 250 * px * px) << px;
+        // Every glyph lies inside the bitmap, and the lowest one ends at its last rows.
+        float lowest = 0;
+        for (const auto& [first, last] : sl::FontAtlas::ranges())
+            for (uint32_t cp = first; cp <= last; ++cp) {
+                const sl::GlyphBox& g = atlas->glyph(cp);
+                EXPECT_GE(std::min({g.u0, g.u1, g.v0, g.v1}), 0.0f) << px << " " << cp;
+                EXPECT_LE(std::max({g.u0, g.u1, g.v0, g.v1}), 1.0f) << px << " " << cp;
+                lowest = std::max({lowest, g.v0, g.v1});
+            }
+        EXPECT_GT(lowest * float(h), float(h) - 2.5f) << px;
+        // The pixels can go once uploaded; laying text out still works without them.
+        const float before = atlas->measure(U"Level 1");
+        atlas->releaseBitmap();
+        EXPECT_TRUE(atlas->bitmap().empty());
+        EXPECT_EQ(atlas->measure(U"Level 1"), before);
+        EXPECT_GT(before, 0);
+    }
 }
