@@ -267,6 +267,9 @@ void MeshBuilder::text(const std::string& s, Vec3 origin, Vec3 across, float cel
 void MeshBuilder::moveInto(MeshRenderer& m) {
     m.shape = MeshShape::Custom;
     m.oneSided = true;
+    // The renderer keeps these for the whole scene: the spare room the vectors grew into goes.
+    positions_.shrink_to_fit();
+    colours_.shrink_to_fit();
     m.vertices = std::move(positions_);
     m.vertexColors = std::move(colours_);
     positions_.clear();
