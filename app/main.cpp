@@ -27,6 +27,7 @@
 #include "platform/device/Reachability.h"
 #include "platform/prefs/DataDir.h"
 #include "platform/render/DesktopApp.h"
+#include "platform/render/SceneRenderer.h"
 #include "platform/script/ScriptRunner.h"
 #include "platform/services/Services.h"
 #include "platform/validate/SceneValidator.h"
@@ -207,6 +208,9 @@ int main(int argc, char** argv) {
 
     // Only a window or a screenshot draws; other runs build the scenes without their triangles.
     sl::MeshBuilder::keepGeometry(windowed || !cl->screenshot.empty());
+    // A window draws with one renderer from start to end, so what it has uploaded it can keep
+    // on the GPU side alone; a screenshot's renderer is made afresh and needs the triangles.
+    sl::SceneRenderer::dropUploadedTriangles(windowed);
 
     sl::World world;
     sl::ServiceOptions options;

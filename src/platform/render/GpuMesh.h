@@ -2,6 +2,8 @@
 // A mesh in GL buffers, drawn instanced: per-vertex position, normal and colour, and per-instance
 // placement, colour and emissive flag read from whatever instance buffer the draw names.
 
+#include <memory>
+
 #include "platform/render/GlApi.h"
 
 #include "platform/render/MeshData.h"
@@ -30,6 +32,9 @@ public:
 
     // Frames since it was last drawn; the renderer drops long-unused composed meshes.
     int idleFrames = 0;
+    // Shared with every mesh component whose CPU copy went once this buffer had it: while one
+    // of them lives the buffer is its only copy and stays, however long it goes undrawn.
+    std::shared_ptr<const void> holders = std::make_shared<char>(0);
 
 private:
     GLuint vao_ = 0;

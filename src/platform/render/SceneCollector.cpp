@@ -120,10 +120,15 @@ void SceneCollector::visit(const GameObject& o, const Mat4& parent, RenderList& 
             item.castShadows = m->castShadows;
             item.oneSided = m->shape == MeshShape::Custom && m->oneSided;
             if (m->shape == MeshShape::Custom) {
-                if (m->vertices.size() < 3) continue;
-                const CachedKey& cached = keyFor(*m);
-                const Vec3 lo = cached.lo, hi = cached.hi;
-                item.key = cached.key;
+                if (!m->hasTriangles()) continue;
+                Vec3 lo = m->uploaded.lo, hi = m->uploaded.hi;
+                item.key = m->uploaded.key;
+                if (!m->vertices.empty()) {
+                    const CachedKey& cached = keyFor(*m);
+                    lo = cached.lo;
+                    hi = cached.hi;
+                    item.key = cached.key;
+                }
                 item.model = world * Mat4::translation(m->offset);
                 const Vec3 mid = (lo + hi) * 0.5f;
                 item.centre = item.model.transformPoint(mid);

@@ -159,6 +159,29 @@ bool SceneRenderer::init(std::string& error) {
     return true;
 }
 
+namespace {
+bool droppingUploaded = false;
+}  // namespace
+
+void SceneRenderer::dropUploadedTriangles(bool drop) { droppingUploaded = drop; }
+
+void SceneRenderer::dropUploaded(const DrawItem& item) {
+    if (!item.mesh || item.key <= MeshKey(MeshShape::Custom) || item.mesh->vertices.empty()) return;
+    auto it = meshes_.find(item.key);
+    if (it == meshes_.end()) return;
+    // The list hands out its sources read-only; this is the one write, and the collector reads
+    // the key and box from here from now on.
+    auto& m = const_cast<MeshRenderer&>(*item.mesh);
+    MeshRenderer::Uploaded up{item.key, m.vertices.front(), m.vertices.front(), it->second->holders};
+    for (const Vec3& v : m.vertices) {
+        up.lo = {std::min(up.lo.x, v.x), std::min(up.lo.y, v.y), std::min(up.lo.z, v.z)};
+        up.hi = {std::max(up.hi.x, v.x), std::max(up.hi.y, v.y), std::max(up.hi.z, v.z)};
+    }
+    m.uploaded = std::move(up);
+    std::vector<Vec3>().swap(m.vertices);
+    std::vector<MeshColor>().swap(m.vertexColors);
+}
+
 GpuMesh* SceneRenderer::meshFor(MeshKey key, const DrawItem* sample) {
     auto it = meshes_.find(key);
     if (it != meshes_.end()) return it->second.get();
@@ -483,6 +506,8 @@ void SceneRenderer::render(const RenderList& list, const SceneView& view) {
         glDepthMask(GL_TRUE);
         glDisable(GL_BLEND);
     }
+    if (droppingUploaded)
+        for (const auto& [d, item] : visible_) dropUploaded(*item);
     glBindVertexArray(0);
     glDisable(GL_SCISSOR_TEST);
     glDisable(GL_CULL_FACE);
@@ -492,7 +517,7 @@ void SceneRenderer::render(const RenderList& list, const SceneView& view) {
 void SceneRenderer::endFrame() {
     for (auto it = meshes_.begin(); it != meshes_.end();) {
         const bool custom = it->first > MeshKey(MeshShape::Custom);
-        if (custom && ++it->second->idleFrames > kIdleFramesBeforeDrop)
+        if (custom && ++it->second->idleFrames > kIdleFramesBeforeDrop && it->second->holders.use_count() == 1)
             it = meshes_.erase(it);
         else
             ++it;

@@ -60,6 +60,10 @@ public:
     void render(const RenderList& list, const SceneView& view);
     // Once a frame: composed meshes not drawn for a while give their buffers back.
     void endFrame();
+    // With one renderer for the whole run (a window), a composed mesh's CPU triangles are let go
+    // once drawn: its buffer is then their only copy. Off by default, since another renderer
+    // (a screenshot's, a test's) could not upload them again.
+    static void dropUploadedTriangles(bool drop);
     const SceneStats& stats() const { return stats_; }
     void resetStats() { stats_ = {}; }
 
@@ -96,6 +100,8 @@ private:
     };
 
     GpuMesh* meshFor(MeshKey key, const DrawItem* sample);
+    // The CPU copy of a drawn composed mesh goes, when dropping is on and its buffer exists.
+    void dropUploaded(const DrawItem& item);
     // The meshes in view, near to far; with a shadow box, those wholly outside it go to
     // `unshadowed_`, drawn without the shadow lookup.
     void gather(const RenderList& list, const Frustum& f, Vec3 eye, float minRadius, float minAngle,

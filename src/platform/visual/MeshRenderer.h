@@ -2,6 +2,8 @@
 // What an object looks like: one simple shape with a colour, drawn by the renderer (desktop app
 // only). Content builds the city and the prefabs out of these; headless runs never draw them.
 
+#include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "platform/core/Component.h"
@@ -32,6 +34,17 @@ public:
     // its normal by the right-hand rule pointing at the eye): the faces turned away are skipped.
     bool oneSided = false;
     std::vector<MeshColor> vertexColors;
+
+    // A window's renderer may take a composed mesh's triangles off the CPU once they are in a
+    // GPU buffer, since nothing else reads them: `vertices` and `vertexColors` are then empty and
+    // this keeps what drawing still needs. `hold` keeps that buffer while the component lives.
+    struct Uploaded {
+        uint64_t key = 0;
+        Vec3 lo, hi;  // the triangles' box in the object's space
+        std::shared_ptr<const void> hold;
+    };
+    Uploaded uploaded;
+    bool hasTriangles() const { return vertices.size() >= 3 || (vertices.empty() && uploaded.hold); }
 };
 
 }  // namespace sl

@@ -252,6 +252,40 @@ TEST_F(SceneRenderingTest, OneSidedComposedMeshIsCulledFromBehind) {
     }
 }
 
+// A window's renderer lets a composed mesh's CPU triangles go once they are in a buffer: the
+// mesh draws on from that buffer, also after longer out of view than an unused buffer is kept,
+// and triangles given to it afresh replace the old ones.
+TEST_F(SceneRenderingTest, ComposedMeshDrawsOnFromItsBufferOnceItsTrianglesAreDropped) {
+    OffscreenFrame f;
+    SL_NEED_GL(f, 160, 90);
+    SceneRenderer::dropUploadedTriangles(true);
+    struct Restore {
+        ~Restore() { SceneRenderer::dropUploadedTriangles(false); }
+    } restore;
+    MeshRenderer* m = sign(world);
+    m->vertexColors.assign(6, {0, 0, 1, 1});
+    auto count = [&](Color c) {
+        auto px = f.render(world);
+        return boxOfColor(px, f.width, f.height, c).count;
+    };
+    const size_t drawn = count({0, 0, 1, 1});
+    ASSERT_GT(drawn, 20u);
+    EXPECT_TRUE(m->vertices.empty());
+    EXPECT_TRUE(m->vertexColors.empty());
+    EXPECT_TRUE(m->uploaded.hold);
+    EXPECT_EQ(count({0, 0, 1, 1}), drawn);
+    m->gameObject().setActive(false);
+    for (int i = 0; i < 620; ++i) f.render(world);
+    m->gameObject().setActive(true);
+    EXPECT_EQ(count({0, 0, 1, 1}), drawn) << "the buffer is the only copy and must stay";
+    // (A mesh is keyed again when its length changes, so the new one has a triangle more.)
+    m->vertices = {{-2, -1, 0}, {-2, 1, 0}, {2, 1, 0}, {-2, -1, 0}, {2, 1, 0},
+                   {2, -1, 0},  {2, -1, 0}, {2, 1, 0}, {3, 0, 0}};
+    m->vertexColors.assign(9, {1, 1, 0, 1});
+    EXPECT_GT(count({1, 1, 0, 1}), 20u);
+    EXPECT_EQ(count({0, 0, 1, 1}), 0u);
+}
+
 TEST_F(SceneRenderingTest, MinimapShowsTheGroundUnderItsTargetFromAbove) {
     OffscreenFrame f;
     SL_NEED_GL(f, 1280, 720);
