@@ -50,6 +50,10 @@ bool GlShader::build(std::string_view vertexSource, std::string_view fragmentSou
     glAttachShader(p, vs);
     glAttachShader(p, fs);
     glLinkProgram(p);
+    // Detached, the stages' own copies (source and compiled forms) can go; the program keeps
+    // what it linked.
+    glDetachShader(p, vs);
+    glDetachShader(p, fs);
     glDeleteShader(vs);
     glDeleteShader(fs);
     GLint ok = 0;
