@@ -45,15 +45,26 @@ void main() {
 }
 )";
 
-// One linear lookup a pixel. Drawn as a full-screen triangle, this costs the software rasteriser
-// less than a scaled framebuffer blit, which goes through a general-purpose copy path. The lookup
-// stays half a texel inside the picture, so the filter never reaches the buffer's unused part.
+// The stretch: one linear lookup a pixel over a rectangle of two triangles, which the software
+// rasteriser recognises as a plain textured copy and fills on its fast path (a full-screen
+// triangle or any arithmetic in the shader takes the general one, several times slower).
+// uUvRect is where the window's corners fall in the buffer: the last pixel's centre samples the
+// picture's last texel's centre, so the filter never reaches the buffer's unused part.
+constexpr const char* kStretchVertex = R"(
+out vec2 vUv;
+uniform vec4 uUvRect;
+void main() {
+    vec2 corner = vec2(float(gl_VertexID & 1), float(gl_VertexID >> 1));
+    vUv = mix(uUvRect.xy, uUvRect.zw, corner);
+    gl_Position = vec4(corner * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
 constexpr const char* kStretchFragment = R"(
 in vec2 vUv;
 out vec4 fragColor;
 uniform sampler2D uColor;
-uniform vec2 uUvMax;
-void main() { fragColor = texture(uColor, min(vUv, uUvMax)); }
+void main() { fragColor = texture(uColor, vUv); }
 )";
 
 }  // namespace
@@ -65,7 +76,7 @@ EdgeSmoothing::~EdgeSmoothing() {
 
 bool EdgeSmoothing::init(std::string& error) {
     if (!program_.build(kVertex, kFragment, error)) return false;
-    if (!stretch_.build(kVertex, kStretchFragment, error)) return false;
+    if (!stretch_.build(kStretchVertex, kStretchFragment, error)) return false;
     glGenVertexArrays(1, &vao_);
     return true;
 }
@@ -101,16 +112,25 @@ void EdgeSmoothing::drawFrom(GlShader& program, GLuint target, int width, int he
     glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);
     program.use();
-    const float su = float(width_) / float(std::max(roomWidth_, 1)), sv = float(height_) / float(std::max(roomHeight_, 1));
-    glUniform2f(program.uniform("uUvScale"), su, sv);
-    if (&program == &stretch_)
-        glUniform2f(program.uniform("uUvMax"), su - 0.5f / float(std::max(roomWidth_, 1)),
-                    sv - 0.5f / float(std::max(roomHeight_, 1)));
+    const float roomW = float(std::max(roomWidth_, 1)), roomH = float(std::max(roomHeight_, 1));
+    const bool stretch = &program == &stretch_;
+    if (stretch) {
+        auto far = [](int picture, float room, int window) {
+            const float w = float(std::max(window, 1));
+            return (float(picture) - 0.5f) / room * w / (w - 0.5f);
+        };
+        glUniform4f(program.uniform("uUvRect"), 0, 0, far(width_, roomW, width), far(height_, roomH, height));
+    } else {
+        glUniform2f(program.uniform("uUvScale"), float(width_) / roomW, float(height_) / roomH);
+    }
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, target_.color);
     glUniform1i(program.uniform("uColor"), 0);
     glBindVertexArray(vao_);
-    glDrawArrays(GL_TRIANGLES, 0, 3);
+    if (stretch)
+        glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+    else
+        glDrawArrays(GL_TRIANGLES, 0, 3);
     glBindVertexArray(0);
 }
 

@@ -236,9 +236,10 @@ void Renderer::render(World& world, int width, int height) {
         const float scale = adaptive_ ? dynamic_.scale() : top;
         auto share = [](int size, float s) { return std::max(1, int(std::lround(float(size) * s))); };
         const int sw = share(width_, scale), sh = share(height_, scale);
-        // The buffer is kept at the preset's size while the adaptive scale moves below it.
-        const bool scaled =
-            (sw != width_ || sh != height_) && edges_.begin(sw, sh, share(width_, top), share(height_, top));
+        // Always offscreen, even at the window's size: the window has no depth buffer, which lets
+        // the software rasteriser fill it (the stretch, the interface) on its fast path. The
+        // buffer is kept at the preset's size while the adaptive scale moves below it.
+        const bool scaled = edges_.begin(sw, sh, share(width_, top), share(height_, top));
         stats_.sceneScale = scaled ? float(sw) / float(width_) : 1.0f;
         if (!scaled) glBindFramebuffer(GL_FRAMEBUFFER, 0);
         SceneView v = cameraView(*cam, scaled ? sw : width_, scaled ? sh : height_);
