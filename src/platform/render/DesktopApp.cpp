@@ -82,8 +82,13 @@ void DesktopApp::frame(double realDelta) {
     input_->pump();
     if (const auto* in = world_->service<InputState>(); in && in->keyDown(kFpsKey)) showFps_ = !showFps_;
     if (showFps_) {
-        char text[32];
-        std::snprintf(text, sizeof text, "%.0f fps", frameRate_.recent());
+        char text[48];
+        // With the view drawn below the window's size, at how much of it.
+        const float scale = renderer_->stats().sceneScale;
+        if (renderer_->stats().camera && scale < 0.995f)
+            std::snprintf(text, sizeof text, "%.0f fps  3D %.0f%%", frameRate_.recent(), scale * 100);
+        else
+            std::snprintf(text, sizeof text, "%.0f fps", frameRate_.recent());
         renderer_->setReadout(text);
     } else {
         renderer_->setReadout({});

@@ -209,7 +209,7 @@ std::vector<std::array<int, 4>> Renderer::uncovered(int width, int height,
 void Renderer::drawReadout(UiPainter& p) {
     // Top centre, above the interface's top row and clear of the banner's usual corners.
     const float s = std::max(0.5f, float(height_) / 720.0f);
-    const float w = 120 * s, h = 26 * s;
+    const float w = 180 * s, h = 26 * s;
     const Vec2 lo{(float(width_) - w) * 0.5f, float(height_) - h - 2 * s}, hi{lo.x + w, lo.y + h};
     p.rect(lo, hi, {0, 0, 0, 0.6f});
     p.text(readout_, lo, hi, 18 * s, TextAlignment::MiddleCenter, {0.6f, 1, 0.6f, 1});
