@@ -9,7 +9,8 @@
 // frame, the simulation's step included: steadier than wall time on a busy machine), meshes and drawn (after culling),
 // draw_calls (3D), interface (elements drawn), ui_draws (2D draw calls), ads (overlays drawn), shadows,
 // scenery_shadow_redraws (frames that drew the still scenery's shadow map anew), minimap_redraws
-// (frames that drew the minimap's image anew). Threads of llvmpipe: LP_NUM_THREADS.
+// (frames that drew the minimap's image anew), scale (mean share of the window's width the 3D
+// view was drawn at). Threads of llvmpipe: LP_NUM_THREADS.
 // STOPLINE_BENCH_SHOT=/tmp/x- writes each case's last frame as /tmp/x-day4.png and so on;
 // STOPLINE_RENDER_TIMING=1 prints the time of each pass (with a glFinish after each).
 //
@@ -152,7 +153,7 @@ void BM_ClearAndSwap(benchmark::State& state) {
 }
 BENCHMARK(BM_ClearAndSwap)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-void levelFrames(benchmark::State& state, bool night) {
+void levelFrames(benchmark::State& state, bool night, bool adaptive = false) {
     Bench& b = bench();
     if (!b.ok) {
         state.SkipWithError(("no offscreen GL: " + b.error).c_str());
@@ -166,24 +167,32 @@ void levelFrames(benchmark::State& state, bool night) {
     }
     d.world->service<sl::QualitySettings>()->setQualityLevel(int(state.range(0)));
     const double clearFps = clearAndSwapFps(b.window, 200);
-    // The rasteriser compiles its shader variants on first use; those frames are not play.
-    for (int i = 0; i < 30; ++i) {
+    b.renderer->setAdaptiveScale(adaptive);
+    // One frame as the window plays it; with the adaptive scale it reports its time, as there.
+    auto frame = [&] {
+        const auto start = std::chrono::steady_clock::now();
         d.step();
         b.renderer->render(*d.world, kWidth, kHeight);
         b.window.swap();
         glFinish();
-    }
+        if (adaptive)
+            b.renderer->frameWorked(
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+    };
+    // The rasteriser compiles its shader variants on first use; those frames are not play. They
+    // also let the adaptive scale settle.
+    for (int i = 0; i < 60; ++i) frame();
     const double cpu0 = processCpuSeconds();
     const auto t0 = std::chrono::steady_clock::now();
     size_t redraws = 0, mapDraws = 0;
+    double scales = 0;
     for (auto _ : state) {
-        d.step();
-        b.renderer->render(*d.world, kWidth, kHeight);
-        b.window.swap();
-        glFinish();
+        frame();
         redraws += b.renderer->stats().stillShadowDraws;
         mapDraws += b.renderer->stats().minimapDraws;
+        scales += b.renderer->stats().sceneScale;
     }
+    b.renderer->setAdaptiveScale(false);
     const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     const double cpu = processCpuSeconds() - cpu0;
     if (const char* prefix = std::getenv("STOPLINE_BENCH_SHOT")) {
@@ -209,6 +218,7 @@ void levelFrames(benchmark::State& state, bool night) {
     state.counters["shadows"] = f.shadows ? 1 : 0;
     state.counters["scenery_shadow_redraws"] = double(redraws);
     state.counters["minimap_redraws"] = double(mapDraws);
+    state.counters["scale"] = state.iterations() ? scales / double(state.iterations()) : 0;
 }
 
 // Argument: the quality preset (4, the default: shadows on; 1: off).
@@ -217,5 +227,13 @@ BENCHMARK(BM_DayLevelFrame)->Arg(4)->Arg(1)->Arg(5)->Unit(benchmark::kMillisecon
 
 void BM_NightLevelFrame(benchmark::State& state) { levelFrames(state, true); }
 BENCHMARK(BM_NightLevelFrame)->Arg(4)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(3)->UseRealTime();
+
+// As the window draws without vsync: the view's resolution follows the frame time (counter
+// scale, the mean share of the window's width it was drawn at).
+void BM_DayLevelFrameAdaptive(benchmark::State& state) { levelFrames(state, false, true); }
+BENCHMARK(BM_DayLevelFrameAdaptive)->Arg(4)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(3)->UseRealTime();
+
+void BM_NightLevelFrameAdaptive(benchmark::State& state) { levelFrames(state, true, true); }
+BENCHMARK(BM_NightLevelFrameAdaptive)->Arg(4)->Unit(benchmark::kMillisecond)->MinTime(3)->UseRealTime();
 
 }  // namespace

@@ -82,8 +82,13 @@ void DesktopApp::frame(double realDelta) {
     input_->pump();
     if (const auto* in = world_->service<InputState>(); in && in->keyDown(kFpsKey)) showFps_ = !showFps_;
     if (showFps_) {
-        char text[32];
-        std::snprintf(text, sizeof text, "%.0f fps", frameRate_.recent());
+        char text[48];
+        // With the view drawn below the window's size, at how much of it.
+        const float scale = renderer_->stats().sceneScale;
+        if (renderer_->stats().camera && scale < 0.995f)
+            std::snprintf(text, sizeof text, "%.0f fps  3D %.0f%%", frameRate_.recent(), scale * 100);
+        else
+            std::snprintf(text, sizeof text, "%.0f fps", frameRate_.recent());
         renderer_->setReadout(text);
     } else {
         renderer_->setReadout({});
@@ -94,6 +99,12 @@ void DesktopApp::frame(double realDelta) {
     const Uint64 ran = SDL_GetPerformanceCounter();
     window_.swap();
     const Uint64 swapped = SDL_GetPerformanceCounter();
+    // Under vsync the swap's wait for the display hides what the frame cost, so the preset's
+    // scale holds there; without it (a software rasteriser, --uncapped) the view's resolution
+    // follows the frames' work.
+    renderer_->setAdaptiveScale(!window_.vsync());
+    if (!window_.vsync() && world_->activeScene() == lastScene_)
+        renderer_->frameWorked(double(swapped - start) * 1000.0 / freq);
     if (slowFrames_) {
         const double ms = 1000.0 / freq;
         std::string note;

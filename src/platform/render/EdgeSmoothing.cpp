@@ -1,14 +1,18 @@
 #include "platform/render/EdgeSmoothing.h"
 
+#include <algorithm>
+
 namespace sl {
 
 namespace {
 
+// uUvScale is the share of the buffer the picture fills: it is drawn in its lower left corner.
 constexpr const char* kVertex = R"(
 out vec2 vUv;
+uniform vec2 uUvScale;
 void main() {
     vec2 corner = vec2(float((gl_VertexID & 1) * 4 - 1), float((gl_VertexID & 2) * 2 - 1));
-    vUv = corner * 0.5 + 0.5;
+    vUv = (corner * 0.5 + 0.5) * uUvScale;
     gl_Position = vec4(corner, 0.0, 1.0);
 }
 )";
@@ -41,8 +45,21 @@ void main() {
 }
 )";
 
-// One linear lookup a pixel. Drawn as a full-screen triangle, this costs the software rasteriser
-// less than a scaled framebuffer blit, which goes through a general-purpose copy path.
+// The stretch: one linear lookup a pixel over a rectangle of two triangles, which the software
+// rasteriser recognises as a plain textured copy and fills on its fast path (a full-screen
+// triangle or any arithmetic in the shader takes the general one, several times slower).
+// uUvRect is where the window's corners fall in the buffer: the last pixel's centre samples the
+// picture's last texel's centre, so the filter never reaches the buffer's unused part.
+constexpr const char* kStretchVertex = R"(
+out vec2 vUv;
+uniform vec4 uUvRect;
+void main() {
+    vec2 corner = vec2(float(gl_VertexID & 1), float(gl_VertexID >> 1));
+    vUv = mix(uUvRect.xy, uUvRect.zw, corner);
+    gl_Position = vec4(corner * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
 constexpr const char* kStretchFragment = R"(
 in vec2 vUv;
 out vec4 fragColor;
@@ -59,24 +76,30 @@ EdgeSmoothing::~EdgeSmoothing() {
 
 bool EdgeSmoothing::init(std::string& error) {
     if (!program_.build(kVertex, kFragment, error)) return false;
-    if (!stretch_.build(kVertex, kStretchFragment, error)) return false;
+    if (!stretch_.build(kStretchVertex, kStretchFragment, error)) return false;
     glGenVertexArrays(1, &vao_);
     return true;
 }
 
 void EdgeSmoothing::release() {
     target_.release();
-    width_ = height_ = 0;
+    width_ = height_ = roomWidth_ = roomHeight_ = 0;
 }
 
-bool EdgeSmoothing::begin(int width, int height) {
+bool EdgeSmoothing::begin(int width, int height) { return begin(width, height, width, height); }
+
+bool EdgeSmoothing::begin(int width, int height, int roomWidth, int roomHeight) {
     if (!vao_) return false;
-    if (width != width_ || height != height_) {
+    roomWidth = std::max(roomWidth, width);
+    roomHeight = std::max(roomHeight, height);
+    if (roomWidth != roomWidth_ || roomHeight != roomHeight_) {
         // Not retried every frame when the driver refuses: a size change tries again.
-        target_.create(width, height);
-        width_ = width;
-        height_ = height;
+        target_.create(roomWidth, roomHeight);
+        roomWidth_ = roomWidth;
+        roomHeight_ = roomHeight;
     }
+    width_ = width;
+    height_ = height;
     if (!target_.fbo) return false;
     glBindFramebuffer(GL_FRAMEBUFFER, target_.fbo);
     return true;
@@ -89,17 +112,31 @@ void EdgeSmoothing::drawFrom(GlShader& program, GLuint target, int width, int he
     glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);
     program.use();
+    const float roomW = float(std::max(roomWidth_, 1)), roomH = float(std::max(roomHeight_, 1));
+    const bool stretch = &program == &stretch_;
+    if (stretch) {
+        auto far = [](int picture, float room, int window) {
+            const float w = float(std::max(window, 1));
+            return (float(picture) - 0.5f) / room * w / (w - 0.5f);
+        };
+        glUniform4f(program.uniform("uUvRect"), 0, 0, far(width_, roomW, width), far(height_, roomH, height));
+    } else {
+        glUniform2f(program.uniform("uUvScale"), float(width_) / roomW, float(height_) / roomH);
+    }
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, target_.color);
     glUniform1i(program.uniform("uColor"), 0);
     glBindVertexArray(vao_);
-    glDrawArrays(GL_TRIANGLES, 0, 3);
+    if (stretch)
+        glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+    else
+        glDrawArrays(GL_TRIANGLES, 0, 3);
     glBindVertexArray(0);
 }
 
 void EdgeSmoothing::resolve(GLuint target) {
     program_.use();
-    glUniform2f(program_.uniform("uTexel"), 1.0f / float(width_), 1.0f / float(height_));
+    glUniform2f(program_.uniform("uTexel"), 1.0f / float(roomWidth_), 1.0f / float(roomHeight_));
     glDisable(GL_SCISSOR_TEST);
     drawFrom(program_, target, width_, height_);
 }

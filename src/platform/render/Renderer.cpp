@@ -209,7 +209,7 @@ std::vector<std::array<int, 4>> Renderer::uncovered(int width, int height,
 void Renderer::drawReadout(UiPainter& p) {
     // Top centre, above the interface's top row and clear of the banner's usual corners.
     const float s = std::max(0.5f, float(height_) / 720.0f);
-    const float w = 120 * s, h = 26 * s;
+    const float w = 180 * s, h = 26 * s;
     const Vec2 lo{(float(width_) - w) * 0.5f, float(height_) - h - 2 * s}, hi{lo.x + w, lo.y + h};
     p.rect(lo, hi, {0, 0, 0, 0.6f});
     p.text(readout_, lo, hi, 18 * s, TextAlignment::MiddleCenter, {0.6f, 1, 0.6f, 1});
@@ -231,10 +231,16 @@ void Renderer::render(World& world, int width, int height) {
     const QualitySettings* quality = world.service<QualitySettings>();
     const int level = quality ? quality->qualityLevel() : QualitySettings::kDefaultLevel;
     if (const Camera* cam = Camera::current(world)) {
-        const float scale = sceneScale(level);
-        const int sw = std::max(1, int(std::lround(float(width_) * scale)));
-        const int sh = std::max(1, int(std::lround(float(height_) * scale)));
-        const bool scaled = (sw != width_ || sh != height_) && edges_.begin(sw, sh);
+        const float top = sceneScale(level);
+        dynamic_.setCeiling(top);
+        const float scale = adaptive_ ? dynamic_.scale() : top;
+        auto share = [](int size, float s) { return std::max(1, int(std::lround(float(size) * s))); };
+        const int sw = share(width_, scale), sh = share(height_, scale);
+        // Always offscreen, even at the window's size: the window has no depth buffer, which lets
+        // the software rasteriser fill it (the stretch, the interface) on its fast path. The
+        // buffer is kept at the preset's size while the adaptive scale moves below it.
+        const bool scaled = edges_.begin(sw, sh, share(width_, top), share(height_, top));
+        stats_.sceneScale = scaled ? float(sw) / float(width_) : 1.0f;
         if (!scaled) glBindFramebuffer(GL_FRAMEBUFFER, 0);
         SceneView v = cameraView(*cam, scaled ? sw : width_, scaled ? sh : height_);
         v.shadowMapSize = shadowMapSize(level);
