@@ -21,6 +21,7 @@
 #include "content/MeshParts.h"
 #include "level/SceneIndex.h"
 #include "platform/core/ContentDir.h"
+#include "platform/core/HeapTrim.h"
 #include "platform/core/TextFile.h"
 #include "platform/core/World.h"
 #include "platform/device/AppControl.h"
@@ -118,6 +119,14 @@ int runWindow(sl::World& world, const CommandLine& cl, const std::string& dataDi
         return 2;
     }
     app.setUncapped(cl.uncapped);
+    // The driver's churn would leave freed pages resident; a window run gives them back.
+    sl::HeapTrim heapTrim;
+    world.addSystem(&heapTrim);
+    struct Detach {
+        sl::World& world;
+        sl::WorldSystem* system;
+        ~Detach() { world.removeSystem(system); }
+    } detach{world, &heapTrim};
     // Printed however the run ends, a quit or an error included.
     struct Report {
         const sl::DesktopApp& app;
