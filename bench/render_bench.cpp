@@ -10,7 +10,9 @@
 // draw_calls (3D), interface (elements drawn), ui_draws (2D draw calls), ads (overlays drawn), shadows,
 // scenery_shadow_redraws (frames that drew the still scenery's shadow map anew), minimap_redraws
 // (frames that drew the minimap's image anew), scale (mean share of the window's width the 3D
-// view was drawn at). Threads of llvmpipe: LP_NUM_THREADS.
+// view was drawn at), rss_mb and peak_rss_mb (the process's resident size after the case and the
+// most it has been so far, over all cases run before it too). Threads of llvmpipe: LP_NUM_THREADS.
+// As in a window, one renderer draws every case and keeps composed meshes on the GPU side only.
 // STOPLINE_BENCH_SHOT=/tmp/x- writes each case's last frame as /tmp/x-day4.png and so on;
 // STOPLINE_RENDER_TIMING=1 prints the time of each pass (with a glFinish after each).
 //
@@ -20,6 +22,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <fstream>
 #include <memory>
 #include <string>
 
@@ -106,6 +109,7 @@ struct Bench {
         if (!window.open(o, error)) return;
         renderer = std::make_unique<sl::Renderer>();
         if (!renderer->init(error)) return;
+        sl::SceneRenderer::dropUploadedTriangles(true);
         ok = true;
     }
 };
@@ -124,6 +128,15 @@ double processCpuSeconds() {
     rusage u{};
     getrusage(RUSAGE_SELF, &u);
     return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) + double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) * 1e-6;
+}
+
+// A size line of /proc/self/status ("VmRSS", "VmHWM") in MB; 0 where there is none.
+double statusMegabytes(const std::string& key) {
+    std::ifstream in("/proc/self/status");
+    std::string line;
+    while (std::getline(in, line))
+        if (line.rfind(key + ":", 0) == 0) return std::strtod(line.c_str() + key.size() + 1, nullptr) / 1024;
+    return 0;
 }
 
 double clearAndSwapFps(sl::GameWindow& window, int frames) {
@@ -219,6 +232,8 @@ void levelFrames(benchmark::State& state, bool night, bool adaptive = false) {
     state.counters["scenery_shadow_redraws"] = double(redraws);
     state.counters["minimap_redraws"] = double(mapDraws);
     state.counters["scale"] = state.iterations() ? scales / double(state.iterations()) : 0;
+    state.counters["rss_mb"] = statusMegabytes("VmRSS");
+    state.counters["peak_rss_mb"] = statusMegabytes("VmHWM");
 }
 
 // Argument: the quality preset (4, the default: shadows on; 1: off).
