@@ -353,12 +353,28 @@ void SceneRenderer::probeOverdraw(const SceneView& view, const Mat4& viewProj) {
     glGenQueries(1, &query);
     overdraw_ = {};
     auto counted = [&](const std::string& label, auto draw) {
-        glBeginQuery(GL_SAMPLES_PASSED, query);
-        draw();
-        glEndQuery(GL_SAMPLES_PASSED);
-        GLuint n = 0;
-        glGetQueryObjectuiv(query, GL_QUERY_RESULT, &n);
-        overdraw_.addDraw(label, n);
+        auto samples = [&] {
+            glBeginQuery(GL_SAMPLES_PASSED, query);
+            draw();
+            glEndQuery(GL_SAMPLES_PASSED);
+            GLuint n = 0;
+            glGetQueryObjectuiv(query, GL_QUERY_RESULT, &n);
+            return size_t(n);
+        };
+        // First all it covers, with nothing written; then what passes the depth test as drawn.
+        GLint func = GL_LESS;
+        GLboolean mask = GL_TRUE;
+        glGetIntegerv(GL_DEPTH_FUNC, &func);
+        glGetBooleanv(GL_DEPTH_WRITEMASK, &mask);
+        glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+        glDepthMask(GL_FALSE);
+        glDepthFunc(GL_ALWAYS);
+        const size_t covered = samples();
+        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+        glDepthMask(mask);
+        glDepthFunc(GLenum(func));
+        const size_t shaded = samples();
+        overdraw_.addDraw(label, shaded, covered);
     };
     auto pass = [&](const Batches& b) {
         if (b.runs.empty()) return;

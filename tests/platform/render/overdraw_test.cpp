@@ -23,14 +23,16 @@ TEST(OverdrawReport, CountsFragmentsPerPixelAndRanksTheirSources) {
     EXPECT_EQ(r.pixels[1], 1u);
     EXPECT_EQ(r.pixels[3], 1u);
     EXPECT_EQ(r.pixels[OverdrawReport::kBins - 1], 1u);
-    r.addDraw("Wall [box]", 2);
-    r.addDraw("Sign [mesh]", 8);
-    r.addDraw("Wall [box]", 3);
+    r.addDraw("Wall [box]", 2, 4);
+    r.addDraw("Sign [mesh]", 8, 8);
+    r.addDraw("Wall [box]", 3, 6);
     ASSERT_EQ(r.sources.size(), 2u);
     EXPECT_EQ(r.sources[0].fragments, 5u);
+    EXPECT_EQ(r.sources[0].rasterised, 10u);
     EXPECT_EQ(r.sources[0].draws, 2u);
     const std::string text = r.format();
     EXPECT_NE(text.find("3.25 fragments per pixel"), std::string::npos) << text;
+    EXPECT_NE(text.find("rasterised 4.50 per pixel"), std::string::npos) << text;
     EXPECT_LT(text.find("Sign [mesh]"), text.find("Wall [box]")) << "the largest source first:\n" << text;
 }
 
@@ -92,6 +94,8 @@ TEST(OverdrawProbe, ShadesTheWallOnlyWhereThePanelLeavesItShowing) {
     EXPECT_NE(out.find("Panel [mesh]"), std::string::npos) << out;
     EXPECT_NE(out.find("Wall [box]"), std::string::npos) << out;
     EXPECT_NE(out.find("sky"), std::string::npos) << out;
+    // The sky's one triangle covers the whole view, though it is shaded only above the wall.
+    EXPECT_GT(after("rasterised "), 1.5) << out;
 }
 
 }  // namespace
