@@ -125,21 +125,8 @@ GameObject* collider(World& w, GameObject* parent, const std::string& name, Vec3
     return o;
 }
 
-// Ground rectangles (x0, z0, x1, z1) that something lies on, turned square to the axes.
-struct Footprints {
-    std::vector<std::array<float, 4>> rects;
-    void add(Vec3 centre, Vec3 size, float yawDeg) {
-        const float turn = std::fmod(std::fabs(yawDeg), 180.0f);
-        const bool across = std::fabs(turn - 90) < 0.01f;
-        if (!across && turn > 0.01f && turn < 179.99f) return;  // aslant: the grass stays under it
-        const float hx = (across ? size.z : size.x) * 0.5f, hz = (across ? size.x : size.z) * 0.5f;
-        rects.push_back({centre.x - hx, centre.z - hz, centre.x + hx, centre.z + hz});
-    }
-};
-
 GameObject* paved(World& w, GameObject* parent, const std::string& name, Vec3 centre, Vec3 size, float yawDeg,
-                  MeshColor c, bool solid, Footprints& covered) {
-    covered.add(centre, size, yawDeg);
+                  MeshColor c, bool solid) {
     GameObject* o = w.createObject(name, parent);
     o->setLocalPosition(centre);
     if (yawDeg != 0) o->setLocalRotation(Quat::euler(0, yawDeg, 0));
@@ -205,7 +192,7 @@ void streetLamp(MeshBuilder& solid, MeshBuilder& glow, Vec3 at, float yawDeg, bo
 
 // Lanes, kerbs and sidewalks, trees, benches and lamps along each road; asphalt and corners at
 // each junction; centre and lane lines.
-void buildRoads(World& w, GameObject* root, CityMeshes& mesh, const MapLayout& map, bool night, Footprints& covered) {
+void buildRoads(World& w, GameObject* root, CityMeshes& mesh, const MapLayout& map, bool night) {
     GameObject* kerbs = w.createObject("Kerbs", root);
     GameObject* lights = night ? w.createObject("StreetLights", root) : nullptr;
     Random rnd(uint64_t(map.buildingSeed) * 31 + 5);
@@ -235,7 +222,7 @@ void buildRoads(World& w, GameObject* root, CityMeshes& mesh, const MapLayout& m
         // their own and without their hidden faces, which a merged mesh cannot do.
         const Vec3 roadMid = s.a + s.d * ((junctionA + junctionB) * 0.5f);
         paved(w, kerbs, "Asphalt", roadMid + Vec3{0, kRoadY * 0.5f, 0}, {map.roadWidth, kRoadY, junctionB - junctionA},
-              s.yaw, kAsphalt, false, covered);
+              s.yaw, kAsphalt, false);
         const float len = s.end - s.start;
         if (len <= 1) continue;
         for (int side : {-1, 1}) {
@@ -243,10 +230,10 @@ void buildRoads(World& w, GameObject* root, CityMeshes& mesh, const MapLayout& m
             const Vec3 mid = s.a + s.d * (s.start + len * 0.5f);
             paved(w, kerbs, side > 0 ? "Kerb right" : "Kerb left",
                   mid + s.right * (sd * (half + kKerbWidth * 0.5f)) + Vec3{0, map.kerbHeight * 0.5f, 0},
-                  {kKerbWidth, map.kerbHeight, len}, s.yaw, kKerb, true, covered);
+                  {kKerbWidth, map.kerbHeight, len}, s.yaw, kKerb, true);
             paved(w, kerbs, "Sidewalk",
                   mid + s.right * (sd * (walkIn + map.sidewalk * 0.5f)) + Vec3{0, kSidewalkY * 0.5f, 0},
-                  {map.sidewalk, kSidewalkY, len}, s.yaw, kSidewalk, false, covered);
+                  {map.sidewalk, kSidewalkY, len}, s.yaw, kSidewalk, false);
             // Street lights on the kerb side of the sidewalk, trees and benches between them.
             const float lampYaw = s.yaw + (side > 0 ? 0.0f : 180.0f);
             for (float t = 20; t < len - 5; t += 45) {
@@ -275,13 +262,13 @@ void buildRoads(World& w, GameObject* root, CityMeshes& mesh, const MapLayout& m
     for (const MapNode& n : map.nodes) {
         if (n.deadEnd) continue;
         paved(w, kerbs, "Junction", n.position + Vec3{0, kRoadY * 0.5f, 0}, {map.roadWidth, kRoadY, map.roadWidth}, 0,
-              kJunction, false, covered);
+              kJunction, false);
         for (float sx : {-1.0f, 1.0f})
             for (float sz : {-1.0f, 1.0f}) {
                 const Vec3 c =
                     n.position + Vec3{sx * (half + (walkOut - half) * 0.5f), 0, sz * (half + (walkOut - half) * 0.5f)};
                 paved(w, kerbs, "Corner", c + Vec3{0, kSidewalkY * 0.5f, 0},
-                      {walkOut - half, kSidewalkY, walkOut - half}, 0, kSidewalk, false, covered);
+                      {walkOut - half, kSidewalkY, walkOut - half}, 0, kSidewalk, false);
             }
     }
 }
@@ -717,72 +704,6 @@ void buildRails(World& w, GameObject* root, CityMeshes& mesh, const MapLayout& m
     }
 }
 
-// The grass in flat pieces round what covers it (roads, sidewalks, water): a rasteriser pays for
-// every pixel of a surface it is given, hidden or not, and from the bus most of the ground in view
-// is paved. Cut along every covered rectangle's edges, the cells no rectangle covers are grass; a
-// row's run of them is one piece, and the same run on the rows after it is the same piece. Each
-// piece reaches a little under its paved neighbours, so no crack opens between them.
-void buildGrass(World& w, GameObject* parent, const Footprints& covered, Vec3 centre, float size) {
-    const float lo = -size * 0.5f, hi = size * 0.5f;
-    std::vector<float> xs{centre.x + lo, centre.x + hi}, zs{centre.z + lo, centre.z + hi};
-    for (const auto& r : covered.rects) {
-        for (float x : {r[0], r[2]}) xs.push_back(std::clamp(x, centre.x + lo, centre.x + hi));
-        for (float z : {r[1], r[3]}) zs.push_back(std::clamp(z, centre.z + lo, centre.z + hi));
-    }
-    auto cuts = [](std::vector<float>& v) {
-        std::sort(v.begin(), v.end());
-        std::vector<float> out;
-        for (float x : v)
-            if (out.empty() || x - out.back() > 0.005f) out.push_back(x);
-        v = out;
-    };
-    cuts(xs);
-    cuts(zs);
-    auto grass = [&](size_t i, size_t j) {
-        const float x = (xs[i] + xs[i + 1]) * 0.5f, z = (zs[j] + zs[j + 1]) * 0.5f;
-        return std::none_of(covered.rects.begin(), covered.rects.end(),
-                            [&](const auto& r) { return x > r[0] && x < r[2] && z > r[1] && z < r[3]; });
-    };
-    struct Piece {
-        size_t i0, i1, j0, j1;  // cells [i0, i1) x [j0, j1)
-    };
-    std::vector<Piece> pieces;
-    std::map<std::pair<size_t, size_t>, size_t> open;  // a run of the row before: its piece
-    for (size_t j = 0; j + 1 < zs.size(); ++j) {
-        std::map<std::pair<size_t, size_t>, size_t> next;
-        for (size_t i = 0; i + 1 < xs.size();) {
-            if (!grass(i, j)) {
-                ++i;
-                continue;
-            }
-            size_t e = i;
-            while (e + 1 < xs.size() && grass(e, j)) ++e;
-            auto it = open.find({i, e});
-            if (it != open.end()) {
-                pieces[it->second].j1 = j + 1;
-                next[{i, e}] = it->second;
-            } else {
-                next[{i, e}] = pieces.size();
-                pieces.push_back({i, e, j, j + 1});
-            }
-            i = e;
-        }
-        open = std::move(next);
-    }
-    constexpr float kUnder = 0.1f;
-    for (const Piece& p : pieces) {
-        const float x0 = xs[p.i0] - (p.i0 > 0 ? kUnder : 0), x1 = xs[p.i1] + (p.i1 + 1 < xs.size() ? kUnder : 0);
-        const float z0 = zs[p.j0] - (p.j0 > 0 ? kUnder : 0), z1 = zs[p.j1] + (p.j1 + 1 < zs.size() ? kUnder : 0);
-        GameObject* o = w.createObject("Grass", parent);
-        o->setLocalPosition({(x0 + x1) * 0.5f, 0, (z0 + z1) * 0.5f});
-        auto* m = o->addComponent<MeshRenderer>();
-        m->shape = MeshShape::Plane;
-        m->size = {x1 - x0, 1, z1 - z0};
-        m->color = kGrass;
-        m->castShadows = false;
-    }
-}
-
 }  // namespace
 
 float stopBayShift(const MapLayout& map) {
@@ -811,16 +732,15 @@ City buildCity(World& w, const MapLayout& map, bool night) {
         light->fogStart = 60;
         light->fogEnd = 320;
     }
-    // The ground's solid is one box; what is seen of it is the grass laid round the roads below.
-    constexpr float kGroundSize = 2400;
-    const Vec3 groundCentre{220, 0, 220};
     GameObject* ground = w.createObject("Ground", city.root);
-    ground->setLocalPosition(groundCentre - Vec3{0, 0.5f, 0});
-    ground->addComponent<BoxCollider>()->size = {kGroundSize, 1, kGroundSize};
+    ground->setLocalPosition({220, -0.5f, 220});
+    auto* grass = ground->addComponent<MeshRenderer>();
+    grass->size = {2400, 1, 2400};
+    grass->color = kGrass;
+    ground->addComponent<BoxCollider>()->size = grass->size;
 
     CityMeshes mesh;
-    Footprints covered;
-    buildRoads(w, city.root, mesh, map, night, covered);
+    buildRoads(w, city.root, mesh, map, night);
     buildBuildings(w, city.root, mesh, map, night);
     buildIntersections(w, city.root, mesh, map, city);
     buildStopFurniture(mesh, map);
@@ -833,7 +753,6 @@ City buildCity(World& w, const MapLayout& map, bool night) {
         m->size = {b.size.x, 0.1f, b.size.z};
         m->color = kWater;
         o->setTag("water");
-        covered.add(o->localPosition(), m->size, 0);
         auto* t = o->addComponent<BoxCollider>();
         t->size = {b.size.x, 3, b.size.z};
         t->isTrigger = true;
@@ -846,7 +765,6 @@ City buildCity(World& w, const MapLayout& map, bool night) {
         m->color = kCone;
         o->setTag("over");
     }
-    buildGrass(w, w.createObject("Grass", city.root), covered, groundCentre, kGroundSize);
     mesh.attach(w, w.createObject("Meshes", city.root), night);
     return city;
 }
