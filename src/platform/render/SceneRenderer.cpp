@@ -232,8 +232,10 @@ void SceneRenderer::gather(const RenderList& list, const Frustum& f, Vec3 eye, f
     }
     for (auto it = visible_.rbegin(); it != visible_.rend(); ++it)
         if (it->second->color.a < 0.999f) translucent_.add(*it->second, instanceOf(*it->second));
-    opaque_.pack(true);
-    unshadowed_.pack(true);
+    // At night the small shapes are bucketed by place and each run takes the lamps that reach it;
+    // reordered, the runs switch lamp programs more often than the covered pixels save.
+    opaque_.pack(!byPlace);
+    unshadowed_.pack(!byPlace);
     translucent_.pack();
 }
 
