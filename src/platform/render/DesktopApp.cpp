@@ -94,6 +94,12 @@ void DesktopApp::frame(double realDelta) {
     const Uint64 ran = SDL_GetPerformanceCounter();
     window_.swap();
     const Uint64 swapped = SDL_GetPerformanceCounter();
+    // Under vsync the swap's wait for the display hides what the frame cost, so the preset's
+    // scale holds there; without it (a software rasteriser, --uncapped) the view's resolution
+    // follows the frames' work.
+    renderer_->setAdaptiveScale(!window_.vsync());
+    if (!window_.vsync() && world_->activeScene() == lastScene_)
+        renderer_->frameWorked(double(swapped - start) * 1000.0 / freq);
     if (slowFrames_) {
         const double ms = 1000.0 / freq;
         std::string note;

@@ -1,14 +1,18 @@
 #include "platform/render/EdgeSmoothing.h"
 
+#include <algorithm>
+
 namespace sl {
 
 namespace {
 
+// uUvScale is the share of the buffer the picture fills: it is drawn in its lower left corner.
 constexpr const char* kVertex = R"(
 out vec2 vUv;
+uniform vec2 uUvScale;
 void main() {
     vec2 corner = vec2(float((gl_VertexID & 1) * 4 - 1), float((gl_VertexID & 2) * 2 - 1));
-    vUv = corner * 0.5 + 0.5;
+    vUv = (corner * 0.5 + 0.5) * uUvScale;
     gl_Position = vec4(corner, 0.0, 1.0);
 }
 )";
@@ -42,12 +46,14 @@ void main() {
 )";
 
 // One linear lookup a pixel. Drawn as a full-screen triangle, this costs the software rasteriser
-// less than a scaled framebuffer blit, which goes through a general-purpose copy path.
+// less than a scaled framebuffer blit, which goes through a general-purpose copy path. The lookup
+// stays half a texel inside the picture, so the filter never reaches the buffer's unused part.
 constexpr const char* kStretchFragment = R"(
 in vec2 vUv;
 out vec4 fragColor;
 uniform sampler2D uColor;
-void main() { fragColor = texture(uColor, vUv); }
+uniform vec2 uUvMax;
+void main() { fragColor = texture(uColor, min(vUv, uUvMax)); }
 )";
 
 }  // namespace
@@ -66,17 +72,23 @@ bool EdgeSmoothing::init(std::string& error) {
 
 void EdgeSmoothing::release() {
     target_.release();
-    width_ = height_ = 0;
+    width_ = height_ = roomWidth_ = roomHeight_ = 0;
 }
 
-bool EdgeSmoothing::begin(int width, int height) {
+bool EdgeSmoothing::begin(int width, int height) { return begin(width, height, width, height); }
+
+bool EdgeSmoothing::begin(int width, int height, int roomWidth, int roomHeight) {
     if (!vao_) return false;
-    if (width != width_ || height != height_) {
+    roomWidth = std::max(roomWidth, width);
+    roomHeight = std::max(roomHeight, height);
+    if (roomWidth != roomWidth_ || roomHeight != roomHeight_) {
         // Not retried every frame when the driver refuses: a size change tries again.
-        target_.create(width, height);
-        width_ = width;
-        height_ = height;
+        target_.create(roomWidth, roomHeight);
+        roomWidth_ = roomWidth;
+        roomHeight_ = roomHeight;
     }
+    width_ = width;
+    height_ = height;
     if (!target_.fbo) return false;
     glBindFramebuffer(GL_FRAMEBUFFER, target_.fbo);
     return true;
@@ -89,6 +101,11 @@ void EdgeSmoothing::drawFrom(GlShader& program, GLuint target, int width, int he
     glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);
     program.use();
+    const float su = float(width_) / float(std::max(roomWidth_, 1)), sv = float(height_) / float(std::max(roomHeight_, 1));
+    glUniform2f(program.uniform("uUvScale"), su, sv);
+    if (&program == &stretch_)
+        glUniform2f(program.uniform("uUvMax"), su - 0.5f / float(std::max(roomWidth_, 1)),
+                    sv - 0.5f / float(std::max(roomHeight_, 1)));
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, target_.color);
     glUniform1i(program.uniform("uColor"), 0);
@@ -99,7 +116,7 @@ void EdgeSmoothing::drawFrom(GlShader& program, GLuint target, int width, int he
 
 void EdgeSmoothing::resolve(GLuint target) {
     program_.use();
-    glUniform2f(program_.uniform("uTexel"), 1.0f / float(width_), 1.0f / float(height_));
+    glUniform2f(program_.uniform("uTexel"), 1.0f / float(roomWidth_), 1.0f / float(roomHeight_));
     glDisable(GL_SCISSOR_TEST);
     drawFrom(program_, target, width_, height_);
 }

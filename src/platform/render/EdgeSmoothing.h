@@ -27,6 +27,9 @@ public:
     // Binds the offscreen buffer (made or resized to width x height) for the scene to draw into;
     // false when the driver cannot make one, and the scene is then drawn straight to the window.
     bool begin(int width, int height);
+    // The same, the picture width x height in the lower left corner of a buffer of at least
+    // roomWidth x roomHeight: a view whose size changes from frame to frame keeps one buffer.
+    bool begin(int width, int height, int roomWidth, int roomHeight);
     // Draws the smoothed picture into `target` (a framebuffer of the same size).
     void resolve(GLuint target);
     // Stretches the buffer as it is, linearly filtered, over `target` of width x height: the 3D
@@ -44,7 +47,8 @@ private:
     GlShader stretch_;
     GLuint vao_ = 0;
     RenderTarget target_;
-    int width_ = 0, height_ = 0;  // the size last asked for
+    int width_ = 0, height_ = 0;          // the picture's size last asked for
+    int roomWidth_ = 0, roomHeight_ = 0;  // the buffer's
 };
 
 }  // namespace sl

@@ -18,8 +18,9 @@ namespace sl {
 
 class MinimapCache {
 public:
-    // Frames an image is kept at most: traffic on the map moves at a fifth of the frame rate.
-    static constexpr int kKeepFrames = 5;
+    // Frames an image is kept at most: traffic on the map moves five times a second at 60 fps,
+    // and the frames that draw it anew stay under a tenth of all, out of the slow tenth.
+    static constexpr int kKeepFrames = 12;
 
     MinimapCache() = default;
     MinimapCache(const MinimapCache&) = delete;

@@ -231,10 +231,15 @@ void Renderer::render(World& world, int width, int height) {
     const QualitySettings* quality = world.service<QualitySettings>();
     const int level = quality ? quality->qualityLevel() : QualitySettings::kDefaultLevel;
     if (const Camera* cam = Camera::current(world)) {
-        const float scale = sceneScale(level);
-        const int sw = std::max(1, int(std::lround(float(width_) * scale)));
-        const int sh = std::max(1, int(std::lround(float(height_) * scale)));
-        const bool scaled = (sw != width_ || sh != height_) && edges_.begin(sw, sh);
+        const float top = sceneScale(level);
+        dynamic_.setCeiling(top);
+        const float scale = adaptive_ ? dynamic_.scale() : top;
+        auto share = [](int size, float s) { return std::max(1, int(std::lround(float(size) * s))); };
+        const int sw = share(width_, scale), sh = share(height_, scale);
+        // The buffer is kept at the preset's size while the adaptive scale moves below it.
+        const bool scaled =
+            (sw != width_ || sh != height_) && edges_.begin(sw, sh, share(width_, top), share(height_, top));
+        stats_.sceneScale = scaled ? float(sw) / float(width_) : 1.0f;
         if (!scaled) glBindFramebuffer(GL_FRAMEBUFFER, 0);
         SceneView v = cameraView(*cam, scaled ? sw : width_, scaled ? sh : height_);
         v.shadowMapSize = shadowMapSize(level);

@@ -10,6 +10,7 @@
 
 #include "platform/core/World.h"
 #include "platform/render/AdOverlayRenderer.h"
+#include "platform/render/DynamicScale.h"
 #include "platform/render/EdgeSmoothing.h"
 #include "platform/render/FontLibrary.h"
 #include "platform/render/MinimapCache.h"
@@ -38,6 +39,7 @@ struct FrameStats {
     bool camera = false;
     bool shadows = false;
     bool smoothEdges = false;
+    float sceneScale = 1;  // share of the window's width the 3D view was drawn at
 };
 
 class Renderer {
@@ -59,6 +61,11 @@ public:
     bool init(std::string& error);
     void render(World& world, int width, int height);
     const FrameStats& stats() const { return stats_; }
+    // Window frames let the 3D view's resolution follow the time frames take (below the preset's
+    // own scale, never above); off, as for screenshots and benches, the preset's scale holds.
+    void setAdaptiveScale(bool on) { adaptive_ = on; }
+    // How long the last frame's work took, in milliseconds, for the adaptive scale.
+    void frameWorked(double ms) { dynamic_.frameWorked(ms); }
     // A short line shown at the top of the screen over everything (the frame rate); empty for none.
     void setReadout(std::string text) { readout_ = std::move(text); }
 
@@ -87,6 +94,8 @@ private:
     RenderList list_;
     SceneRenderer scene_;
     EdgeSmoothing edges_;
+    DynamicScale dynamic_;
+    bool adaptive_ = false;
     MinimapCache minimap_;
     UiBatch batch_;
     FontLibrary fonts_;

@@ -111,5 +111,34 @@ TEST(AdsCoverScaledScene, AWhollyCoveredUpscaleLeavesTheWindowBound) {
     EXPECT_EQ(viewport[3], 40);
 }
 
+// A view drawn smaller than its buffer (the adaptive scale below the preset's) fills the whole
+// window when stretched, and the buffer's unused part never bleeds in at the picture's edges.
+TEST(AdsCoverScaledScene, APictureSmallerThanItsBufferStretchesOverTheWholeWindow) {
+    OffscreenFrame frame;
+    SL_NEED_GL(frame, 64, 40);
+    EdgeSmoothing edges;
+    std::string error;
+    ASSERT_TRUE(edges.init(error)) << error;
+    ASSERT_TRUE(edges.begin(32, 20, 48, 30));
+    glDisable(GL_SCISSOR_TEST);
+    glViewport(0, 0, 48, 30);
+    glClearColor(1, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(0, 0, 32, 20);
+    glClearColor(0, 1, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glDisable(GL_SCISSOR_TEST);
+    edges.upscale(0, 64, 40);
+    const std::vector<unsigned char> px = Renderer::readPixels(64, 40);
+    int red = 0, green = 0;
+    for (size_t i = 0; i < px.size(); i += 4) {
+        red += px[i] > 8;
+        green += px[i + 1] > 240;
+    }
+    EXPECT_EQ(red, 0);
+    EXPECT_EQ(green, 64 * 40);
+}
+
 }  // namespace
 }  // namespace sl
