@@ -19,11 +19,12 @@ void OverdrawReport::addImage(int w, int h, const std::vector<unsigned char>& rg
     }
 }
 
-void OverdrawReport::addDraw(const std::string& name, size_t count, size_t rasterised) {
+void OverdrawReport::addDraw(const std::string& name, size_t count, size_t rasterised, size_t triangles) {
     auto it = std::find_if(sources.begin(), sources.end(), [&](const Source& s) { return s.label == name; });
-    if (it == sources.end()) it = sources.insert(sources.end(), Source{name, 0, 0, 0});
+    if (it == sources.end()) it = sources.insert(sources.end(), Source{name, 0, 0, 0, 0});
     it->fragments += count;
     it->rasterised += rasterised;
+    it->triangles += triangles;
     ++it->draws;
 }
 
@@ -42,9 +43,13 @@ std::string OverdrawReport::format(size_t top) const {
         std::snprintf(line, sizeof line, " %zu%sx %.1f%%", b, b + 1 == kBins ? "+" : "", 100.0 * double(pixels[b]) / area);
         out += line;
     }
-    size_t rasterised = 0;
-    for (const Source& s : sources) rasterised += s.rasterised;
-    std::snprintf(line, sizeof line, "; rasterised %.2f per pixel\n", double(rasterised) / area);
+    size_t rasterised = 0, triangles = 0;
+    for (const Source& s : sources) {
+        rasterised += s.rasterised;
+        triangles += s.triangles;
+    }
+    std::snprintf(line, sizeof line, "; rasterised %.2f per pixel; %zu triangles\n", double(rasterised) / area,
+                  triangles);
     out += line;
     std::vector<const Source*> order;
     for (const Source& s : sources) order.push_back(&s);
@@ -54,9 +59,11 @@ std::string OverdrawReport::format(size_t top) const {
     for (const Source& s : sources) total += s.fragments;
     for (size_t i = 0; i < order.size() && i < top; ++i) {
         const Source& s = *order[i];
-        std::snprintf(line, sizeof line, "overdraw  %-28s %6.3f per pixel %5.1f%% (rasterised %6.3f) in %zu draws\n",
+        std::snprintf(line, sizeof line,
+                      "overdraw  %-28s %6.3f per pixel %5.1f%% (rasterised %6.3f) in %zu draws, %zu triangles\n",
                       s.label.c_str(), double(s.fragments) / area,
-                      total ? 100.0 * double(s.fragments) / double(total) : 0.0, double(s.rasterised) / area, s.draws);
+                      total ? 100.0 * double(s.fragments) / double(total) : 0.0, double(s.rasterised) / area, s.draws,
+                      s.triangles);
         out += line;
     }
     return out;

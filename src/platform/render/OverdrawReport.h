@@ -23,12 +23,13 @@ struct OverdrawReport {
         size_t fragments = 0;   // that passed the depth test: shaded
         size_t rasterised = 0;  // that its triangles cover, hidden or not: each costs the rasteriser too
         size_t draws = 0;
+        size_t triangles = 0;  // given to the rasteriser, culled or not: vertex work
     };
     std::vector<Source> sources;  // in the order first drawn
 
     // Takes the count image: one fragment adds one to the red channel (RGBA rows).
     void addImage(int w, int h, const std::vector<unsigned char>& rgba);
-    void addDraw(const std::string& label, size_t fragments, size_t rasterised = 0);
+    void addDraw(const std::string& label, size_t fragments, size_t rasterised = 0, size_t triangles = 0);
     double mean() const;
     // The mean, the spread over pixels and the `top` largest sources, a line each.
     std::string format(size_t top = 16) const;

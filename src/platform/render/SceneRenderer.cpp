@@ -354,7 +354,7 @@ void SceneRenderer::probeOverdraw(const SceneView& view, const Mat4& viewProj) {
     GLuint query = 0;
     glGenQueries(1, &query);
     overdraw_ = {};
-    auto counted = [&](const std::string& label, auto draw) {
+    auto counted = [&](const std::string& label, size_t triangles, auto draw) {
         auto samples = [&] {
             glBeginQuery(GL_SAMPLES_PASSED, query);
             draw();
@@ -376,7 +376,7 @@ void SceneRenderer::probeOverdraw(const SceneView& view, const Mat4& viewProj) {
         glDepthMask(mask);
         glDepthFunc(GLenum(func));
         const size_t shaded = samples();
-        overdraw_.addDraw(label, shaded, covered);
+        overdraw_.addDraw(label, shaded, covered, triangles);
     };
     auto pass = [&](const Batches& b) {
         if (b.runs.empty()) return;
@@ -396,6 +396,7 @@ void SceneRenderer::probeOverdraw(const SceneView& view, const Mat4& viewProj) {
                 const char* kind = item.key < std::size(kShapes) ? kShapes[item.key] : "mesh";
                 const std::string name = item.mesh ? item.mesh->gameObject().name() : std::string("?");
                 counted(OverdrawReport::label(name, kind) + (item.color.a < 0.999f ? " blended" : ""),
+                        mesh->triangleCount(),
                         [&] { mesh->draw(instanceBuffer_, r.first + i, 1); });
             }
         }
@@ -410,7 +411,7 @@ void SceneRenderer::probeOverdraw(const SceneView& view, const Mat4& viewProj) {
         const Mat4 inv = viewProj.inverse();
         glUniformMatrix4fv(countSky_.uniform("uInvViewProj"), 1, GL_FALSE, inv.m.data());
         glBindVertexArray(skyVao_);
-        counted("sky", [] { glDrawArrays(GL_TRIANGLES, 0, 3); });
+        counted("sky", 1, [] { glDrawArrays(GL_TRIANGLES, 0, 3); });
         glDepthMask(GL_TRUE);
         glDepthFunc(GL_LESS);
     }
