@@ -15,6 +15,9 @@
 // As in a window, one renderer draws every case and keeps composed meshes on the GPU side only.
 // STOPLINE_BENCH_SHOT=/tmp/x- writes each case's last frame as /tmp/x-day4.png and so on;
 // STOPLINE_RENDER_TIMING=1 prints the time of each pass (with a glFinish after each).
+// STOPLINE_BENCH_FRAMES=N measures exactly N frames per case instead of three seconds' worth; under
+// `valgrind --tool=callgrind --collect-atstart=no` only those frames are counted (all threads), so
+// instructions per frame are the total divided by N times the cases run.
 //
 //   taskset -c 0,1 env LP_NUM_THREADS=2 build/default/bench/render_bench
 
@@ -27,6 +30,12 @@
 #include <string>
 
 #include <sys/resource.h>
+
+#if __has_include(<valgrind/callgrind.h>)
+#include <valgrind/callgrind.h>
+#else
+#define CALLGRIND_TOGGLE_COLLECT
+#endif
 
 #include <epoxy/gl.h>
 
@@ -199,12 +208,14 @@ void levelFrames(benchmark::State& state, bool night, bool adaptive = false) {
     const auto t0 = std::chrono::steady_clock::now();
     size_t redraws = 0, mapDraws = 0;
     double scales = 0;
+    CALLGRIND_TOGGLE_COLLECT;
     for (auto _ : state) {
         frame();
         redraws += b.renderer->stats().stillShadowDraws;
         mapDraws += b.renderer->stats().minimapDraws;
         scales += b.renderer->stats().sceneScale;
     }
+    CALLGRIND_TOGGLE_COLLECT;
     b.renderer->setAdaptiveScale(false);
     const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     const double cpu = processCpuSeconds() - cpu0;
@@ -236,19 +247,28 @@ void levelFrames(benchmark::State& state, bool night, bool adaptive = false) {
     state.counters["peak_rss_mb"] = statusMegabytes("VmHWM");
 }
 
+// Three seconds of frames, or the fixed count STOPLINE_BENCH_FRAMES asks for (a profiler's run).
+void frameCount(benchmark::internal::Benchmark* b) {
+    if (const char* n = std::getenv("STOPLINE_BENCH_FRAMES"); n && std::atoi(n) > 0)
+        b->Iterations(std::atoi(n));
+    else
+        b->MinTime(3);
+    b->UseRealTime();
+}
+
 // Argument: the quality preset (4, the default: shadows on; 1: off).
 void BM_DayLevelFrame(benchmark::State& state) { levelFrames(state, false); }
-BENCHMARK(BM_DayLevelFrame)->Arg(4)->Arg(1)->Arg(5)->Unit(benchmark::kMillisecond)->MinTime(3)->UseRealTime();
+BENCHMARK(BM_DayLevelFrame)->Arg(4)->Arg(1)->Arg(5)->Unit(benchmark::kMillisecond)->Apply(frameCount);
 
 void BM_NightLevelFrame(benchmark::State& state) { levelFrames(state, true); }
-BENCHMARK(BM_NightLevelFrame)->Arg(4)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(3)->UseRealTime();
+BENCHMARK(BM_NightLevelFrame)->Arg(4)->Arg(1)->Unit(benchmark::kMillisecond)->Apply(frameCount);
 
 // As the window draws without vsync: the view's resolution follows the frame time (counter
 // scale, the mean share of the window's width it was drawn at).
 void BM_DayLevelFrameAdaptive(benchmark::State& state) { levelFrames(state, false, true); }
-BENCHMARK(BM_DayLevelFrameAdaptive)->Arg(4)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(3)->UseRealTime();
+BENCHMARK(BM_DayLevelFrameAdaptive)->Arg(4)->Arg(1)->Unit(benchmark::kMillisecond)->Apply(frameCount);
 
 void BM_NightLevelFrameAdaptive(benchmark::State& state) { levelFrames(state, true, true); }
-BENCHMARK(BM_NightLevelFrameAdaptive)->Arg(4)->Unit(benchmark::kMillisecond)->MinTime(3)->UseRealTime();
+BENCHMARK(BM_NightLevelFrameAdaptive)->Arg(4)->Unit(benchmark::kMillisecond)->Apply(frameCount);
 
 }  // namespace

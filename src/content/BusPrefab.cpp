@@ -156,20 +156,12 @@ void destinationText(MeshBuilder& lit, const buses::BusType& type, Vec3 centre, 
     lit.text(dest, left + across * (0.12f + routeW + 0.12f + rest * 0.5f), across, destCell, kDisplayText);
 }
 
-// The painted shell: body, roof, livery, bumpers, lamps' lenses, windscreen and rear glass,
-// display panels, mirrors and wheel arches.
+// What is painted on and fixed to the shell (see shellBase): roof, livery, bumpers, lamps'
+// lenses, windscreen and rear glass, display panels, mirrors and wheel arches.
 void shell(MeshBuilder& b, const buses::BusType& type, const Shape& s) {
     const float hw = kHalfWidth;
     const MeshColor paint = type.body, trim = type.stripe;
-    const auto mid = outline(hw, s.roof, s.bevel);
-    const auto nose = outline(hw - 0.1f, s.roof - (s.coach() ? 0.22f : 0.06f), s.bevel);
-    const auto tail = outline(hw - 0.08f, s.roof - 0.05f, s.bevel);
     const float zf = s.front - s.nose, zr = s.rear + 0.2f;
-    b.loft(mid, zr, mid, zf, paint);
-    b.loft(mid, zf, nose, s.front, paint);
-    b.cap(nose, s.front, paint, 1);
-    b.loft(tail, s.rear, mid, zr, paint);
-    b.cap(tail, s.rear, paint, -1);
 
     // Roof: white on the city buses, with the air-conditioning pod; a coach keeps its paint.
     const float roofY = s.roof + 0.004f;
@@ -257,6 +249,22 @@ void shell(MeshBuilder& b, const buses::BusType& type, const Shape& s) {
             endPanel(b, zrr, -0.7f, 0.7f, 0.8f + 0.12f * float(i), 0.85f + 0.12f * float(i), kBumper);
 }
 
+// The shell under all of that, put in after what lies on it: drawn first, the panels, glass and
+// lamps hide the shell behind them from the depth test, which then shades it only where it shows.
+void shellBase(MeshBuilder& b, const buses::BusType& type, const Shape& s) {
+    const float hw = kHalfWidth;
+    const MeshColor paint = type.body;
+    const auto mid = outline(hw, s.roof, s.bevel);
+    const auto nose = outline(hw - 0.1f, s.roof - (s.coach() ? 0.22f : 0.06f), s.bevel);
+    const auto tail = outline(hw - 0.08f, s.roof - 0.05f, s.bevel);
+    const float zf = s.front - s.nose, zr = s.rear + 0.2f;
+    b.loft(mid, zr, mid, zf, paint);
+    b.loft(mid, zf, nose, s.front, paint);
+    b.cap(nose, s.front, paint, 1);
+    b.loft(tail, s.rear, mid, zr, paint);
+    b.cap(tail, s.rear, paint, -1);
+}
+
 // Everything that lights up at night on the outside: the destination displays front, side and
 // back. The side windows are their own mesh, as they are lit from inside only at night.
 void displays(MeshBuilder& b, const buses::BusType& type, const Shape& s) {
@@ -279,10 +287,15 @@ void body(World& w, GameObject* bus, const buses::BusType& type, bool night) {
     const Shape s = shapeOf(type);
     MeshBuilder b;
     shell(b, type, s);
+    // Lit from inside at night, their own glowing mesh; by day the glass is part of the shell,
+    // ahead of the panels it lies on.
+    if (!night) windowBand(b, s, kGlass);
+    shellBase(b, type, s);
     b.attach(w, model, "Body");
-    // Lit from inside at night.
-    windowBand(b, s, night ? kLitGlass : kGlass);
-    b.attach(w, model, "Windows", night);
+    if (night) {
+        windowBand(b, s, kLitGlass);
+        b.attach(w, model, "Windows", true);
+    }
     displays(b, type, s);
     b.attach(w, model, "Destination", true, false);
     MeshBuilder tyre;

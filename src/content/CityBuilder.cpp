@@ -317,19 +317,10 @@ void facade(MeshBuilder& solid, MeshBuilder& detail, MeshBuilder& glow, Random& 
     const float win = 1.5f, gap = (length - float(bays) * win) / float(bays + 1);
     float y = 0;
     if (shopFront) {
+        // Front to back: each layer before the one it lies on, so the depth test hides what is
+        // under it before it is shaded.
         const MeshColor sign = kShopColours[size_t(look.shop) % std::size(kShopColours)];
         const float g0 = 0.5f, g1 = kShopFloor - 1.3f;
-        wall(0.4f, length - 0.4f, g0, g1, 0.02f, night ? MeshColor{0.85f, 0.68f, 0.45f, 1} : kDarkGlass,
-             night ? glow : detail);
-        const int panes = std::max(1, int(length / 3.5f));
-        for (int i = 1; i < panes; ++i) {
-            const float x = 0.4f + (length - 0.8f) * float(i) / float(panes);
-            wall(x - 0.07f, x + 0.07f, g0, g1, 0.03f, shade(look.facade, 0.7f), detail);
-        }
-        wall(0, length, g1, g1 + 0.9f, 0.02f, sign, detail);
-        const std::string name = kShopNames[size_t(look.shop) % std::size(kShopNames)];
-        const float cell = std::min(0.16f, (length - 1) / (4 * float(name.size())));
-        detail.text(name, p0 + d * (length * 0.5f) + Vec3{0, g1 + 0.45f, 0} + outward * 0.04f, d, cell, {1, 1, 1, 1});
         // An awning over the window in broad stripes of the shop's colour.
         const int stripes = std::max(2, int(length / 2.5f));
         const Vec3 drop = outward * 1.3f - Vec3{0, 0.55f, 0};
@@ -339,14 +330,34 @@ void facade(MeshBuilder& solid, MeshBuilder& detail, MeshBuilder& glow, Random& 
             // Seen from above down the street and from under it up close.
             detail.twoSidedQuad(t0, t1, t1 + drop, t0 + drop, i % 2 ? MeshColor{0.95f, 0.95f, 0.92f, 1} : sign);
         }
+        const std::string name = kShopNames[size_t(look.shop) % std::size(kShopNames)];
+        const float cell = std::min(0.16f, (length - 1) / (4 * float(name.size())));
+        detail.text(name, p0 + d * (length * 0.5f) + Vec3{0, g1 + 0.45f, 0} + outward * 0.04f, d, cell, {1, 1, 1, 1});
+        wall(0, length, g1, g1 + 0.9f, 0.02f, sign, detail);
+        const int panes = std::max(1, int(length / 3.5f));
+        for (int i = 1; i < panes; ++i) {
+            const float x = 0.4f + (length - 0.8f) * float(i) / float(panes);
+            wall(x - 0.07f, x + 0.07f, g0, g1, 0.03f, shade(look.facade, 0.7f), detail);
+        }
+        wall(0.4f, length - 0.4f, g0, g1, 0.02f, night ? MeshColor{0.85f, 0.68f, 0.45f, 1} : kDarkGlass,
+             night ? glow : detail);
         y = kShopFloor;
     }
     if (y + kFloor > top + 0.01f) return;
+    // Wall between the windows, over the glass, every floor at once; plain bands of glass on the
+    // faces nobody drives past. The pillars go in before the glass they lie on: drawn first, they
+    // hide the glass behind them from the depth test, which then shades each pixel of the face once.
     const float first = y + 0.9f;
     float last = first;
+    for (float f = y; f + kFloor <= top + 0.01f; f += kFloor) last = f + 2.5f;
+    if (pillars) {
+        for (int i = 0; i <= bays; ++i) {
+            const float a = float(i) * (win + gap), b = a + gap;
+            wall(std::max(0.0f, a), std::min(length, b), first, last, 0.04f, look.facade, detail);
+        }
+    }
     for (; y + kFloor <= top + 0.01f; y += kFloor) {
         const float w0 = y + 0.9f, w1 = y + 2.5f;
-        last = w1;
         wall(gap * 0.5f, length - gap * 0.5f, w0, w1, 0.02f,
              night ? kDarkGlass : (rnd.range(0, 3) == 0 ? kDayGlassHigh : kDayGlass), detail);
         if (!night) continue;
@@ -358,13 +369,6 @@ void facade(MeshBuilder& solid, MeshBuilder& detail, MeshBuilder& glow, Random& 
             }
             i += run;
         }
-    }
-    // Wall between the windows, over the glass, every floor at once; plain bands of glass on the
-    // faces nobody drives past.
-    if (!pillars) return;
-    for (int i = 0; i <= bays; ++i) {
-        const float a = float(i) * (win + gap) - (i == 0 ? 0 : 0.0f), b = a + gap;
-        wall(std::max(0.0f, a), std::min(length, b), first, last, 0.04f, look.facade, detail);
     }
 }
 

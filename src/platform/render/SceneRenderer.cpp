@@ -2,10 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 
+#include "platform/core/GameObject.h"
 #include "platform/render/Frustum.h"
 #include "platform/render/PassTimer.h"
 #include "platform/render/SceneShaders.h"
+#include "platform/render/Screenshot.h"
 #include "platform/visual/SceneLighting.h"
 
 namespace sl {
@@ -63,6 +67,14 @@ float drawOrder(const DrawItem& item, Vec3 eye) {
     return d + item.radius * 0.25f;
 }
 
+// Which of the opaque runs go first, before the near-to-far order among them: the composed meshes,
+// which stand on or are laid over the big plain boxes (a facade's glass and pillars on a
+// building's walls, paint on the asphalt, the bus on the road), then the boxes (walls, roads,
+// sidewalks, the ground), so that the depth test throws away the parts of those already covered
+// before they are shaded. (Putting what glows first as well, lit windows over dark glass, costs
+// more than it saves: the far windows then go in before the near walls that hide them.)
+int layerOf(const DrawItem& item) { return item.key < kFirstComposedKey ? 1 : 0; }
+
 MeshColor scaled(const MeshColor& a, const MeshColor& b) { return {a.r * b.r, a.g * b.g, a.b * b.b, 1}; }
 
 }  // namespace
@@ -73,12 +85,16 @@ const SceneLighting& SceneRenderer::defaultLighting() {
 }
 
 void SceneRenderer::Batches::reset() {
-    for (Bucket& b : buckets) b.instances.clear();
+    for (Bucket& b : buckets) {
+        b.instances.clear();
+        b.items.clear();
+    }
     packed.clear();
+    sources.clear();
     runs.clear();
 }
 
-void SceneRenderer::Batches::add(const DrawItem& item, MeshInstance inst, bool byPlace) {
+void SceneRenderer::Batches::add(const DrawItem& item, MeshInstance inst, bool byPlace, float order) {
     constexpr float kPlace = 40;
     const bool apart = byPlace && item.key < kFirstComposedKey && item.radius < kPlace;
     uint64_t where = item.key;
@@ -93,7 +109,7 @@ void SceneRenderer::Batches::add(const DrawItem& item, MeshInstance inst, bool b
     if (it == map.end()) {
         i = buckets.size();
         map.emplace(where, i);
-        buckets.push_back({item.key, &item, {}, {}, {}});
+        buckets.push_back({item.key, &item, {}, {}, {}, {}});
     } else {
         i = it->second;
     }
@@ -101,6 +117,7 @@ void SceneRenderer::Batches::add(const DrawItem& item, MeshInstance inst, bool b
     const Vec3 r{item.radius, item.radius, item.radius};
     if (b.instances.empty()) {
         b.sample = &item;
+        b.order = order;
         b.lo = item.centre - r;
         b.hi = item.centre + r;
     } else {
@@ -110,20 +127,33 @@ void SceneRenderer::Batches::add(const DrawItem& item, MeshInstance inst, bool b
                 std::max(b.hi.z, item.centre.z + r.z)};
     }
     b.instances.push_back(inst);
+    b.items.push_back(&item);
 }
 
-void SceneRenderer::Batches::pack() {
-    for (const Bucket& b : buckets) {
-        if (b.instances.empty()) continue;
+void SceneRenderer::Batches::pack(bool layered) {
+    std::vector<const Bucket*> order;
+    for (const Bucket& b : buckets)
+        if (!b.instances.empty()) order.push_back(&b);
+    if (layered) {
+        auto rank = [](const Bucket* b) { return std::pair<int, float>(layerOf(*b->sample), b->order); };
+        std::stable_sort(order.begin(), order.end(), [&](const Bucket* a, const Bucket* b) { return rank(a) < rank(b); });
+    }
+    for (const Bucket* bp : order) {
+        const Bucket& b = *bp;
         const bool cull = closedShape(b.key) || b.sample->oneSided;
-        runs.push_back({b.key, b.sample, cull, packed.size(), b.instances.size(), b.lo, b.hi});
+        runs.push_back({b.key, b.sample, cull, b.order, packed.size(), b.instances.size(), b.lo, b.hi});
         packed.insert(packed.end(), b.instances.begin(), b.instances.end());
+        sources.insert(sources.end(), b.items.begin(), b.items.end());
     }
 }
 
-SceneRenderer::SceneRenderer() = default;
+SceneRenderer::SceneRenderer() {
+    if (const char* every = std::getenv("STOPLINE_OVERDRAW")) overdrawEvery_ = std::max(1, std::atoi(every));
+    if (const char* shot = std::getenv("STOPLINE_OVERDRAW_SHOT")) overdrawShot_ = shot;
+}
 
 SceneRenderer::~SceneRenderer() {
+    countTarget_.release();
     if (instanceBuffer_) glDeleteBuffers(1, &instanceBuffer_);
     if (skyVao_) glDeleteVertexArrays(1, &skyVao_);
 }
@@ -221,12 +251,14 @@ void SceneRenderer::gather(const RenderList& list, const Frustum& f, Vec3 eye, f
         if (item->color.a < 0.999f) continue;
         // Wholly outside the sun's box nothing can shade it: the lookup would read lit anyway.
         Batches& to = !shadowBox || shadowBox->sphereVisible(item->centre, item->radius) ? opaque_ : unshadowed_;
-        to.add(*item, instanceOf(*item), byPlace);
+        to.add(*item, instanceOf(*item), byPlace, d);
     }
     for (auto it = visible_.rbegin(); it != visible_.rend(); ++it)
         if (it->second->color.a < 0.999f) translucent_.add(*it->second, instanceOf(*it->second));
-    opaque_.pack();
-    unshadowed_.pack();
+    // At night the small shapes are bucketed by place and each run takes the lamps that reach it;
+    // reordered, the runs switch lamp programs more often than the covered pixels save.
+    opaque_.pack(!byPlace);
+    unshadowed_.pack(!byPlace);
     translucent_.pack();
 }
 
@@ -298,6 +330,141 @@ void SceneRenderer::shadowPass(const RenderList& list, const SceneView& view, co
     glUniformMatrix4fv(depth_.uniform("uLightViewProj"), 1, GL_FALSE, shadow_.lightViewProj().m.data());
     drawCasters(movingCasters_);
     glDisable(GL_SCISSOR_TEST);
+}
+
+void SceneRenderer::coverDepth(const SceneView& view, int ox, int oy) {
+    if (view.covered.empty()) return;
+    // glClearDepthf is GLES and GL 4.1; desktop GL 3.3 has the double one.
+#ifdef __EMSCRIPTEN__
+    auto clearDepth = [](float d) { glClearDepthf(d); };
+#else
+    auto clearDepth = [](float d) { GlShader::gles() ? glClearDepthf(d) : glClearDepth(d); };
+#endif
+    clearDepth(0);
+    for (const auto& r : view.covered) {
+        const int x0 = std::max(r[0], view.x), y0 = std::max(r[1], view.y);
+        const int x1 = std::min(r[0] + r[2], view.x + view.width), y1 = std::min(r[1] + r[3], view.y + view.height);
+        if (x1 <= x0 || y1 <= y0) continue;
+        glScissor(x0 + ox, y0 + oy, x1 - x0, y1 - y0);
+        glClear(GL_DEPTH_BUFFER_BIT);
+    }
+    clearDepth(1);
+    glScissor(view.x + ox, view.y + oy, view.width, view.height);
+}
+
+void SceneRenderer::probeOverdraw(const SceneView& view, const Mat4& viewProj) {
+#ifndef __EMSCRIPTEN__
+    // Occlusion counts are desktop GL's; GLES only tells whether any sample passed.
+    if (GlShader::gles()) return;
+    std::string error;
+    if (!count_.id() && !count_.build(scene_shaders::kDepthVertex, scene_shaders::kCountFragment, error)) return;
+    if (!countSky_.id() && !countSky_.build(scene_shaders::kSkyVertex, scene_shaders::kCountFragment, error))
+        return;
+    if ((countTarget_.width != view.width || countTarget_.height != view.height) &&
+        !countTarget_.create(view.width, view.height))
+        return;
+    GLint framebuffer = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &framebuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, countTarget_.fbo);
+    glViewport(0, 0, view.width, view.height);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(0, 0, view.width, view.height);
+    glClearColor(0, 0, 0, 0);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    coverDepth(view, -view.x, -view.y);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_ONE, GL_ONE);
+    GLuint query = 0;
+    glGenQueries(1, &query);
+    overdraw_ = {};
+    auto counted = [&](const std::string& label, size_t triangles, auto draw) {
+        auto samples = [&] {
+            glBeginQuery(GL_SAMPLES_PASSED, query);
+            draw();
+            glEndQuery(GL_SAMPLES_PASSED);
+            GLuint n = 0;
+            glGetQueryObjectuiv(query, GL_QUERY_RESULT, &n);
+            return size_t(n);
+        };
+        // First all it covers, with nothing written; then what passes the depth test as drawn.
+        GLint func = GL_LESS;
+        GLboolean mask = GL_TRUE;
+        glGetIntegerv(GL_DEPTH_FUNC, &func);
+        glGetBooleanv(GL_DEPTH_WRITEMASK, &mask);
+        glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+        glDepthMask(GL_FALSE);
+        glDepthFunc(GL_ALWAYS);
+        const size_t covered = samples();
+        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+        glDepthMask(mask);
+        glDepthFunc(GLenum(func));
+        const size_t shaded = samples();
+        overdraw_.addDraw(label, shaded, covered, triangles);
+    };
+    auto pass = [&](const Batches& b) {
+        if (b.runs.empty()) return;
+        upload(b.packed);
+        count_.use();
+        glUniformMatrix4fv(count_.uniform("uLightViewProj"), 1, GL_FALSE, viewProj.m.data());
+        for (const Run& r : b.runs) {
+            GpuMesh* mesh = meshFor(r.key, r.sample);
+            if (!mesh) continue;
+            if (r.cull)
+                glEnable(GL_CULL_FACE);
+            else
+                glDisable(GL_CULL_FACE);
+            for (size_t i = 0; i < r.count; ++i) {
+                const DrawItem& item = *b.sources[r.first + i];
+                static constexpr const char* kShapes[] = {"box", "cylinder", "sphere", "plane"};
+                const char* kind = item.key < std::size(kShapes) ? kShapes[item.key] : "mesh";
+                const std::string name = item.mesh ? item.mesh->gameObject().name() : std::string("?");
+                counted(OverdrawReport::label(name, kind) + (item.color.a < 0.999f ? " blended" : ""),
+                        mesh->triangleCount(),
+                        [&] { mesh->draw(instanceBuffer_, r.first + i, 1); });
+            }
+        }
+    };
+    pass(opaque_);
+    pass(unshadowed_);
+    if (view.sky && view.clear) {
+        glDepthFunc(GL_LEQUAL);
+        glDepthMask(GL_FALSE);
+        glDisable(GL_CULL_FACE);
+        countSky_.use();
+        const Mat4 inv = viewProj.inverse();
+        glUniformMatrix4fv(countSky_.uniform("uInvViewProj"), 1, GL_FALSE, inv.m.data());
+        glBindVertexArray(skyVao_);
+        counted("sky", 1, [] { glDrawArrays(GL_TRIANGLES, 0, 3); });
+        glDepthMask(GL_TRUE);
+        glDepthFunc(GL_LESS);
+    }
+    glDepthMask(GL_FALSE);
+    pass(translucent_);
+    glDepthMask(GL_TRUE);
+    glDeleteQueries(1, &query);
+    glDisable(GL_BLEND);
+
+    std::vector<unsigned char> px(size_t(view.width) * size_t(view.height) * 4);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, view.width, view.height, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
+    overdraw_.addImage(view.width, view.height, px);
+    ++overdrawViews_;
+    std::fprintf(stderr, "overdraw view %d\n%s", overdrawViews_, overdraw_.format().c_str());
+    if (!overdrawShot_.empty()) {
+        // GL's rows run bottom to top.
+        std::vector<unsigned char> flipped(px.size());
+        const size_t row = size_t(view.width) * 4;
+        for (int y = 0; y < view.height; ++y)
+            std::copy_n(px.begin() + long(size_t(y) * row), row,
+                        flipped.begin() + long(size_t(view.height - 1 - y) * row));
+        Screenshot::writePng(overdrawShot_ + std::to_string(overdrawViews_) + ".png", view.width, view.height,
+                             OverdrawReport::heatmap(flipped));
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, GLuint(framebuffer));
+#else
+    (void)view;
+    (void)viewProj;
+#endif
 }
 
 void SceneRenderer::drawSky(const SceneView& view, const SceneLighting& light) {
@@ -429,24 +596,7 @@ void SceneRenderer::render(const RenderList& list, const SceneView& view) {
     } else {
         glClear(GL_DEPTH_BUFFER_BIT);
     }
-    if (!view.covered.empty()) {
-        // glClearDepthf is GLES and GL 4.1; desktop GL 3.3 has the double one.
-#ifdef __EMSCRIPTEN__
-        auto clearDepth = [](float d) { glClearDepthf(d); };
-#else
-        auto clearDepth = [](float d) { GlShader::gles() ? glClearDepthf(d) : glClearDepth(d); };
-#endif
-        clearDepth(0);
-        for (const auto& r : view.covered) {
-            const int x0 = std::max(r[0], view.x), y0 = std::max(r[1], view.y);
-            const int x1 = std::min(r[0] + r[2], view.x + view.width), y1 = std::min(r[1] + r[3], view.y + view.height);
-            if (x1 <= x0 || y1 <= y0) continue;
-            glScissor(x0, y0, x1 - x0, y1 - y0);
-            glClear(GL_DEPTH_BUFFER_BIT);
-        }
-        clearDepth(1);
-        glScissor(view.x, view.y, view.width, view.height);
-    }
+    coverDepth(view, 0, 0);
 
     const Mat4 viewProj = view.proj * view.view;
     const Frustum shadowBox = Frustum::fromViewProj(shadow_.lightViewProj());
@@ -458,6 +608,14 @@ void SceneRenderer::render(const RenderList& list, const SceneView& view) {
     if (!program(false, lamps.count) || !program(shadows, lamps.count)) lamps = {};
     gather(list, Frustum::fromViewProj(viewProj), view.eye, view.minRadius, minAngle, shadows ? &shadowBox : nullptr,
            lamps.count > 0);
+    if (overdrawEvery_ > 0 && view.sky && probeCountdown_-- <= 0) {
+        probeCountdown_ = overdrawEvery_ - 1;
+        probeOverdraw(view, viewProj);
+        glViewport(view.x, view.y, view.width, view.height);
+        glScissor(view.x, view.y, view.width, view.height);
+        glFrontFace(GL_CW);
+        glCullFace(GL_BACK);
+    }
 
     // Each program is set up for the view the first time a run needs it; each run then takes the
     // variant for the lamps that reach it (most of the city is out of every lamp's reach).

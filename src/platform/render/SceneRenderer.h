@@ -11,7 +11,9 @@
 
 #include "platform/render/GlShader.h"
 #include "platform/render/GpuMesh.h"
+#include "platform/render/OverdrawReport.h"
 #include "platform/render/RenderList.h"
+#include "platform/render/RenderTarget.h"
 #include "platform/render/ShadowMap.h"
 #include "platform/visual/SceneLighting.h"
 
@@ -70,11 +72,20 @@ public:
     // The lighting a scene without a SceneLighting is drawn with.
     static const SceneLighting& defaultLighting();
 
+    // A debugging aid: every `everyNth` perspective view (0: none) is drawn a second time, before
+    // the real one, counting the fragments each mesh shades (desktop GL only). STOPLINE_OVERDRAW=N
+    // sets it at start and prints each report on stderr; STOPLINE_OVERDRAW_SHOT=/tmp/od- also
+    // writes the counts as pictures, /tmp/od-<view>.png.
+    void measureOverdraw(int everyNth) { overdrawEvery_ = everyNth; }
+    // The last view measured; empty (0 x 0) before the first.
+    const OverdrawReport& overdraw() const { return overdraw_; }
+
 private:
     struct Run {
         MeshKey key;
         const DrawItem* sample;  // where a composed mesh's triangles come from on first use
         bool cull;               // back faces skipped: a unit solid or a one-sided composed mesh
+        float order;             // where its first instance stands in the near-to-far order
         size_t first;
         size_t count;
         Vec3 lo, hi;  // world box round the instances
@@ -83,7 +94,9 @@ private:
         MeshKey key = 0;
         const DrawItem* sample = nullptr;
         std::vector<MeshInstance> instances;
+        std::vector<const DrawItem*> items;  // the instances' sources, for the overdraw report
         Vec3 lo, hi;
+        float order = 0;
     };
     struct Batches {
         std::vector<Bucket> buckets;
@@ -91,12 +104,15 @@ private:
         // Unit shapes kept apart by where they stand (see `add`).
         std::unordered_map<uint64_t, size_t> placed;
         std::vector<MeshInstance> packed;
+        std::vector<const DrawItem*> sources;  // beside `packed`
         std::vector<Run> runs;
         void reset();
         // With `byPlace`, the small unit shapes of one 40 m square of ground go together, so a
         // run's box is small enough to leave out the lamps that cannot reach it.
-        void add(const DrawItem& item, MeshInstance inst, bool byPlace = false);
-        void pack();
+        void add(const DrawItem& item, MeshInstance inst, bool byPlace = false, float order = 0);
+        // With `layered`, the runs in the order they are best drawn in for the depth test (see
+        // `layerOrder`); else in the order their buckets were made.
+        void pack(bool layered = false);
     };
 
     GpuMesh* meshFor(MeshKey key, const DrawItem* sample);
@@ -114,6 +130,11 @@ private:
     void shadowPass(const RenderList& list, const SceneView& view, const SceneLighting& light);
     void drawCasters(Batches& casters);
     void drawSky(const SceneView& view, const SceneLighting& light);
+    // Clears the depth under the view's covered rectangles to the near plane; (ox, oy) is where
+    // the view's corner lies in the bound framebuffer less where it lies in the window's.
+    static void coverDepth(const SceneView& view, int ox, int oy);
+    // The gathered meshes again, into a target of the view's size, each fragment adding one.
+    void probeOverdraw(const SceneView& view, const Mat4& viewProj);
     // The street lamps lighting a view at night, the nearest first, packed as the shader takes them.
     struct Lamps {
         int count = 0;
@@ -136,6 +157,14 @@ private:
     bool meshBuilt_[2][kLampVariants] = {};
     GlShader depth_;
     GlShader sky_;
+    // The overdraw probe's programs and target, made when it first runs.
+    GlShader count_, countSky_;
+    RenderTarget countTarget_;
+    int overdrawEvery_ = 0;
+    int overdrawViews_ = 0;
+    int probeCountdown_ = 0;
+    OverdrawReport overdraw_;
+    std::string overdrawShot_;
     GLuint skyVao_ = 0;
     // The scenery's shadows, drawn only when the light's box or the scenery changes; each frame
     // copies it into the map the meshes read and adds what moves.

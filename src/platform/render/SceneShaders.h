@@ -130,6 +130,12 @@ inline constexpr const char* kDepthFragment = R"(
 void main() {}
 )";
 
+// The overdraw probe's: each fragment adds one step of 8 bits, blended additively.
+inline constexpr const char* kCountFragment = R"(
+out vec4 fragColor;
+void main() { fragColor = vec4(1.0 / 255.0); }
+)";
+
 // The sky behind everything: drawn after the opaque meshes at the far plane, so only the pixels
 // nothing covers pay for it. A gradient from the horizon (the fog's colour, so distant meshes melt
 // into it) to the zenith, the sun's disc and glow, and two octaves of value noise as clouds.
