@@ -34,8 +34,8 @@ private:
     size_t count_ = 0;
     float ceiling_ = 1;
     float scale_ = 1;
-    int calm_ = 0;      // frames since the last change
-    int spare_ = 0;     // frames in a row with room to spare
+    int calm_ = 0;   // frames since the last change
+    int spare_ = 0;  // frames in a row with room to spare
 };
 
 }  // namespace sl

@@ -91,7 +91,11 @@ bool FontLibrary::load(const std::string& path) {
 FontLibrary::Face FontLibrary::faceOf(const Entry& e) const {
     if (e.texture) return {e.atlas.get(), e.texture};
     const float k = 1.0f / float(kPageSide);
-    return {e.atlas.get(), page_, float(e.block.x) * k, float(e.block.y) * k, float(e.atlas->width()) * k,
+    return {e.atlas.get(),
+            page_,
+            float(e.block.x) * k,
+            float(e.block.y) * k,
+            float(e.atlas->width()) * k,
             float(e.atlas->height()) * k};
 }
 

@@ -40,7 +40,8 @@ std::string OverdrawReport::format(size_t top) const {
     std::snprintf(line, sizeof line, "overdraw %dx%d: %.2f fragments per pixel; pixels shaded", width, height, mean());
     out += line;
     for (size_t b = 0; b < kBins; ++b) {
-        std::snprintf(line, sizeof line, " %zu%sx %.1f%%", b, b + 1 == kBins ? "+" : "", 100.0 * double(pixels[b]) / area);
+        std::snprintf(line, sizeof line, " %zu%sx %.1f%%", b, b + 1 == kBins ? "+" : "",
+                      100.0 * double(pixels[b]) / area);
         out += line;
     }
     size_t rasterised = 0, triangles = 0;
@@ -78,7 +79,7 @@ std::string OverdrawReport::label(const std::string& objectName, const char* kin
 }
 
 std::vector<unsigned char> OverdrawReport::heatmap(const std::vector<unsigned char>& rgba) {
-    static constexpr unsigned char kColours[6][3] = {{0, 0, 0},     {40, 70, 220},  {40, 190, 70},
+    static constexpr unsigned char kColours[6][3] = {{0, 0, 0},      {40, 70, 220},  {40, 190, 70},
                                                      {230, 220, 40}, {245, 140, 30}, {230, 30, 30}};
     std::vector<unsigned char> out(rgba.size());
     for (size_t i = 0; i + 3 < rgba.size(); i += 4) {

@@ -136,7 +136,8 @@ void SceneRenderer::Batches::pack(bool layered) {
         if (!b.instances.empty()) order.push_back(&b);
     if (layered) {
         auto rank = [](const Bucket* b) { return std::pair<int, float>(layerOf(*b->sample), b->order); };
-        std::stable_sort(order.begin(), order.end(), [&](const Bucket* a, const Bucket* b) { return rank(a) < rank(b); });
+        std::stable_sort(order.begin(), order.end(),
+                         [&](const Bucket* a, const Bucket* b) { return rank(a) < rank(b); });
     }
     for (const Bucket* bp : order) {
         const Bucket& b = *bp;
@@ -334,7 +335,7 @@ void SceneRenderer::shadowPass(const RenderList& list, const SceneView& view, co
 
 void SceneRenderer::coverDepth(const SceneView& view, int ox, int oy) {
     if (view.covered.empty()) return;
-    // glClearDepthf is GLES and GL 4.1; desktop GL 3.3 has the double one.
+        // glClearDepthf is GLES and GL 4.1; desktop GL 3.3 has the double one.
 #ifdef __EMSCRIPTEN__
     auto clearDepth = [](float d) { glClearDepthf(d); };
 #else
@@ -358,8 +359,7 @@ void SceneRenderer::probeOverdraw(const SceneView& view, const Mat4& viewProj) {
     if (GlShader::gles()) return;
     std::string error;
     if (!count_.id() && !count_.build(scene_shaders::kDepthVertex, scene_shaders::kCountFragment, error)) return;
-    if (!countSky_.id() && !countSky_.build(scene_shaders::kSkyVertex, scene_shaders::kCountFragment, error))
-        return;
+    if (!countSky_.id() && !countSky_.build(scene_shaders::kSkyVertex, scene_shaders::kCountFragment, error)) return;
     if ((countTarget_.width != view.width || countTarget_.height != view.height) &&
         !countTarget_.create(view.width, view.height))
         return;
@@ -419,8 +419,7 @@ void SceneRenderer::probeOverdraw(const SceneView& view, const Mat4& viewProj) {
                 const char* kind = item.key < std::size(kShapes) ? kShapes[item.key] : "mesh";
                 const std::string name = item.mesh ? item.mesh->gameObject().name() : std::string("?");
                 counted(OverdrawReport::label(name, kind) + (item.color.a < 0.999f ? " blended" : ""),
-                        mesh->triangleCount(),
-                        [&] { mesh->draw(instanceBuffer_, r.first + i, 1); });
+                        mesh->triangleCount(), [&] { mesh->draw(instanceBuffer_, r.first + i, 1); });
             }
         }
     };
