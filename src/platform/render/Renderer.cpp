@@ -11,6 +11,7 @@
 #include "platform/render/KeyboardShortcuts.h"
 #include "platform/render/MapOverlay.h"
 #include "platform/render/PassTimer.h"
+#include "platform/render/Screenshot.h"
 #include "platform/ui/AdScreenSpace.h"
 #include "platform/ui/Camera.h"
 #include "platform/ui/Minimap.h"
@@ -312,21 +313,8 @@ void Renderer::render(World& world, int width, int height) {
 }
 
 std::vector<unsigned char> Renderer::readPixels(int width, int height) {
-    std::vector<unsigned char> px(size_t(width) * size_t(height) * 4);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
-    // GL's rows run bottom to top.
-    const size_t row = size_t(width) * 4;
-    std::vector<unsigned char> tmp(row);
-    for (int y = 0; y < height / 2; ++y) {
-        unsigned char* a = px.data() + size_t(y) * row;
-        unsigned char* b = px.data() + size_t(height - 1 - y) * row;
-        std::memcpy(tmp.data(), a, row);
-        std::memcpy(a, b, row);
-        std::memcpy(b, tmp.data(), row);
-    }
-    return px;
+    return Screenshot::readBound(width, height);
 }
 
 }  // namespace sl

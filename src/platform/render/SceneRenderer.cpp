@@ -443,22 +443,13 @@ void SceneRenderer::probeOverdraw(const SceneView& view, const Mat4& viewProj) {
     glDeleteQueries(1, &query);
     glDisable(GL_BLEND);
 
-    std::vector<unsigned char> px(size_t(view.width) * size_t(view.height) * 4);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, view.width, view.height, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
+    const std::vector<unsigned char> px = Screenshot::readBound(view.width, view.height);
     overdraw_.addImage(view.width, view.height, px);
     ++overdrawViews_;
     std::fprintf(stderr, "overdraw view %d\n%s", overdrawViews_, overdraw_.format().c_str());
-    if (!overdrawShot_.empty()) {
-        // GL's rows run bottom to top.
-        std::vector<unsigned char> flipped(px.size());
-        const size_t row = size_t(view.width) * 4;
-        for (int y = 0; y < view.height; ++y)
-            std::copy_n(px.begin() + long(size_t(y) * row), row,
-                        flipped.begin() + long(size_t(view.height - 1 - y) * row));
+    if (!overdrawShot_.empty())
         Screenshot::writePng(overdrawShot_ + std::to_string(overdrawViews_) + ".png", view.width, view.height,
-                             OverdrawReport::heatmap(flipped));
-    }
+                             OverdrawReport::heatmap(px));
     glBindFramebuffer(GL_FRAMEBUFFER, GLuint(framebuffer));
 #else
     (void)view;

@@ -6,7 +6,27 @@
 #include <stb_image_write.h>
 #pragma GCC diagnostic pop
 
+#include <cstring>
+
+#include "platform/render/GlApi.h"
+
 namespace sl {
+
+std::vector<unsigned char> Screenshot::readBound(int width, int height) {
+    std::vector<unsigned char> px(size_t(width) * size_t(height) * 4);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
+    const size_t row = size_t(width) * 4;
+    std::vector<unsigned char> tmp(row);
+    for (int y = 0; y < height / 2; ++y) {
+        unsigned char* a = px.data() + size_t(y) * row;
+        unsigned char* b = px.data() + size_t(height - 1 - y) * row;
+        std::memcpy(tmp.data(), a, row);
+        std::memcpy(a, b, row);
+        std::memcpy(b, tmp.data(), row);
+    }
+    return px;
+}
 
 bool Screenshot::writePng(const std::string& path, int width, int height, const std::vector<unsigned char>& rgba) {
     if (width <= 0 || height <= 0 || rgba.size() < size_t(width) * size_t(height) * 4) return false;

@@ -18,6 +18,9 @@ public:
     // RGBA rows, top row first. False when the file cannot be written.
     static bool writePng(const std::string& path, int width, int height, const std::vector<unsigned char>& rgba);
     static ImageStats measure(const std::vector<unsigned char>& rgba);
+    // RGBA rows of the bound framebuffer's lower left width x height, top row first (as image
+    // files store them; GL's run bottom to top).
+    static std::vector<unsigned char> readBound(int width, int height);
 };
 
 }  // namespace sl
