@@ -58,6 +58,7 @@ bool DesktopApp::open(World& world, const WindowOptions& options, std::string& e
     vsyncWanted_ = options.vsync;
     renderer_ = std::make_unique<Renderer>();
     if (!renderer_->init(error)) return false;
+    followVsync();
     input_ = std::make_unique<SdlInput>(world, window_);
     KeyboardShortcuts::install(world);
     if (auto* net = world.service<SimulatedAdNetwork>(); net && !world.service<AdOverlayInput>())
@@ -73,6 +74,14 @@ void DesktopApp::setUncapped(bool on) {
     if (on == uncapped_) return;
     uncapped_ = on;
     window_.setVsync(!on && vsyncWanted_);
+    followVsync();
+}
+
+void DesktopApp::followVsync() {
+    // Under vsync the swap's wait for the display hides what a frame cost, so the preset's scale
+    // holds there; without it (a software rasteriser, --uncapped) the view's resolution follows
+    // the frames' work.
+    if (renderer_) renderer_->setAdaptiveScale(!window_.vsync());
 }
 
 void DesktopApp::frame(double realDelta) {
@@ -99,10 +108,6 @@ void DesktopApp::frame(double realDelta) {
     const Uint64 ran = SDL_GetPerformanceCounter();
     window_.swap();
     const Uint64 swapped = SDL_GetPerformanceCounter();
-    // Under vsync the swap's wait for the display hides what the frame cost, so the preset's
-    // scale holds there; without it (a software rasteriser, --uncapped) the view's resolution
-    // follows the frames' work.
-    renderer_->setAdaptiveScale(!window_.vsync());
     if (!window_.vsync() && world_->activeScene() == lastScene_)
         renderer_->frameWorked(double(swapped - start) * 1000.0 / freq);
     if (slowFrames_) {

@@ -50,6 +50,8 @@ public:
                           FrameRate* times = nullptr);
 
 private:
+    // The renderer's adaptive scale is on exactly when the window is not held to vsync.
+    void followVsync();
     class RenderPhase;
 
     World* world_ = nullptr;
