@@ -563,6 +563,13 @@ void Autoplay::drive() {
             walked += seg;
             aim = path_[i + 1];
         }
+        // Near the end of the way, aim on along the bay's axis rather than at its centre: a bus
+        // chasing the centre point swings round it as it closes in and comes to rest askew, with
+        // a corner off the markers.
+        if (walked < look) {
+            const Vec3 axis = flatten(targetDir_).normalized();
+            aim = path_.back() + axis * (look - walked);
+        }
     }
     Vec3 d = aim - p;
     float lx = dot(d, cross(Vec3::up(), fwd)), lz = dot(d, fwd);

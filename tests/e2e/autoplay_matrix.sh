@@ -9,6 +9,8 @@ for level in $(seq 1 15); do
     for seed in 1 2 3 4 5; do jobs+=("$level $mode $seed"); done
   done
 done
+# Draws that once left the bus askew in the Park bay, a corner off its markers, until time ran out.
+jobs+=("1 day 49" "1 day 63" "1 day 102")
 run_one() {
   read -r level mode seed <<< "$1"
   dir="$WORK/$level-$mode-$seed"
