@@ -570,6 +570,7 @@ void SceneRenderer::render(const RenderList& list, const SceneView& view) {
     // The moon casts no shadow worth a second pass; the night's lamps need the time more.
     const bool shadows = view.shadows && !light.night && light.sunColor.r + light.sunColor.g + light.sunColor.b > 0.05f;
     if (shadows) {
+        framesWithoutShadows_ = 0;
         shadowPass(list, view, light);
         PassTimer::instance().mark(PassTimer::Shadows);
     }
@@ -663,6 +664,11 @@ void SceneRenderer::render(const RenderList& list, const SceneView& view) {
 }
 
 void SceneRenderer::endFrame() {
+    if (++framesWithoutShadows_ == kIdleFramesBeforeDrop) {
+        stillShadow_.release();
+        shadow_.release();
+        stillValid_ = false;
+    }
     for (auto it = meshes_.begin(); it != meshes_.end();) {
         const bool custom = it->first > MeshKey(MeshShape::Custom);
         if (custom && ++it->second->idleFrames > kIdleFramesBeforeDrop && it->second->holders.use_count() == 1)

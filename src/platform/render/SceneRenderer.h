@@ -171,6 +171,9 @@ private:
     ShadowMap stillShadow_;
     ShadowMap shadow_;
     bool stillValid_ = false;
+    // Frames since the last shadow pass: a night level or a preset without shadows gives the
+    // maps' memory back after a while.
+    int framesWithoutShadows_ = 0;
     uint64_t stillVersion_ = 0;
     Vec3 shadowFocus_;
     Vec3 stillSun_;

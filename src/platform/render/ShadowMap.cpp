@@ -6,15 +6,18 @@
 
 namespace sl {
 
-ShadowMap::~ShadowMap() {
+ShadowMap::~ShadowMap() { release(); }
+
+void ShadowMap::release() {
     if (fbo_) glDeleteFramebuffers(1, &fbo_);
     if (texture_) glDeleteTextures(1, &texture_);
+    fbo_ = texture_ = 0;
+    size_ = 0;
 }
 
 bool ShadowMap::ensure(int size, bool smooth) {
     if (size == size_ && smooth == smooth_ && texture_) return false;
-    if (fbo_) glDeleteFramebuffers(1, &fbo_);
-    if (texture_) glDeleteTextures(1, &texture_);
+    release();
     size_ = size;
     smooth_ = smooth;
     glGenTextures(1, &texture_);

@@ -20,6 +20,8 @@ public:
     // (Re)creates the depth texture when the size or the filtering changes; true when it did.
     // Smooth maps blend the comparisons of four texels, so shadow edges have no stair steps.
     bool ensure(int size, bool smooth);
+    // Gives the depth texture back; the next ensure() makes it again.
+    void release();
     int size() const { return size_; }
     bool smooth() const { return smooth_; }
     GLuint texture() const { return texture_; }
