@@ -190,20 +190,35 @@ void levelFrames(benchmark::State& state, bool night, bool adaptive = false) {
     d.world->service<sl::QualitySettings>()->setQualityLevel(int(state.range(0)));
     const double clearFps = clearAndSwapFps(b.window, 200);
     b.renderer->setAdaptiveScale(adaptive);
-    // One frame as the window plays it; with the adaptive scale it reports its time, as there.
+    // One frame as the window plays it: the frame before is shown once this frame's 3D view is
+    // handed to the GL. With the adaptive scale each frame reports the time from one shown to
+    // the next, as there.
+    bool pending = false;
+    auto shown = std::chrono::steady_clock::now();
+    b.renderer->setBeforeWindow([&] {
+        if (!pending) return;
+        pending = false;
+        b.window.swap();
+        const auto now = std::chrono::steady_clock::now();
+        if (adaptive) b.renderer->frameWorked(std::chrono::duration<double, std::milli>(now - shown).count());
+        shown = now;
+    });
     auto frame = [&] {
-        const auto start = std::chrono::steady_clock::now();
         d.step();
         b.renderer->render(*d.world, kWidth, kHeight);
-        b.window.swap();
+        glFlush();
+        pending = true;
+    };
+    // The last frame shown and finished, so the timed frames hold all their work.
+    auto settle = [&] {
+        if (pending) b.window.swap();
+        pending = false;
         glFinish();
-        if (adaptive)
-            b.renderer->frameWorked(
-                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
     };
     // The rasteriser compiles its shader variants on first use; those frames are not play. They
     // also let the adaptive scale settle.
     for (int i = 0; i < 60; ++i) frame();
+    settle();
     const double cpu0 = processCpuSeconds();
     const auto t0 = std::chrono::steady_clock::now();
     size_t redraws = 0, mapDraws = 0;
@@ -215,7 +230,9 @@ void levelFrames(benchmark::State& state, bool night, bool adaptive = false) {
         mapDraws += b.renderer->stats().minimapDraws;
         scales += b.renderer->stats().sceneScale;
     }
+    settle();
     CALLGRIND_TOGGLE_COLLECT;
+    b.renderer->setBeforeWindow({});
     b.renderer->setAdaptiveScale(false);
     const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     const double cpu = processCpuSeconds() - cpu0;

@@ -10,6 +10,7 @@
 #include "platform/device/AppControl.h"
 #include "platform/device/InputState.h"
 #include "platform/render/AdOverlayInput.h"
+#include "platform/render/GlApi.h"
 #include "platform/render/KeyboardShortcuts.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/Screenshot.h"
@@ -58,6 +59,7 @@ bool DesktopApp::open(World& world, const WindowOptions& options, std::string& e
     vsyncWanted_ = options.vsync;
     renderer_ = std::make_unique<Renderer>();
     if (!renderer_->init(error)) return false;
+    renderer_->setBeforeWindow([this] { present(); });
     followVsync();
     input_ = std::make_unique<SdlInput>(world, window_);
     KeyboardShortcuts::install(world);
@@ -84,6 +86,22 @@ void DesktopApp::followVsync() {
     if (renderer_) renderer_->setAdaptiveScale(!window_.vsync());
 }
 
+void DesktopApp::present() {
+    if (!shownPending_) return;
+    shownPending_ = false;
+    const double freq = double(SDL_GetPerformanceFrequency());
+    const Uint64 before = SDL_GetPerformanceCounter();
+    window_.swap();
+    const Uint64 now = SDL_GetPerformanceCounter();
+    showTicks_ += now - before;
+    // A frame's work is the time from one frame shown to the next, less the 60 Hz cap's sleep.
+    if (!window_.vsync() && lastShown_ != 0 && world_->activeScene() == shownScene_)
+        renderer_->frameWorked((double(now - lastShown_) / freq - idleSinceShown_) * 1000.0);
+    lastShown_ = now;
+    shownScene_ = world_->activeScene();
+    idleSinceShown_ = 0;
+}
+
 void DesktopApp::frame(double realDelta) {
     const double freq = double(SDL_GetPerformanceFrequency());
     const Uint64 start = SDL_GetPerformanceCounter();
@@ -104,12 +122,14 @@ void DesktopApp::frame(double realDelta) {
     }
     const Uint64 pumped = SDL_GetPerformanceCounter();
     phase_->ticks = 0;
+    showTicks_ = 0;
     world_->runFrame(realDelta);
+    // A frame that drew nothing into the window still shows the one before.
+    present();
+    // Hand this frame to the rasteriser now; it is shown during the next frame's render.
+    glFlush();
+    shownPending_ = true;
     const Uint64 ran = SDL_GetPerformanceCounter();
-    window_.swap();
-    const Uint64 swapped = SDL_GetPerformanceCounter();
-    if (!window_.vsync() && world_->activeScene() == lastScene_)
-        renderer_->frameWorked(double(swapped - start) * 1000.0 / freq);
     if (slowFrames_) {
         const double ms = 1000.0 / freq;
         std::string note;
@@ -118,15 +138,20 @@ void DesktopApp::frame(double realDelta) {
             note += note.empty() ? "" : ", ";
             note += std::to_string(baked) + " font sizes baked";
         }
-        slowFrames_->add({double(pumped - start) * ms, double(ran - pumped - phase_->ticks) * ms,
-                          double(phase_->ticks) * ms, double(swapped - ran) * ms},
+        const Uint64 drawn = phase_->ticks > showTicks_ ? phase_->ticks - showTicks_ : 0;
+        slowFrames_->add({double(pumped - start) * ms, double(ran - pumped - phase_->ticks) * ms, double(drawn) * ms,
+                          double(showTicks_) * ms},
                          world_->activeScene(), note);
     }
     lastScene_ = world_->activeScene();
     if (!window_.vsync() && !uncapped_) {
         // Without vsync, hold the frame rate at 60 rather than spinning the CPU.
         const double spent = double(SDL_GetPerformanceCounter() - start) / freq;
-        if (spent < kFrame) SDL_Delay(Uint32((kFrame - spent) * 1000));
+        if (spent < kFrame) {
+            const Uint64 sleep = SDL_GetPerformanceCounter();
+            SDL_Delay(Uint32((kFrame - spent) * 1000));
+            idleSinceShown_ += double(SDL_GetPerformanceCounter() - sleep) / freq;
+        }
     }
     const Uint64 end = SDL_GetPerformanceCounter();
     frameRate_.add(double(end - lastFrameEnd_) / freq);

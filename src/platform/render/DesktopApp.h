@@ -29,8 +29,8 @@ public:
     bool open(World& world, const WindowOptions& options, std::string& error);
     // Plays until quit (or `maxFrames` frames, when not negative); returns the process exit code.
     int run(int maxFrames = -1);
-    // One frame: devices, the world's frame (which draws), the swap, then the wait that holds the
-    // rate at 60 when the display does not (unless uncapped).
+    // One frame: devices, the world's frame (which draws, and shows the frame before), then the
+    // wait that holds the rate at 60 when the display does not (unless uncapped).
     void frame(double realDelta);
 
     // Frames as fast as the machine draws them, for measuring: no 60 Hz wait, and no wait for
@@ -52,6 +52,11 @@ public:
 private:
     // The renderer's adaptive scale is on exactly when the window is not held to vsync.
     void followVsync();
+    // Shows the frame drawn last, if it is not yet shown. Called by the renderer once this frame's
+    // 3D view is handed to the GL: the rasteriser finishes the frame before (its stretch, the
+    // interface) while the simulation and this frame's scene are set up, instead of the two
+    // taking turns.
+    void present();
     class RenderPhase;
 
     World* world_ = nullptr;
@@ -66,6 +71,11 @@ private:
     std::unique_ptr<SlowFrameLog> slowFrames_;
     int lastScene_ = -1;
     uint64_t lastFrameEnd_ = 0;
+    bool shownPending_ = false;  // the window holds a drawn frame not yet shown
+    uint64_t lastShown_ = 0;     // when the last one was shown
+    int shownScene_ = -1;        // and in which scene
+    double idleSinceShown_ = 0;  // seconds slept for the 60 Hz cap since then
+    uint64_t showTicks_ = 0;     // this frame's time in the swap
 };
 
 }  // namespace sl

@@ -242,7 +242,10 @@ void Renderer::render(World& world, int width, int height) {
         // buffer is kept at the preset's size while the adaptive scale moves below it.
         const bool scaled = edges_.begin(sw, sh, share(width_, top), share(height_, top));
         stats_.sceneScale = scaled ? float(sw) / float(width_) : 1.0f;
-        if (!scaled) glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        if (!scaled) {
+            if (beforeWindow_) beforeWindow_();
+            glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        }
         SceneView v = cameraView(*cam, scaled ? sw : width_, scaled ? sh : height_);
         v.shadowMapSize = shadowMapSize(level);
         v.shadows = v.shadowMapSize > 0;
@@ -257,6 +260,7 @@ void Renderer::render(World& world, int width, int height) {
         v.covered = scaledCover(hidden, float(v.width) / float(width_), float(v.height) / float(height_));
         timer.mark(PassTimer::Collect);
         scene_.render(list_, v);
+        if (scaled && beforeWindow_) beforeWindow_();
         if (scaled && covered.empty())
             edges_.upscale(0, width_, height_);
         else if (scaled)
@@ -268,6 +272,7 @@ void Renderer::render(World& world, int width, int height) {
         // Menus: no 3D view; the interface covers what the clear leaves.
         const SceneLighting& l = list_.lighting ? *list_.lighting : SceneRenderer::defaultLighting();
         const Color bg = list_.lighting ? Color{l.sky.r, l.sky.g, l.sky.b, 1} : Color{0.06f, 0.07f, 0.09f, 1};
+        if (beforeWindow_) beforeWindow_();
         glClearColor(bg.r, bg.g, bg.b, 1);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     }

@@ -5,6 +5,7 @@
 // GL 3.3 core or GLES 3.0 context.
 
 #include <array>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -66,6 +67,10 @@ public:
     void setAdaptiveScale(bool on) { adaptive_ = on; }
     // How long the last frame's work took, in milliseconds, for the adaptive scale.
     void frameWorked(double ms) { dynamic_.frameWorked(ms); }
+    // Called once a frame, after the 3D view's work is handed to the GL and before the first draw
+    // into the window: where the window shows the frame before, so that the rasteriser draws that
+    // one while this frame's scene is still being set up (see DesktopApp::present).
+    void setBeforeWindow(std::function<void()> f) { beforeWindow_ = std::move(f); }
     // A short line shown at the top of the screen over everything (the frame rate); empty for none.
     void setReadout(std::string text) { readout_ = std::move(text); }
 
@@ -103,6 +108,7 @@ private:
     AdOverlayRenderer ads_;
     FrameStats stats_;
     std::string readout_;
+    std::function<void()> beforeWindow_;
     int width_ = 1, height_ = 1;
 };
 
