@@ -261,7 +261,12 @@ void Renderer::render(World& world, int width, int height) {
         timer.mark(PassTimer::Collect);
         scene_.render(list_, v);
         if (scaled && beforeWindow_) beforeWindow_();
-        if (scaled && covered.empty())
+        // The top preset smooths the view's edges when it is drawn at the window's own size; once
+        // the adaptive scale takes it below that, the stretch's filter softens them instead.
+        stats_.smoothEdges = scaled && smoothEdges(level) && sw == width_ && sh == height_;
+        if (stats_.smoothEdges)
+            edges_.resolve(0);
+        else if (scaled && covered.empty())
             edges_.upscale(0, width_, height_);
         else if (scaled)
             edges_.upscale(0, width_, height_, uncovered(width_, height_, covered));

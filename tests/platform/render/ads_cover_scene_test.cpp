@@ -140,5 +140,37 @@ TEST(AdsCoverScaledScene, APictureSmallerThanItsBufferStretchesOverTheWholeWindo
     EXPECT_EQ(green, 64 * 40);
 }
 
+// The top preset's edge smoothing: a hard diagonal edge gets pixels between its two colours,
+// while flat areas away from it keep theirs exactly.
+TEST(EdgeSmoothingPass, BlendsAHardEdgeAndLeavesFlatAreasAlone) {
+    OffscreenFrame frame;
+    SL_NEED_GL(frame, 64, 64);
+    EdgeSmoothing edges;
+    std::string error;
+    ASSERT_TRUE(edges.init(error)) << error;
+    ASSERT_TRUE(edges.begin(64, 64));
+    glDisable(GL_SCISSOR_TEST);
+    glViewport(0, 0, 64, 64);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    // White above the diagonal, drawn as scissored steps a pixel high: a stair-stepped edge.
+    glEnable(GL_SCISSOR_TEST);
+    glClearColor(1, 1, 1, 1);
+    for (int y = 0; y < 64; ++y) {
+        glScissor(0, y, std::max(0, y - 4) / 3 * 3, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+    }
+    glDisable(GL_SCISSOR_TEST);
+    edges.resolve(0);
+    const std::vector<unsigned char> px = Renderer::readPixels(64, 64);
+    auto at = [&](int x, int y) { return px[(size_t(63 - y) * 64 + size_t(x)) * 4]; };
+    int between = 0;
+    for (int y = 8; y < 56; ++y)
+        for (int x = 0; x < 64; ++x) between += at(x, y) > 20 && at(x, y) < 235;
+    EXPECT_GT(between, 24) << "the steps are blended";
+    EXPECT_EQ(at(2, 60), 255) << "well inside the white";
+    EXPECT_EQ(at(60, 2), 0) << "well inside the black";
+}
+
 }  // namespace
 }  // namespace sl

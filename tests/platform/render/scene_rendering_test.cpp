@@ -170,6 +170,18 @@ TEST_F(SceneRenderingTest, SkyRunsFromTheFogColourAtTheHorizonToTheZenith) {
     EXPECT_LT(high.r, horizon.r - 60);
 }
 
+TEST_F(SceneRenderingTest, OnlyTheTopPresetSmoothsEdgesAtTheWindowsSize) {
+    OffscreenFrame f;
+    SL_NEED_GL(f, 160, 90);
+    box("Cube", {0, 1, 0}, {2, 2, 2}, kRed);
+    auto* quality = world.service<QualitySettings>();
+    for (int level : {1, 4, 5}) {
+        quality->setQualityLevel(level);
+        f.render(world);
+        EXPECT_EQ(f.renderer->stats().smoothEdges, level == 5) << "preset " << level;
+    }
+}
+
 TEST(ShadowQuality, EveryShadowPresetFiltersItsEdgesAndTheTopOneHasTheLargerMap) {
     for (int level = 0; level < int(QualitySettings::kPresets.size()); ++level) {
         const bool shadows = QualitySettings::kPresets[size_t(level)].shadows;
