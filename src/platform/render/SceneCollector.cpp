@@ -55,12 +55,7 @@ const SceneCollector::CachedKey& SceneCollector::keyFor(const MeshRenderer& m) {
         c.vertexCount = m.vertices.size();
         c.colorCount = m.vertexColors.size();
         c.key = hashTriangles(m);
-        c.lo = {1e30f, 1e30f, 1e30f};
-        c.hi = {-1e30f, -1e30f, -1e30f};
-        for (const Vec3& v : m.vertices) {
-            c.lo = {std::min(c.lo.x, v.x), std::min(c.lo.y, v.y), std::min(c.lo.z, v.z)};
-            c.hi = {std::max(c.hi.x, v.x), std::max(c.hi.y, v.y), std::max(c.hi.z, v.z)};
-        }
+        m.vertexBox(c.lo, c.hi);
     }
     return c;
 }

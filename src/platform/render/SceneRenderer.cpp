@@ -203,11 +203,8 @@ void SceneRenderer::dropUploaded(const DrawItem& item) {
     // The list hands out its sources read-only; this is the one write, and the collector reads
     // the key and box from here from now on.
     auto& m = const_cast<MeshRenderer&>(*item.mesh);
-    MeshRenderer::Uploaded up{item.key, m.vertices.front(), m.vertices.front(), it->second->holders};
-    for (const Vec3& v : m.vertices) {
-        up.lo = {std::min(up.lo.x, v.x), std::min(up.lo.y, v.y), std::min(up.lo.z, v.z)};
-        up.hi = {std::max(up.hi.x, v.x), std::max(up.hi.y, v.y), std::max(up.hi.z, v.z)};
-    }
+    MeshRenderer::Uploaded up{item.key, {}, {}, it->second->holders};
+    m.vertexBox(up.lo, up.hi);
     m.uploaded = std::move(up);
     std::vector<Vec3>().swap(m.vertices);
     std::vector<MeshColor>().swap(m.vertexColors);

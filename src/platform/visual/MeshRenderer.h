@@ -44,6 +44,8 @@ public:
         std::shared_ptr<const void> hold;
     };
     Uploaded uploaded;
+    // The box round `vertices` in the object's space (inverted, lo above hi, when there are none).
+    void vertexBox(Vec3& lo, Vec3& hi) const;
     bool hasTriangles() const { return vertices.size() >= 3 || (vertices.empty() && uploaded.hold); }
 };
 
