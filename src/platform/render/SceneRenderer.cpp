@@ -229,14 +229,17 @@ void SceneRenderer::gatherCasters(const RenderList& list, const Frustum& f, floa
     out.pack();
 }
 
-void SceneRenderer::gather(const RenderList& list, const Frustum& f, Vec3 eye, float minRadius, float minAngle,
-                           const Frustum* shadowBox, bool byPlace) {
+void SceneRenderer::gather(const RenderList& list, const Frustum& f, const SceneView& view, float fogDepth,
+                           float minAngle, const Frustum* shadowBox, bool byPlace) {
+    const Vec3 eye = view.eye;
     opaque_.reset();
     unshadowed_.reset();
     translucent_.reset();
     visible_.clear();
     for (const DrawItem& item : list.items) {
-        if (item.radius < minRadius || !f.sphereVisible(item.centre, item.radius)) continue;
+        if (item.radius < view.minRadius || !f.sphereVisible(item.centre, item.radius)) continue;
+        // Wholly in the fog: it would come out the fog's colour, which the horizon already is.
+        if (fogDepth > 0 && dot(item.centre - eye, view.forward) - item.radius > fogDepth) continue;
         // Too far off to cover more than a pixel or so: its triangles would cost and show nothing.
         if (minAngle > 0 && item.radius < minAngle * distance(item.centre, eye)) continue;
         visible_.push_back({drawOrder(item, eye), &item});
@@ -594,7 +597,8 @@ void SceneRenderer::render(const RenderList& list, const SceneView& view) {
     Lamps lamps = chooseLamps(list, view, light);
     // A driver that cannot build the lamps' variants still draws the street, unlit by them.
     if (!program(false, lamps.count) || !program(shadows, lamps.count)) lamps = {};
-    gather(list, Frustum::fromViewProj(viewProj), view.eye, view.minRadius, minAngle, shadows ? &shadowBox : nullptr,
+    const float fogDepth = view.fog && view.sky && light.fogEnd > light.fogStart ? light.fogEnd : 0;
+    gather(list, Frustum::fromViewProj(viewProj), view, fogDepth, minAngle, shadows ? &shadowBox : nullptr,
            lamps.count > 0);
     if (overdrawEvery_ > 0 && view.sky && probeCountdown_-- <= 0) {
         probeCountdown_ = overdrawEvery_ - 1;

@@ -119,8 +119,9 @@ private:
     // The CPU copy of a drawn composed mesh goes, when dropping is on and its buffer exists.
     void dropUploaded(const DrawItem& item);
     // The meshes in view, near to far; with a shadow box, those wholly outside it go to
-    // `unshadowed_`, drawn without the shadow lookup.
-    void gather(const RenderList& list, const Frustum& f, Vec3 eye, float minRadius, float minAngle,
+    // `unshadowed_`, drawn without the shadow lookup. Meshes whose every point lies beyond
+    // `fogDepth` along the view (0: no limit), wholly in the fog, are left out.
+    void gather(const RenderList& list, const Frustum& f, const SceneView& view, float fogDepth, float minAngle,
                 const Frustum* shadowBox, bool byPlace);
     // Shadow casters in the frustum: the still ones or those that move.
     void gatherCasters(const RenderList& list, const Frustum& f, float shadowRadius, bool still, Batches& out);

@@ -230,12 +230,15 @@ TEST_F(SceneRenderingTest, FogTurnsFarMeshesToTheFogColour) {
     camera->farClip = 2000;
     box("Near", {-2, 1, 0}, {2, 2, 2}, kRed);
     box("Far", {0, 6, 120}, {12, 12, 12}, kRed);
+    box("Reaching into the fog", {8, 1, 40}, {4, 2, 12}, kRed);
     auto px = f.render(world);
     auto [nx, ny] = pixelOf(f, {-2, 1, 0});
     auto [fx, fy] = pixelOf(f, {0, 6, 120});
     const Rgba n = pixelAt(px, f.width, nx, ny), far = pixelAt(px, f.width, fx, fy);
     EXPECT_GT(n.r, 2 * n.g);
     EXPECT_TRUE(near(far, {0.8f, 0.8f, 0.9f, 1}, 6)) << far.r << " " << far.g << " " << far.b;
+    // A mesh wholly beyond the fog's end would only come out in the fog's colour: it is not drawn.
+    EXPECT_EQ(f.renderer->stats().drawn, 3u) << "the ground, the near box and the one reaching into the fog";
 }
 
 // A glowing 4 x 2 sign of two triangles in front of the camera, wound to face it (-z).
