@@ -94,7 +94,7 @@ bool EdgeSmoothing::begin(int width, int height, int roomWidth, int roomHeight) 
     roomHeight = std::max(roomHeight, height);
     if (roomWidth != roomWidth_ || roomHeight != roomHeight_) {
         // Not retried every frame when the driver refuses: a size change tries again.
-        target_.create(roomWidth, roomHeight);
+        target_.create(roomWidth, roomHeight, true);
         roomWidth_ = roomWidth;
         roomHeight_ = roomHeight;
     }

@@ -1,5 +1,7 @@
 #include "platform/render/RenderTarget.h"
 
+#include "platform/render/GlShader.h"
+
 namespace sl {
 
 void setTextureSampling(GLint filter) {
@@ -17,11 +19,17 @@ void RenderTarget::release() {
     width = height = 0;
 }
 
-bool RenderTarget::create(int w, int h) {
+bool RenderTarget::create(int w, int h, bool windowOrder) {
     release();
     glGenTextures(1, &color);
     glBindTexture(GL_TEXTURE_2D, color);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    // GLES has no blue-first layout without an extension; there the order stays the usual one.
+#ifndef __EMSCRIPTEN__
+    if (windowOrder && !GlShader::gles())
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, w, h, 0, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, nullptr);
+    else
+#endif
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
     setTextureSampling(GL_LINEAR);
     glGenRenderbuffers(1, &depth);
     glBindRenderbuffer(GL_RENDERBUFFER, depth);

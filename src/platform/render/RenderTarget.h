@@ -11,8 +11,11 @@ struct RenderTarget {
     int width = 0, height = 0;
 
     // Makes the target anew at this size; false, holding nothing, when the driver cannot draw
-    // into it. The framebuffer bound before stays bound.
-    bool create(int w, int h);
+    // into it. The framebuffer bound before stays bound. `windowOrder` asks for the colour's
+    // bytes in the order a desktop window keeps its own (blue first), for a target that is
+    // stretched into the window every frame: the software rasteriser then copies and filters it
+    // on its fast path, at about half the cost.
+    bool create(int w, int h, bool windowOrder = false);
     void release();
 };
 
