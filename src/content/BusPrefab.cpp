@@ -294,10 +294,10 @@ void body(World& w, GameObject* bus, const buses::BusType& type, bool night) {
     b.attach(w, model, "Body");
     if (night) {
         windowBand(b, s, kLitGlass);
-        b.attach(w, model, "Windows", true);
+        b.attach(w, model, "Windows", true, true, false);
     }
     displays(b, type, s);
-    b.attach(w, model, "Destination", true, false);
+    b.attach(w, model, "Destination", true, false, false);
     MeshBuilder tyre;
     wheelMesh(tyre, kWheelRadius, kTyreWidth);
     const float wx = kHalfWidth - kTyreWidth * 0.5f + 0.03f;
@@ -327,7 +327,8 @@ void interior(World& w, GameObject* bus) {
         b.box({x, kBusFloor + 0.25f, z}, {0.6f, 0.5f, 0.5f}, kSeat);
         b.box({x, kBusFloor + 0.7f, z - 0.22f}, {0.6f, 0.6f, 0.08f}, kSeat);
     }
-    b.attach(w, bus, "Interior", false, false);
+    // Under the roof: the map from above cannot see it.
+    b.attach(w, bus, "Interior", false, false, false);
 }
 
 void lamps(World& w, GameObject* bus, const Shape& s, bool night) {

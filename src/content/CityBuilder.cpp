@@ -95,11 +95,12 @@ public:
             const Vec3 centre{(float(key.first) + 0.5f) * kCell, 0, (float(key.second) + 0.5f) * kCell};
             if (!kinds[Mass].empty()) kinds[Mass].attach(w, parent, "Block " + cell);
             if (!kinds[Flat].empty()) kinds[Flat].attach(w, parent, "Ground " + cell, false, false);
+            // The walls' detail and the lit windows face sideways: the map from above goes without.
             if (!kinds[Detail].empty())
-                range->add(kinds[Detail].attach(w, parent, "Detail " + cell, false, false), centre);
+                range->add(kinds[Detail].attach(w, parent, "Detail " + cell, false, false, false), centre);
             if (!kinds[Props].empty()) range->add(kinds[Props].attach(w, parent, "Props " + cell), centre);
             // Lit windows and lamps, the night's only.
-            if (!kinds[Glow].empty()) kinds[Glow].attach(w, parent, "Windows", night, false);
+            if (!kinds[Glow].empty()) kinds[Glow].attach(w, parent, "Windows", night, false, false);
         }
     }
 

@@ -277,13 +277,14 @@ void MeshBuilder::moveInto(MeshRenderer& m) {
     triangles_ = 0;
 }
 
-GameObject* MeshBuilder::attach(World& w, GameObject* parent, const std::string& name, bool emissive,
-                                bool castShadows) {
+GameObject* MeshBuilder::attach(World& w, GameObject* parent, const std::string& name, bool emissive, bool castShadows,
+                                bool onMap) {
     GameObject* o = w.createObject(name, parent);
     auto* m = o->addComponent<MeshRenderer>();
     moveInto(*m);
     m->emissive = emissive;
     m->castShadows = castShadows;
+    m->onMap = onMap;
     return o;
 }
 

@@ -76,7 +76,7 @@ public:
     static void keepGeometry(bool keep);
     // Hands the triangles to a new child object drawn by a composed MeshRenderer and clears them.
     GameObject* attach(World& w, GameObject* parent, const std::string& name, bool emissive = false,
-                       bool castShadows = true);
+                       bool castShadows = true, bool onMap = true);
     // Moves the triangles onto an existing object's renderer (made composed), clearing them here.
     void moveInto(MeshRenderer& m);
 

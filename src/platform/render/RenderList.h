@@ -22,6 +22,7 @@ struct DrawItem {
     MeshColor color;
     bool emissive = false;
     bool castShadows = true;
+    bool onMap = true;      // drawn in a view from above (a map)
     bool oneSided = false;  // a composed mesh whose back faces may be culled
     // Bounding sphere in world space, for culling.
     Vec3 centre;

@@ -93,6 +93,7 @@ SceneView Renderer::minimapView(const Minimap& map, Vec2 min, Vec2 max) {
     v.fog = false;
     v.shadows = false;
     v.sky = false;
+    v.map = true;
     // Poles, lamps and wheels are a pixel or less from up here.
     v.minRadius = 1.5f * r / h;
     return v;

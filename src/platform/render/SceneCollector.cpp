@@ -113,6 +113,7 @@ void SceneCollector::visit(const GameObject& o, const Mat4& parent, RenderList& 
             item.color = m->color;
             item.emissive = m->emissive;
             item.castShadows = m->castShadows;
+            item.onMap = m->onMap;
             item.oneSided = m->shape == MeshShape::Custom && m->oneSided;
             if (m->shape == MeshShape::Custom) {
                 if (!m->hasTriangles()) continue;

@@ -237,7 +237,8 @@ void SceneRenderer::gather(const RenderList& list, const Frustum& f, const Scene
     translucent_.reset();
     visible_.clear();
     for (const DrawItem& item : list.items) {
-        if (item.radius < view.minRadius || !f.sphereVisible(item.centre, item.radius)) continue;
+        if (item.radius < view.minRadius || (view.map && !item.onMap) || !f.sphereVisible(item.centre, item.radius))
+            continue;
         // Wholly in the fog: it would come out the fog's colour, which the horizon already is.
         if (fogDepth > 0 && dot(item.centre - eye, view.forward) - item.radius > fogDepth) continue;
         // Too far off to cover more than a pixel or so: its triangles would cost and show nothing.

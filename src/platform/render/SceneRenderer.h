@@ -36,6 +36,7 @@ struct SceneView {
     bool fog = true;
     bool sky = true;      // the sky's gradient, sun and clouds behind the meshes (perspective views)
     float minRadius = 0;  // meshes smaller than this are not drawn (a far view's specks)
+    bool map = false;     // a map's view from above: meshes not `onMap` are left out
     int maxLamps = 8;     // street lamps lighting the view at night, the nearest first (at most 8)
     // Framebuffer rectangles (x, y, width, height) that something opaque will cover after the
     // scene, such as an ad: their depth is set to the near plane, so no mesh is shaded there.

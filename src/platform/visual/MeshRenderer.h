@@ -28,6 +28,9 @@ public:
     MeshColor color;
     SL_FIELD(bool, emissive) = false;  // lamps: drawn at full brightness, also at night
     bool castShadows = true;
+    // False for what a view from straight above sees edge-on or not at all, such as the detail
+    // laid over walls: the minimap leaves it out rather than pay for triangles it cannot show.
+    bool onMap = true;
     // Custom shapes: triangles in object space with a colour per vertex.
     std::vector<Vec3> vertices;
     // Custom shapes whose every triangle is wound to be seen from outside (counter-clockwise,

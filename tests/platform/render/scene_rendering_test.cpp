@@ -334,10 +334,13 @@ TEST_F(SceneRenderingTest, MinimapShowsTheGroundUnderItsTargetFromAbove) {
     auto px = f.render(world);
     Rgba p = pixelAt(px, f.width, px0, py0);
     EXPECT_GT(p.g, p.b) << "grass under the bus";
+    // What the map leaves out (detail on walls, which it would see edge-on) does not hide the lake.
+    box("Awning", {200, 2, 200}, {80, 0.2f, 80}, kRed)->getComponent<MeshRenderer>()->onMap = false;
     bus->setPosition({200, 0, 200});
     px = f.render(world);
     p = pixelAt(px, f.width, px0, py0);
     EXPECT_GT(p.b, p.g) << "the lake under the bus";
+    EXPECT_LT(p.r, 100) << "not the awning over it";
     const Rgba marker = pixelAt(px, f.width, 640 + 500, 360 + 220 + 2);
     // The bus arrow is light blue (the stop pin is the yellow mark): far greener than the lake.
     EXPECT_LT(marker.r, 120);
