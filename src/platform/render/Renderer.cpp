@@ -209,12 +209,13 @@ std::vector<std::array<int, 4>> Renderer::uncovered(int width, int height,
 }
 
 void Renderer::drawReadout(UiPainter& p) {
-    // Top centre, above the interface's top row and clear of the banner's usual corners.
+    // Top centre, in the strip above the level's next-stop bar (whose top is 26 px down at
+    // 720 px high) and clear of the banner's usual corners.
     const float s = std::max(0.5f, float(height_) / 720.0f);
-    const float w = 180 * s, h = 26 * s;
+    const float w = 180 * s, h = 22 * s;
     const Vec2 lo{(float(width_) - w) * 0.5f, float(height_) - h - 2 * s}, hi{lo.x + w, lo.y + h};
     p.rect(lo, hi, {0, 0, 0, 0.6f});
-    p.text(readout_, lo, hi, 18 * s, TextAlignment::MiddleCenter, {0.6f, 1, 0.6f, 1});
+    p.text(readout_, lo, hi, 16 * s, TextAlignment::MiddleCenter, {0.6f, 1, 0.6f, 1});
 }
 
 void Renderer::render(World& world, int width, int height) {
