@@ -322,6 +322,7 @@ void Renderer::render(World& world, int width, int height) {
     stats_.drawCalls = s.drawCalls;
     stats_.triangles = s.triangles;
     stats_.stillShadowDraws = s.stillShadowDraws;
+    stats_.shadowMaps = scene_.holdsShadowMaps();
 }
 
 std::vector<unsigned char> Renderer::readPixels(int width, int height) {

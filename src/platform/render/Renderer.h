@@ -39,6 +39,7 @@ struct FrameStats {
     size_t fontBakes = 0;  // font sizes baked for this frame
     bool camera = false;
     bool shadows = false;
+    bool shadowMaps = false;  // the sun's shadow maps are still held once the frame is done
     bool smoothEdges = false;
     float sceneScale = 1;  // share of the window's width the 3D view was drawn at
 };

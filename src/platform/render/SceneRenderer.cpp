@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <utility>
 
 #include "platform/core/GameObject.h"
 #include "platform/render/Frustum.h"
@@ -575,6 +576,7 @@ void SceneRenderer::render(const RenderList& list, const SceneView& view) {
         shadowPass(list, view, light);
         PassTimer::instance().mark(PassTimer::Shadows);
     }
+    nightFrame_ = nightFrame_ || light.night;
     stats_.shadows = stats_.shadows || shadows;
 
     glBindFramebuffer(GL_FRAMEBUFFER, GLuint(framebuffer));
@@ -666,7 +668,11 @@ void SceneRenderer::render(const RenderList& list, const SceneView& view) {
 }
 
 void SceneRenderer::endFrame() {
-    if (++framesWithoutShadows_ == kIdleFramesBeforeDrop) {
+    const bool shadowed = framesWithoutShadows_ == 0;
+    // A night scene casts no shadows for as long as it lasts: its first frame gives back the maps
+    // of the sunlit scene before it, rather than hold them through the level's first seconds.
+    const bool night = std::exchange(nightFrame_, false);
+    if (++framesWithoutShadows_ == kIdleFramesBeforeDrop || (night && !shadowed)) {
         stillShadow_.release();
         shadow_.release();
         stillValid_ = false;

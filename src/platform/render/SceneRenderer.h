@@ -69,6 +69,8 @@ public:
     static void dropUploadedTriangles(bool drop);
     const SceneStats& stats() const { return stats_; }
     void resetStats() { stats_ = {}; }
+    // The sun's shadow maps are allocated (they are given back when no scene wants them).
+    bool holdsShadowMaps() const { return shadow_.texture() || stillShadow_.texture(); }
 
     // The lighting a scene without a SceneLighting is drawn with.
     static const SceneLighting& defaultLighting();
@@ -173,9 +175,10 @@ private:
     ShadowMap stillShadow_;
     ShadowMap shadow_;
     bool stillValid_ = false;
-    // Frames since the last shadow pass: a night level or a preset without shadows gives the
-    // maps' memory back after a while.
+    // Frames since the last shadow pass: a preset without shadows gives the maps' memory back
+    // after a while, a night scene (which never casts) at the end of its first frame.
     int framesWithoutShadows_ = 0;
+    bool nightFrame_ = false;
     uint64_t stillVersion_ = 0;
     Vec3 shadowFocus_;
     Vec3 stillSun_;

@@ -95,22 +95,38 @@ TEST_F(SceneRenderingTest, ShadowsFollowTheQualityPreset) {
     EXPECT_LT(lit4, lit1 * 0.8f) << "the tower's shadow darkens the ground with preset 4 only";
 }
 
-// Ten seconds without a shadow pass (a night level, a preset without shadows) give the maps'
-// memory back; the shadows are drawn afresh when they are wanted again.
-TEST_F(SceneRenderingTest, ShadowsComeBackAfterALongSpellWithout) {
+// Ten seconds without a shadow pass (a preset without shadows) give the maps' memory back; a
+// night scene, which never casts, gives it back after its first frame. The shadows are drawn
+// afresh when they are wanted again.
+TEST_F(SceneRenderingTest, ShadowMapsAreGivenBackWhenNotWantedAndComeBack) {
     OffscreenFrame f;
     SL_NEED_GL(f, 160, 90);
     box("Tower", {0, 5, 0}, {2, 10, 2}, kRed);
     const Vec3 sun = light->sunDirection.normalized();
     auto [x, y] = pixelOf(f, Vec3{0, 5, 0} + sun * (5 / -sun.y));
     auto* quality = world.service<QualitySettings>();
-    quality->setQualityLevel(1);
-    float lit = 0;
-    for (int i = 0; i < 700; ++i) lit = luminance(pixelAt(f.render(world), f.width, x, y));
     quality->setQualityLevel(4);
-    const float shaded = luminance(pixelAt(f.render(world), f.width, x, y));
+    const float shadowed = luminance(pixelAt(f.render(world), f.width, x, y));
+    ASSERT_TRUE(f.renderer->stats().shadowMaps);
+
+    quality->setQualityLevel(1);
+    float lit = luminance(pixelAt(f.render(world), f.width, x, y));
+    EXPECT_TRUE(f.renderer->stats().shadowMaps) << "kept over a short spell without";
+    for (int i = 0; i < 700; ++i) lit = luminance(pixelAt(f.render(world), f.width, x, y));
+    EXPECT_FALSE(f.renderer->stats().shadowMaps) << "given back after a long one";
+    quality->setQualityLevel(4);
+    float again = luminance(pixelAt(f.render(world), f.width, x, y));
     EXPECT_TRUE(f.renderer->stats().shadows);
-    EXPECT_LT(shaded, lit * 0.8f) << "the tower's shadow is back";
+    EXPECT_LT(again, lit * 0.8f) << "the tower's shadow is back";
+    EXPECT_NEAR(again, shadowed, 0.02f);
+
+    light->night = true;
+    f.render(world);
+    EXPECT_FALSE(f.renderer->stats().shadowMaps) << "a night scene gives them back at once";
+    light->night = false;
+    again = luminance(pixelAt(f.render(world), f.width, x, y));
+    EXPECT_TRUE(f.renderer->stats().shadowMaps);
+    EXPECT_NEAR(again, shadowed, 0.02f) << "and the next sunlit one has them again";
 }
 
 // The scenery's shadows are drawn once and kept; what moves is added every frame. Neither may
