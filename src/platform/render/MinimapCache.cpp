@@ -85,6 +85,8 @@ bool MinimapCache::draw(const SceneView& v, bool still, const std::function<void
     }
     if (!fresh) {
         const SceneView& image = wanted;
+        // A shape still waiting in the batch may show the image about to be drawn over.
+        batch.flush();
         if (!target(image.width, image.height)) return false;
         GLint previous = 0;
         glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);

@@ -103,13 +103,22 @@ void Renderer::drawMinimap(const Minimap& map, Vec2 min, Vec2 max, UiPainter& p)
     SceneView v = minimapView(map, min, max);
     if (v.width <= 1 || v.height <= 1) return;
     PassTimer& timer = PassTimer::instance();
-    timer.mark(PassTimer::Interface);
+    if (timer.enabled()) {
+        p.batch().flush();
+        timer.mark(PassTimer::Interface);
+    }
     const bool still = map.fixedCentre || !map.target.get();
+    // The kept image is drawn into a target of its own, so the interface's shapes wait in the
+    // batch meanwhile; only the map drawn straight into the window needs them down first.
     if (!minimap_.draw(
-            v, still, [&](const SceneView& image) { scene_.render(list_, image); }, p.batch()))
+            v, still, [&](const SceneView& image) { scene_.render(list_, image); }, p.batch())) {
+        p.batch().flush();
         scene_.render(list_, v);
-    p.batch().flush();
-    timer.mark(PassTimer::Minimap);
+    }
+    if (timer.enabled()) {
+        p.batch().flush();
+        timer.mark(PassTimer::Minimap);
+    }
     MapOverlay::draw(p, map, v.proj * v.view, min, max);
     if (map.fixedCentre) {
         p.outline(min, max, 2, {1, 1, 1, 0.85f});

@@ -65,6 +65,36 @@ Vec2 edgePoint(float angle) {
 
 }  // namespace
 
+size_t UiDrawPlan::add(int kind, unsigned texture, const Box& box) {
+    size_t into = used_;
+    // Back through the later draws: the shape may go no earlier than one holding something it
+    // overlaps.
+    for (size_t i = used_; i-- > 0;) {
+        const Draw& d = draws_[i];
+        if (d.kind == kind && d.texture == texture) {
+            into = i;
+            break;
+        }
+        if (!d.bounds.overlaps(box)) continue;
+        if (std::any_of(d.boxes.begin(), d.boxes.end(), [&](const Box& b) { return b.overlaps(box); })) break;
+    }
+    if (into == used_) {
+        if (used_ == draws_.size()) draws_.emplace_back();
+        Draw& d = draws_[used_++];
+        d.kind = kind;
+        d.texture = texture;
+        d.bounds = box;
+        d.boxes.clear();
+    }
+    Draw& d = draws_[into];
+    d.bounds = {std::min(d.bounds.x0, box.x0), std::min(d.bounds.y0, box.y0), std::max(d.bounds.x1, box.x1),
+                std::max(d.bounds.y1, box.y1)};
+    d.boxes.push_back(box);
+    return into;
+}
+
+void UiDrawPlan::clear() { used_ = 0; }
+
 std::vector<Vec2> UiBatch::fillPolygon(UiFill fill) {
     const float a = std::clamp(fill.amount, 0.0f, 1.0f);
     if (fill.method == 0 || a >= 1) return {{0, 0}, {0, 1}, {1, 1}, {1, 0}};
@@ -122,8 +152,8 @@ void UiBatch::begin(int width, int height) {
     width_ = width > 0 ? width : 1;
     height_ = height > 0 ? height : 1;
     texture_ = white_;
-    run_ = Run::Flat;
-    vertices_.clear();
+    plan_.clear();
+    for (auto& v : vertices_) v.clear();
     drawCalls_ = 0;
 }
 
@@ -137,10 +167,15 @@ UiBatch::Run UiBatch::runOf(UiShade shade, Color color) {
     return Run::Flat;
 }
 
-void UiBatch::use(Run run) {
-    if (run == run_) return;
-    flush();
-    run_ = run;
+void UiBatch::add(Run run, const std::vector<Vertex>& shape) {
+    if (shape.empty()) return;
+    UiDrawPlan::Box box{shape[0].x, shape[0].y, shape[0].x, shape[0].y};
+    for (const Vertex& v : shape)
+        box = {std::min(box.x0, v.x), std::min(box.y0, v.y), std::max(box.x1, v.x), std::max(box.y1, v.y)};
+    // Only glyphs and images read the texture; the other runs group whatever is bound.
+    const size_t draw = plan_.add(int(run), textured(run) ? texture_ : 0, box);
+    if (draw >= vertices_.size()) vertices_.resize(draw + 1);
+    vertices_[draw].insert(vertices_[draw].end(), shape.begin(), shape.end());
 }
 
 void UiBatch::quad(const std::array<Vec2, 4>& c, const std::array<Vec2, 4>& uv, Color col, UiShade shade, UiFill fill) {
@@ -148,7 +183,6 @@ void UiBatch::quad(const std::array<Vec2, 4>& c, const std::array<Vec2, 4>& uv, 
     const std::vector<Vec2> poly = fillPolygon(fill);
     if (poly.size() < 3) return;
     const Vec2 ex = c[3] - c[0], ey = c[1] - c[0];
-    use(runOf(shade, col));
     const bool disc = shade == UiShade::Disc;
     // The quad is a parallelogram: unit-square points map linearly onto it and onto its uv.
     auto at = [&](Vec2 p) {
@@ -158,22 +192,25 @@ void UiBatch::quad(const std::array<Vec2, 4>& c, const std::array<Vec2, 4>& uv, 
         return Vertex{s.x, s.y, t.x, t.y, col.r, col.g, col.b, col.a, d.x, d.y};
     };
     const Vertex first = at(poly[0]);
+    shape_.clear();
     for (size_t i = 1; i + 1 < poly.size(); ++i) {
-        push(first);
-        push(at(poly[i]));
-        push(at(poly[i + 1]));
+        shape_.push_back(first);
+        shape_.push_back(at(poly[i]));
+        shape_.push_back(at(poly[i + 1]));
     }
+    add(runOf(shade, col), shape_);
 }
 
 void UiBatch::polygon(const Vec2* c, size_t n, Color col) {
     if (col.a <= 0 || n < 3) return;
-    use(runOf(UiShade::Solid, col));
     auto v = [&](Vec2 p) { return Vertex{p.x, p.y, 0, 0, col.r, col.g, col.b, col.a, 0.5f, 0.5f}; };
+    shape_.clear();
     for (size_t i = 1; i + 1 < n; ++i) {
-        push(v(c[0]));
-        push(v(c[i]));
-        push(v(c[i + 1]));
+        shape_.push_back(v(c[0]));
+        shape_.push_back(v(c[i]));
+        shape_.push_back(v(c[i + 1]));
     }
+    add(runOf(UiShade::Solid, col), shape_);
 }
 
 void UiBatch::rect(Vec2 min, Vec2 max, Color color) {
@@ -181,39 +218,45 @@ void UiBatch::rect(Vec2 min, Vec2 max, Color color) {
          {Vec2{0, 0}, Vec2{0, 1}, Vec2{1, 1}, Vec2{1, 0}}, color, UiShade::Solid);
 }
 
-void UiBatch::setTexture(GLuint texture) {
-    if (texture == 0) texture = white_;
-    if (texture == texture_) return;
-    // Only glyphs and images read the texture; a run of anything else need not break for it.
-    if (textured(run_)) flush();
-    texture_ = texture;
-}
+void UiBatch::setTexture(GLuint texture) { texture_ = texture == 0 ? white_ : texture; }
 
 void UiBatch::flush() {
-    if (vertices_.empty()) return;
+    const size_t draws = plan_.draws();
+    if (draws == 0) return;
+    // One upload for the whole pass; each draw is then a range of it.
+    upload_.clear();
+    for (size_t i = 0; i < draws; ++i) upload_.insert(upload_.end(), vertices_[i].begin(), vertices_[i].end());
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
-    if (run_ == Run::Flat || run_ == Run::Glyph)
-        glEnable(GL_BLEND);
-    else
-        glDisable(GL_BLEND);
+    glDisable(GL_SCISSOR_TEST);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glViewport(0, 0, width_, height_);
-    GlShader& p = programs_[int(run_)];
-    p.use();
-    glUniform2f(p.uniform("uScreen"), float(width_), float(height_));
-    if (textured(run_)) {
-        glUniform1i(p.uniform("uTexture"), 0);
-        glActiveTexture(GL_TEXTURE0);
-        glBindTexture(GL_TEXTURE_2D, texture_);
-    }
     glBindVertexArray(vao_);
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertices_.size() * sizeof(Vertex)), vertices_.data(), GL_STREAM_DRAW);
-    glDrawArrays(GL_TRIANGLES, 0, GLsizei(vertices_.size()));
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(upload_.size() * sizeof(Vertex)), upload_.data(), GL_STREAM_DRAW);
+    glActiveTexture(GL_TEXTURE0);
+    GLint first = 0;
+    for (size_t i = 0; i < draws; ++i) {
+        const auto run = Run(plan_.kind(i));
+        if (run == Run::Flat || run == Run::Glyph)
+            glEnable(GL_BLEND);
+        else
+            glDisable(GL_BLEND);
+        GlShader& p = programs_[int(run)];
+        p.use();
+        glUniform2f(p.uniform("uScreen"), float(width_), float(height_));
+        if (textured(run)) {
+            glUniform1i(p.uniform("uTexture"), 0);
+            glBindTexture(GL_TEXTURE_2D, plan_.texture(i));
+        }
+        const auto count = GLsizei(vertices_[i].size());
+        glDrawArrays(GL_TRIANGLES, first, count);
+        first += count;
+        ++drawCalls_;
+        vertices_[i].clear();
+    }
     glBindVertexArray(0);
-    ++drawCalls_;
-    vertices_.clear();
+    plan_.clear();
 }
 
 }  // namespace sl

@@ -136,7 +136,6 @@ size_t UiRenderer::render(const World& world, UiPainter& p, const MinimapDrawer&
                 lo = {std::min(lo.x, c.x), std::min(lo.y, c.y)};
                 hi = {std::max(hi.x, c.x), std::max(hi.y, c.y)};
             }
-            p.batch().flush();
             minimap(*m, lo, hi);
             any = true;
         }

@@ -172,5 +172,57 @@ TEST(UiFillTest, BarsShowTheAmountOfTheirAreaAndRadialFillsTheAmountOfTheTurn) {
     EXPECT_EQ(UiBatch::fillPolygon({0, 0.3f}).size(), 4u) << "no fill method: the whole quad";
 }
 
+// A shape joins the latest draw of its kind and texture unless a shape it overlaps went into a
+// draw in between: overlapping shapes keep their order, the rest group.
+TEST(UiDrawPlanTest, ShapesGroupByKindUnlessSomethingBetweenOverlapsThem) {
+    struct Shape {
+        int kind;
+        unsigned texture;
+        UiDrawPlan::Box box;
+        size_t draw;  // the draw it must go into
+    };
+    struct Case {
+        const char* what;
+        std::vector<Shape> shapes;
+    };
+    const Case cases[] = {
+        {"panels and labels apart from each other: one draw per kind",
+         {{0, 0, {0, 0, 10, 10}, 0},
+          {2, 7, {20, 0, 30, 10}, 1},
+          {0, 0, {40, 0, 50, 10}, 0},
+          {2, 7, {60, 0, 70, 10}, 1}}},
+        {"a label on a panel, then a panel over the label: three draws in order",
+         {{0, 0, {0, 0, 10, 10}, 0}, {2, 7, {2, 2, 8, 8}, 1}, {0, 0, {5, 5, 15, 15}, 2}}},
+        {"a panel over one of its own kind only: the same draw",
+         {{0, 0, {0, 0, 10, 10}, 0}, {2, 7, {20, 0, 30, 10}, 1}, {0, 0, {5, 5, 15, 15}, 0}}},
+        {"shapes that only touch do not overlap",
+         {{0, 0, {0, 0, 10, 10}, 0}, {1, 0, {10, 0, 20, 10}, 1}, {0, 0, {20, 0, 30, 10}, 0}}},
+        {"glyphs of another texture are another draw",
+         {{2, 7, {0, 0, 10, 10}, 0}, {2, 8, {20, 0, 30, 10}, 1}, {2, 7, {40, 0, 50, 10}, 0}}},
+        {"a shape may pass draws it does not overlap to reach its own",
+         {{0, 0, {0, 0, 10, 10}, 0},
+          {1, 0, {20, 0, 30, 10}, 1},
+          {2, 7, {40, 0, 50, 10}, 2},
+          {1, 0, {0, 20, 10, 30}, 1},
+          {0, 0, {45, 5, 55, 15}, 3}}},
+    };
+    UiDrawPlan plan;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        plan.clear();
+        size_t draws = 0;
+        for (size_t i = 0; i < c.shapes.size(); ++i) {
+            const Shape& s = c.shapes[i];
+            EXPECT_EQ(plan.add(s.kind, s.texture, s.box), s.draw) << "shape " << i;
+            draws = std::max(draws, s.draw + 1);
+        }
+        ASSERT_EQ(plan.draws(), draws);
+        for (const Shape& s : c.shapes) {
+            EXPECT_EQ(plan.kind(s.draw), s.kind);
+            EXPECT_EQ(plan.texture(s.draw), s.texture);
+        }
+    }
+}
+
 }  // namespace
 }  // namespace sl

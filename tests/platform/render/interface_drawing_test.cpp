@@ -149,16 +149,23 @@ TEST_F(InterfaceDrawing, LabelIsDrawnInsideItsRectangleInItsColour) {
     EXPECT_NEAR(box.y1 - box.y0, 45, 12) << "cap height to descender of a 60 px line";
 }
 
+// Shapes are grouped into few draws, but never at the cost of the order of those that overlap:
+// an opaque panel over a see-through one over another opaque one stays on top.
 TEST_F(InterfaceDrawing, LaterCanvasesAndChildrenDrawOnTop) {
     OffscreenFrame f;
     SL_NEED_GL(f, 1280, 720);
     element("Back", {0, 0}, {300, 300}, {1, 0, 0, 1});
+    element("Veil", {0, 0}, {200, 200}, {0, 1, 0, 0.5f});
     GameObject* over = world.createObject("Overlay");
     over->addComponent<Canvas>()->sortOrder = 5;
     element("Front", {0, 0}, {100, 100}, {0, 0, 1, 1}, over);
+    element("Aside", {400, 0}, {100, 100}, {0, 0, 1, 1}, over);
     const auto px = f.render(world);
     EXPECT_TRUE(near(pixelAt(px, f.width, 640, 360), {0, 0, 1, 1}));
-    EXPECT_TRUE(near(pixelAt(px, f.width, 540, 360), {1, 0, 0, 1}));
+    EXPECT_TRUE(near(pixelAt(px, f.width, 1040, 360), {0, 0, 1, 1}));
+    EXPECT_TRUE(near(pixelAt(px, f.width, 520, 360), {1, 0, 0, 1}));
+    EXPECT_TRUE(near(pixelAt(px, f.width, 570, 360), {0.5f, 0.5f, 0, 1}));
+    EXPECT_EQ(f.renderer->stats().interfaceDraws, 3u) << "the panel aside joins the front one's draw";
     EXPECT_EQ(ui->hitTest({640, 360})->name(), "Front");
 }
 
