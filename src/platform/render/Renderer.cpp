@@ -23,6 +23,15 @@ namespace sl {
 namespace {
 // Height of the minimap's camera above its target; well above the tallest building.
 constexpr float kMinimapAltitude = 400;
+
+// With pass timing on, the interface's shapes waiting in the batch are drawn before the mark, so
+// that their time counts to the pass that made them.
+void markInterfacePass(UiBatch& batch, PassTimer::Section section) {
+    PassTimer& timer = PassTimer::instance();
+    if (!timer.enabled()) return;
+    batch.flush();
+    timer.mark(section);
+}
 }  // namespace
 
 int Renderer::shadowMapSize(int qualityLevel) {
@@ -102,11 +111,7 @@ SceneView Renderer::minimapView(const Minimap& map, Vec2 min, Vec2 max) {
 void Renderer::drawMinimap(const Minimap& map, Vec2 min, Vec2 max, UiPainter& p) {
     SceneView v = minimapView(map, min, max);
     if (v.width <= 1 || v.height <= 1) return;
-    PassTimer& timer = PassTimer::instance();
-    if (timer.enabled()) {
-        p.batch().flush();
-        timer.mark(PassTimer::Interface);
-    }
+    markInterfacePass(p.batch(), PassTimer::Interface);
     const bool still = map.fixedCentre || !map.target.get();
     // The kept image is drawn into a target of its own, so the interface's shapes wait in the
     // batch meanwhile; only the map drawn straight into the window needs them down first.
@@ -115,10 +120,7 @@ void Renderer::drawMinimap(const Minimap& map, Vec2 min, Vec2 max, UiPainter& p)
         p.batch().flush();
         scene_.render(list_, v);
     }
-    if (timer.enabled()) {
-        p.batch().flush();
-        timer.mark(PassTimer::Minimap);
-    }
+    markInterfacePass(p.batch(), PassTimer::Minimap);
     MapOverlay::draw(p, map, v.proj * v.view, min, max);
     if (map.fixedCentre) {
         p.outline(min, max, 2, {1, 1, 1, 0.85f});
@@ -297,10 +299,7 @@ void Renderer::render(World& world, int width, int height) {
     batch_.begin(width_, height_);
     stats_.interface =
         ui_.render(world, painter, [&](const Minimap& m, Vec2 lo, Vec2 hi) { drawMinimap(m, lo, hi, painter); });
-    if (timer.enabled()) {
-        batch_.flush();
-        timer.mark(PassTimer::Interface);
-    }
+    markInterfacePass(batch_, PassTimer::Interface);
     if (const auto* net = world.service<SimulatedAdNetwork>())
         stats_.adOverlays = ads_.render(world, net->overlays(), painter);
     if (const auto* keys = world.service<KeyboardShortcuts>()) {
