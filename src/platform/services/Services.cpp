@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "platform/adsdk/AdBackKey.h"
+#include "platform/adsdk/AdOverlayInput.h"
 #include "platform/adsdk/SimulatedAdNetwork.h"
 #include "platform/audio/AudioMixer.h"
 #include "platform/audio/ClipLibrary.h"
@@ -28,6 +29,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/KeyboardShortcuts.h"
 #include "platform/ui/PointerEvents.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiRect.h"
@@ -80,7 +82,14 @@ void installServices(World& world, const ServiceOptions& options) {
     world.setService<AdSdk>(ads);
     UiSystem& ui = UiSystem::install(world);
     ui.setFullScreenBlocker([ads] { return ads->fullScreenShown(); });
-    world.addService(std::make_unique<AdBackKey>(*ads, *world.service<InputState>()));
+    // The input services, in the order they take the frame's input: the back key goes to an ad
+    // on screen before anything else sees it; the shortcuts press what a finger would; a tap on
+    // an ad overlay is taken after the interface has seen that the ad blocks it, so closing the
+    // ad never lets the same tap through to the control below.
+    InputState& input = *world.service<InputState>();
+    world.addService(std::make_unique<AdBackKey>(*ads, input));
+    world.addService(std::make_unique<KeyboardShortcuts>(input, ui, options.keyboardMap));
+    world.addService(std::make_unique<AdOverlayInput>(*ads, input));
 
     world.addService(std::make_unique<PhysicsWorld>(world));
     AudioMixer* mixer = AudioMixer::install(world, AudioMixer::openBackend(options.audioDevice, world.log()));
