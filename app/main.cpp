@@ -226,6 +226,8 @@ int main(int argc, char** argv) {
     // is given; the log keeps the one used so that a run can be repeated.
     options.seed = cl->seed ? *cl->seed : clockSeed();
     options.audioDevice = windowed;
+    // Only a player at the window follows a link; a headless run writes it on the log.
+    options.openLinks = windowed;
     // The keys of the on-screen controls are the game's, the same in a window and a script.
     options.keyboardMap = sl::content::keyboardMap();
     // Broken settings or scene data stop start-up with a message naming the file and field.

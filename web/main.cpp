@@ -200,6 +200,7 @@ int main() {
     sl::ServiceOptions options;
     options.dataDir = "stopline";
     options.audioDevice = true;
+    options.openLinks = true;
     options.keyboardMap = sl::content::keyboardMap();
     try {
         sl::installServices(world, options);

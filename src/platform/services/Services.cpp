@@ -75,7 +75,8 @@ void installServices(World& world, const ServiceOptions& options) {
     world.addService(std::make_unique<QualitySettings>());
     world.addService(std::make_unique<LocalClock>());
     world.addService(std::make_unique<Reachability>(world.log()));
-    world.addService(std::make_unique<LinkOpener>(world.log()));
+    world.addService(std::make_unique<LinkOpener>(
+        world.log(), options.openLinks ? LinkOpener::Spawn(&LinkOpener::spawnDetached) : LinkOpener::Spawn()));
 
     // Ads before the interface, so a full-screen ad's touch block is in place from the first frame.
     auto* ads = world.addService(std::make_unique<SimulatedAdNetwork>(world.log()));

@@ -21,6 +21,10 @@ struct ServiceOptions {
     bool audioDevice = false;  // open a real audio device (the desktop app)
     // Which key presses which on-screen control: the game's content. Empty: keys press no control.
     KeyboardMap keyboardMap;
+    // Links go to the desktop's opener or a browser tab: for the window and the browser page,
+    // where a player sits. Otherwise (headless runs, scripts, tests) they are only written on the
+    // debug log and no program is ever started.
+    bool openLinks = false;
 };
 
 void installServices(World& world, const ServiceOptions& options = {});
