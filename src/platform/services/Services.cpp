@@ -1,6 +1,7 @@
 #include "platform/services/Services.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <memory>
 
 #include "platform/adsdk/AdBackKey.h"
@@ -8,6 +9,7 @@
 #include "platform/adsdk/SimulatedAdNetwork.h"
 #include "platform/audio/AudioMixer.h"
 #include "platform/audio/ClipLibrary.h"
+#include "platform/core/LogFile.h"
 #include "platform/core/World.h"
 #include "platform/device/AppControl.h"
 #include "platform/device/InputState.h"
@@ -51,6 +53,11 @@ struct PrefsRetry final : WorldSystem {
 #endif
 
 void installServices(World& world, const ServiceOptions& options) {
+    if (options.logToStderr) world.log().addSink(DebugLog::stderrSink());
+    if (!options.logFile.empty())
+        world.log().addSink(DebugLog::fileSink(std::make_shared<LogFile>(
+            options.logFile, LogFile::kDefaultLimit,
+            [](const std::string& why) { std::fprintf(stderr, "stopline: %s\n", why.c_str()); })));
     world.random().seed(options.seed);
     if (options.dataDir.empty()) {
         world.addService<Preferences>(std::make_unique<MemoryPreferences>());

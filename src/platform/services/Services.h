@@ -25,6 +25,11 @@ struct ServiceOptions {
     // where a player sits. Otherwise (headless runs, scripts, tests) they are only written on the
     // debug log and no program is ever started.
     bool openLinks = false;
+    // Where the debug log goes besides memory: a bounded, rotated file (empty: none), and stderr.
+    // Attached before anything else is installed, so the store's first words reach them. A file
+    // that cannot be written is said once on stderr and the run goes on without it.
+    std::string logFile;
+    bool logToStderr = false;
 };
 
 void installServices(World& world, const ServiceOptions& options = {});
