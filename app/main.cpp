@@ -112,8 +112,6 @@ int runWindow(sl::World& world, const CommandLine& cl, const std::string& dataDi
     sl::WindowOptions window;
     window.statePath = dataDir + "/" + sl::kWindowStateFileName;
     std::string error;
-    // The keys of the on-screen controls are the game's: handed to the desktop's shortcuts.
-    world.addService(std::make_unique<sl::KeyboardMap>(sl::content::keyboardMap()));
     if (!app.open(world, window, error)) {
         std::fprintf(stderr, "stopline: %s (--headless plays without a display)\n", error.c_str());
         return 2;
@@ -228,6 +226,12 @@ int main(int argc, char** argv) {
     // is given; the log keeps the one used so that a run can be repeated.
     options.seed = cl->seed ? *cl->seed : clockSeed();
     options.audioDevice = windowed;
+    // Only a player at the window follows a link; a headless run writes it on the log.
+    options.openLinks = windowed;
+    options.logFile = sl::logFilePath(options.dataDir);
+    options.logToStderr = cl->verbose;
+    // The keys of the on-screen controls are the game's, the same in a window and a script.
+    options.keyboardMap = sl::content::keyboardMap();
     // Broken settings or scene data stop start-up with a message naming the file and field.
     try {
         sl::installServices(world, options);

@@ -34,4 +34,9 @@ std::string prefsFilePath(const std::string& dataDir) {
     return withoutTrailingSlashes(dataDir) + "/" + kPrefsFileName;
 }
 
+std::string logFilePath(const std::string& dataDir) {
+    if (dataDir.empty()) return kLogFileName;
+    return withoutTrailingSlashes(dataDir) + "/" + kLogFileName;
+}
+
 }  // namespace sl

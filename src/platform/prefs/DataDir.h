@@ -6,6 +6,8 @@
 namespace sl {
 
 inline constexpr const char* kPrefsFileName = "prefs.sqlite";
+// The debug log of the latest runs; the one before it is kept as "stopline.log.1".
+inline constexpr const char* kLogFileName = "stopline.log";
 
 // $XDG_DATA_HOME/stopline, or $HOME/.local/share/stopline when XDG_DATA_HOME is unset, empty or
 // relative (the XDG rules say a relative value is to be ignored).
@@ -13,5 +15,7 @@ std::string defaultDataDir();
 
 // The preferences database inside a data directory.
 std::string prefsFilePath(const std::string& dataDir);
+// The debug log file inside a data directory.
+std::string logFilePath(const std::string& dataDir);
 
 }  // namespace sl

@@ -6,12 +6,9 @@
 #include <cstdio>
 #include <ostream>
 
-#include "platform/adsdk/SimulatedAdNetwork.h"
 #include "platform/device/AppControl.h"
 #include "platform/device/InputState.h"
-#include "platform/render/AdOverlayInput.h"
 #include "platform/render/GlApi.h"
-#include "platform/render/KeyboardShortcuts.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/Screenshot.h"
 #include "platform/render/SdlInput.h"
@@ -62,9 +59,6 @@ bool DesktopApp::open(World& world, const WindowOptions& options, std::string& e
     renderer_->setBeforeWindow([this] { present(); });
     followVsync();
     input_ = std::make_unique<SdlInput>(world, window_);
-    KeyboardShortcuts::install(world);
-    if (auto* net = world.service<SimulatedAdNetwork>(); net && !world.service<AdOverlayInput>())
-        world.addService(std::make_unique<AdOverlayInput>(*net, *world.service<InputState>()));
     phase_ = std::make_unique<RenderPhase>(*renderer_, window_);
     slowFrames_ = SlowFrameLog::fromEnvironment();
     world.addSystem(phase_.get());

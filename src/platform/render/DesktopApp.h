@@ -1,8 +1,8 @@
 #pragma once
 // The game on a desktop: a window, the devices, the renderer drawing in the frame's render phase,
-// the keyboard shortcuts and the taps on ad overlays, and the loop that runs frames on the
-// clock until the game asks to quit or the window is closed. Also the offscreen screenshot of a
-// world's current frame, for CI and for `--screenshot`.
+// and the loop that runs frames on the clock until the game asks to quit or the window is closed.
+// The keyboard shortcuts and the taps on ad overlays are the world's own services (every run has
+// them). Also the offscreen screenshot of a world's current frame, for CI and for `--screenshot`.
 
 #include <cstdint>
 #include <iosfwd>

@@ -18,8 +18,8 @@ SL_REGISTER_CLASS(ControlsRecorder) {
     c.op("LevelSelect", &ControlsRecorder::LevelSelect);
 }
 
-RenderFixture::RenderFixture() {
-    installServices(world);
+RenderFixture::RenderFixture(const ServiceOptions& options) {
+    installServices(world, options);
     ui = world.service<UiSystem>();
     canvas = world.createObject("Canvas");
     canvas->addComponent<Canvas>();

@@ -12,6 +12,7 @@
 #include "platform/core/World.h"
 #include "platform/render/GameWindow.h"
 #include "platform/render/Renderer.h"
+#include "platform/services/Services.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
@@ -36,7 +37,7 @@ public:
 
 class RenderFixture : public ::testing::Test {
 protected:
-    RenderFixture();
+    explicit RenderFixture(const ServiceOptions& options = {});
 
     GameObject* element(const std::string& name, Vec2 pos, Vec2 size, Color color, GameObject* parent = nullptr);
     // A button that calls `op` of the recorder on click (or press, for `onPress`).
