@@ -24,6 +24,11 @@ public:
     std::string describe(const std::string& key) const override;
 
     size_t size() const { return values_.size(); }
+    // The stored value as it is, a non-finite float too; null when the key was never set.
+    const std::variant<int, float>* find(const std::string& key) const {
+        auto it = values_.find(key);
+        return it == values_.end() ? nullptr : &it->second;
+    }
 
 private:
     std::unordered_map<std::string, std::variant<int, float>> values_;
