@@ -190,7 +190,7 @@ std::vector<PrefChange> readableRows(sqlite3* db) {
         return out;
     };
     if (sqlite3_prepare_v2(db,
-                           "SELECT rowid, key, kind, ival, fval FROM prefs NOT INDEXED WHERE rowid > ?1 "
+                           "SELECT rowid, key, kind, ival, fval FROM prefs NOT INDEXED WHERE rowid >= ?1 "
                            "ORDER BY rowid",
                            -1, &scan, nullptr) != SQLITE_OK ||
         sqlite3_prepare_v2(db, "SELECT rowid FROM prefs NOT INDEXED WHERE rowid >= ?1 ORDER BY rowid LIMIT 1", -1,
@@ -215,7 +215,8 @@ std::vector<PrefChange> readableRows(sqlite3* db) {
     for (int pass = 0; pass < 100000; ++pass) {
         const sqlite3_int64 passStart = after;
         sqlite3_reset(scan);
-        sqlite3_bind_int64(scan, 1, after);
+        // From after + 1, as a seek to it: a seek to `after` itself may land in the damage.
+        sqlite3_bind_int64(scan, 1, after + 1);
         int rc;
         while ((rc = sqlite3_step(scan)) == SQLITE_ROW) {
             after = sqlite3_column_int64(scan, 0);
