@@ -1,7 +1,7 @@
 // The on-disk store: what survives a restart, a kill, and a file that is not what it should be.
 
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <sqlite3.h>
 #include <sys/mount.h>
