@@ -378,6 +378,19 @@ bool SqlitePreferences::openReadOnly(std::string& why, bool lockedByOthers) {
                     close();
                     return true;
                 }
+                if (saysFileIsDamaged(rc)) {
+                    // Damaged as well: the rows that still read are shown. The file is salvaged
+                    // for good once it opens for writing.
+                    cache_ = MemoryPreferences();
+                    for (const PrefChange& c : readableRows(db_)) {
+                        if (const int* i = std::get_if<int>(&c.value))
+                            cache_.setInt(c.key, *i);
+                        else
+                            cache_.setFloat(c.key, std::get<float>(c.value));
+                    }
+                    close();
+                    return true;
+                }
                 cache_ = keep;
             }
         } else {
@@ -517,31 +530,30 @@ void SqlitePreferences::recoverFromDamage(const std::string& why) {
         removeSet(scratch);
     }
 
+    // The rows read go in before anything this copy changed meanwhile, which then goes on top;
+    // they wait with it when the fresh store cannot be written yet.
+    const size_t salvagedCount = rows.size();
+    if (!rows.empty()) {
+        Group salvaged;
+        for (PrefChange& c : rows) salvaged.push_back({std::move(c.key), std::nullopt, c.value});
+        groups_.insert(groups_.begin(), std::move(salvaged));
+    }
+    const std::string found =
+        salvagedCount ? " with the " + std::to_string(salvagedCount) + " entries that could be read" : std::string();
     std::string freshWhy;
     if (open(freshWhy, kOpenBusyMs) != Outcome::Opened) {
         problem_ = openProblem_;
-        log_.write("prefs: " + path_ + " was damaged (" + why + "); moved it to " + aside +
-                   " but could not start a fresh store (" + freshWhy + "); " + kMemoryOnly);
-        for (const PrefChange& c : rows) {
-            if (const int* i = std::get_if<int>(&c.value))
-                cache_.setInt(c.key, *i);
-            else
-                cache_.setFloat(c.key, std::get<float>(c.value));
-        }
+        log_.write(
+            "prefs: " + path_ + " was damaged (" + why + "); moved it to " + aside +
+            " but could not start a fresh store (" + freshWhy + ")" +
+            (salvagedCount ? "; kept the " + std::to_string(salvagedCount) + " entries that could be read" : "") +
+            "; progress cannot be saved for now and is kept in memory until it can be");
+        toldUnsaved_ = true;
         showPending();
         return;
     }
-    if (rows.empty()) {
-        log_.write("prefs: " + path_ + " was damaged (" + why + "); moved it to " + aside +
-                   " and started a fresh store");
-        return;
-    }
-    log_.write("prefs: " + path_ + " was damaged (" + why + "); moved it to " + aside +
-               " and started a fresh store with the " + std::to_string(rows.size()) + " entries that could be read");
-    // Written before anything this copy changed meanwhile, which then goes on top.
-    Group salvaged;
-    for (PrefChange& c : rows) salvaged.push_back({std::move(c.key), std::nullopt, c.value});
-    groups_.insert(groups_.begin(), std::move(salvaged));
+    log_.write("prefs: " + path_ + " was damaged (" + why + "); moved it to " + aside + " and started a fresh store" +
+               found);
     showPending();
     flush();
 }

@@ -239,22 +239,17 @@ INSTANTIATE_TEST_SUITE_P(
                                   }}),
     [](const auto& info) { return std::string(info.param.name); });
 
-// One page of the table overwritten, holding only rows that do not matter to the player: every
-// other row is read back into a fresh store, those behind the damaged page too.
-TEST_F(SqlitePreferencesTest, ADamagedPageLosesOnlyTheRowsOnIt) {
-    {
-        SqlitePreferences prefs(path(), log_);
-        prefs.setTogether({{"cash", 4242}, {"unlocklevelno", 5}, {"vehicle", 1}, {"vehicle1lock", 1}});
-        prefs.setFloat("tiltsens", 1.5f);
-    }
-    rawSql(path(),
+// Adds 2000 rows that mean nothing to the game, and a game key behind them, then overwrites one
+// table page in the middle that holds only such rows. Returns the damaged file's bytes.
+std::string addRowsAndDamageAPageOfThem(const std::string& path) {
+    rawSql(path,
            "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 2000) "
            "INSERT INTO prefs SELECT 'unrelated key ' || i, 0, i, NULL FROM n;"
            "INSERT INTO prefs VALUES('rateuscounter', 0, 1, NULL);");
-    ASSERT_FALSE(fs::exists(path() + "-wal")) << "the fixture wants everything in the main file";
+    EXPECT_FALSE(fs::exists(path + "-wal")) << "the fixture wants everything in the main file";
 
     // A table leaf page in the middle of the file that holds none of the game's keys.
-    std::string bytes = test::readFile(path());
+    std::string bytes = test::readFile(path);
     constexpr size_t kPage = 4096;
     std::vector<size_t> leaves;
     for (size_t at = kPage; at + kPage <= bytes.size(); at += kPage) {
@@ -265,10 +260,55 @@ TEST_F(SqlitePreferencesTest, ADamagedPageLosesOnlyTheRowsOnIt) {
             game = game || page.find(key) != std::string::npos;
         if (!game) leaves.push_back(at);
     }
-    ASSERT_GT(leaves.size(), 4u);
+    EXPECT_GT(leaves.size(), 4u);
+    if (leaves.size() <= 4) return bytes;
     const size_t damaged = leaves[leaves.size() / 2];
     for (size_t i = damaged; i < damaged + kPage; ++i) bytes[i] = '\xff';
-    test::writeFile(path(), bytes);
+    test::writeFile(path, bytes);
+    return bytes;
+}
+
+// A small tmpfs of its own, to be filled up and freed again. Mounting needs the right to, so a
+// test that wants one is skipped where the tests run without it.
+class SmallDisk {
+public:
+    SmallDisk(const std::string& at, const char* size) : at_(at) {
+        fs::create_directory(at_);
+        mounted_ = mount("tmpfs", at_.c_str(), "tmpfs", 0, (std::string("size=") + size).c_str()) == 0;
+        if (!mounted_) why_ = std::strerror(errno);
+    }
+    ~SmallDisk() {
+        if (mounted_) umount2(at_.c_str(), MNT_DETACH);
+    }
+    bool mounted() const { return mounted_; }
+    const std::string& why() const { return why_; }
+    std::string file(const std::string& name) const { return at_ + "/" + name; }
+    // Takes every block that is left.
+    void fill() const {
+        const int fd = ::open(file("filler").c_str(), O_WRONLY | O_CREAT, 0644);
+        ASSERT_GE(fd, 0);
+        const std::string block(4096, 'f');
+        while (::write(fd, block.data(), block.size()) > 0) {}
+        ::close(fd);
+    }
+    void free() const { fs::remove(file("filler")); }
+
+private:
+    std::string at_;
+    std::string why_;
+    bool mounted_ = false;
+};
+
+// One page of the table overwritten, holding only rows that do not matter to the player: every
+// other row is read back into a fresh store, those behind the damaged page too.
+TEST_F(SqlitePreferencesTest, ADamagedPageLosesOnlyTheRowsOnIt) {
+    {
+        SqlitePreferences prefs(path(), log_);
+        prefs.setTogether({{"cash", 4242}, {"unlocklevelno", 5}, {"vehicle", 1}, {"vehicle1lock", 1}});
+        prefs.setFloat("tiltsens", 1.5f);
+    }
+    const std::string bytes = addRowsAndDamageAPageOfThem(path());
+    if (HasFailure()) return;
 
     {
         SqlitePreferences prefs(path(), log_);
@@ -587,28 +627,15 @@ TEST_F(SqlitePreferencesTest, ASecondCopyOnTheSameFolderShowsTheProgressReadOnly
 // A real full disk: a small tmpfs, filled after a clean exit (no -shm file left, and none can be
 // made). Needs the right to mount, so it is skipped where the tests run without it.
 TEST_F(SqlitePreferencesTest, AFullDiskAtLaunchShowsTheProgressAndSavesOnceThereIsRoom) {
-    const std::string disk = dir_.file("disk");
-    fs::create_directory(disk);
-    if (mount("tmpfs", disk.c_str(), "tmpfs", 0, "size=256k") != 0)
-        GTEST_SKIP() << "cannot mount a tmpfs here (" << std::strerror(errno) << ")";
-    struct Unmount {
-        std::string at;
-        ~Unmount() { umount2(at.c_str(), MNT_DETACH); }
-    } unmount{disk};
-    const std::string store = disk + "/prefs.sqlite";
+    SmallDisk disk(dir_.file("disk"), "256k");
+    if (!disk.mounted()) GTEST_SKIP() << "cannot mount a tmpfs here (" << disk.why() << ")";
+    const std::string store = disk.file("prefs.sqlite");
     {
         SqlitePreferences prefs(store, log_);
         prefs.setTogether({{"cash", 4242}, {"unlocklevelno", 5}, {"vehicle1lock", 1}});
     }
     ASSERT_FALSE(fs::exists(store + "-shm"));
-    // Fill every block that is left.
-    {
-        const int fd = ::open((disk + "/filler").c_str(), O_WRONLY | O_CREAT, 0644);
-        ASSERT_GE(fd, 0);
-        const std::string block(4096, 'f');
-        while (::write(fd, block.data(), block.size()) > 0) {}
-        ::close(fd);
-    }
+    disk.fill();
 
     {
         SqlitePreferences prefs(store, log_);
@@ -622,7 +649,7 @@ TEST_F(SqlitePreferencesTest, AFullDiskAtLaunchShowsTheProgressAndSavesOnceThere
         prefs.retry(true);
         EXPECT_EQ(prefs.saveProblem(), "disk full");
 
-        fs::remove(disk + "/filler");
+        disk.free();
         prefs.retry(true);
         EXPECT_TRUE(prefs.persistent());
         EXPECT_EQ(prefs.saveProblem(), "");
@@ -634,6 +661,50 @@ TEST_F(SqlitePreferencesTest, AFullDiskAtLaunchShowsTheProgressAndSavesOnceThere
     EXPECT_EQ(reopened.getInt("unlocklevelno"), 5);
     EXPECT_EQ(reopened.getInt("vehicle1lock"), 1);
     EXPECT_TRUE(log_.lines().empty());
+}
+
+// A damaged file on a full disk, which cannot even be opened for writing: what can be read is
+// shown all the same, and once there is room the file is salvaged and what was earned meanwhile
+// goes on top.
+TEST_F(SqlitePreferencesTest, ADamagedFileOnAFullDiskIsSalvagedOnceThereIsRoom) {
+    SmallDisk disk(dir_.file("disk"), "1m");
+    if (!disk.mounted()) GTEST_SKIP() << "cannot mount a tmpfs here (" << disk.why() << ")";
+    const std::string store = disk.file("prefs.sqlite");
+    {
+        SqlitePreferences prefs(store, log_);
+        prefs.setTogether({{"cash", 4242}, {"unlocklevelno", 5}, {"vehicle1lock", 1}});
+    }
+    addRowsAndDamageAPageOfThem(store);
+    if (HasFailure()) return;
+    disk.fill();
+
+    {
+        SqlitePreferences prefs(store, log_);
+        EXPECT_EQ(prefs.getInt("cash"), 4242);
+        EXPECT_EQ(prefs.getInt("unlocklevelno"), 5);
+        EXPECT_EQ(prefs.getInt("vehicle1lock"), 1);
+        EXPECT_EQ(prefs.saveProblem(), "disk full");
+        ASSERT_EQ(log_.lines().size(), 1u);
+        EXPECT_EQ(log_.countContaining("showing the saved progress"), 1u) << log_.lines()[0];
+        prefs.setInt("cash", prefs.getInt("cash") + 1500);
+
+        disk.free();
+        prefs.retry(true);
+        EXPECT_TRUE(prefs.persistent());
+        EXPECT_EQ(log_.countContaining("entries that could be read"), 1u) << log_.lines().back();
+        int aside = 0;
+        for (auto& e : fs::directory_iterator(disk.file("")))
+            aside += e.path().filename().string().starts_with("prefs.sqlite.damaged-") &&
+                     !e.path().string().ends_with("-wal") && !e.path().string().ends_with("-shm");
+        EXPECT_EQ(aside, 1) << "the damaged file is kept aside";
+    }
+    log_.clearMemory();
+    SqlitePreferences reopened(store, log_);
+    EXPECT_TRUE(log_.lines().empty());
+    EXPECT_EQ(reopened.getInt("cash"), 5742);
+    EXPECT_EQ(reopened.getInt("unlocklevelno"), 5);
+    EXPECT_EQ(reopened.getInt("vehicle1lock"), 1);
+    EXPECT_EQ(reopened.getInt("rateuscounter", -1), 1);
 }
 
 // Real permissions: a store in a folder and file this user may only read (root is made nobody,
