@@ -608,6 +608,7 @@ TEST_F(SqlitePreferencesTest, ASecondCopyOnTheSameFolderShowsTheProgressReadOnly
         SqlitePreferences second(path(), secondLog);
         EXPECT_TRUE(second.inUseElsewhere());
         EXPECT_FALSE(second.persistent());
+        EXPECT_EQ(second.saveProblem(), "save file in use by another copy of the game");
         EXPECT_EQ(second.getInt("cash"), 1500);
         EXPECT_EQ(second.getInt("unlocklevelno"), 4);
         ASSERT_EQ(secondLog.lines().size(), 1u);
@@ -724,12 +725,14 @@ TEST_F(SqlitePreferencesTest, AReadOnlyFolderShowsTheSavedProgressAndSavesOnceWr
         SqlitePreferences prefs(path(), log);
         if (prefs.getInt("cash") != 1500) _exit(11);
         if (prefs.persistent() || log.countContaining("progress cannot be saved") != 1) _exit(12);
+        if (prefs.saveProblem() != "save folder is read-only") _exit(16);
         prefs.setInt("levelno", 3);
         if (prefs.getInt("levelno") != 3 || prefs.pendingWrites() != 1) _exit(13);
         char c = 0;
         if (write(toParent[1], &c, 1) != 1 || read(toChild[0], &c, 1) != 1) _exit(14);
         prefs.retry(true);
         if (!prefs.persistent()) _exit(15);
+        if (!prefs.saveProblem().empty()) _exit(17);
         _exit(0);
     }
     ASSERT_GT(pid, 0);
