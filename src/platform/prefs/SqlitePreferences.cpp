@@ -688,7 +688,8 @@ bool SqlitePreferences::flush() {
         return false;
     }
     if (kept.size() != groups_.size()) {
-        // What the file holds is shown for every key of a change left out.
+        // What the file holds is shown for every key of a change left out: the bus of a purchase
+        // left out is not shown as owned.
         std::string keys;
         for (const Group& g : groups_) {
             if (std::find(kept.begin(), kept.end(), &g) != kept.end()) continue;
@@ -697,9 +698,11 @@ bool SqlitePreferences::flush() {
                     keys += (keys.empty() ? "\"" : ", \"") + e.key + "\"";
                 Row row;
                 fileRow(e.key, row);
-                if (row.value && std::holds_alternative<int>(*row.value))
+                if (!row.value)
+                    cache_.erase(e.key);
+                else if (std::holds_alternative<int>(*row.value))
                     cache_.setInt(e.key, std::get<int>(*row.value));
-                else if (row.value)
+                else
                     cache_.setFloat(e.key, std::get<float>(*row.value));
             }
         }

@@ -468,7 +468,7 @@ TEST_F(SqlitePreferencesTest, AChangeMadeOnAnOlderViewNeverReplacesNewerData) {
     prefs.retry(true);
     EXPECT_TRUE(prefs.persistent());
     EXPECT_EQ(prefs.getInt("cash"), 9000) << "the game shows what the file holds";
-    EXPECT_EQ(prefs.getInt("vehicle2lock", -1), 1) << "shown until the next start, but not saved";
+    EXPECT_FALSE(prefs.hasKey("vehicle2lock")) << "the bus is not shown as owned without its price";
     EXPECT_EQ(log_.countContaining("kept its \"cash\", \"vehicle2lock\""), 1u) << log_.lines().back();
 
     DebugLog quiet;
