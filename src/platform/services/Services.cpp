@@ -22,6 +22,7 @@
 #include "platform/physics/VehiclePhysics.h"
 #include "platform/prefs/DataDir.h"
 #include "platform/prefs/MemoryPreferences.h"
+#include "platform/prefs/SaveNotice.h"
 #ifdef __EMSCRIPTEN__
 #include "platform/prefs/BrowserStore.h"
 #else
@@ -76,6 +77,8 @@ void installServices(World& world, const ServiceOptions& options) {
         world.addService(std::make_unique<PrefsRetry>(*static_cast<SqlitePreferences*>(prefs)));
 #endif
     }
+    // After the retry: the player sees what it achieved in the same frame.
+    world.addService(std::make_unique<SaveNotice>(*world.service<Preferences>()));
     world.addService(std::make_unique<AppControl>());
     world.addService(std::make_unique<ScreenInfo>());
     // The rendering quality preset in force; the settings panel selects one, the renderer reads it.
