@@ -212,7 +212,8 @@ void junctionKerbs(World& w, GameObject* kerbs, const MapLayout& map, const MapN
         }
         const float yaw = yawOf(d);
         if (!road) {
-            paved(w, kerbs, "Kerb across", n.position + d * (half + kKerbWidth * 0.5f) + Vec3{0, map.kerbHeight * 0.5f, 0},
+            paved(w, kerbs, "Kerb across",
+                  n.position + d * (half + kKerbWidth * 0.5f) + Vec3{0, map.kerbHeight * 0.5f, 0},
                   {map.roadWidth + 2 * kKerbWidth, map.kerbHeight, kKerbWidth}, yaw, kKerb, true);
             continue;
         }
@@ -224,7 +225,8 @@ void junctionKerbs(World& w, GameObject* kerbs, const MapLayout& map, const MapN
             paved(w, kerbs, "Corner kerb", edge + d * (half + full * 0.5f) + Vec3{0, map.kerbHeight * 0.5f, 0},
                   {kKerbWidth, map.kerbHeight, full}, yaw, kKerb, true);
             if (dropped > 0.1f)
-                paved(w, kerbs, "Dropped kerb", edge + d * (half + full + dropped * 0.5f) + Vec3{0, kDroppedKerb * 0.5f, 0},
+                paved(w, kerbs, "Dropped kerb",
+                      edge + d * (half + full + dropped * 0.5f) + Vec3{0, kDroppedKerb * 0.5f, 0},
                       {kKerbWidth, kDroppedKerb, dropped}, yaw, kKerb, true);
         }
     }

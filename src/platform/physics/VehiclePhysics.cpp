@@ -420,18 +420,23 @@ void VehiclePhysics::postPhysics(float dt) {
 
 void VehiclePhysics::resetVehicle() {
     GameObject& o = gameObject();
-    const Vec3 pos = hasSafePose_ ? safePosition_ : o.position();
-    Vec3 fwd = (hasSafePose_ ? safeRotation_ : o.rotation()) * Vec3::forward();
-    fwd.y = 0;
-    if (fwd.sqrLength() < 1e-6f) fwd = Vec3::forward();
-    o.setRotation(Quat::lookRotation(fwd));
+    placeAt(hasSafePose_ ? safePosition_ : o.position(),
+            (hasSafePose_ ? safeRotation_ : o.rotation()) * Vec3::forward());
+}
+
+void VehiclePhysics::placeAt(Vec3 position, Vec3 forward) {
+    GameObject& o = gameObject();
+    forward.y = 0;
+    if (forward.sqrLength() < 1e-6f) forward = Vec3::forward();
+    o.setRotation(Quat::lookRotation(forward.normalized()));
     // A little above the road, so the wheels settle onto it instead of starting inside it.
-    o.setPosition(pos + Vec3::up() * 0.3f);
+    o.setPosition(position + Vec3::up() * 0.3f);
     if (Rigidbody* rb = body_.get()) {
         rb->setVelocity({});
         rb->setAngularVelocity({});
     }
     steerAngle_ = 0;
+    sinceAgainst_.fill(1e9f);
     if (vehicle_) vehicle_->resetSuspension();
 }
 

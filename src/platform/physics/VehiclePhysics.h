@@ -95,6 +95,9 @@ public:
     float forwardSpeed() const;
     // Back on its wheels where it last stood safely, upright, at rest.
     void resetVehicle();
+    // Standing at `position` (on the road: it settles from a little above), facing `forward`
+    // (flattened), at rest.
+    void placeAt(Vec3 position, Vec3 forward);
     float engineRpm() const { return rpm_; }
     // 1.. forward gears, -1 reverse.
     int gear() const { return gear_; }
