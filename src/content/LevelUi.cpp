@@ -9,6 +9,7 @@
 #include "driving/BackOnRoad.h"
 #include "driving/CameraController.h"
 #include "driving/GameControler.h"
+#include "driving/KnockFeedback.h"
 #include "driving/MapManager.h"
 #include "driving/RouteGuide.h"
 #include "driving/SmoothFollow1.h"
@@ -341,6 +342,7 @@ SoundManager* buildLevelSound(World& w) {
         sound->blinksound = clips->get(ClipLibrary::kIndicatorTick);
         sound->doorSound = clips->get(ClipLibrary::kDoorClose);
         sound->busdoorOpen = clips->get(ClipLibrary::kDoorOpen);
+        sound->bumpSound = clips->get(ClipLibrary::kBump);
         sound->radiosounds = clips->radioStations();
     }
     return sound;
