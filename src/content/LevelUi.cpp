@@ -290,7 +290,7 @@ void buildRouteGuide(World& w, LevelUi& ui) {
 void buildBackOnRoad(World& w, LevelUi& ui) {
     ui.backOnRoad = w.createObject("BackOnRoad")->addComponent<BackOnRoad>();
     ui.backOnRoad->guide = ui.route;
-    Button* b = button(w, ui.controls, "BackOnRoadButton", {0, -170}, {420, 90}, "Back on the road", kAccent);
+    Button* b = button(w, ui.controls, "BackOnRoadButton", {70, -170}, {340, 90}, "Back on the road", kAccent);
     b->onClick.add(ui.backOnRoad, "BackOnTheRoad");
     b->gameObject().setActive(false);
     ui.backOnRoad->button = &b->gameObject();
