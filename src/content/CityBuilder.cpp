@@ -60,7 +60,7 @@ constexpr float kSidewalkY = 0.2f;
 constexpr float kKerbWidth = 0.4f;
 // Where a crossing's zebra starts, from the junction's edge, and the height of the kerb dropped
 // beside it: a step a bus rolls over, onto a sidewalk it can leave the same way.
-constexpr float kCrossingFromJunction = 1.2f;
+constexpr float kCrossingFromJunction = 1.6f;
 constexpr float kDroppedKerb = 0.1f;
 
 // Guard rails: how far behind the sidewalk, how far on along a side road, how high the solid part.
