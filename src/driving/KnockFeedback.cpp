@@ -16,7 +16,8 @@ constexpr float kLoudKnock = 3.0f;
 }  // namespace
 
 void KnockFeedback::takeOffShake() {
-    if (offset_.sqrLength() > 0) gameObject().setPosition(gameObject().position() - offset_);
+    // Only from where the shake left the camera: if something has placed it since, that stands.
+    if (offset_.sqrLength() > 0 && gameObject().position() == shakenAt_) gameObject().setPosition(shakenAt_ - offset_);
     offset_ = {};
 }
 
@@ -43,7 +44,8 @@ void KnockFeedback::onLateFrame() {
     const float t = float(world().time().gameTime);
     const float a = shake * shake * shakeMetres;
     offset_ = Vec3{std::sin(t * 53.0f) * 0.5f, std::sin(t * 71.0f + 1.3f), 0} * a;
-    gameObject().setPosition(gameObject().position() + offset_);
+    shakenAt_ = gameObject().position() + offset_;
+    gameObject().setPosition(shakenAt_);
 }
 
 }  // namespace sl

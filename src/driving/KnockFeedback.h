@@ -31,6 +31,7 @@ private:
     ObjRef bus_;
     int knocks_ = -1;
     Vec3 offset_;
+    Vec3 shakenAt_;
 };
 
 }  // namespace sl
