@@ -70,5 +70,31 @@ TEST_F(LevelSceneFixture, ABusOnTheSidewalkDrivesOffIt) {
     }
 }
 
+// Lamp posts stand solid on the sidewalk: a bus rolling up there into one stops at it with a knock
+// instead of passing through.
+TEST_F(LevelSceneFixture, ALampPostStopsABusWithAKnock) {
+    load(kDayLevelScene, 1);
+    frame();
+    const MapLayout map = MapLayout::load(MapLayout::defaultPath());
+    const MapRoad& r = map.roads[0];
+    const Vec3 a = map.nodes[size_t(r.a)].position, b = map.nodes[size_t(r.b)].position;
+    const Vec3 road = (b - a).normalized(), right = cross(Vec3::up(), road);
+    // The first lamp on the road's right: 20 m on from where its kerb starts, by the kerb.
+    const float half = map.roadWidth * 0.5f;
+    const Vec3 lamp = a + road * (half + map.sidewalk + 0.4f + 20) + right * (half + 0.4f + 0.5f);
+    auto* vehicle = bus()->getComponent<VehiclePhysics>();
+    vehicle->placeAt(lamp - road * 14, road);
+    frames(25);
+    const int before = vehicle->knocks();
+    bus()->getComponent<VehicleInputAdapter>()->forwardInput = 0.5f;
+    frames(int(8 / kFrame));
+    bus()->getComponent<VehicleInputAdapter>()->forwardInput = 0;
+    EXPECT_GT(vehicle->knocks(), before) << "no knock";
+    // Its front is short of the post, not past it.
+    const float front = dot(bus()->position() - lamp, road) + 6.0f;
+    EXPECT_LT(front, 0.5f) << "the bus went through the lamp post";
+    EXPECT_GT(front, -2.0f) << "stopped before it got there";
+}
+
 }  // namespace
 }  // namespace sl::test
