@@ -35,6 +35,8 @@ public:
     SL_FIELD(ClipRef, doorSound);
     // Doors opening.
     SL_FIELD(ClipRef, busdoorOpen);
+    // A tyre or the body knocking against a kerb or a post.
+    SL_FIELD(ClipRef, bumpSound, optional());
 
     // Each enables its channel(s) when the argument is true and silences them when false.
     void PauseSound(bool isStop);
@@ -49,6 +51,8 @@ public:
     void BusDoorSound();
     // The argument is the door state the event carries; the sound is the same either way.
     void BusDoorOpenSound(bool temp);
+    // `strength` 0..1: how hard the knock was, for its loudness.
+    void BumpSound(float strength);
 
     void onEnable() override;
     void onDisable() override;
