@@ -389,7 +389,14 @@ void ScriptRunner::runCommand(const std::vector<std::string>& t) {
             const FieldInfo* f = c->classInfo()->field(t[2].substr(dot + 1));
             if (!f) throw ScriptError(t[2].substr(0, dot) + " has no field " + t[2].substr(dot + 1));
             if (!f->set) throw ScriptError(t[2] + " is not a number, boolean or text field");
-            if (!f->set(*c, t[3])) throw ScriptError("'" + t[3] + "' does not fit " + t[2]);
+            if (!f->set(*c, t[3])) {
+                const ArgKind kind = f->kind == FieldKind::Int     ? ArgKind::Int
+                                     : f->kind == FieldKind::Float ? ArgKind::Float
+                                     : f->kind == FieldKind::Bool  ? ArgKind::Bool
+                                                                   : ArgKind::Text;
+                throw ScriptError("'" + t[3] + "' does not fit " + t[2] + ", which takes " + argKindName(kind) +
+                                  (f->rule.empty() ? std::string() : ": " + f->rule));
+            }
         } else if (t.size() == 4 && t[1] == "pref") {
             auto* prefs = world_.service<Preferences>();
             requireHook(prefs != nullptr, "set pref");
