@@ -188,6 +188,12 @@ TEST_F(ScriptFixture, ControlBytesInMessagesAreEscaped) {
     EXPECT_EQ(err.str().find('\x07'), std::string::npos);
     EXPECT_NE(err.str().find("unknown command 'fly\\x1b]0;owned\\x07'"), std::string::npos) << err.str();
     EXPECT_EQ(ScriptRunner::printable("a\tb\x7f\xc3\xa9"), "a\\x09b\\x7f\xc3\xa9") << "UTF-8 text stays";
+
+    // Nor through what it prints: the value of a field, or the expression as written.
+    out.str("");
+    EXPECT_EQ(run("set field Probe.label \"a\x1b[2Jb\"\nprint field Probe.label\nprint field Probe.label\x07\n"), 2);
+    EXPECT_EQ(out.str(), "field Probe.label = a\\x1b[2Jb\n") << err.str();
+    EXPECT_EQ(err.str().find('\x07'), std::string::npos) << err.str();
 }
 
 // Only a thing that is not there yet makes `until` wait; a malformed target stops the script at once,
