@@ -84,6 +84,10 @@ std::optional<CommandLine> parseCommandLine(const std::vector<std::string>& args
         } else if (a == "--data-dir") {
             auto v = value("--data-dir");
             if (!v) return std::nullopt;
+            if (v->empty()) {
+                error = "--data-dir needs a folder, not an empty name";
+                return std::nullopt;
+            }
             c.dataDir = *v;
         } else if (a == "--mode") {
             auto v = value("--mode");

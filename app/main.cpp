@@ -221,6 +221,15 @@ int main(int argc, char** argv) {
     // on the GPU side alone; a screenshot's renderer is made afresh and needs the triangles.
     sl::SceneRenderer::dropUploadedTriangles(windowed);
 
+    // A data folder asked for that cannot hold the saved game is refused before anything is played
+    // that could not be kept.
+    if (!cl->dataDir.empty())
+        if (const std::string why = sl::dataDirProblem(cl->dataDir); !why.empty()) {
+            std::fprintf(stderr, "stopline: --data-dir %s cannot hold the saved game: %s\n",
+                         sl::printable(cl->dataDir).c_str(), why.c_str());
+            return 2;
+        }
+
     sl::World world;
     sl::ServiceOptions options;
     options.dataDir = cl->dataDir.empty() ? sl::defaultDataDir() : cl->dataDir;
