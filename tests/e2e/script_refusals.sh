@@ -17,6 +17,8 @@ cases=(
   "radio_minus_1|5|2|'-1' does not fit SoundManager.count, which takes an integer: 0 or more|frames 3\nset field SoundManager.count -1\ncall SoundManager.RadioSounds"
   "radio_past_the_last|5|0||frames 3\nset field SoundManager.count 99999\ncall SoundManager.RadioSounds\nexpect field SoundManager.count == 0"
   "bay_held_before_a_bay|5|2|'True' does not fit BusWorking.parkingcomplete, which takes a boolean: True only once the bus has counted a stop's bay markers|frames 3\nset field BusWorking.parkingcomplete True\nframes 30"
+  "typewriter_minus_1|5|2|'-2147483648' does not fit TextTyping.count, which takes an integer: 0 or more|set field TextTyping.count -2147483648\nuntil active GameControler.ObjectiveDialoge == True within 20\nframes 120"
+  "typewriter_past_the_end|5|0||set field TextTyping.count 99999\nuntil active GameControler.ObjectiveDialoge == True within 20\nframes 120"
   "look_ahead_1e30|5|0||frames 3\nset field checkSignalForPlayer.distance 1e30\nset field checkSignalForPlayer.distance1 3e38\nframes 120"
   "look_ahead_inf|5|2|'inf' does not fit checkSignalForPlayer.distance, which takes a number|frames 3\nset field checkSignalForPlayer.distance inf"
   "speed_up_100000|5|0||frames 3\ncall GameControler.SpeedUpReleased 100000\nexpect timescale == 100\nexpect logged~ \"time scale 100000 is more than the game runs at\" == 1\nframes 60\ncall GameControler.SpeedUpReleased 1\nexpect timescale == 1"
