@@ -1,6 +1,5 @@
 #include "platform/prefs/DataDir.h"
 
-#include <fcntl.h>
 #include <pwd.h>
 #include <unistd.h>
 
@@ -41,7 +40,7 @@ std::string dataDirProblem(const std::string& dir) {
     if (fs::exists(st) && !fs::is_directory(st)) return "it is a file, not a folder";
     if (!fs::exists(st) && !fs::create_directories(dir, ec) && ec) return "it cannot be made: " + ec.message();
     std::string probe = withoutTrailingSlashes(dir) + "/.stopline-write-check-XXXXXX";
-    const int fd = mkostemp(probe.data(), O_CLOEXEC);
+    const int fd = mkstemp(probe.data());
     if (fd < 0) return std::string("nothing can be written in it: ") + std::strerror(errno);
     const bool written = ::write(fd, "1", 1) == 1;
     const int writeError = errno;
