@@ -34,6 +34,7 @@ const char* usageText() {
            "\n"
            "The debug log is kept in the data folder: $XDG_DATA_HOME/stopline/stopline.log, or\n"
            "DIR/stopline.log with --data-dir DIR. Past 2 MiB it becomes stopline.log.1 and a new one starts.\n"
+           "A --script run without --data-dir starts from an empty store and keeps nothing.\n"
            "\n"
            "STOPLINE_DATA names the folder of the game's data files (city.json, ads.json) when they are\n"
            "not beside the executable. Without a display (DISPLAY and WAYLAND_DISPLAY unset) the game\n"
@@ -90,6 +91,10 @@ std::optional<CommandLine> parseCommandLine(const std::vector<std::string>& args
         } else if (a == "--data-dir") {
             auto v = value("--data-dir");
             if (!v) return std::nullopt;
+            if (v->empty()) {
+                error = "--data-dir needs a folder, not an empty name";
+                return std::nullopt;
+            }
             c.dataDir = *v;
         } else if (a == "--mode") {
             auto v = value("--mode");

@@ -28,7 +28,7 @@ public:
 
 private:
     // Index of the next radio clip.
-    SL_FIELD(int, count) = 0;
+    SL_FIELD(int, count, accepts(&SoundManager::isStation, "0 or more (past the last station: back to the first)")) = 0;
 
 public:
     // Door button and doors closing.
@@ -59,6 +59,7 @@ public:
     void onStart() override;
 
 private:
+    bool isStation(int index) const { return index >= 0; }
     bool effectsOff() const;
     bool musicOff() const;
 

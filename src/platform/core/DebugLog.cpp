@@ -1,6 +1,7 @@
 #include "platform/core/DebugLog.h"
 
 #include "platform/core/LogFile.h"
+#include "platform/core/TextFile.h"
 
 namespace sl {
 
@@ -52,7 +53,7 @@ size_t DebugLog::countContaining(std::string_view part) const {
 }
 
 DebugLog::Sink DebugLog::stderrSink() {
-    return [](const std::string& l) { std::fprintf(stderr, "%s\n", LogFile::printable(l).c_str()); };
+    return [](const std::string& l) { std::fprintf(stderr, "%s\n", printable(l).c_str()); };
 }
 
 DebugLog::Sink DebugLog::fileSink(std::shared_ptr<LogFile> file) {

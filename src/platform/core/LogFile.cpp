@@ -9,6 +9,8 @@
 #include <ctime>
 #include <filesystem>
 
+#include "platform/core/TextFile.h"
+
 namespace sl {
 
 namespace {
@@ -82,22 +84,6 @@ void LogFile::fail(const std::string& why) {
     if (problem_)
         problem_("the debug log cannot be written to " + printable(path_) + " (" + why +
                  "); the game plays on without a log file");
-}
-
-std::string LogFile::printable(std::string_view line) {
-    std::string out;
-    out.reserve(line.size());
-    for (const char ch : line) {
-        const auto c = static_cast<unsigned char>(ch);
-        if (c < 0x20 || c == 0x7f) {
-            char hex[5];
-            std::snprintf(hex, sizeof hex, "\\x%02x", c);
-            out += hex;
-        } else {
-            out += ch;
-        }
-    }
-    return out;
 }
 
 }  // namespace sl

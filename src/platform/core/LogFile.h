@@ -38,9 +38,6 @@ public:
     const std::string& path() const { return path_; }
     std::string rotatedPath() const { return path_ + ".1"; }
 
-    // The line as it goes into the file: control bytes and DEL as \xNN.
-    static std::string printable(std::string_view line);
-
 private:
     bool open(const char* mode);
     void rotate();

@@ -3,7 +3,10 @@
 #include <pwd.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
+#include <filesystem>
 
 namespace sl {
 
@@ -27,6 +30,26 @@ std::string defaultDataDir() {
     if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && xdg[0] == '/')
         return withoutTrailingSlashes(xdg) + "/stopline";
     return withoutTrailingSlashes(homeDir()) + "/.local/share/stopline";
+}
+
+std::string dataDirProblem(const std::string& dir) {
+    namespace fs = std::filesystem;
+    if (dir.empty()) return "it names no folder";
+    std::error_code ec;
+    const fs::file_status st = fs::status(dir, ec);
+    if (fs::exists(st) && !fs::is_directory(st)) return "it is a file, not a folder";
+    if (!fs::exists(st) && !fs::create_directories(dir, ec) && ec) return "it cannot be made: " + ec.message();
+    std::string probe = withoutTrailingSlashes(dir) + "/.stopline-write-check-XXXXXX";
+    const int fd = mkstemp(probe.data());
+    if (fd < 0) return std::string("nothing can be written in it: ") + std::strerror(errno);
+    const bool written = ::write(fd, "1", 1) == 1;
+    const int writeError = errno;
+    const bool closed = ::close(fd) == 0;
+    const int closeError = errno;
+    ::unlink(probe.c_str());
+    if (!written || !closed)
+        return std::string("nothing can be written in it: ") + std::strerror(written ? closeError : writeError);
+    return "";
 }
 
 std::string prefsFilePath(const std::string& dataDir) {

@@ -18,4 +18,10 @@ std::string prefsFilePath(const std::string& dataDir);
 // The debug log file inside a data directory.
 std::string logFilePath(const std::string& dataDir);
 
+// Why the folder cannot hold what the game saves ("it is a file", "nothing can be written in it:
+// Read-only file system", ...), or "" when it can. A folder that is not there yet is made. Whether
+// it can be written is found out by writing in it: mode bits say nothing to root, and a read-only
+// mount or a file on the way says so only then.
+std::string dataDirProblem(const std::string& dir);
+
 }  // namespace sl
