@@ -102,6 +102,11 @@ inline bool RayGrid::crossesBox(const btCollisionObject& o, const btVector3& fro
 
 template <class Visit>
 void RayGrid::walk(const btVector3& from, const btVector3& to, const float& best, Visit&& visit) const {
+    // A segment from something that has flown off (not finite, or far past any city) meets
+    // nothing here, and the cell walk below would take for ever.
+    constexpr float kFar = 1e6f;
+    for (int i = 0; i < 3; ++i)
+        if (!(std::fabs(from[i]) < kFar) || !(std::fabs(to[i]) < kFar)) return;
     const btVector3 d = to - from;
     btVector3 invDir;
     for (int i = 0; i < 3; ++i) invDir[i] = d[i] == 0 ? btScalar(INFINITY) : btScalar(1) / d[i];

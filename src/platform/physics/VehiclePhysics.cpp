@@ -139,6 +139,10 @@ void VehiclePhysics::attach(PhysicsWorld& pw) {
         btWheelInfo& w = vehicle_->addWheel(at, btVector3(0, -1, 0), btVector3(-1, 0, 0), suspensionRestLength,
                                             wheelRadius, tuning, m.front);
         w.m_rollInfluence = rollInfluence;
+        // Bullet leaves the suspension length unset until the wheel's first ray cast, yet places
+        // the wheel with it before that cast: start it at rest.
+        w.m_raycastInfo.m_suspensionLength = suspensionRestLength;
+        w.m_raycastInfo.m_isInContact = false;
     }
 }
 
@@ -297,7 +301,10 @@ void VehiclePhysics::tyreFaces(PhysicsWorld& pw, float dt) {
         sinceAgainst += dt;
         const btWheelInfo& w = vehicle_->getWheelInfo(i);
         if (!w.m_raycastInfo.m_isInContact) continue;
-        const btVector3 from = w.m_worldTransform.getOrigin() - up * (wheelRadius - kerbClimb);
+        // The hub where this step's ray cast put it (Bullet's wheel transform is from before it).
+        const btVector3 hub =
+            w.m_raycastInfo.m_hardPointWS + w.m_raycastInfo.m_wheelDirectionWS * w.m_raycastInfo.m_suspensionLength;
+        const btVector3 from = hub - up * (wheelRadius - kerbClimb);
         const btVector3 rel = from - chassis->getCenterOfMassPosition();
         // Where this tyre is going, flat: ahead, backing up or sliding sideways.
         btVector3 vel = chassis->getVelocityInLocalPoint(rel);
