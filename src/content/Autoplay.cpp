@@ -8,6 +8,7 @@
 #include "driving/GameControler.h"
 #include "driving/RouteGuide.h"
 #include "level/GameCompleteScript.h"
+#include "level/LevelManager.h"
 #include "level/PrefKeys.h"
 #include "level/SceneIndex.h"
 #include "platform/adsdk/SimulatedAdNetwork.h"
@@ -34,6 +35,7 @@ constexpr int kBrakePointer = 2;
 constexpr int kSteerPointer = 3;
 constexpr float kCruise = 10.5f;      // m/s, a calm city pace
 constexpr float kCornerSpeed = 3.5f;  // m/s through a turn
+constexpr float kOverspeed = 0.6f;    // m/s over the wanted speed before the bus brakes
 constexpr float kWheelBase = 6.0f;
 constexpr float kBusLength = 12.0f;
 
@@ -123,6 +125,19 @@ bool Autoplay::tap(const std::string& cls, const std::string& op, const std::str
     return true;
 }
 
+void Autoplay::keepOnlyChosenStops() {
+    auto* levels = world_.findComponent<LevelManager>();
+    GameObject* container = levels ? levels->parkingpos.get() : nullptr;
+    if (!container) return fail("the level has no candidate stops to choose from");
+    for (const std::string& name : options_.stops)
+        if (!container->find(name)) return fail("the level has no candidate stop named " + name);
+    // Out of the container, still switched off: the level draws only from what is left in it.
+    const std::vector<GameObject*> candidates = container->children();
+    for (GameObject* stop : candidates)
+        if (std::find(options_.stops.begin(), options_.stops.end(), stop->name()) == options_.stops.end())
+            stop->detach();
+}
+
 std::vector<GameObject*> Autoplay::activeStops() const {
     std::vector<GameObject*> out;
     for (GameObject* g : world_.findAllWithTag("checkdirection")) {
@@ -156,7 +171,11 @@ Autoplay::Status Autoplay::step() {
         held_.clear();
         controls_.clear();
         cooldown_ = 30;
-        if (isLevelScene(lastScene_)) phase_ = Phase::Dialogs;
+        if (isLevelScene(lastScene_)) {
+            phase_ = Phase::Dialogs;
+            // The level draws on its first frame, which is still to come.
+            if (!options_.stops.empty()) keepOnlyChosenStops();
+        }
     }
     switch (phase_) {
         case Phase::Menus: menus(); break;
@@ -269,7 +288,7 @@ bool Autoplay::planRoute() {
     if (cur.from == goal.from && cur.to == goal.to && goal.t > cur.t + 0.02f) {
         along(cur.from, cur.to, cur.t, goal.t);
     } else {
-        std::vector<int> nodes = map_.route(cur.from, cur.to, goal.from);
+        std::vector<int> nodes = map_.route(cur.from, cur.to, goal.from, goal.to);
         if (nodes.empty()) return false;
         nodes.insert(nodes.begin(), cur.from);
         nodes.push_back(goal.to);
@@ -321,7 +340,7 @@ void Autoplay::steerAndPedal(float steer, float targetSpeed) {
     } else if (v < targetSpeed - 0.3f) {
         hold(kBrakePointer, nullptr, false);
         hold(kPedalPointer, accel, true);
-    } else if (v > targetSpeed + 0.6f && v > 0.4f) {
+    } else if (v > targetSpeed + kOverspeed && v > 0.4f) {
         hold(kBrakePointer, nullptr, false);
         hold(kPedalPointer, reverse, true);  // the reverse pedal brakes while rolling forward
     } else {
@@ -579,7 +598,10 @@ void Autoplay::drive() {
     float steer = steerDeg / (vp ? std::max(1.0f, vp->steerLock(std::fabs(v))) : 34.0f);
     // Speed: a braking profile to every turn ahead and to the bay.
     constexpr float kDecel = 1.3f;
-    float target = std::min(kCruise, std::sqrt(2 * kDecel * std::max(0.0f, remaining - 0.3f)));
+    // Under a top speed the pace keeps below it the margin the pedals allow before braking.
+    const float cruise =
+        options_.topSpeedKmh > 0 ? std::min(kCruise, options_.topSpeedKmh / 3.6f - kOverspeed) : kCruise;
+    float target = std::min(cruise, std::sqrt(2 * kDecel * std::max(0.0f, remaining - 0.3f)));
     {
         float ahead = distance(p, path_[pathIndex_]);
         for (size_t i = pathIndex_; i + 2 < path_.size() && ahead < 60; ++i) {

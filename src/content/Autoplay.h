@@ -25,6 +25,12 @@ public:
         int level = 1;
         bool night = false;
         double timeLimit = 600;  // real seconds
+        // The pace on open road, km/h; 0 for its own calm pace. A lower one plays the careful
+        // driver the level's clock is laid out for.
+        float topSpeedKmh = 0;
+        // The stops to serve instead of the level's own draw (names of candidate stops): the
+        // others leave the stop container before the level draws, so it draws these two.
+        std::vector<std::string> stops;
     };
 
     Autoplay(World& world, MapLayout map, Options options, std::function<void(const std::string&)> report);
@@ -54,6 +60,8 @@ private:
     // Bends the path ahead round the obstacle, into the other lane alongside it.
     void pathAround(const GameObject& obstacle);
     void milestone(const std::string& text);
+    // Takes every candidate stop not named in the options out of the level's draw.
+    void keepOnlyChosenStops();
     void fail(const std::string& why);
     std::vector<GameObject*> activeStops() const;
 

@@ -615,9 +615,9 @@ void buildIntersections(World& w, GameObject* root, CityMeshes& mesh, const MapL
         }
         auto* mgr = chowk->addComponent<ChowkSignalManager>();
         mgr->signalChowkType = node.signal;
-        mgr->greenLightDelay = 12;
-        mgr->YellowLightDelay = 3;
-        mgr->RedLightDelay = 12;
+        mgr->greenLightDelay = map.signalTimes.green;
+        mgr->YellowLightDelay = map.signalTimes.yellow;
+        mgr->RedLightDelay = map.signalTimes.crossGreen;
         city.intersections[n] = chowk;
     }
     // Crossings at the junctions without lights too, where three or more roads meet.
