@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "content/CityBuilder.h"
+#include "driving/BayGuide.h"
 #include "driving/GameControler.h"
 #include "driving/RouteGuide.h"
 #include "level/GameCompleteScript.h"
@@ -30,6 +31,10 @@ namespace {
 constexpr int kTapPointer = 9;
 // How far before the bay the bus starts to pull over from the lane to the kerb.
 constexpr float kPullInLength = 30.0f;
+// Frames at rest in a bay that does not fill before the bus tries again, and frames it backs up.
+constexpr int kReparkFrames = 150;
+constexpr int kReparkBackFrames = 600;
+constexpr float kReparkRunIn = 12.0f;  // metres behind the bay's centre it backs up to
 constexpr int kPedalPointer = 1;
 constexpr int kBrakePointer = 2;
 constexpr int kSteerPointer = 3;
@@ -325,6 +330,22 @@ bool Autoplay::planRoute() {
     path_.push_back(targetPoint_);
     lanePath_ = path_;
     return true;
+}
+
+void Autoplay::planStraightIn() {
+    GameObject* bus = playerBus();
+    if (!bus || !targetStop_) return;
+    const Vec3 axis = flatten(targetDir_).normalized();
+    const Vec3 end = path_.empty() ? targetPoint_ : path_.back();
+    // From level with the bus, on the bay's line, to the bay's centre.
+    const float behind = dot(end - flatten(bus->position()), axis);
+    path_.clear();
+    for (float d = behind; d > 0; d -= 2.0f) path_.push_back(end - axis * d);
+    path_.push_back(end);
+    lanePath_ = path_;
+    lights_.clear();
+    turnsBack_.clear();
+    pathIndex_ = 0;
 }
 
 void Autoplay::steerAndPedal(float steer, float targetSpeed) {
@@ -675,7 +696,10 @@ void Autoplay::drive() {
         hold(kPedalPointer, control("GameControler", "ReverseButtonPressed"), v > -2.0f);
         return;
     }
-    if (remaining < 0.5f) target = 0;
+    // Level with the bay's centre or a little past it: stop there rather than chase the point
+    // round (a bus that runs on past it would have to turn on the pavement to come back).
+    const bool atBayEnd = distance(p, path_.back()) < 3 && dot(p - path_.back(), flatten(targetDir_)) > -0.3f;
+    if (remaining < 0.5f || atBayEnd) target = 0;
     // Pressed against something: back off a few metres, then pick the path up again.
     // Measured by the ground covered, not the speed: a bus pressed against a kerb rocks to and
     // fro and its speed never settles at zero.
@@ -703,6 +727,18 @@ void Autoplay::drive() {
         replan_ = false;
         if (!planRoute()) return fail("no road leads to the stop at " + targetStop_->path());
     }
+    if (reparkBacking_ > 0) {
+        hold(kBrakePointer, nullptr, false);
+        hold(kSteerPointer, nullptr, false);
+        hold(kPedalPointer, control("GameControler", "ReverseButtonPressed"), v > -1.5f);
+        // Far enough back to line up with the bay before reaching it again.
+        const float behind = dot(path_.back() - p, flatten(targetDir_).normalized());
+        if (--reparkBacking_ == 0 || behind > kReparkRunIn) {
+            reparkBacking_ = 0;
+            planStraightIn();
+        }
+        return;
+    }
     if (backingFrames_ > 0) {
         --backingFrames_;
         hold(kBrakePointer, nullptr, false);
@@ -722,8 +758,23 @@ void Autoplay::drive() {
                       vp ? int(vp->wheelsOnGround()) : -1, blockedBy_.c_str());
         milestone(line);
     }
-    if (target == 0 && std::fabs(v) < 0.3f && remaining < 0.5f) {
-        if (++stuckFrames_ == 240) milestone("in the bay, waiting for the stop to fill");
+    if (target == 0 && std::fabs(v) < 0.3f && (remaining < 0.5f || atBayEnd)) {
+        // At rest in the bay and the stop does not fill: a corner is off its marker. Read the
+        // bay guide as a driver would, back up along the bay and pull in again, straight.
+        if (++stuckFrames_ == kReparkFrames) {
+            std::string advice;
+            if (auto* g = world_.findComponent<BayGuide>()) advice = g->advice;
+            const Vec3 rel = targetStop_->inverseTransformPoint(bus->position());
+            const Vec3 h = targetStop_->inverseTransformDirection(bus->forward());
+            char at[200];
+            std::snprintf(at, sizeof at,
+                          "in the bay but not over every marker (%.2f m along, %.2f m across, %.1f deg; the bay "
+                          "guide says \"%s\"): backing up to pull in again",
+                          rel.z, rel.x, std::atan2(h.x, h.z) * kRad2Deg, advice.c_str());
+            milestone(at);
+            reparkBacking_ = kReparkBackFrames;
+            stuckFrames_ = 0;
+        }
     } else {
         stuckFrames_ = 0;
     }

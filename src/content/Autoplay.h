@@ -54,6 +54,8 @@ private:
     void dialogs();
     void drive();
     bool planRoute();
+    // From where the bus stands, straight along the bay's line into the bay.
+    void planStraightIn();
     void steerAndPedal(float steer, float targetSpeed);
     // Drives the three-point turn at a dead end once the bus is there; false when there is none.
     bool turnBack(Vec3 p, Vec3 fwd, float v);
@@ -77,6 +79,7 @@ private:
     int cooldown_ = 0;    // frames to wait before the next menu tap
     int servedSeen_ = 0;  // stops served so far, as the bus logic counts them
     int stuckFrames_ = 0;
+    int reparkBacking_ = 0;  // backing up out of a bay it stands in askew
     ObjRef targetStop_;
     Vec3 targetPoint_;
     Vec3 targetDir_;

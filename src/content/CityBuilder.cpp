@@ -632,29 +632,6 @@ void buildIntersections(World& w, GameObject* root, CityMeshes& mesh, const MapL
     }
 }
 
-// Each stop: its shelter and sign on the sidewalk, and the bay painted on the road, whether the
-// stop is the one being served or not.
-void buildStopFurniture(CityMeshes& mesh, const MapLayout& map) {
-    const float kerb = stopKerbDistance(map);
-    for (const MapStop& s : map.stops) {
-        const Vec3 bay = stopBayCentre(map, s);
-        const Vec3 d = map.direction(s.place.from, s.place.to);
-        const Vec3 right = cross(Vec3::up(), d);
-        stopFurniture(mesh.at(bay, CityMeshes::Props), s.name, bay, yawOf(d), kerb, map.sidewalk, kSidewalkY);
-        MeshBuilder& flat = mesh.at(bay, CityMeshes::Flat);
-        // A yellow box from the bay's outer line to the kerb, and BUS STOP lettered in it.
-        const float left = -kBayHalfWidth, len = 16;
-        const Vec3 start = bay - d * (len * 0.5f);
-        for (float k = 0; k < len; k += 1.5f)
-            strip(flat, start + d * k, d, 0.9f, left, left + 0.18f, kPaintY, kPaintYellow);
-        strip(flat, start, d, 0.18f, left, kerb, kPaintY, kPaintYellow);
-        strip(flat, start + d * (len - 0.18f), d, 0.18f, left, kerb, kPaintY, kPaintYellow);
-        // Lettered to be read by a driver coming up the lane: BUS first, then STOP.
-        flat.text("STOP", bay - d * 9.6f + Vec3{0, kPaintY, 0}, right, 0.22f, kPaintYellow, d);
-        flat.text("BUS", bay - d * 11.8f + Vec3{0, kPaintY, 0}, right, 0.22f, kPaintYellow, d);
-    }
-}
-
 // A guard rail from a to b on the ground: a steel beam on posts, and one solid box to stop a bus.
 void railing(World& w, GameObject* holder, CityMeshes& mesh, Vec3 a, Vec3 b) {
     const Vec3 d = (b - a).normalized();
@@ -744,7 +721,6 @@ City buildCity(World& w, const MapLayout& map, bool night) {
     buildRoads(w, city.root, mesh, map, night);
     buildBuildings(w, city.root, mesh, map, night);
     buildIntersections(w, city.root, mesh, map, city);
-    buildStopFurniture(mesh, map);
     buildRails(w, city.root, mesh, map);
     GameObject* waterHolder = w.createObject("Water", city.root);
     for (auto& b : map.water) {
