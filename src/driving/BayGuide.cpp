@@ -23,6 +23,7 @@ constexpr float kAcrossSlack = 0.25f;
 // the kerb as well; further back it only asks for distance, as a driver first closes in.
 constexpr float kAlongside = 8.0f;
 constexpr float kStraightenDeg = 4.0f;
+constexpr float kAcrossReach = 0.5f;
 constexpr const char* kMarkerTags[4] = {"park1", "park2", "park3", "park4"};
 
 std::string metres(float m) { return std::to_string(std::max(1L, std::lround(m))) + " m"; }
@@ -72,19 +73,22 @@ std::string BayGuide::adviceFor(const Pose& pose, const Bay& bay, const bool cov
     return "straighten";
 }
 
+bool BayGuide::atBay(const GameObject& bus, const GameObject& stop) const {
+    const GameObject* gate = nullptr;
+    for (const GameObject* c : stop.children())
+        if (c->compareTag("checkdirection") && c->activeInHierarchy()) gate = c;
+    const BoxCollider* area = gate ? gate->getComponent<BoxCollider>() : nullptr;
+    if (!area) return false;
+    const Vec3 inGate = gate->inverseTransformPoint(bus.position());
+    // Across, hardly past the gate's sides: a bus in the lane the other way is not at this bay.
+    return std::fabs(inGate.x - area->center.x) <= area->size.x * 0.5f + kAcrossReach &&
+           std::fabs(inGate.z - area->center.z) <= area->size.z * 0.5f + reach;
+}
+
 void BayGuide::update(const GameObject* bus, const GameObject* stop) {
     advice.clear();
     const BayCorner* found[4] = {};
-    const GameObject* gate = nullptr;
-    if (stop)
-        for (const GameObject* c : stop->children())
-            if (c->compareTag("checkdirection") && c->activeInHierarchy()) gate = c;
-    const BoxCollider* area = gate ? gate->getComponent<BoxCollider>() : nullptr;
-    if (!bus || !area) return showDiagram(false, found, Pose());
-    const Vec3 inGate = gate->inverseTransformPoint(bus->position());
-    if (std::fabs(inGate.x - area->center.x) > area->size.x * 0.5f + reach ||
-        std::fabs(inGate.z - area->center.z) > area->size.z * 0.5f + reach)
-        return showDiagram(false, found, Pose());
+    if (!bus || !stop || !atBay(*bus, *stop)) return showDiagram(false, found, Pose());
 
     std::vector<BayCorner*> all;
     stop->getComponentsInChildren(all);

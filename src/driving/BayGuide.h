@@ -37,11 +37,13 @@ public:
     SL_FIELD(float, acrossScale) = 9;
     SL_FIELD(float, alongRoom) = 24;
     SL_FIELD(float, acrossRoom) = 16;
-    // How far round the direction gate the guide already helps, metres.
+    // How far before and beyond the direction gate the guide already helps, metres.
     SL_FIELD(float, reach) = 3;
     // What the bus has to do now; empty while it is not at the bay.
     SL_FIELD(std::string, advice);
 
+    // The bus is inside the stop's direction gate, or within `reach` of its ends.
+    bool atBay(const GameObject& bus, const GameObject& stop) const;
     // Works out the advice and the diagram for the bus at this stop (either may be null: no help).
     void update(const GameObject* bus, const GameObject* stop);
 

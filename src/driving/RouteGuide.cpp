@@ -236,6 +236,15 @@ void RouteGuide::onFrame() {
     if (!bus_ || !bus_->activeInHierarchy()) bus_ = world().findWithTag("Player");
     GameObject* bus = bus_.get();
     GameObject* stop = bus ? chooseNextStop(bus) : nullptr;
+    // A bus that pulls in at the other drawn stop first is helped there, and that stop is next.
+    if (stop && bay && !bay->atBay(*bus, *stop))
+        for (const ObjRef& s : stops)
+            if (GameObject* other = s.get(); other != stop && unserved(other) && bay->atBay(*bus, *other) &&
+                                             dot(bus->forward(), other->forward()) > 0.5f) {
+                current_ = other;
+                stop = other;
+                break;
+            }
     if (!stop) {
         nextStop.clear();
         distance = 0;

@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "../content/LevelSceneFixture.h"
+#include "content/LevelScene.h"
+#include "content/MapLayout.h"
 #include "driving/BayCorner.h"
 #include "driving/BayGuide.h"
 #include "driving/RouteGuide.h"
@@ -167,6 +169,28 @@ TEST_F(BayGuideInLevel, AtTheBayTheReadoutSaysWhatToDoAndTheViewShowsEachCorner)
     putBus(-60, -3);
     EXPECT_FALSE(guide->diagram->activeSelf());
     for (int i = 0; i < 4; ++i) EXPECT_FALSE(marker(i)->covered) << "marker " << i;
+}
+
+// The guide names the nearer drawn stop; a driver who pulls in at the other one first is helped
+// there, and that one is next. Passing a bay in the lane the other way is not being at it.
+TEST_F(BayGuideInLevel, HelpsAtWhicheverDrawnBayTheBusPullsInto) {
+    GameObject* other = nullptr;
+    for (const MapStop& s : levelMap().stops)
+        for (GameObject* r : world.roots())
+            if (r->name() == s.name && r != stop && r->activeInHierarchy()) other = r;
+    ASSERT_NE(other, nullptr);
+    GameObject* first = stop;
+    stop = other;
+    putBus(-8, -3);
+    EXPECT_EQ(route->nextStop, other->name());
+    EXPECT_EQ(readout(), wordsFor("pull forward 8 m, closer to the kerb"));
+    EXPECT_TRUE(guide->diagram->activeSelf());
+
+    // Back at the first stop's bay, in the far lane and heading the other way: no help there.
+    stop = first;
+    putBus(0, -7, 180);
+    EXPECT_EQ(route->nextStop, other->name());
+    EXPECT_FALSE(guide->diagram->activeSelf());
 }
 
 // The help watches; the stop logic still serves the bay by its own count of the four markers.
