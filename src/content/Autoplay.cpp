@@ -700,6 +700,27 @@ void Autoplay::drive() {
     // round (a bus that runs on past it would have to turn on the pavement to come back).
     const bool atBayEnd = distance(p, path_.back()) < 3 && dot(p - path_.back(), flatten(targetDir_)) > -0.3f;
     if (remaining < 0.5f || atBayEnd) target = 0;
+    if (reparkBacking_ > 0) {
+        // Backing up, it turns the bus square to the bay again: wheels to the side the nose points
+        // to swing the nose back the other way.
+        const Vec3 axis = flatten(targetDir_).normalized();
+        const float yawDeg = std::atan2(dot(fwd, cross(Vec3::up(), axis)), dot(fwd, axis)) * kRad2Deg;
+        const char* turn = yawDeg > 1.5f ? "RightButtonPressed" : yawDeg < -1.5f ? "LeftButtonPressed" : nullptr;
+        hold(kBrakePointer, nullptr, false);
+        hold(kSteerPointer, turn ? control("GameControler", turn) : nullptr, turn != nullptr);
+        hold(kPedalPointer, control("GameControler", "ReverseButtonPressed"), v > -1.5f);
+        // Far enough back to line up with the bay before reaching it again, or as far as the road
+        // behind lets it (a car pulled up behind the bus).
+        const float behind = dot(path_.back() - p, axis);
+        const bool blockedBehind = kReparkBackFrames - reparkBacking_ > 90 && std::fabs(v) < 0.2f;
+        if (--reparkBacking_ == 0 || behind > kReparkRunIn || blockedBehind) {
+            reparkBacking_ = 0;
+            planStraightIn();
+            stallFrom_ = p;
+            blockedFrames_ = 0;
+        }
+        return;
+    }
     // Pressed against something: back off a few metres, then pick the path up again.
     // Measured by the ground covered, not the speed: a bus pressed against a kerb rocks to and
     // fro and its speed never settles at zero.
@@ -726,18 +747,6 @@ void Autoplay::drive() {
     if (backingFrames_ == 0 && replan_) {
         replan_ = false;
         if (!planRoute()) return fail("no road leads to the stop at " + targetStop_->path());
-    }
-    if (reparkBacking_ > 0) {
-        hold(kBrakePointer, nullptr, false);
-        hold(kSteerPointer, nullptr, false);
-        hold(kPedalPointer, control("GameControler", "ReverseButtonPressed"), v > -1.5f);
-        // Far enough back to line up with the bay before reaching it again.
-        const float behind = dot(path_.back() - p, flatten(targetDir_).normalized());
-        if (--reparkBacking_ == 0 || behind > kReparkRunIn) {
-            reparkBacking_ = 0;
-            planStraightIn();
-        }
-        return;
     }
     if (backingFrames_ > 0) {
         --backingFrames_;
