@@ -5,9 +5,11 @@
 #include <cstdlib>
 
 #include "content/CityBuilder.h"
+#include "driving/BayGuide.h"
 #include "driving/GameControler.h"
 #include "driving/RouteGuide.h"
 #include "level/GameCompleteScript.h"
+#include "level/LevelManager.h"
 #include "level/PrefKeys.h"
 #include "level/SceneIndex.h"
 #include "platform/adsdk/SimulatedAdNetwork.h"
@@ -29,11 +31,16 @@ namespace {
 constexpr int kTapPointer = 9;
 // How far before the bay the bus starts to pull over from the lane to the kerb.
 constexpr float kPullInLength = 30.0f;
+// Frames at rest in a bay that does not fill before the bus tries again, and frames it backs up.
+constexpr int kReparkFrames = 150;
+constexpr int kReparkBackFrames = 600;
+constexpr float kReparkRunIn = 12.0f;  // metres behind the bay's centre it backs up to
 constexpr int kPedalPointer = 1;
 constexpr int kBrakePointer = 2;
 constexpr int kSteerPointer = 3;
 constexpr float kCruise = 10.5f;      // m/s, a calm city pace
 constexpr float kCornerSpeed = 3.5f;  // m/s through a turn
+constexpr float kOverspeed = 0.6f;    // m/s over the wanted speed before the bus brakes
 constexpr float kWheelBase = 6.0f;
 constexpr float kBusLength = 12.0f;
 
@@ -123,6 +130,19 @@ bool Autoplay::tap(const std::string& cls, const std::string& op, const std::str
     return true;
 }
 
+void Autoplay::keepOnlyChosenStops() {
+    auto* levels = world_.findComponent<LevelManager>();
+    GameObject* container = levels ? levels->parkingpos.get() : nullptr;
+    if (!container) return fail("the level has no candidate stops to choose from");
+    for (const std::string& name : options_.stops)
+        if (!container->find(name)) return fail("the level has no candidate stop named " + name);
+    // Out of the container, still switched off: the level draws only from what is left in it.
+    const std::vector<GameObject*> candidates = container->children();
+    for (GameObject* stop : candidates)
+        if (std::find(options_.stops.begin(), options_.stops.end(), stop->name()) == options_.stops.end())
+            stop->detach();
+}
+
 std::vector<GameObject*> Autoplay::activeStops() const {
     std::vector<GameObject*> out;
     for (GameObject* g : world_.findAllWithTag("checkdirection")) {
@@ -156,7 +176,11 @@ Autoplay::Status Autoplay::step() {
         held_.clear();
         controls_.clear();
         cooldown_ = 30;
-        if (isLevelScene(lastScene_)) phase_ = Phase::Dialogs;
+        if (isLevelScene(lastScene_)) {
+            phase_ = Phase::Dialogs;
+            // The level draws on its first frame, which is still to come.
+            if (!options_.stops.empty()) keepOnlyChosenStops();
+        }
     }
     switch (phase_) {
         case Phase::Menus: menus(); break;
@@ -269,7 +293,7 @@ bool Autoplay::planRoute() {
     if (cur.from == goal.from && cur.to == goal.to && goal.t > cur.t + 0.02f) {
         along(cur.from, cur.to, cur.t, goal.t);
     } else {
-        std::vector<int> nodes = map_.route(cur.from, cur.to, goal.from);
+        std::vector<int> nodes = map_.route(cur.from, cur.to, goal.from, goal.to);
         if (nodes.empty()) return false;
         nodes.insert(nodes.begin(), cur.from);
         nodes.push_back(goal.to);
@@ -308,6 +332,22 @@ bool Autoplay::planRoute() {
     return true;
 }
 
+void Autoplay::planStraightIn() {
+    GameObject* bus = playerBus();
+    if (!bus || !targetStop_) return;
+    const Vec3 axis = flatten(targetDir_).normalized();
+    const Vec3 end = path_.empty() ? targetPoint_ : path_.back();
+    // From level with the bus, on the bay's line, to the bay's centre.
+    const float behind = dot(end - flatten(bus->position()), axis);
+    path_.clear();
+    for (float d = behind; d > 0; d -= 2.0f) path_.push_back(end - axis * d);
+    path_.push_back(end);
+    lanePath_ = path_;
+    lights_.clear();
+    turnsBack_.clear();
+    pathIndex_ = 0;
+}
+
 void Autoplay::steerAndPedal(float steer, float targetSpeed) {
     GameObject* bus = playerBus();
     auto* vp = bus ? bus->getComponent<VehiclePhysics>() : nullptr;
@@ -321,7 +361,7 @@ void Autoplay::steerAndPedal(float steer, float targetSpeed) {
     } else if (v < targetSpeed - 0.3f) {
         hold(kBrakePointer, nullptr, false);
         hold(kPedalPointer, accel, true);
-    } else if (v > targetSpeed + 0.6f && v > 0.4f) {
+    } else if (v > targetSpeed + kOverspeed && v > 0.4f) {
         hold(kBrakePointer, nullptr, false);
         hold(kPedalPointer, reverse, true);  // the reverse pedal brakes while rolling forward
     } else {
@@ -579,7 +619,10 @@ void Autoplay::drive() {
     float steer = steerDeg / (vp ? std::max(1.0f, vp->steerLock(std::fabs(v))) : 34.0f);
     // Speed: a braking profile to every turn ahead and to the bay.
     constexpr float kDecel = 1.3f;
-    float target = std::min(kCruise, std::sqrt(2 * kDecel * std::max(0.0f, remaining - 0.3f)));
+    // Under a top speed the pace keeps below it the margin the pedals allow before braking.
+    const float cruise =
+        options_.topSpeedKmh > 0 ? std::min(kCruise, options_.topSpeedKmh / 3.6f - kOverspeed) : kCruise;
+    float target = std::min(cruise, std::sqrt(2 * kDecel * std::max(0.0f, remaining - 0.3f)));
     {
         float ahead = distance(p, path_[pathIndex_]);
         for (size_t i = pathIndex_; i + 2 < path_.size() && ahead < 60; ++i) {
@@ -653,7 +696,31 @@ void Autoplay::drive() {
         hold(kPedalPointer, control("GameControler", "ReverseButtonPressed"), v > -2.0f);
         return;
     }
-    if (remaining < 0.5f) target = 0;
+    // Level with the bay's centre or a little past it: stop there rather than chase the point
+    // round (a bus that runs on past it would have to turn on the pavement to come back).
+    const bool atBayEnd = distance(p, path_.back()) < 3 && dot(p - path_.back(), flatten(targetDir_)) > -0.3f;
+    if (remaining < 0.5f || atBayEnd) target = 0;
+    if (reparkBacking_ > 0) {
+        // Backing up, it turns the bus square to the bay again: wheels to the side the nose points
+        // to swing the nose back the other way.
+        const Vec3 axis = flatten(targetDir_).normalized();
+        const float yawDeg = std::atan2(dot(fwd, cross(Vec3::up(), axis)), dot(fwd, axis)) * kRad2Deg;
+        const char* turn = yawDeg > 1.5f ? "RightButtonPressed" : yawDeg < -1.5f ? "LeftButtonPressed" : nullptr;
+        hold(kBrakePointer, nullptr, false);
+        hold(kSteerPointer, turn ? control("GameControler", turn) : nullptr, turn != nullptr);
+        hold(kPedalPointer, control("GameControler", "ReverseButtonPressed"), v > -1.5f);
+        // Far enough back to line up with the bay before reaching it again, or as far as the road
+        // behind lets it (a car pulled up behind the bus).
+        const float behind = dot(path_.back() - p, axis);
+        const bool blockedBehind = kReparkBackFrames - reparkBacking_ > 90 && std::fabs(v) < 0.2f;
+        if (--reparkBacking_ == 0 || behind > kReparkRunIn || blockedBehind) {
+            reparkBacking_ = 0;
+            planStraightIn();
+            stallFrom_ = p;
+            blockedFrames_ = 0;
+        }
+        return;
+    }
     // Pressed against something: back off a few metres, then pick the path up again.
     // Measured by the ground covered, not the speed: a bus pressed against a kerb rocks to and
     // fro and its speed never settles at zero.
@@ -700,8 +767,23 @@ void Autoplay::drive() {
                       vp ? int(vp->wheelsOnGround()) : -1, blockedBy_.c_str());
         milestone(line);
     }
-    if (target == 0 && std::fabs(v) < 0.3f && remaining < 0.5f) {
-        if (++stuckFrames_ == 240) milestone("in the bay, waiting for the stop to fill");
+    if (target == 0 && std::fabs(v) < 0.3f && (remaining < 0.5f || atBayEnd)) {
+        // At rest in the bay and the stop does not fill: a corner is off its marker. Read the
+        // bay guide as a driver would, back up along the bay and pull in again, straight.
+        if (++stuckFrames_ == kReparkFrames) {
+            std::string advice;
+            if (auto* g = world_.findComponent<BayGuide>()) advice = g->advice;
+            const Vec3 rel = targetStop_->inverseTransformPoint(bus->position());
+            const Vec3 h = targetStop_->inverseTransformDirection(bus->forward());
+            char at[200];
+            std::snprintf(at, sizeof at,
+                          "in the bay but not over every marker (%.2f m along, %.2f m across, %.1f deg; the bay "
+                          "guide says \"%s\"): backing up to pull in again",
+                          rel.z, rel.x, std::atan2(h.x, h.z) * kRad2Deg, advice.c_str());
+            milestone(at);
+            reparkBacking_ = kReparkBackFrames;
+            stuckFrames_ = 0;
+        }
     } else {
         stuckFrames_ = 0;
     }

@@ -25,6 +25,12 @@ public:
         int level = 1;
         bool night = false;
         double timeLimit = 600;  // real seconds
+        // The pace on open road, km/h; 0 for its own calm pace. A lower one plays the careful
+        // driver the level's clock is laid out for.
+        float topSpeedKmh = 0;
+        // The stops to serve instead of the level's own draw (names of candidate stops): the
+        // others leave the stop container before the level draws, so it draws these two.
+        std::vector<std::string> stops;
     };
 
     Autoplay(World& world, MapLayout map, Options options, std::function<void(const std::string&)> report);
@@ -48,12 +54,16 @@ private:
     void dialogs();
     void drive();
     bool planRoute();
+    // From where the bus stands, straight along the bay's line into the bay.
+    void planStraightIn();
     void steerAndPedal(float steer, float targetSpeed);
     // Drives the three-point turn at a dead end once the bus is there; false when there is none.
     bool turnBack(Vec3 p, Vec3 fwd, float v);
     // Bends the path ahead round the obstacle, into the other lane alongside it.
     void pathAround(const GameObject& obstacle);
     void milestone(const std::string& text);
+    // Takes every candidate stop not named in the options out of the level's draw.
+    void keepOnlyChosenStops();
     void fail(const std::string& why);
     std::vector<GameObject*> activeStops() const;
 
@@ -69,6 +79,7 @@ private:
     int cooldown_ = 0;    // frames to wait before the next menu tap
     int servedSeen_ = 0;  // stops served so far, as the bus logic counts them
     int stuckFrames_ = 0;
+    int reparkBacking_ = 0;  // backing up out of a bay it stands in askew
     ObjRef targetStop_;
     Vec3 targetPoint_;
     Vec3 targetDir_;

@@ -664,9 +664,9 @@ void buildIntersections(World& w, GameObject* root, CityMeshes& mesh, const MapL
         }
         auto* mgr = chowk->addComponent<ChowkSignalManager>();
         mgr->signalChowkType = node.signal;
-        mgr->greenLightDelay = 12;
-        mgr->YellowLightDelay = 3;
-        mgr->RedLightDelay = 12;
+        mgr->greenLightDelay = map.signalTimes.green;
+        mgr->YellowLightDelay = map.signalTimes.yellow;
+        mgr->RedLightDelay = map.signalTimes.crossGreen;
         city.intersections[n] = chowk;
     }
     // Crossings at the junctions without lights too, where three or more roads meet.
@@ -678,31 +678,6 @@ void buildIntersections(World& w, GameObject* root, CityMeshes& mesh, const MapL
             const int from = r.a == int(n) ? r.b : r.a;
             crossingPaint(mesh.at(node.position, CityMeshes::Flat), map, node.position, map.direction(from, int(n)));
         }
-    }
-}
-
-// Each stop: its shelter and sign on the sidewalk, and the bay painted on the road, whether the
-// stop is the one being served or not.
-void buildStopFurniture(World& w, GameObject* root, CityMeshes& mesh, const MapLayout& map) {
-    const float kerb = stopKerbDistance(map);
-    GameObject* solids = w.createObject("Shelters", root);
-    for (const MapStop& s : map.stops) {
-        const Vec3 bay = stopBayCentre(map, s);
-        const Vec3 d = map.direction(s.place.from, s.place.to);
-        const Vec3 right = cross(Vec3::up(), d);
-        stopFurniture(mesh.at(bay, CityMeshes::Props), s.name, bay, yawOf(d), kerb, map.sidewalk, kSidewalkY);
-        stopFurnitureSolids(w, solids, bay, yawOf(d), kerb, map.sidewalk, kSidewalkY);
-        MeshBuilder& flat = mesh.at(bay, CityMeshes::Flat);
-        // A yellow box from the bay's outer line to the kerb, and BUS STOP lettered in it.
-        const float left = -kBayHalfWidth, len = 16;
-        const Vec3 start = bay - d * (len * 0.5f);
-        for (float k = 0; k < len; k += 1.5f)
-            strip(flat, start + d * k, d, 0.9f, left, left + 0.18f, kPaintY, kPaintYellow);
-        strip(flat, start, d, 0.18f, left, kerb, kPaintY, kPaintYellow);
-        strip(flat, start + d * (len - 0.18f), d, 0.18f, left, kerb, kPaintY, kPaintYellow);
-        // Lettered to be read by a driver coming up the lane: BUS first, then STOP.
-        flat.text("STOP", bay - d * 9.6f + Vec3{0, kPaintY, 0}, right, 0.22f, kPaintYellow, d);
-        flat.text("BUS", bay - d * 11.8f + Vec3{0, kPaintY, 0}, right, 0.22f, kPaintYellow, d);
     }
 }
 
@@ -795,7 +770,6 @@ City buildCity(World& w, const MapLayout& map, bool night) {
     buildRoads(w, city.root, mesh, map, night);
     buildBuildings(w, city.root, mesh, map, night);
     buildIntersections(w, city.root, mesh, map, city);
-    buildStopFurniture(w, city.root, mesh, map);
     buildRails(w, city.root, mesh, map);
     GameObject* waterHolder = w.createObject("Water", city.root);
     for (auto& b : map.water) {

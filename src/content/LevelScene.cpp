@@ -61,9 +61,10 @@ GameObject* buildBuses(World& w, const MapLayout& map, const BusWiring& wiring, 
     return holder;
 }
 
-void buildStops(World& w, const MapLayout& map, GameObject* buses, const LevelUi& ui) {
+void buildStops(World& w, const MapLayout& map, GameObject* buses, const LevelUi& ui, bool night) {
     GameObject* container = w.createObject("Parkings");
     StopWiring wiring;
+    wiring.night = night;
     wiring.buses = buses->children();
     wiring.kerb = stopKerbDistance(map);
     wiring.laneSide = stopBayShift(map);
@@ -152,7 +153,7 @@ void buildLevelScene(World& w, bool night) {
 
     BusWiring wiring{&ui, cameras.controller, sound, night};
     GameObject* buses = buildBuses(w, map, wiring, ui, cameras);
-    buildStops(w, map, buses, ui);
+    buildStops(w, map, buses, ui, night);
     buildTraffic(w, map, buses, night);
     buildDecorations(w, map);
 }

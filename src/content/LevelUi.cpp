@@ -3,10 +3,13 @@
 #include <algorithm>
 #include <string>
 
+#include "content/BusPrefab.h"
 #include "content/FrontendUi.h"
 #include "content/MapLayout.h"
 #include "content/MeshParts.h"
+#include "content/StopPrefab.h"
 #include "driving/BackOnRoad.h"
+#include "driving/BayGuide.h"
 #include "driving/CameraController.h"
 #include "driving/GameControler.h"
 #include "driving/KnockFeedback.h"
@@ -259,6 +262,40 @@ void buildMap(World& w, LevelUi& ui, const LevelCameras& cameras) {
     panel(w, badge, "Icon", {0, 0}, {34, 34}, kWhite)->getComponent<Image>()->sprite = "icon.map";
 }
 
+// Beside the readout, shown at the bay: the bay from above, front up and the kerb on the right,
+// a lamp at each corner marker that is lit as the marker on the road is, and the bus drawn where
+// it stands, turned as it stands.
+void buildBayDiagram(World& w, GameObject* holder, GameObject* readout, RouteGuide* route) {
+    auto* guide = holder->addComponent<BayGuide>();
+    constexpr Color kBayPaint{0.98f, 0.85f, 0.15f, 1};
+    constexpr float kAlong = 5.5f, kAcross = 8.0f;  // pixels per metre
+    GameObject* diagram = panel(w, readout, "BayDiagram", {309, -40}, {54, 124}, {0.05f, 0.06f, 0.08f, 0.85f});
+    // The bay's outline and the kerb beside it.
+    const Vec2 bay{2 * kBayHalfWidth * kAcross, 2 * (kBayMarkerZ + 1.4f) * kAlong};
+    panel(w, diagram, "Bay", {0, 0}, bay, kBayPaint);
+    panel(w, diagram, "BayInside", {0, 0}, {bay.x - 4, bay.y - 4}, {0.18f, 0.19f, 0.22f, 1});
+    panel(w, diagram, "Kerb", {(kBayHalfWidth + kBayKerbGap) * kAcross + 2, 0}, {3, 116}, {0.8f, 0.8f, 0.82f, 1});
+    GameObject* bus = rect(w, diagram, "Bus", {0, 0}, {kBusWidth * kAcross, kBusLength * kAlong});
+    panel(w, bus, "Body", {0, 0}, {kBusWidth * kAcross, kBusLength * kAlong}, {0.85f, 0.87f, 0.9f, 0.75f});
+    panel(w, bus, "Windscreen", {0, kBusLength * kAlong * 0.5f - 4}, {kBusWidth * kAcross - 6, 4},
+          {0.25f, 0.45f, 0.65f, 1});
+    // In the markers' order: front on the lane side, front at the kerb, back at the kerb, back on
+    // the lane side. Over the bus, so that a corner under it still shows.
+    const float x = kBayMarkerX * kAcross, z = kBayMarkerZ * kAlong;
+    const Vec2 at[4] = {{-x, z}, {x, z}, {x, -z}, {-x, -z}};
+    for (int i = 0; i < 4; ++i)
+        guide->corners.push_back(panel(w, diagram, ("Corner" + std::to_string(i + 1)).c_str(), at[i], {11, 11}, kRed));
+    guide->busShape = bus;
+    guide->alongScale = kAlong;
+    guide->acrossScale = kAcross;
+    // The drawn bus stays inside the view, its centre at most this far off the bay's.
+    guide->alongRoom = 124 * 0.5f - kBusLength * kAlong * 0.5f - 2;
+    guide->acrossRoom = 54 * 0.5f - kBusWidth * kAcross * 0.5f - 2;
+    diagram->setActive(false);
+    guide->diagram = diagram;
+    route->bay = guide;
+}
+
 // The readout of the next stop in the top row between the timer and the cash, the arrow that
 // points to it from the screen edge, and the beacon standing over its bay. The readout stays out
 // of the band where the chase view shows the road ahead: the next junction and its signals are
@@ -271,6 +308,7 @@ void buildRouteGuide(World& w, LevelUi& ui) {
     ui.route->label = label(w, readout, "Text", {0, 0}, {540, 40}, "", 26, kWhite)->getComponent<Text>();
     ui.route->panel = readout;
     readout->setActive(false);
+    buildBayDiagram(w, holder, readout, ui.route);
 
     GameObject* arrow = panel(w, ui.canvas, "StopArrow", {0, 0}, {64, 64}, kAccent);
     arrow->getComponent<Image>()->sprite = "icon.arrow";

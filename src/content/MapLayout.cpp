@@ -26,6 +26,8 @@ constexpr double kMaxRoadLength = 1e5;  // all roads together
 constexpr size_t kMaxNodes = 500;
 constexpr size_t kMaxListed = 2000;  // roads, stops, boxes, routes, nodes of a route
 constexpr size_t kMaxFileBytes = 8u << 20;
+// A light phase longer than this keeps traffic standing for no reason a city would have.
+constexpr double kMaxPhaseSeconds = 120;
 
 struct Reader {
     std::string source;
@@ -127,6 +129,15 @@ MapLayout MapLayout::parse(const std::string& text, const std::string& sourceNam
     m.kerbHeight = r.optionalNumber(doc, "kerbHeight", "", 0.3f, 0, 10);
     m.buildingSeed = r.optionalInt(doc, "buildingSeed", "", 1);
     if (m.laneWidth <= 0 || m.roadWidth < 2 * m.laneWidth) r.fail("roadWidth", "must hold two lanes");
+    if (doc.contains("signalTimes")) {
+        const json& t = doc["signalTimes"];
+        const std::string where = "signalTimes.";
+        if (!t.is_object()) r.fail("signalTimes", "must be an object");
+        m.signalTimes.green = r.optionalNumber(t, "green", where, m.signalTimes.green, 1, kMaxPhaseSeconds);
+        m.signalTimes.crossGreen =
+            r.optionalNumber(t, "crossGreen", where, m.signalTimes.crossGreen, 1, kMaxPhaseSeconds);
+        m.signalTimes.yellow = r.optionalNumber(t, "yellow", where, m.signalTimes.yellow, 0.5, kMaxPhaseSeconds);
+    }
 
     const json& nodes = r.list(doc, "nodes", "", kMaxNodes);
     if (nodes.empty()) r.fail("nodes", "must be a non-empty list");
@@ -251,7 +262,7 @@ float MapLayout::totalRoadLength() const {
     return total;
 }
 
-std::vector<int> MapLayout::route(int cameFrom, int start, int goal) const {
+std::vector<int> MapLayout::route(int cameFrom, int start, int goal, int thenTo) const {
     // Dijkstra over (node, previous node) so that no leg turns straight back on itself.
     using State = std::pair<int, int>;
     std::map<State, float> dist;
@@ -266,7 +277,7 @@ std::vector<int> MapLayout::route(int cameFrom, int start, int goal) const {
         auto [d, s] = open.top();
         open.pop();
         if (d > dist[s]) continue;
-        if (s.first == goal) {
+        if (s.first == goal && (thenTo < 0 || s.second != thenTo || nodes[goal].deadEnd)) {
             found = s;
             break;
         }

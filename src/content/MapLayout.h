@@ -38,6 +38,13 @@ struct LanePlace {
     float t = 0;             // 0 at `from`, 1 at `to`
 };
 
+// How long the lights of every signalled junction show each phase, in seconds: green for the
+// first and third approach, green for the second and fourth (the signal cycle's "red" delay),
+// and the yellow of every change.
+struct SignalTimes {
+    float green = 12, crossGreen = 12, yellow = 3;
+};
+
 struct MapStop {
     std::string name;
     LanePlace place;
@@ -72,6 +79,7 @@ public:
     std::vector<MapBox> obstacles;
     std::vector<TrafficRoute> trafficRoutes;
     LanePlace busStart;
+    SignalTimes signalTimes;
     int buildingSeed = 1;
 
     int nodeIndex(const std::string& id) const;
@@ -81,8 +89,10 @@ public:
     Vec3 lanePoint(const LanePlace& p) const;
     float totalRoadLength() const;
     // Nodes to drive through from `start` (heading away from `cameFrom`, which may be -1) to
-    // `goal`, never turning straight back; empty when unreachable.
-    std::vector<int> route(int cameFrom, int start, int goal) const;
+    // `goal`, never turning straight back; empty when unreachable. With `thenTo` (a node next to
+    // `goal`) the route arrives at `goal` from any other side, so that it can drive on to
+    // `thenTo` without turning back (a dead end is the exception: there is no other side).
+    std::vector<int> route(int cameFrom, int start, int goal, int thenTo = -1) const;
 };
 
 }  // namespace sl

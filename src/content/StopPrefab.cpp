@@ -5,12 +5,13 @@
 
 #include "content/BusPrefab.h"
 #include "content/MeshParts.h"
+#include "driving/BayCorner.h"
 #include "level/ParkingAnimScript.h"
 #include "level/PassengersPAthSettig.h"
 #include "level/RotateCoin.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
-#include "platform/physics/BoxCollider.h"
+#include "platform/visual/PointLight.h"
 
 namespace sl {
 
@@ -24,10 +25,20 @@ constexpr MeshColor kSign{0.1f, 0.45f, 0.85f, 1};
 constexpr MeshColor kGold{0.98f, 0.8f, 0.2f, 1};
 // Kerb stone between the shoulder and the sidewalk.
 constexpr float kKerbWidth = 0.4f;
+// The bay's paint: the box from the lane-side line to the kerb reaches this far either way of the
+// bay centre, the outline's corners (and the line where the nose stops) this far.
+constexpr float kBayBoxZ = 8.0f;
+constexpr float kBayOutlineZ = kBayMarkerZ + 1.4f;
+constexpr float kBayPaintY = 0.03f;
+// The corner lamps lie over the paint; each L at the outline's corners has arms this long.
+constexpr float kCornerPaintY = 0.045f;
+constexpr float kBracket = 1.0f;
+constexpr float kBracketWidth = 0.22f;
 
-void paint(World& w, GameObject* parent, const char* name, Vec3 centre, Vec3 size, MeshColor c) {
+GameObject* paint(World& w, GameObject* parent, const char* name, Vec3 centre, Vec3 size, MeshColor c) {
     GameObject* p = meshPart(w, parent, name, MeshShape::Plane, size, centre, c);
     p->getComponent<MeshRenderer>()->castShadows = false;
+    return p;
 }
 
 // The gate spans the lane beside the bay too: a bus pulling in from the lane is inside it all the
@@ -38,27 +49,56 @@ GameObject* gate(World& w, GameObject* stop, const StopWiring& wiring) {
     const float length = kGateBack + kGateAhead;
     triggerBox(g, {kGateWidth + wiring.laneSide, 4, length},
                {-wiring.laneSide * 0.5f, 2, (kGateAhead - kGateBack) * 0.5f});
-    paint(w, g, "Entry", {0, 0.03f, -kGateBack}, {3.6f, 1, 0.4f}, kPaint);
     return g;
 }
 
-GameObject* bay(World& w, GameObject* stop) {
+// A strip of paint lying on the road, in the bay's space.
+void flat(MeshBuilder& b, float x0, float x1, float z0, float z1, float y, MeshColor c) {
+    b.quad({x0, y, z0}, {x1, y, z0}, {x1, y, z1}, {x0, y, z1}, c, Vec3::up());
+}
+
+// One corner marker: its trigger, the square it covers and an L at the corner of the bay's
+// outline beside it, out where the driver sees it past the bus; both show in or out.
+void corner(World& w, GameObject* b, int index, Vec3 at) {
+    GameObject* m = marker(w, b, "Marker" + std::to_string(index + 1), at);
+    m->setTag("park" + std::to_string(index + 1));
+    triggerBox(m, {kBayMarkerSize, 2, kBayMarkerSize});
+    const float sx = at.x < 0 ? -1.0f : 1.0f, sz = at.z < 0 ? -1.0f : 1.0f;
+    const float y = kCornerPaintY - at.y;
+    auto lit = [&](const char* name, Vec3 centre, Vec3 size) {
+        paint(w, m, name, centre, size, BayCorner::outColour())->getComponent<MeshRenderer>()->emissive = true;
+    };
+    lit("Spot", {0, y, 0}, {kBayMarkerSize, 1, kBayMarkerSize});
+    // The outline's corner, from the marker.
+    const float cx = sx * (kBayHalfWidth - kBayMarkerX), cz = sz * (kBayOutlineZ - kBayMarkerZ);
+    lit("BracketAlong", {cx, y, cz - sz * kBracket * 0.5f}, {kBracketWidth, 1, kBracket});
+    lit("BracketAcross", {cx - sx * kBracket * 0.5f, y, cz}, {kBracket, 1, kBracketWidth});
+    m->addComponent<BayCorner>();
+}
+
+GameObject* bay(World& w, GameObject* stop, const StopWiring& wiring) {
     GameObject* b = w.createObject("Bay", stop);
     const Vec3 corners[4] = {{-kBayMarkerX, 1, kBayMarkerZ},
                              {kBayMarkerX, 1, kBayMarkerZ},
                              {kBayMarkerX, 1, -kBayMarkerZ},
                              {-kBayMarkerX, 1, -kBayMarkerZ}};
-    for (int i = 0; i < 4; ++i) {
-        GameObject* m = marker(w, b, "Marker" + std::to_string(i + 1), corners[i]);
-        m->setTag("park" + std::to_string(i + 1));
-        triggerBox(m, {kBayMarkerSize, 2, kBayMarkerSize});
-        paint(w, m, "Spot", {0, -0.96f, 0}, {kBayMarkerSize, 1, kBayMarkerSize}, kPaint);
-    }
-    // The bay's outline, a bus length and a little more, a lane wide.
-    const float halfLen = kBayMarkerZ + 1.4f, halfW = kBayHalfWidth;
-    paint(w, b, "LineLeft", {-halfW, 0.02f, 0}, {0.15f, 1, 2 * halfLen}, kPaint);
-    paint(w, b, "LineRight", {halfW, 0.02f, 0}, {0.15f, 1, 2 * halfLen}, kPaint);
-    paint(w, b, "LineFront", {0, 0.02f, halfLen}, {2 * halfW, 1, 0.15f}, kPaint);
+    for (int i = 0; i < 4; ++i) corner(w, b, i, corners[i]);
+
+    // The bay painted on the road: a box from the lane-side line to the kerb, a bus length and a
+    // little more, with a line across where the nose should stop, and BUS STOP lettered on the
+    // run-in for a driver coming up the lane. Lit at night, so the one bay to pull into stands out.
+    MeshBuilder p;
+    const float halfW = kBayHalfWidth, kerb = wiring.kerb, y = kBayPaintY, line = 0.15f;
+    flat(p, -halfW - line, -halfW, -kBayBoxZ, kBayBoxZ, y, kPaint);
+    for (float z : {-kBayBoxZ, kBayBoxZ - line}) flat(p, -halfW - line, kerb, z, z + line, y, kPaint);
+    flat(p, -halfW, halfW, kBayOutlineZ, kBayOutlineZ + line, y, kPaint);
+    for (float z = -kBayBoxZ + 0.6f; z < kBayBoxZ - 0.8f; z += 1.5f)
+        flat(p, halfW, halfW + line, z, z + 0.9f, y, kPaint);
+    p.text("STOP", {0, y, -9.6f}, {1, 0, 0}, 0.22f, kPaint, {0, 0, 1});
+    p.text("BUS", {0, y, -11.8f}, {1, 0, 0}, 0.22f, kPaint, {0, 0, 1});
+    flat(p, -1.8f, 1.8f, -kGateBack - 0.2f, -kGateBack + 0.2f, y, kPaint);
+    GameObject* look = p.attach(w, b, "Paint", wiring.night, false);
+    (void)look;
 
     // Three chevrons on the run-in that blink towards the bay.
     GameObject* arrows = marker(w, b, "Arrows", {0, 0.04f, -kBayMarkerZ - 4});
@@ -72,6 +112,14 @@ GameObject* bay(World& w, GameObject* stop) {
         }
     }
     arrows->addComponent<ParkingAnimScript>();
+    if (wiring.night) {
+        GameObject* light = w.createObject("BayLight", b);
+        light->setLocalPosition({0.5f, 6, 0});
+        auto* l = light->addComponent<PointLight>();
+        l->color = {1, 0.9f, 0.65f, 1};
+        l->range = 16;
+        l->intensity = 1.3f;
+    }
     return b;
 }
 
@@ -83,15 +131,61 @@ Vec3 shelterPlace(float kerb, float sidewalk, float sidewalkHeight) {
 constexpr Vec3 kSignPole{-0.9f, 0, 3.2f};
 constexpr float kSignTop = 3.1f;
 
-// The stop's own part of the shelter: a small coin turning over the sign. The shelter and the
-// sign themselves belong to the city, which shows them whether the stop is drawn or not.
-void shelter(World& w, GameObject* stop, const StopWiring& wiring) {
+// The shelter and the stop sign with the stop's name, in shelter space; the advertisement goes into
+// `poster`, which is lit at night.
+void shelterLook(MeshBuilder& b, MeshBuilder& poster, const std::string& name) {
+    const MeshColor frame = kShelterFrame, glass = kShelterGlass;
+    // Posts, roof, glazed back and ends, a bench, and the stop's name along the roof's front.
+    for (float x : {-0.8f, 0.8f})
+        for (float z : {-2.2f, 2.2f}) b.box({x, 1.25f, z}, {0.1f, 2.5f, 0.1f}, frame);
+    b.box({0, 2.55f, 0}, {2.1f, 0.12f, 4.9f}, frame);
+    b.box({0.82f, 1.35f, 0}, {0.04f, 2.1f, 4.3f}, glass);
+    for (float z : {-2.2f, 2.2f}) b.box({0.1f, 1.45f, z}, {1.3f, 1.9f, 0.04f}, glass);
+    // An advertisement in the downstream end panel, facing the traffic.
+    poster.box({0.1f, 1.45f, 2.17f}, {1.1f, 1.6f, 0.03f}, {0.95f, 0.45f, 0.2f, 1});
+    b.box({0.4f, 0.48f, 0}, {0.5f, 0.08f, 3.0f}, {0.55f, 0.35f, 0.2f, 1});
+    b.box({0.7f, 0.8f, 0}, {0.08f, 0.5f, 3.0f}, {0.55f, 0.35f, 0.2f, 1});
+    b.box({-1.07f, 2.45f, 0}, {0.04f, 0.34f, 4.6f}, kSign);
+    const float cell = std::min(0.05f, 4.2f / (4 * float(name.size())));
+    b.text(name, {-1.1f, 2.45f, 0}, {0, 0, -1}, cell, {1, 1, 1, 1});
+
+    // The stop sign: a blue plate reading BUS STOP over a white plate with the name, both ways.
+    const Vec3 p = kSignPole;
+    b.box(p + Vec3{0, kSignTop * 0.5f, 0}, {0.09f, kSignTop, 0.09f}, frame);
+    b.box(p + Vec3{0, kSignTop - 0.35f, 0}, {0.8f, 0.7f, 0.05f}, kSign);
+    b.box(p + Vec3{0, kSignTop - 0.92f, 0}, {0.8f, 0.36f, 0.05f}, {0.95f, 0.95f, 0.95f, 1});
+    const float nameCell = std::min(0.04f, 0.72f / (4 * float(name.size())));
+    for (float side : {-1.0f, 1.0f}) {
+        const Vec3 face = p + Vec3{0, 0, side * 0.03f};
+        const Vec3 across{-side, 0, 0};
+        b.text("BUS", face + Vec3{0, kSignTop - 0.2f, 0}, across, 0.045f, {1, 1, 1, 1});
+        b.text("STOP", face + Vec3{0, kSignTop - 0.5f, 0}, across, 0.04f, {1, 1, 1, 1});
+        b.text(name, face + Vec3{0, kSignTop - 0.92f, 0}, across, nameCell, {0.1f, 0.15f, 0.3f, 1});
+    }
+}
+
+// The shelter by the bay, with the stop sign and a small coin turning over it; solid, so a bus
+// that runs up onto the sidewalk meets it. Only a drawn stop shows one: a stop the level did not
+// draw is plain kerb, with nothing to pull in for.
+void shelter(World& w, GameObject* stop, const std::string& name, const StopWiring& wiring) {
     GameObject* s = marker(w, stop, "Shelter", shelterPlace(wiring.kerb, wiring.sidewalk, wiring.sidewalkHeight));
+    MeshBuilder look, poster;
+    shelterLook(look, poster, name);
+    look.attach(w, s, "Look");
+    poster.attach(w, s, "Poster", wiring.night);
     GameObject* coin = meshPart(w, s, "Coin", MeshShape::Cylinder, {0.45f, 0.06f, 0.45f},
                                 kSignPole + Vec3{0, kSignTop + 0.6f, 0}, kGold, true);
     // Its face stands upright and it turns about the vertical.
     coin->setLocalEulerAngles({-90, 0, 0});
     coin->addComponent<RotateCoin>()->rotationvalue = 3;
+    solidBox(marker(w, s, "ShelterSolid", {0, 1.3f, 0}), {2.1f, 2.6f, 4.9f});
+    solidBox(marker(w, s, "SignSolid", kSignPole + Vec3{0, kSignTop * 0.5f, 0}), {0.15f, kSignTop, 0.15f});
+    if (wiring.night) {
+        GameObject* light = marker(w, s, "ShelterLight", {0, 2.3f, 0});
+        auto* l = light->addComponent<PointLight>();
+        l->color = {0.85f, 0.92f, 1, 1};
+        l->range = 7;
+    }
 }
 
 // Figures of bus `busIndex` stand in a loose queue on the sidewalk beside the bay, facing the road.
@@ -115,56 +209,6 @@ void group(World& w, GameObject* groups, GameObject* paths, int stopIndex, int b
 
 }  // namespace
 
-void stopFurniture(MeshBuilder& b, const std::string& name, Vec3 bayCentre, float yawDeg, float kerb, float sidewalk,
-                   float sidewalkHeight) {
-    const Vec3 at = shelterPlace(kerb, sidewalk, sidewalkHeight);
-    const float c = std::cos(yawDeg * kDeg2Rad), s = std::sin(yawDeg * kDeg2Rad);
-    b.place(bayCentre + Vec3{at.x * c + at.z * s, at.y, -at.x * s + at.z * c}, yawDeg);
-    const MeshColor frame = kShelterFrame, glass = kShelterGlass;
-    // Posts, roof, glazed back and ends, a bench, and the stop's name along the roof's front.
-    for (float x : {-0.8f, 0.8f})
-        for (float z : {-2.2f, 2.2f}) b.box({x, 1.25f, z}, {0.1f, 2.5f, 0.1f}, frame);
-    b.box({0, 2.55f, 0}, {2.1f, 0.12f, 4.9f}, frame);
-    b.box({0.82f, 1.35f, 0}, {0.04f, 2.1f, 4.3f}, glass);
-    for (float z : {-2.2f, 2.2f}) b.box({0.1f, 1.45f, z}, {1.3f, 1.9f, 0.04f}, glass);
-    // An advertisement in the downstream end panel, facing the traffic.
-    b.box({0.1f, 1.45f, 2.17f}, {1.1f, 1.6f, 0.03f}, {0.95f, 0.45f, 0.2f, 1});
-    b.box({0.4f, 0.48f, 0}, {0.5f, 0.08f, 3.0f}, {0.55f, 0.35f, 0.2f, 1});
-    b.box({0.7f, 0.8f, 0}, {0.08f, 0.5f, 3.0f}, {0.55f, 0.35f, 0.2f, 1});
-    b.box({-1.07f, 2.45f, 0}, {0.04f, 0.34f, 4.6f}, kSign);
-    const float cell = std::min(0.05f, 4.2f / (4 * float(name.size())));
-    b.text(name, {-1.1f, 2.45f, 0}, {0, 0, -1}, cell, {1, 1, 1, 1});
-
-    // The stop sign: a blue plate reading BUS STOP over a white plate with the name, both ways.
-    const Vec3 p = kSignPole;
-    b.box(p + Vec3{0, kSignTop * 0.5f, 0}, {0.09f, kSignTop, 0.09f}, frame);
-    b.box(p + Vec3{0, kSignTop - 0.35f, 0}, {0.8f, 0.7f, 0.05f}, kSign);
-    b.box(p + Vec3{0, kSignTop - 0.92f, 0}, {0.8f, 0.36f, 0.05f}, {0.95f, 0.95f, 0.95f, 1});
-    const float nameCell = std::min(0.04f, 0.72f / (4 * float(name.size())));
-    for (float side : {-1.0f, 1.0f}) {
-        const Vec3 face = p + Vec3{0, 0, side * 0.03f};
-        const Vec3 across{-side, 0, 0};
-        b.text("BUS", face + Vec3{0, kSignTop - 0.2f, 0}, across, 0.045f, {1, 1, 1, 1});
-        b.text("STOP", face + Vec3{0, kSignTop - 0.5f, 0}, across, 0.04f, {1, 1, 1, 1});
-        b.text(name, face + Vec3{0, kSignTop - 0.92f, 0}, across, nameCell, {0.1f, 0.15f, 0.3f, 1});
-    }
-    b.place({});
-}
-
-void stopFurnitureSolids(World& w, GameObject* holder, Vec3 bayCentre, float yawDeg, float kerb, float sidewalk,
-                         float sidewalkHeight) {
-    const Vec3 at = shelterPlace(kerb, sidewalk, sidewalkHeight);
-    const Quat turn = Quat::euler(0, yawDeg, 0);
-    auto solid = [&](const char* name, Vec3 local, Vec3 size) {
-        GameObject* o = w.createObject(name, holder);
-        o->setPosition(bayCentre + turn * (at + local));
-        o->setRotation(turn);
-        o->addComponent<BoxCollider>()->size = size;
-    };
-    solid("Shelter", {0, 1.3f, 0}, {2.1f, 2.6f, 4.9f});
-    solid("Stop sign", kSignPole + Vec3{0, kSignTop * 0.5f, 0}, {0.15f, kSignTop, 0.15f});
-}
-
 GameObject* buildStop(World& w, GameObject* parent, int index, const std::string& name, Vec3 bayCentre, Vec3 forward,
                       const StopWiring& wiring) {
     GameObject* stop = w.createObject(name, parent);
@@ -173,13 +217,13 @@ GameObject* buildStop(World& w, GameObject* parent, int index, const std::string
     stop->setActive(false);
 
     gate(w, stop, wiring);
-    bay(w, stop);
+    bay(w, stop, wiring);
     const float dropX = wiring.kerb + kKerbWidth + wiring.sidewalk * 0.5f;
     marker(w, stop, "DropOff", {dropX, wiring.sidewalkHeight, 2});
     GameObject* groups = w.createObject("passengers", stop);
     GameObject* paths = w.createObject("Paths", stop);
     for (size_t b = 0; b < wiring.buses.size(); ++b) group(w, groups, paths, index, int(b), wiring.buses[b], wiring);
-    shelter(w, stop, wiring);
+    shelter(w, stop, name, wiring);
 
     stop->addComponent<PassengersPAthSettig>();
     return stop;

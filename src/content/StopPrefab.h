@@ -5,12 +5,15 @@
 // Children, in order (the stop logic and the level set-up address them so):
 //   0 "Gate"       the direction gate: a trigger tagged "checkdirection" facing the way in,
 //                  covering the run-in and the bay (switched off once the stop is served)
-//   1 "Bay"        the bay markers "park1".."park4" at its corners, its paint and the blinking
-//                  arrows (switched off once the stop is served)
+//   1 "Bay"        the bay markers "park1".."park4" at its corners (each lit in or out as the
+//                  bus covers it), the bay's paint and the blinking arrows, and by night a light
+//                  over it (switched off once the stop is served)
 //   2 "DropOff"    where leaving figures walk to, on the sidewalk
 //   3 "passengers" one group per bus, in bus order, each of four or five figures
 //   4 "Paths"      the figures' waypoint paths
-//   5 "Shelter"    the coin turning over the stop sign (the shelter and the sign are the city's)
+//   5 "Shelter"    the shelter and the stop sign with the stop's name, solid, and a coin turning
+//                  over the sign
+// A stop the level does not draw stays switched off: nothing of it shows, the kerb is plain.
 
 #include <string>
 #include <vector>
@@ -45,17 +48,9 @@ struct StopWiring {
     float laneSide = 0.0f;
     float sidewalk = 4.0f;
     float sidewalkHeight = 0.2f;
+    // The night scene lights the bay and the shelter.
+    bool night = false;
 };
-
-class MeshBuilder;
-
-// The shelter and the stop sign with the stop's name, into a city mesh, for the stop whose bay
-// centre and heading are given (world space); kerb and sidewalk as in StopWiring.
-void stopFurniture(MeshBuilder& b, const std::string& name, Vec3 bayCentre, float yawDeg, float kerb, float sidewalk,
-                   float sidewalkHeight);
-// The shelter and the sign as solids, so that a bus meets them as it meets a kerb.
-void stopFurnitureSolids(World& w, GameObject* holder, Vec3 bayCentre, float yawDeg, float kerb, float sidewalk,
-                         float sidewalkHeight);
 
 GameObject* buildStop(World& w, GameObject* parent, int index, const std::string& name, Vec3 bayCentre, Vec3 forward,
                       const StopWiring& wiring);

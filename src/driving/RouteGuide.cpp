@@ -7,6 +7,7 @@
 #include <string>
 #include <utility>
 
+#include "driving/BayGuide.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Reflection.h"
 #include "platform/core/World.h"
@@ -32,8 +33,10 @@ constexpr float kBackUpReach = 25;
 float flatLength(Vec3 v) { return std::sqrt(v.x * v.x + v.z * v.z); }
 
 std::string metresText(float metres) {
-    // Tens of metres: a readout that changes every frame is harder to read than a coarse one.
-    const long shown = std::max(0L, std::lround(metres / 10.0f) * 10);
+    // Far off in tens of metres, since a readout that changes every frame is harder to read than
+    // a coarse one; closer in, finer steps, down to single metres as the bus slows for the bay.
+    const float step = metres >= 200 ? 10.0f : metres >= 50 ? 5.0f : 1.0f;
+    const long shown = std::max(0L, std::lround(metres / step) * long(step));
     return std::to_string(shown) + " m";
 }
 
@@ -233,11 +236,21 @@ void RouteGuide::onFrame() {
     if (!bus_ || !bus_->activeInHierarchy()) bus_ = world().findWithTag("Player");
     GameObject* bus = bus_.get();
     GameObject* stop = bus ? chooseNextStop(bus) : nullptr;
+    // A bus that pulls in at the other drawn stop first is helped there, and that stop is next.
+    if (stop && bay && !bay->atBay(*bus, *stop))
+        for (const ObjRef& s : stops)
+            if (GameObject* other = s.get(); other != stop && unserved(other) && bay->atBay(*bus, *other) &&
+                                             dot(bus->forward(), other->forward()) > 0.5f) {
+                current_ = other;
+                stop = other;
+                break;
+            }
     if (!stop) {
         nextStop.clear();
         distance = 0;
         route.clear();
         if (panel) panel->setActive(false);
+        if (bay) bay->update(bus, nullptr);
         if (beacon) beacon->setActive(false);
         if (edgeArrow) edgeArrow->setActive(false);
         updateMaps(bus, nullptr);
@@ -246,9 +259,16 @@ void RouteGuide::onFrame() {
     nextStop = stop->name();
     updateRoute(bus, stop);
     if (panel) panel->setActive(true);
-    if (label) label->text = "Next stop: " + nextStop + " \xC2\xB7 " + metresText(distance);
+    std::string atBay;
+    if (bay) {
+        bay->update(bus, stop);
+        atBay = bay->advice;
+    }
+    if (label) label->text = "Next stop: " + nextStop + " \xC2\xB7 " + (atBay.empty() ? metresText(distance) : atBay);
+    // At the bay itself the beacon has done its work, and standing in the bay it would only rise
+    // through the bus.
     if (beacon) {
-        beacon->setActive(true);
+        beacon->setActive(atBay.empty());
         beacon->setPosition(stop->position());
     }
     updateEdgeArrow(*stop);

@@ -1,6 +1,7 @@
 #pragma once
 // The way to the next stop: which stop is next, how far it is along the roads, and everything
-// that shows it — the readout "Next stop: NAME · 240 m", the route and the stop on the minimap
+// that shows it — the readout "Next stop: NAME · 240 m" (at the bay itself, what the bus still
+// has to do there: "Next stop: NAME · pull forward 2 m"), the route and the stop on the minimap
 // and the full map, a beacon standing over the stop's bay, and an arrow at the screen edge while
 // the stop is out of view. The route is the shortest one over the city's road graph.
 
@@ -13,6 +14,7 @@
 
 namespace sl {
 
+class BayGuide;
 class Minimap;
 class Text;
 
@@ -47,12 +49,15 @@ public:
 
     // The candidate stops; the drawn ones are active, and a served one has its child 0 switched off.
     SL_FIELD(std::vector<ObjRef>, stops);
-    // Stands over the next stop's bay.
+    // Stands over the next stop's bay until the bus is at the bay.
     SL_FIELD(ObjRef, beacon);
     // Interface arrow at the screen edge, pointing to the stop while it is out of view.
     SL_FIELD(ObjRef, edgeArrow);
     SL_FIELD(Handle<Minimap>, minimap);
     SL_FIELD(Handle<Minimap>, fullMap);
+    // Parking help at the next stop's bay: while it has words for the bus, the readout shows
+    // them in place of the distance.
+    SL_FIELD(Handle<BayGuide>, bay, optional());
     // The driving hint: its panel shows while the text is new and for `hintSeconds` (real time)
     // after it last changed.
     SL_FIELD(ObjRef, hintPanel, optional());

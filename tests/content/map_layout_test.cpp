@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "content/MapLayout.h"
 
 namespace {
@@ -14,7 +16,7 @@ TEST(MapLayout, ShippedCityHoldsWhatTheLevelsNeed) {
     // Every stop can be reached from the bus's start, and every stop from every other, driving
     // forward only.
     auto reach = [&](const sl::LanePlace& from, const sl::LanePlace& to) {
-        return !m.route(from.from, from.to, to.from).empty();
+        return !m.route(from.from, from.to, to.from, to.to).empty();
     };
     for (auto& s : m.stops) {
         EXPECT_TRUE(reach(m.busStart, s.place)) << s.name;
@@ -28,6 +30,20 @@ TEST(MapLayout, RouteNeverTurnsStraightBack) {
     auto r = m.route(sw, s, sw);  // heading east at S, back to SW
     ASSERT_GE(r.size(), 3u);
     EXPECT_NE(r[1], sw);
+}
+
+// Heading east at S for the lane from SE back west: the route comes round to SE from the other
+// side rather than arriving from S and turning back there.
+TEST(MapLayout, RouteArrivesReadyToDriveOn) {
+    sl::MapLayout m = sl::MapLayout::load(sl::MapLayout::defaultPath());
+    const int sw = m.nodeIndex("SW"), s = m.nodeIndex("S"), se = m.nodeIndex("SE");
+    ASSERT_EQ(m.route(sw, s, se), (std::vector<int>{s, se}));
+    auto r = m.route(sw, s, se, s);
+    ASSERT_GE(r.size(), 3u);
+    EXPECT_EQ(r.back(), se);
+    EXPECT_NE(r[r.size() - 2], s);
+    // Already at the goal, from a side that leads on: nothing to drive.
+    EXPECT_EQ(m.route(sw, s, s, m.nodeIndex("SE")), std::vector<int>{s});
 }
 
 TEST(MapLayout, BrokenFilesNameTheField) {
@@ -57,6 +73,10 @@ TEST(MapLayout, BrokenFilesNameTheField) {
         {R"({"laneWidth": 4, "roadWidth": 14, "buildingSeed": 1.5, "nodes": []})", "buildingSeed: must be a whole"},
         {R"({"laneWidth": 4, "roadWidth": 14, "buildingSeed": 99999999999, "nodes": []})", "buildingSeed: is out of"},
         {R"({"name": 7, "laneWidth": 4, "roadWidth": 14, "nodes": []})", "city.json: name: must be a text"},
+        {R"({"laneWidth": 4, "roadWidth": 14, "signalTimes": 8, "nodes": []})", "signalTimes: must be an object"},
+        // A green of no length would flicker the lights every frame.
+        {R"({"laneWidth": 4, "roadWidth": 14, "signalTimes": {"green": 0}, "nodes": []})",
+         "signalTimes.green: must be a number from 1 to 120"},
         {R"({"laneWidth": 4, "roadWidth": 14, "nodes": [7]})", "city.json: nodes[0]: must be an object"},
         {R"({"laneWidth": 4, "roadWidth": 14, "nodes": {"id": "A"}})", "city.json: nodes: must be a list"},
         {R"({"laneWidth": 4, "roadWidth": 14, "nodes": [{"id": "A", "x": 0, "z": 0}, {"id": "B", "x": 0.5, "z": 0}],
