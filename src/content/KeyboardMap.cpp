@@ -64,13 +64,22 @@ KeyboardMap keyboardMap() {
         {{"0"}, "Level 10", {"LevelSelect(10)"}, false},
     };
     m.gameKeys = {
-        {"Left / A, Right / D", "Steer"},
         {"Escape", "Back"},
         {"Return", "Reset the bus / press the chosen button"},
         {"Arrows", "Choose a button (menus)"},
         {"F1", "This help"},
         {"F10", "Frame rate"},
         {"F11", "Full screen"},
+    };
+    // The labels of the driving shortcuts, so that the help lists each once.
+    m.drivingKeys = {
+        {"Up / W", "Accelerator"},
+        {"Down / S", "Reverse pedal"},
+        {"Space", "Brake"},
+        {"Left / A, Right / D", "Steer (turns the wheel on screen)"},
+        {"C", "Camera view"},
+        {"Mouse: click a pedal", "It stays down while you steer; click it again to let go"},
+        {"Mouse: hold a pedal", "Pressed only while held"},
     };
     return m;
 }
