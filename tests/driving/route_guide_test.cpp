@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "../content/LevelSceneFixture.h"
 #include "driving/RouteGuide.h"
@@ -69,6 +70,35 @@ TEST_F(RouteGraph, ShortestRouteAlongTheRoads) {
         float metres = -1;
         guide.shortestRoute({link(c.busFrom, c.busTo), c.busT}, {link(c.stopFrom, c.stopTo), c.stopT}, metres);
         EXPECT_NEAR(metres, c.metres, 1e-3f) << c.what;
+    }
+}
+
+// The edge arrow shows where the road goes next, not where the stop lies as the crow flies: a
+// right turn 160 m ahead is still straight on, and only near the junction does the arrow turn.
+TEST(RouteArrow, PointsTheWayTheRouteGoesNext) {
+    const Vec3 north{0, 0, 1}, east{1, 0, 0};
+    const struct {
+        const char* what;
+        std::vector<Vec3> route;
+        Vec3 camera;
+        Vec2 expected;
+    } rows[] = {
+        {"right turn far ahead: straight on", {{0, 0, -160}, {0, 0, 0}, {100, 0, 0}}, north, {0, 1}},
+        {"right turn 10 m ahead", {{0, 0, -10}, {0, 0, 0}, {100, 0, 0}}, north, Vec2{20, 10} / Vec2{20, 10}.length()},
+        {"left turn at the junction", {{0, 0, 0}, {-100, 0, 0}}, north, {-1, 0}},
+        {"the stop just ahead, off to the right", {{0, 0, 0}, {3, 0, 12}}, north, Vec2{3, 12} / Vec2{3, 12}.length()},
+        {"seen from a camera facing east, the road north is to the left", {{0, 0, 0}, {0, 0, 200}}, east, {-1, 0}},
+        {"a route round the block behind starts ahead",
+         {{0, 0, 0}, {0, 0, 50}, {50, 0, 50}, {50, 0, -50}},
+         north,
+         {0, 1}},
+        {"no route: straight on", {}, north, {0, 1}},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.what);
+        const Vec2 d = RouteGuide::wayAhead(r.route, r.camera, 30);
+        EXPECT_NEAR(d.x, r.expected.x, 1e-3f);
+        EXPECT_NEAR(d.y, r.expected.y, 1e-3f);
     }
 }
 
