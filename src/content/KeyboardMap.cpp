@@ -78,8 +78,9 @@ KeyboardMap keyboardMap() {
         {"Space", "Brake"},
         {"Left / A, Right / D", "Steer (turns the wheel on screen)"},
         {"C", "Camera view"},
-        {"Mouse: click a pedal", "It stays down while you steer; click it again to let go"},
-        {"Mouse: hold a pedal", "Pressed only while held"},
+        {"Mouse: click a pedal", "Stays down while you steer"},
+        {"Mouse: click it again", "Lets it go"},
+        {"Mouse: hold a pedal", "Down only while held"},
     };
     return m;
 }

@@ -161,7 +161,9 @@ void RouteGuide::updateRoute(GameObject* bus, GameObject* stop) {
     if (stop != lastStopObj_) stopPlace_ = locate(stop->position(), stop->forward());
     float metres = 0;
     std::vector<int> nodes = shortestRoute(here, stopPlace_, metres);
-    if (moved) nodes_ = std::move(nodes);
+    // Also when the stop falls behind on the same road (or comes up ahead on it): the way there
+    // then turns from straight on into round the block, or back.
+    if (moved || nodes.empty() != nodes_.empty()) nodes_ = std::move(nodes);
     lastBusPlace_ = here;
     lastStopObj_ = stop;
     distance = std::isfinite(metres) ? metres : flatLength(stop->position() - bus->position());

@@ -149,6 +149,25 @@ TEST_F(RouteGuideInLevel, NamesTheStopReadsItsDistanceAndMovesOnAfterServing) {
     EXPECT_NE(guide->nextStop, first) << "after the first stop the guide names the other one";
 }
 
+// Driven past the stop along its road, the bus is sent on round the block: the route drawn, and
+// the edge arrow with it, leads on ahead, not back through the bus to the stop behind it.
+TEST_F(RouteGuideInLevel, PastTheStopTheRouteLeadsOnAhead) {
+    GameObject* bus = world.findWithTag("Player");
+    GameObject* stop = nullptr;
+    for (GameObject* s : world.roots())
+        if (s->name() == guide->nextStop) stop = s;
+    ASSERT_NE(stop, nullptr);
+    bus->setRotation(stop->rotation());
+    bus->setPosition(stop->position() - stop->forward() * 20);
+    frame();
+    ASSERT_GE(guide->route.size(), 2u);
+    bus->setPosition(stop->position() + stop->forward() * 60);
+    frame();
+    ASSERT_GE(guide->route.size(), 3u) << "round the block, by the road's nodes";
+    EXPECT_GT(dot(guide->route[1] - bus->position(), bus->forward()), 0) << "the way on starts ahead";
+    EXPECT_GT(RouteGuide::wayAhead(guide->route, bus->forward(), 30).y, 0.5f);
+}
+
 // The readout sits where the chase view shows no road: the lane ahead, up to the next junction and
 // the signal heads over it, stays in sight.
 TEST_F(RouteGuideInLevel, ReadoutLeavesTheRoadAheadInSight) {
