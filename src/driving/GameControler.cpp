@@ -111,13 +111,16 @@ void GameControler::letGo(PedalLatch::Pedal p) {
     }
 }
 
-// A latched pedal lets go when the controls are taken away (a stop, a dialog) and a latched brake
-// once the bus stands, so that it does not hold the bus at the kerb or drive it off afterwards.
+// A latched pedal lets go when the controls are taken away (a stop, a dialog, a full-screen ad,
+// which lets go of every finger too) and a latched brake once the bus stands, so that it does not
+// hold the bus at the kerb or drive it off afterwards.
 void GameControler::checkLatchedPedals() {
+    const UiSystem* ui = world().service<UiSystem>();
+    const bool covered = ui && ui->blocked();
     for (PedalLatch::Pedal p : PedalLatch::kPedals) {
         if (!latch_.latched(p)) continue;
         const GameObject* control = latch_.control(p);
-        bool release = !control || !control->activeInHierarchy();
+        bool release = covered || !control || !control->activeInHierarchy();
         if (p == PedalLatch::Pedal::Brake && vehiclecontrols && vehiclecontrols->target)
             release = release || std::abs(vehiclecontrols->target->forwardSpeed()) < kStanding;
         if (release) letGo(p);

@@ -141,6 +141,16 @@ TEST_F(PedalLatchTest, LatchedPedalsLetGoWhenTheControlsHideAndABrakeWhenTheBusS
     EXPECT_EQ(adapter->forwardInput, 0) << "and come back up";
     EXPECT_FALSE(looksPressed(go));
 
+    // A full-screen ad takes every touch, and a latched pedal with them.
+    bool adUp = false;
+    ui->setFullScreenBlocker([&] { return adUp; });
+    click(go);
+    adUp = true;
+    frame();
+    EXPECT_EQ(adapter->forwardInput, 0) << "under the ad";
+    adUp = false;
+    ui->setFullScreenBlocker(nullptr);
+
     // Unfrozen and rolling (nothing under the wheels here), a clicked brake holds while the bus
     // moves and lets go once it stands.
     Rigidbody* body = bus->getComponent<Rigidbody>();
