@@ -18,7 +18,7 @@
 namespace sl::test {
 namespace {
 
-class CockpitTest : public LevelSceneFixture {};
+class CameraViewsTest : public LevelSceneFixture {};
 
 // Whether `p` lies inside (or within `margin` of) a solid box that moves with nothing: the
 // buildings, walls and street furniture a camera must never see from within.
@@ -37,7 +37,7 @@ std::string insideTheCity(World& world, Vec3 p, float margin) {
 // Each follow view of the camera button, and the door view, leaves the camera in the open:
 // with the bus in every candidate bay, and at every junction half-way through a turn, where the
 // corner buildings stand right behind it.
-TEST_F(CockpitTest, NoViewStandsInsideABuildingAnywhereTheBusGoes) {
+TEST_F(CameraViewsTest, NoViewStandsInsideABuildingAnywhereTheBusGoes) {
     load(kDayLevelScene, 1);
     frames(2);
     auto* cams = world.findComponents<CameraController>().front();
@@ -85,7 +85,7 @@ TEST_F(CockpitTest, NoViewStandsInsideABuildingAnywhereTheBusGoes) {
     EXPECT_GT(checked, 0);
 }
 
-TEST_F(CockpitTest, DashboardShowsOnlyFromTheSeatAndFollowsTheBus) {
+TEST_F(CameraViewsTest, DashboardShowsOnlyFromTheSeatAndFollowsTheBus) {
     load(kDayLevelScene, 1);
     frames(2);
     GameObject* b = bus();
