@@ -28,8 +28,13 @@ const char* usageText() {
            "  --scene N          build index to start in (default 0, the boot scene)\n"
            "  --fps-report       at exit, print the drawn frames' rate: fps: frames N median M p10 P min Q\n"
            "  --uncapped         draw frames as fast as the machine can, not at 60 per second\n"
+           "  --verbose          print the debug log on stderr as well\n"
            "  --version          print the version and exit\n"
            "  --help             print this help and exit\n"
+           "\n"
+           "The debug log is kept in the data folder: $XDG_DATA_HOME/stopline/stopline.log, or\n"
+           "DIR/stopline.log with --data-dir DIR. Past 2 MiB it becomes stopline.log.1 and a new one starts.\n"
+           "A --script run without --data-dir starts from an empty store and keeps nothing.\n"
            "\n"
            "STOPLINE_DATA names the folder of the game's data files (city.json, ads.json) when they are\n"
            "not beside the executable. Without a display (DISPLAY and WAYLAND_DISPLAY unset) the game\n"
@@ -73,6 +78,8 @@ std::optional<CommandLine> parseCommandLine(const std::vector<std::string>& args
             c.fpsReport = true;
         else if (a == "--uncapped")
             c.uncapped = true;
+        else if (a == "--verbose")
+            c.verbose = true;
         else if (a == "--script") {
             auto v = value("--script");
             if (!v) return std::nullopt;
@@ -84,6 +91,10 @@ std::optional<CommandLine> parseCommandLine(const std::vector<std::string>& args
         } else if (a == "--data-dir") {
             auto v = value("--data-dir");
             if (!v) return std::nullopt;
+            if (v->empty()) {
+                error = "--data-dir needs a folder, not an empty name";
+                return std::nullopt;
+            }
             c.dataDir = *v;
         } else if (a == "--mode") {
             auto v = value("--mode");

@@ -12,6 +12,7 @@ struct CommandLine {
     bool version = false;
     bool fpsReport = false;
     bool uncapped = false;
+    bool verbose = false;  // the debug log on stderr too
     std::string script;
     std::string screenshot;
     std::string dataDir;

@@ -74,7 +74,7 @@ int runScript(sl::World& world, const CommandLine& cl) {
     std::string why;
     const auto text = sl::readTextFile(cl.script, kMaxScriptBytes, why);
     if (!text) {
-        std::cerr << "stopline: cannot read script " << sl::ScriptRunner::printable(cl.script) << ": " << why << "\n";
+        std::cerr << "stopline: cannot read script " << sl::printable(cl.script) << ": " << why << "\n";
         return 2;
     }
     sl::ScriptRunner runner(
@@ -90,14 +90,14 @@ int runAutoplay(sl::World& world, const CommandLine& cl, const std::function<voi
     // The demo phone is online, so the boot scene goes on to the menu.
     if (auto* reach = world.service<sl::Reachability>()) reach->setOverride(sl::NetworkReachability::ViaLocalNetwork);
     sl::Autoplay player(world, sl::MapLayout::load(sl::MapLayout::defaultPath()), o, [](const std::string& line) {
-        std::printf("%s\n", line.c_str());
+        std::printf("%s\n", sl::printable(line).c_str());
         std::fflush(stdout);
     });
     for (;;) {
         auto status = player.step();
         if (status == sl::Autoplay::Status::Complete) return 0;
         if (status == sl::Autoplay::Status::Failed) {
-            std::fprintf(stderr, "stopline: autoplay failed: %s\n", player.failure().c_str());
+            std::fprintf(stderr, "stopline: autoplay failed: %s\n", sl::printable(player.failure()).c_str());
             return 1;
         }
         if (auto* app = world.service<sl::AppControl>(); app && app->quitRequested()) return 1;
@@ -112,10 +112,8 @@ int runWindow(sl::World& world, const CommandLine& cl, const std::string& dataDi
     sl::WindowOptions window;
     window.statePath = dataDir + "/" + sl::kWindowStateFileName;
     std::string error;
-    // The keys of the on-screen controls are the game's: handed to the desktop's shortcuts.
-    world.addService(std::make_unique<sl::KeyboardMap>(sl::content::keyboardMap()));
     if (!app.open(world, window, error)) {
-        std::fprintf(stderr, "stopline: %s (--headless plays without a display)\n", error.c_str());
+        std::fprintf(stderr, "stopline: %s (--headless plays without a display)\n", sl::printable(error).c_str());
         return 2;
     }
     app.setUncapped(cl.uncapped);
@@ -160,7 +158,7 @@ int main(int argc, char** argv) {
     std::string error;
     auto cl = parseCommandLine(std::vector<std::string>(argv + 1, argv + argc), error);
     if (!cl) {
-        std::fprintf(stderr, "stopline: %s\n%s", error.c_str(), usageText());
+        std::fprintf(stderr, "stopline: %s\n%s", sl::printable(error).c_str(), usageText());
         return 2;
     }
     if (cl->help) {
@@ -175,7 +173,7 @@ int main(int argc, char** argv) {
     try {
         sl::contentDir();
     } catch (const sl::ContentDirError& e) {
-        std::fprintf(stderr, "stopline: %s\n", e.what());
+        std::fprintf(stderr, "stopline: %s\n", sl::printable(e.what()).c_str());
         return 2;
     }
     if (cl->validate) {
@@ -185,17 +183,17 @@ int main(int argc, char** argv) {
             size_t total = 0;
             for (int i = 0; i < sl::kShippedSceneCount; ++i) {
                 auto breaches = sl::validateScene(i);
-                for (auto& b : breaches) std::printf("%s\n", sl::describe(b).c_str());
+                for (auto& b : breaches) std::printf("%s\n", sl::printable(sl::describe(b)).c_str());
                 total += breaches.size();
             }
             for (const std::string& p : sl::content::keyboardMapProblems(sl::content::keyboardMap())) {
-                std::printf("%s\n", p.c_str());
+                std::printf("%s\n", sl::printable(p).c_str());
                 ++total;
             }
             std::printf(total ? "%zu breaches\n" : "all scenes valid\n", total);
             return total ? 1 : 0;
         } catch (const std::exception& e) {
-            std::fprintf(stderr, "stopline: cannot validate the scenes: %s\n", e.what());
+            std::fprintf(stderr, "stopline: cannot validate the scenes: %s\n", sl::printable(e.what()).c_str());
             return 2;
         }
     }
@@ -221,13 +219,31 @@ int main(int argc, char** argv) {
     // on the GPU side alone; a screenshot's renderer is made afresh and needs the triangles.
     sl::SceneRenderer::dropUploadedTriangles(windowed);
 
+    // A data folder asked for that cannot hold the saved game is refused before anything is played
+    // that could not be kept.
+    if (!cl->dataDir.empty())
+        if (const std::string why = sl::dataDirProblem(cl->dataDir); !why.empty()) {
+            std::fprintf(stderr, "stopline: --data-dir %s cannot hold the saved game: %s\n",
+                         sl::printable(cl->dataDir).c_str(), why.c_str());
+            return 2;
+        }
+
     sl::World world;
     sl::ServiceOptions options;
-    options.dataDir = cl->dataDir.empty() ? sl::defaultDataDir() : cl->dataDir;
+    // A script starts from an empty store unless it names a data folder: a test run never reads
+    // or writes the player's own progress.
+    const bool scripted = !cl->script.empty();
+    options.dataDir = !cl->dataDir.empty() ? cl->dataDir : scripted ? std::string() : sl::defaultDataDir();
     // The stops and everything else drawn at random differ from launch to launch unless a seed
     // is given; the log keeps the one used so that a run can be repeated.
     options.seed = cl->seed ? *cl->seed : clockSeed();
     options.audioDevice = windowed;
+    // Only a player at the window follows a link; a headless run writes it on the log.
+    options.openLinks = windowed;
+    if (!options.dataDir.empty()) options.logFile = sl::logFilePath(options.dataDir);
+    options.logToStderr = cl->verbose;
+    // The keys of the on-screen controls are the game's, the same in a window and a script.
+    options.keyboardMap = sl::content::keyboardMap();
     // Broken settings or scene data stop start-up with a message naming the file and field.
     try {
         sl::installServices(world, options);
@@ -235,7 +251,7 @@ int main(int argc, char** argv) {
                           " repeats this run)");
         world.loadSceneNow(cl->scene);
     } catch (const std::exception& e) {
-        std::fprintf(stderr, "stopline: %s\n", e.what());
+        std::fprintf(stderr, "stopline: %s\n", sl::printable(e.what()).c_str());
         return 2;
     }
 
@@ -251,7 +267,7 @@ int main(int argc, char** argv) {
         // The frame as the run left it, also after a failed check: that is when it is wanted most.
         if (!cl->screenshot.empty() && rc != 2) {
             sl::FrameRate drawn;
-            const int shot = sl::DesktopApp::screenshot(world, cl->screenshot, std::cout, 1280, 720, &drawn);
+            const int shot = sl::DesktopApp::screenshot(world, cl->screenshot, std::cout, std::cerr, 1280, 720, &drawn);
             if (cl->fpsReport) std::printf("%s\n", drawn.reportLine().c_str());
             if (rc == 0) rc = shot;
         }
@@ -260,7 +276,7 @@ int main(int argc, char** argv) {
         std::printf("%.2f s: the game quit\n", world.time().realTime);
         return 0;
     } catch (const std::exception& e) {
-        std::fprintf(stderr, "stopline: %s\n", e.what());
+        std::fprintf(stderr, "stopline: %s\n", sl::printable(e.what()).c_str());
         return 2;
     }
 }

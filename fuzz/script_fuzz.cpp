@@ -6,8 +6,8 @@
 #include <sstream>
 #include <string>
 
+#include "content/KeyboardMap.h"
 #include "platform/core/World.h"
-#include "platform/device/LinkOpener.h"
 #include "platform/script/ScriptRunner.h"
 #include "platform/services/Services.h"
 
@@ -24,10 +24,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (text.rfind("#scene ", 0) == 0 && text.size() > 7 && text[7] >= '0' && text[7] <= '6') scene = text[7] - '0';
 
     sl::World world;
-    sl::installServices(world);
-    // Links a script opens go nowhere: no browser is started from a fuzzing run.
-    world.addService(std::make_unique<sl::LinkOpener>(
-        world.log(), [](const std::vector<std::string>&, std::string&) { return true; }));
+    // As a headless run has them: the game's keys press its controls, and links a script opens
+    // are only logged (no browser is started from a fuzzing run).
+    sl::ServiceOptions options;
+    options.keyboardMap = sl::content::keyboardMap();
+    sl::installServices(world, options);
     try {
         world.loadSceneNow(scene);
     } catch (const std::exception&) {

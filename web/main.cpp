@@ -200,6 +200,8 @@ int main() {
     sl::ServiceOptions options;
     options.dataDir = "stopline";
     options.audioDevice = true;
+    options.openLinks = true;
+    options.keyboardMap = sl::content::keyboardMap();
     try {
         sl::installServices(world, options);
         world.loadSceneNow(sl::kBootScene);
@@ -212,7 +214,6 @@ int main() {
     window.width = sl_page_width();
     window.height = sl_page_height();
     std::string error;
-    world.addService(std::make_unique<sl::KeyboardMap>(sl::content::keyboardMap()));
     if (!game->app.open(world, window, error)) {
         std::fprintf(stderr, "stopline: %s\n", error.c_str());
         sl_page_event("error", error.c_str());

@@ -58,6 +58,10 @@ constexpr float kRoadY = 0.02f;
 constexpr float kPaintY = 0.04f;
 constexpr float kSidewalkY = 0.2f;
 constexpr float kKerbWidth = 0.4f;
+// Where a crossing's zebra starts, from the junction's edge, and the height of the kerb dropped
+// beside it: a step a bus rolls over, onto a sidewalk it can leave the same way.
+constexpr float kCrossingFromJunction = 1.6f;
+constexpr float kDroppedKerb = 0.1f;
 
 // Guard rails: how far behind the sidewalk, how far on along a side road, how high the solid part.
 constexpr float kRailSetback = 0.8f;
@@ -193,8 +197,45 @@ void streetLamp(MeshBuilder& solid, MeshBuilder& glow, Vec3 at, float yawDeg, bo
 
 // Lanes, kerbs and sidewalks, trees, benches and lamps along each road; asphalt and corners at
 // each junction; centre and lane lines.
+// The kerbs round a junction's corners: each road's kerbs run on to the junction's edge, dropped
+// to a step the bus can roll over where the crossing meets the sidewalk, and a side without a road
+// is kerbed straight across.
+void junctionKerbs(World& w, GameObject* kerbs, const MapLayout& map, const MapNode& n) {
+    const float half = map.roadWidth * 0.5f;
+    const Vec3 axes[] = {{1, 0, 0}, {-1, 0, 0}, {0, 0, 1}, {0, 0, -1}};
+    for (const Vec3& d : axes) {
+        bool road = false;
+        for (int ri : n.roads) {
+            const MapRoad& r = map.roads[size_t(ri)];
+            const Vec3 other = map.nodes[size_t(r.a == map.nodeIndex(n.id) ? r.b : r.a)].position;
+            if (dot((other - n.position).normalized(), d) > 0.9f) road = true;
+        }
+        const float yaw = yawOf(d);
+        if (!road) {
+            paved(w, kerbs, "Kerb across",
+                  n.position + d * (half + kKerbWidth * 0.5f) + Vec3{0, map.kerbHeight * 0.5f, 0},
+                  {map.roadWidth + 2 * kKerbWidth, map.kerbHeight, kKerbWidth}, yaw, kKerb, true);
+            continue;
+        }
+        const Vec3 right = cross(Vec3::up(), d);
+        const float full = kCrossingFromJunction;
+        const float dropped = map.sidewalk + kKerbWidth - full;
+        for (float side : {-1.0f, 1.0f}) {
+            const Vec3 edge = n.position + right * (side * (half + kKerbWidth * 0.5f));
+            paved(w, kerbs, "Corner kerb", edge + d * (half + full * 0.5f) + Vec3{0, map.kerbHeight * 0.5f, 0},
+                  {kKerbWidth, map.kerbHeight, full}, yaw, kKerb, true);
+            if (dropped > 0.1f)
+                paved(w, kerbs, "Dropped kerb",
+                      edge + d * (half + full + dropped * 0.5f) + Vec3{0, kDroppedKerb * 0.5f, 0},
+                      {kKerbWidth, kDroppedKerb, dropped}, yaw, kKerb, true);
+        }
+    }
+}
+
 void buildRoads(World& w, GameObject* root, CityMeshes& mesh, const MapLayout& map, bool night) {
     GameObject* kerbs = w.createObject("Kerbs", root);
+    // Lamp posts, trees and benches: solid, so the bus meets them as it meets a kerb.
+    GameObject* solids = w.createObject("Street furniture", root);
     GameObject* lights = night ? w.createObject("StreetLights", root) : nullptr;
     Random rnd(uint64_t(map.buildingSeed) * 31 + 5);
     const float half = map.roadWidth * 0.5f;
@@ -234,12 +275,13 @@ void buildRoads(World& w, GameObject* root, CityMeshes& mesh, const MapLayout& m
                   {kKerbWidth, map.kerbHeight, len}, s.yaw, kKerb, true);
             paved(w, kerbs, "Sidewalk",
                   mid + s.right * (sd * (walkIn + map.sidewalk * 0.5f)) + Vec3{0, kSidewalkY * 0.5f, 0},
-                  {map.sidewalk, kSidewalkY, len}, s.yaw, kSidewalk, false);
+                  {map.sidewalk, kSidewalkY, len}, s.yaw, kSidewalk, true);
             // Street lights on the kerb side of the sidewalk, trees and benches between them.
             const float lampYaw = s.yaw + (side > 0 ? 0.0f : 180.0f);
             for (float t = 20; t < len - 5; t += 45) {
                 const Vec3 p = s.a + s.d * (s.start + t) + s.right * (sd * (walkIn + 0.5f));
                 streetLamp(mesh.at(p, CityMeshes::Props), mesh.at(p, CityMeshes::Glow), p, lampYaw, night);
+                collider(w, solids, "Lamp post", p + Vec3{0, 3.5f, 0}, {0.24f, 7, 0.24f}, lampYaw);
                 if (night) {
                     GameObject* l = w.createObject("StreetLight", lights);
                     l->setPosition(p - s.right * (sd * 1.7f) + Vec3{0, 6.6f, 0});
@@ -254,8 +296,12 @@ void buildRoads(World& w, GameObject* root, CityMeshes& mesh, const MapLayout& m
                     if (distance(stopBayCentre(map, st), p) < 16) nearStop = true;
                 if (nearStop) continue;
                 tree(mesh.at(p, CityMeshes::Props), p, rnd);
-                if (rnd.range(0, 3) == 0)
-                    bench(mesh.at(p, CityMeshes::Props), p + s.d * 3.0f - s.right * (sd * 0.6f), lampYaw + 90);
+                collider(w, solids, "Tree", p + Vec3{0, 1.5f, 0}, {0.3f, 3, 0.3f}, s.yaw);
+                if (rnd.range(0, 3) == 0) {
+                    const Vec3 at = p + s.d * 3.0f - s.right * (sd * 0.6f);
+                    bench(mesh.at(p, CityMeshes::Props), at, lampYaw + 90);
+                    collider(w, solids, "Bench", at + Vec3{0, 0.45f, 0}, {1.6f, 0.9f, 0.5f}, lampYaw + 90);
+                }
             }
         }
     }
@@ -269,8 +315,9 @@ void buildRoads(World& w, GameObject* root, CityMeshes& mesh, const MapLayout& m
                 const Vec3 c =
                     n.position + Vec3{sx * (half + (walkOut - half) * 0.5f), 0, sz * (half + (walkOut - half) * 0.5f)};
                 paved(w, kerbs, "Corner", c + Vec3{0, kSidewalkY * 0.5f, 0},
-                      {walkOut - half, kSidewalkY, walkOut - half}, 0, kSidewalk, false);
+                      {walkOut - half, kSidewalkY, walkOut - half}, 0, kSidewalk, true);
             }
+        junctionKerbs(w, kerbs, map, n);
     }
 }
 
@@ -548,6 +595,7 @@ void signalPoleMesh(MeshBuilder& b) {
 
 void buildIntersections(World& w, GameObject* root, CityMeshes& mesh, const MapLayout& map, City& city) {
     GameObject* holder = w.createObject("Intersections", root);
+    GameObject* poles = w.createObject("Signal poles", root);
     city.intersections.assign(map.nodes.size(), nullptr);
     city.heads.assign(map.nodes.size(), {});
     const float half = map.roadWidth * 0.5f;
@@ -596,6 +644,7 @@ void buildIntersections(World& w, GameObject* root, CityMeshes& mesh, const MapL
                 m2->castShadows = false;
                 lamp->setActive(k == 0);
             }
+            collider(w, poles, "Signal pole", head->position() + Vec3{0, 3, 0}, {0.26f, 6, 0.26f}, yawOf(-in));
             GameObject* pole = w.createObject("Pole", head);
             MeshBuilder copy = poleMesh;
             copy.moveInto(*pole->addComponent<MeshRenderer>());
@@ -634,13 +683,15 @@ void buildIntersections(World& w, GameObject* root, CityMeshes& mesh, const MapL
 
 // Each stop: its shelter and sign on the sidewalk, and the bay painted on the road, whether the
 // stop is the one being served or not.
-void buildStopFurniture(CityMeshes& mesh, const MapLayout& map) {
+void buildStopFurniture(World& w, GameObject* root, CityMeshes& mesh, const MapLayout& map) {
     const float kerb = stopKerbDistance(map);
+    GameObject* solids = w.createObject("Shelters", root);
     for (const MapStop& s : map.stops) {
         const Vec3 bay = stopBayCentre(map, s);
         const Vec3 d = map.direction(s.place.from, s.place.to);
         const Vec3 right = cross(Vec3::up(), d);
         stopFurniture(mesh.at(bay, CityMeshes::Props), s.name, bay, yawOf(d), kerb, map.sidewalk, kSidewalkY);
+        stopFurnitureSolids(w, solids, bay, yawOf(d), kerb, map.sidewalk, kSidewalkY);
         MeshBuilder& flat = mesh.at(bay, CityMeshes::Flat);
         // A yellow box from the bay's outer line to the kerb, and BUS STOP lettered in it.
         const float left = -kBayHalfWidth, len = 16;
@@ -744,7 +795,7 @@ City buildCity(World& w, const MapLayout& map, bool night) {
     buildRoads(w, city.root, mesh, map, night);
     buildBuildings(w, city.root, mesh, map, night);
     buildIntersections(w, city.root, mesh, map, city);
-    buildStopFurniture(mesh, map);
+    buildStopFurniture(w, city.root, mesh, map);
     buildRails(w, city.root, mesh, map);
     GameObject* waterHolder = w.createObject("Water", city.root);
     for (auto& b : map.water) {

@@ -21,6 +21,8 @@
 #include "content/TrafficPrefab.h"
 #include "driving/CameraController.h"
 #include "driving/GameControler.h"
+#include "driving/KnockFeedback.h"
+#include "driving/SoundManager.h"
 #include "level/Constants.h"
 #include "level/LevelManager.h"
 #include "level/RotateCoin.h"
@@ -144,6 +146,8 @@ void buildLevelScene(World& w, bool night) {
 
     const LevelCameras cameras = buildLevelCameras(w);
     SoundManager* sound = buildLevelSound(w);
+    // The bump and the shake of a knock: on the main camera, after its follow behaviour.
+    cameras.mainCamera->addComponent<KnockFeedback>()->sound = sound;
     const LevelUi ui = buildLevelUi(w, *sound, cameras);
 
     BusWiring wiring{&ui, cameras.controller, sound, night};

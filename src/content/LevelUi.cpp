@@ -6,8 +6,10 @@
 #include "content/FrontendUi.h"
 #include "content/MapLayout.h"
 #include "content/MeshParts.h"
+#include "driving/BackOnRoad.h"
 #include "driving/CameraController.h"
 #include "driving/GameControler.h"
+#include "driving/KnockFeedback.h"
 #include "driving/MapManager.h"
 #include "driving/RouteGuide.h"
 #include "driving/SmoothFollow1.h"
@@ -283,6 +285,20 @@ void buildRouteGuide(World& w, LevelUi& ui) {
     ui.route->beacon = beacon;
 }
 
+// The way out for a stuck bus: its button among the driving controls (so it goes with them at a
+// stop), and the fade that covers the move, over everything else.
+void buildBackOnRoad(World& w, LevelUi& ui) {
+    ui.backOnRoad = w.createObject("BackOnRoad")->addComponent<BackOnRoad>();
+    ui.backOnRoad->guide = ui.route;
+    Button* b = button(w, ui.controls, "BackOnRoadButton", {70, -170}, {340, 90}, "Back on the road", kAccent);
+    b->onClick.add(ui.backOnRoad, "BackOnTheRoad");
+    b->gameObject().setActive(false);
+    ui.backOnRoad->button = &b->gameObject();
+    GameObject* fade = panel(w, ui.canvas, "Fade", {0, 0}, {2 * kHalfWidth, 2 * kHalfHeight}, {0, 0, 0, 0}, true);
+    fade->setActive(false);
+    ui.backOnRoad->fade = fade->getComponent<Image>();
+}
+
 }  // namespace
 
 LevelCameras buildLevelCameras(World& w) {
@@ -326,6 +342,7 @@ SoundManager* buildLevelSound(World& w) {
         sound->blinksound = clips->get(ClipLibrary::kIndicatorTick);
         sound->doorSound = clips->get(ClipLibrary::kDoorClose);
         sound->busdoorOpen = clips->get(ClipLibrary::kDoorOpen);
+        sound->bumpSound = clips->get(ClipLibrary::kBump);
         sound->radiosounds = clips->radioStations();
     }
     return sound;
@@ -355,6 +372,7 @@ LevelUi buildLevelUi(World& w, SoundManager& sound, const LevelCameras& cameras)
     buildMap(w, ui, cameras);
     ui.route->minimap = ui.minimap;
     ui.route->fullMap = ui.fullMap;
+    buildBackOnRoad(w, ui);
     return ui;
 }
 
@@ -367,6 +385,7 @@ void connectRouteGuide(const LevelUi& ui, const MapLayout& map, GameObject* stop
         g.links.push_back({r.b, r.a, r.length});
     }
     g.halfWidth = map.roadWidth * 0.5f;
+    if (ui.backOnRoad) ui.backOnRoad->laneOffset = map.laneWidth * 0.5f;
     for (GameObject* s : stops->children()) ui.route->stops.push_back(s);
 }
 

@@ -18,6 +18,7 @@ class MapLayout;
 class MapManager;
 class Minimap;
 class RouteGuide;
+class BackOnRoad;
 class SoundManager;
 class SteeringWheel;
 class Text;
@@ -44,6 +45,7 @@ struct LevelUi {
     Minimap* fullMap = nullptr;
     MapManager* map = nullptr;
     RouteGuide* route = nullptr;
+    BackOnRoad* backOnRoad = nullptr;
 };
 
 // The main camera with its follow behaviour, the camera controller and the top-down map camera.

@@ -69,6 +69,7 @@ void buildSettings(World& w, GameObject* canvas, sl::MainMenuScipt& menu, sl::So
     slider->setRange(kTiltMin, kTiltMax);
     slider->setValueWithoutNotify(1.0f);
     slider->onValueChanged.add(settings, "TiltSensitivity");
+    slider->onRelease.add(settings, "TiltSensitivity");
     settings->tiltslider = slider;
 
     // The automatic face shows by default, so the manual one is the toggle's "off" face.

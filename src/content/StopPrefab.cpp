@@ -10,6 +10,7 @@
 #include "level/RotateCoin.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
+#include "platform/physics/BoxCollider.h"
 
 namespace sl {
 
@@ -148,6 +149,20 @@ void stopFurniture(MeshBuilder& b, const std::string& name, Vec3 bayCentre, floa
         b.text(name, face + Vec3{0, kSignTop - 0.92f, 0}, across, nameCell, {0.1f, 0.15f, 0.3f, 1});
     }
     b.place({});
+}
+
+void stopFurnitureSolids(World& w, GameObject* holder, Vec3 bayCentre, float yawDeg, float kerb, float sidewalk,
+                         float sidewalkHeight) {
+    const Vec3 at = shelterPlace(kerb, sidewalk, sidewalkHeight);
+    const Quat turn = Quat::euler(0, yawDeg, 0);
+    auto solid = [&](const char* name, Vec3 local, Vec3 size) {
+        GameObject* o = w.createObject(name, holder);
+        o->setPosition(bayCentre + turn * (at + local));
+        o->setRotation(turn);
+        o->addComponent<BoxCollider>()->size = size;
+    };
+    solid("Shelter", {0, 1.3f, 0}, {2.1f, 2.6f, 4.9f});
+    solid("Stop sign", kSignPole + Vec3{0, kSignTop * 0.5f, 0}, {0.15f, kSignTop, 0.15f});
 }
 
 GameObject* buildStop(World& w, GameObject* parent, int index, const std::string& name, Vec3 bayCentre, Vec3 forward,

@@ -53,6 +53,9 @@ class MeshBuilder;
 // centre and heading are given (world space); kerb and sidewalk as in StopWiring.
 void stopFurniture(MeshBuilder& b, const std::string& name, Vec3 bayCentre, float yawDeg, float kerb, float sidewalk,
                    float sidewalkHeight);
+// The shelter and the sign as solids, so that a bus meets them as it meets a kerb.
+void stopFurnitureSolids(World& w, GameObject* holder, Vec3 bayCentre, float yawDeg, float kerb, float sidewalk,
+                         float sidewalkHeight);
 
 GameObject* buildStop(World& w, GameObject* parent, int index, const std::string& name, Vec3 bayCentre, Vec3 forward,
                       const StopWiring& wiring);

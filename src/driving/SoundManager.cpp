@@ -1,5 +1,7 @@
 #include "driving/SoundManager.h"
 
+#include <algorithm>
+
 #include "driving/GameControler.h"
 #include "level/PrefKeys.h"
 #include "platform/audio/AudioChannel.h"
@@ -82,6 +84,11 @@ void SoundManager::BusDoorOpenSound(bool) {
     if (!effectsOff()) source2->playOneShot(busdoorOpen);
 }
 
+void SoundManager::BumpSound(float strength) {
+    if (effectsOff() || !bumpSound) return;
+    source2->playOneShot(bumpSound, 0.35f + 0.65f * std::clamp(strength, 0.0f, 1.0f));
+}
+
 }  // namespace sl
 
 using sl::SoundManager;
@@ -97,4 +104,5 @@ SL_REGISTER_CLASS(SoundManager) {
     c.op("RadioSounds", &SoundManager::RadioSounds);
     c.op("BusDoorSound", &SoundManager::BusDoorSound);
     c.op("BusDoorOpenSound", &SoundManager::BusDoorOpenSound);
+    c.op("BumpSound", &SoundManager::BumpSound);
 }

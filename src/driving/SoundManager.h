@@ -28,13 +28,15 @@ public:
 
 private:
     // Index of the next radio clip.
-    SL_FIELD(int, count) = 0;
+    SL_FIELD(int, count, accepts(&SoundManager::isStation, "0 or more (past the last station: back to the first)")) = 0;
 
 public:
     // Door button and doors closing.
     SL_FIELD(ClipRef, doorSound);
     // Doors opening.
     SL_FIELD(ClipRef, busdoorOpen);
+    // A tyre or the body knocking against a kerb or a post.
+    SL_FIELD(ClipRef, bumpSound, optional());
 
     // Each enables its channel(s) when the argument is true and silences them when false.
     void PauseSound(bool isStop);
@@ -49,12 +51,15 @@ public:
     void BusDoorSound();
     // The argument is the door state the event carries; the sound is the same either way.
     void BusDoorOpenSound(bool temp);
+    // `strength` 0..1: how hard the knock was, for its loudness.
+    void BumpSound(float strength);
 
     void onEnable() override;
     void onDisable() override;
     void onStart() override;
 
 private:
+    bool isStation(int index) const { return index >= 0; }
     bool effectsOff() const;
     bool musicOff() const;
 

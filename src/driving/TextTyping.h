@@ -17,7 +17,8 @@ public:
 
 private:
     // Index of the next character to type. Never reset, so a later string carries on from here.
-    SL_FIELD(int, count) = 0;
+    SL_FIELD(int, count, accepts(&TextTyping::isIndex, "0 or more (past the end: nothing more is typed)")) = 0;
+    bool isIndex(int i) const { return i >= 0; }
     // UTF-16 code units of the string being typed.
     std::u16string line;
 

@@ -77,8 +77,23 @@ void GameSettings::MusicNext() {
 }
 
 void GameSettings::TiltSensitivity() {
-    world().service<Preferences>()->setFloat(PrefKeys::tiltsens, tiltslider->value());
+    // A drag moves the slider many times a second; the value is saved when it is let go.
+    tiltUnsaved_ = true;
+    if (tiltslider->held()) return;
+    saveTilt();
 }
+
+void GameSettings::saveTilt() {
+    if (!tiltUnsaved_ || !tiltslider) return;
+    tiltUnsaved_ = false;
+    auto* prefs = world().service<Preferences>();
+    const float value = tiltslider->value();
+    if (!prefs->hasKey(PrefKeys::tiltsens) || prefs->getFloat(PrefKeys::tiltsens) != value)
+        prefs->setFloat(PrefKeys::tiltsens, value);
+}
+
+// A drag still held when the panel closes or the game ends is saved where it stopped.
+void GameSettings::onDisable() { saveTilt(); }
 
 void GameSettings::TransmissionControl() {
     auto* prefs = world().service<Preferences>();

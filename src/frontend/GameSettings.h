@@ -1,7 +1,7 @@
 #pragma once
 // The settings panel: sound effects, music, tilt sensitivity, transmission and shadows. Every
-// choice goes to the preferences store at once; the faces are rebuilt from the store whenever the
-// panel starts.
+// choice goes to the preferences store at once, the tilt slider's when it is let go (or the panel
+// closes while it is held); the faces are rebuilt from the store whenever the panel starts.
 
 #include "platform/core/Component.h"
 #include "platform/core/Handle.h"
@@ -35,9 +35,13 @@ public:
     void ShadowNext();
 
     void onStart() override;
+    void onDisable() override;
 
 private:
     void selectQuality(int preset);
+    void saveTilt();
+
+    bool tiltUnsaved_ = false;  // the slider moved since its value was last saved
 };
 
 }  // namespace sl

@@ -39,6 +39,10 @@ void vehicleSelection::onFrame() {
     if (world().service<InputState>()->keyDown("Escape")) world().loadScene(world().activeScene() - 1);
 }
 
+bool vehicleSelection::isBus(int index) const {
+    return index >= 0 && vehicle && size_t(index) < vehicle->childCount() && size_t(index) < vehicleprices.size();
+}
+
 void vehicleSelection::setcash() {
     cashtext->text = std::to_string(world().service<Preferences>()->getInt(PrefKeys::cash, 0));
 }

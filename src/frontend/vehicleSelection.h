@@ -28,7 +28,8 @@ public:
     SL_FIELD(Handle<Text>, cashtext);
     SL_FIELD(Handle<Text>, vehicleprice);
     SL_FIELD(ObjRef, Buybtn);
-    SL_FIELD(int, vehiclecount) = 0;
+    // The bus shown; also the index of its price.
+    SL_FIELD(int, vehiclecount, accepts(&vehicleSelection::isBus, "the index of a bus in the shop")) = 0;
     SL_FIELD(std::vector<int>, vehicleprices);
     SL_FIELD(Handle<SoundManager>, sound);
     SL_FIELD(std::vector<ObjRef>, getFreeCash);
@@ -62,6 +63,8 @@ public:
     void onFrame() override;
 
 private:
+    // One of the buses, each with its price.
+    bool isBus(int index) const;
     void setcash();
     void SetLock();
     void SetProperties(int vehicleno);

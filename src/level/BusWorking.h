@@ -39,8 +39,9 @@ public:
     SL_FIELD(int, parkcount) = 0;
     // The stop of the last marker counted.
     SL_FIELD(ObjRef, parkingobj, optional());
-    // The bay is held; the fill bar runs.
-    SL_FIELD(bool, parkingcomplete) = false;
+    // The bay is held; the fill bar runs. Only a bus that has counted a stop's markers holds one.
+    SL_FIELD(bool, parkingcomplete,
+             accepts(&BusWorking::canHoldBay, "True only once the bus has counted a stop's bay markers")) = false;
     // Stops served in this level.
     SL_FIELD(int, taskTotal) = 0;
     // The served stop's "passengers" child.
@@ -68,6 +69,7 @@ public:
     void onTriggerEnd(const Contact& c) override;
 
 private:
+    bool canHoldBay(bool held) const { return !held || bool(parkingobj); }
     void completeStop();
     void pickPassengers();
     void endBoarding();

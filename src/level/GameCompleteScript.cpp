@@ -35,27 +35,31 @@ void GameCompleteScript::LevelComplete() {
     if (done) return;
     auto* prefs = world().service<Preferences>();
     Constants::LevelOver = true;
-    addCash(*prefs, kLevelReward);
-    if (cashtext) cashtext->text = std::to_string(prefs->getInt(PrefKeys::cash));
-    if (LevelCompDialog) LevelCompDialog->setActive(true);
-    int level = prefs->getInt(PrefKeys::levelno);
-    if (level == kLastLevel) {
-        prefs->setInt(PrefKeys::levelno, 1);
-    } else {
-        prefs->setInt(PrefKeys::unlocklevelno, level + 1);
-        prefs->setInt(PrefKeys::levelno, level + 1);
-    }
-    world().setTimeScale(0);
-    if (auto* ads = AdsManager::instance(world())) ads->ShowInterstitial();
-    int counter = prefs->getInt(PrefKeys::rateuscounter);
-    if (counter != -1) {
-        ++counter;
-        prefs->setInt(PrefKeys::rateuscounter, counter);
-        if (counter == kRateUsEvery) {
-            prefs->setInt(PrefKeys::rateuscounter, 0);
-            if (RateUsDialoge) RateUsDialoge->setActive(true);
+    bool askRateUs = false;
+    {
+        // The reward, the next level and the counter are one change: a kill or a failed write
+        // never leaves the reward paid and the next level locked.
+        Together together(*prefs);
+        addCash(*prefs, kLevelReward);
+        int level = prefs->getInt(PrefKeys::levelno);
+        if (level == kLastLevel) {
+            prefs->setInt(PrefKeys::levelno, 1);
+        } else {
+            prefs->setInt(PrefKeys::unlocklevelno, level + 1);
+            prefs->setInt(PrefKeys::levelno, level + 1);
+        }
+        int counter = prefs->getInt(PrefKeys::rateuscounter);
+        if (counter != -1) {
+            ++counter;
+            askRateUs = counter == kRateUsEvery;
+            prefs->setInt(PrefKeys::rateuscounter, askRateUs ? 0 : counter);
         }
     }
+    if (cashtext) cashtext->text = std::to_string(prefs->getInt(PrefKeys::cash));
+    if (LevelCompDialog) LevelCompDialog->setActive(true);
+    world().setTimeScale(0);
+    if (auto* ads = AdsManager::instance(world())) ads->ShowInterstitial();
+    if (askRateUs && RateUsDialoge) RateUsDialoge->setActive(true);
     if (auto* ads = AdsManager::instance(world())) ads->Show_mRecBanner();
     done = true;
 }

@@ -31,6 +31,8 @@ void VehicleManager::takeBus(GameObject* bus) {
     controls->setDefaultControls(bus);
 }
 
+bool VehicleManager::isBus(int index) const { return index >= 0 && size_t(index) < gameObject().childCount(); }
+
 int VehicleManager::busIndex(int stored, size_t busCount) {
     return stored >= 0 && size_t(stored) < busCount ? stored : 0;
 }

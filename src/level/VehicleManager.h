@@ -20,7 +20,7 @@ public:
     SL_FIELD(Handle<Minimap>, miniMap);
     // The active bus and its index.
     SL_FIELD(ObjRef, selectedVehicle, optional());
-    SL_FIELD(int, vehiclenum) = 0;
+    SL_FIELD(int, vehiclenum, accepts(&VehicleManager::isBus, "the index of one of its buses")) = 0;
 
     // Index of the driven bus; the stops activate the passenger group of this index.
     static int vNo;
@@ -36,6 +36,7 @@ public:
     void onStart() override;
 
 private:
+    bool isBus(int index) const;
     void takeBus(GameObject* bus);
 };
 

@@ -63,8 +63,24 @@ std::string newValue(const FieldInfo& f, const std::string& now, int i) {
     }
 }
 
+// A value for the round trip that the field's rules let in (an index into a list stays in the list,
+// a flag that needs another field set stays as it is); the field keeps its value.
+std::string allowedValue(const FieldInfo& f, Component& c, const std::string& now, int i) {
+    std::vector<std::string> tries{newValue(f, now, i)};
+    if (f.kind == FieldKind::Int) {
+        tries.push_back(std::to_string(std::stoi(now) + 1));
+        tries.push_back(std::to_string(std::stoi(now) - 1));
+    }
+    for (const std::string& v : tries) {
+        const bool taken = f.set(c, v);
+        f.set(c, now);
+        if (taken) return v;
+    }
+    return f.kind == FieldKind::Text ? word(now) : now;
+}
+
 // The round trip of every scalar field of the world's first component of the class, as a script.
-std::string roundTrip(const ClassInfo& info, const Component& c) {
+std::string roundTrip(const ClassInfo& info, Component& c) {
     std::vector<std::pair<std::string, std::string>> before;  // field, its text before
     for (const FieldInfo& f : info.fields)
         if (scalar(f)) before.emplace_back(info.name + "." + f.name, f.text(c, 0));
@@ -73,7 +89,7 @@ std::string roundTrip(const ClassInfo& info, const Component& c) {
     for (const FieldInfo& f : info.fields) {
         if (!scalar(f)) continue;
         const auto& [name, was] = before[i];
-        const std::string v = newValue(f, was, int(i));
+        const std::string v = f.rule.empty() ? newValue(f, was, int(i)) : allowedValue(f, c, was, int(i));
         script += "set field " + name + " " + v + "\nexpect field " + name + " == " + v + "\n";
         for (const auto& [other, otherWas] : before)
             if (other != name) script += "expect field " + other + " == " + word(otherWas) + "\n";
@@ -109,7 +125,7 @@ TEST(FieldRoundTrip, EveryScalarFieldOfEveryClassReadsBackWhatAScriptSet) {
             world.endBuild();
         }
         for (const ClassInfo* info : Reflection::all()) {
-            const Component* c = covered.count(info->name) ? nullptr : world.firstLive(info->name);
+            Component* c = covered.count(info->name) ? nullptr : world.firstLive(info->name);
             if (!c) continue;
             covered.insert(info->name);
             const std::string script = roundTrip(*info, *c);

@@ -22,6 +22,48 @@ rc=$?; set -e
 grep -q "no display" "$WORK/nd.err" || fail "no display: $(cat "$WORK/nd.err")"
 grep -q -- "--headless --autoplay" "$WORK/nd.err" || fail "no display: no way to play headless named"
 
+# A data folder that cannot hold the saved game: exit 2 with the reason on stderr, before anything
+# is played (autoplay would report a level complete that no save keeps). Root ignores mode bits,
+# so there a folder nobody may write in is one of /proc or /sys.
+touch "$WORK/a-file"
+mkdir -p "$WORK/locked" && chmod 0555 "$WORK/locked"
+dirs=(
+  "a file|$WORK/a-file|it is a file, not a folder"
+  "a folder under a file|$WORK/a-file/below|it cannot be made: Not a directory"
+  "a folder nobody may write in|/proc|nothing can be written in it"
+  "an empty name||--data-dir needs a folder, not an empty name"
+)
+[ "$(id -u)" = 0 ] || dirs+=("a read-only folder|$WORK/locked|nothing can be written in it: Permission denied")
+for entry in "${dirs[@]}"; do
+  IFS='|' read -r what dir message <<< "$entry"
+  set +e; "$STOPLINE" --headless --autoplay --seed 1 --data-dir "$dir" > "$WORK/dd.out" 2> "$WORK/dd.err"; rc=$?; set -e
+  [ "$rc" = 2 ] || fail "--data-dir as $what: exit $rc"
+  grep -qF -- "$message" "$WORK/dd.err" || fail "--data-dir as $what: stderr lacks '$message': $(cat "$WORK/dd.err")"
+  [ ! -s "$WORK/dd.out" ] || fail "--data-dir as $what played on: $(head -3 "$WORK/dd.out")"
+done
+# One that is not there yet is made, however deep, and holds the save.
+"$STOPLINE" --headless --frames 2 --data-dir "$WORK/new/and/deeper" > /dev/null
+[ -f "$WORK/new/and/deeper/prefs.sqlite" ] || fail "a new nested --data-dir holds no save"
+
+# Every error goes to stderr: a screenshot that cannot be written says so there, not on stdout.
+set +e
+"$STOPLINE" --headless --scene 1 --frames 2 --data-dir "$WORK/d" --screenshot "$WORK/no-such-dir/shot.png" \
+  > "$WORK/shot.out" 2> "$WORK/shot.err"
+rc=$?; set -e
+[ "$rc" = 1 ] || fail "unwritable screenshot: exit $rc"
+grep -q "^stopline: screenshot: " "$WORK/shot.err" || fail "unwritable screenshot: stderr: $(cat "$WORK/shot.err")"
+if grep -q "screenshot" "$WORK/shot.out"; then fail "a screenshot error went to stdout: $(cat "$WORK/shot.out")"; fi
+
+# A damaged city.json is named with what is wrong in it, and its text cannot drive the terminal.
+cp -r "$(dirname "$STOPLINE")/share/stopline" "$WORK/city" && chmod 0755 "$WORK/city"
+sed -i '/"roads"/,$ s/"NW"/"N\\u001b[2JW"/' "$WORK/city/city.json"
+for run in "--validate" "--headless --scene 5 --frames 2 --data-dir $WORK/d"; do
+  set +e; STOPLINE_DATA="$WORK/city" "$STOPLINE" $run > /dev/null 2> "$WORK/city.err"; rc=$?; set -e
+  [ "$rc" = 2 ] || fail "city.json with an escape ($run): exit $rc"
+  grep -qF "names no node 'N\x1b[2JW'" "$WORK/city.err" || fail "city.json with an escape ($run): $(cat "$WORK/city.err")"
+  if grep -q $'\033' "$WORK/city.err"; then fail "a raw escape byte from city.json reached the terminal"; fi
+done
+
 # The stops are drawn anew on every launch; --seed repeats a draw.
 printf 'set pref levelno 1\nframes 2\nprint field LevelManager.rand\n' > "$WORK/draw.slscript"
 draw() { "$STOPLINE" --headless --scene 5 --script "$WORK/draw.slscript" --data-dir "$WORK/d$1" "${@:2}"; }

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Saved preferences outlive the process: across runs, across a SIGKILL right after a write, and a
-# garbage file is set aside while play goes on.
+# Saved preferences outlive the process: across runs, across a SIGKILL right after a write, a
+# garbage file is set aside while play goes on, a second copy never writes over the first, and a
+# file another program holds locked at the start is shown and keeps what is earned meanwhile.
 set -euo pipefail
 : "${STOPLINE:?}" "${WORK:?}"
 rm -rf "$WORK" && mkdir -p "$WORK"
@@ -50,4 +51,34 @@ printf 'expect logged~ "in use by another copy of the game" == 1\nexpect pref ca
 kill "$pid"; wait "$pid" 2>/dev/null || true
 printf 'expect pref cash == 900\n' > "$WORK/third.slscript"
 "$STOPLINE" --headless --script "$WORK/third.slscript" --data-dir "$data" || fail "the second copy wrote over the first"
+
+# 5. Another program holds the file's exclusive lock when the game starts: the game shows the
+#    saved progress, and once the lock goes the file has it plus what was earned meanwhile.
+if command -v sqlite3 > /dev/null; then
+  data="$WORK/e"
+  printf 'set pref cash 4242\nset pref unlocklevelno 5\n' > "$WORK/seed.slscript"
+  "$STOPLINE" --headless --script "$WORK/seed.slscript" --data-dir "$data"
+  mkfifo "$WORK/lock.in" "$WORK/lock.out"
+  sqlite3 "$data/prefs.sqlite" < "$WORK/lock.in" > "$WORK/lock.out" &
+  locker=$!
+  exec 7> "$WORK/lock.in" 8< "$WORK/lock.out"
+  printf 'PRAGMA journal_mode=DELETE;\nPRAGMA locking_mode=EXCLUSIVE;\nBEGIN EXCLUSIVE;\nSELECT 1;\n' >&7
+  read -r _ <&8 && read -r _ <&8 && read -r held <&8
+  [ "$held" = 1 ] || fail "the other program did not take the lock"
+  printf 'expect pref cash == 4242\nexpect pref unlocklevelno == 5\nset pref cash 5742\nprint pref cash\nwait 100000\n' \
+    > "$WORK/locked.slscript"
+  start_copy locked "$data" "$WORK/locked.slscript"
+  [ "$line" = "pref cash = 5742" ] || { kill "$pid"; fail "under the lock: '$line'"; }
+  printf 'ROLLBACK;\n.quit\n' >&7
+  exec 7>&- 8<&-
+  wait "$locker"
+  # The game tries again about once a second.
+  for ((i = 0; i < 300; i++)); do
+    [ "$(sqlite3 "$data/prefs.sqlite" "SELECT ival FROM prefs WHERE key = 'cash'" 2> /dev/null)" = 5742 ] && break
+    sleep 0.1
+  done
+  kill "$pid"; wait "$pid" 2>/dev/null || true
+  printf 'expect pref cash == 5742\nexpect pref unlocklevelno == 5\n' > "$WORK/unlocked.slscript"
+  "$STOPLINE" --headless --script "$WORK/unlocked.slscript" --data-dir "$data" || fail "progress lost after the lock went"
+fi
 echo "prefs survive: ok"

@@ -15,7 +15,8 @@ field() { awk -v k="$2" '{for (i = 1; i < NF; i++) if ($i == k) { print $(i + 1)
 shot() {
   local name=$1 script=$2; shift 2
   local out
-  out=$("$STOPLINE" --headless --script "$script" "$@" --data-dir "$WORK/data-$name" --screenshot "$WORK/$name.png" \
+  # A fixed seed: the stops and the traffic in the picture are the same on every run.
+  out=$("$STOPLINE" --headless --seed 1 --script "$script" "$@" --data-dir "$WORK/data-$name" --screenshot "$WORK/$name.png" \
     2> "$WORK/$name.err") || fail "$name: exit $? ($(cat "$WORK/$name.err"))"
   line=$(grep '^screenshot ' <<<"$out") || fail "$name: no screenshot line in: $out"
   [ -s "$WORK/$name.png" ] || fail "$name: no PNG written"

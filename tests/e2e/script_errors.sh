@@ -27,6 +27,11 @@ check wait_inf 'frames 1\nwait inf\n' 2 ":2: seconds must be a finite number, no
 check within_inf 'until scene == 5 within inf\n' 2 ":1: within seconds must be a finite number"
 check escape 'fly\033]0;owned\007\n' 2 "unknown command 'fly\\x1b]0;owned\\x07'"
 if grep -q $'\033' "$WORK/escape.err"; then fail "a raw escape byte reached the terminal"; fi
+# Nor through what a script prints, the expression or its value.
+printf 'print logged "a\033]0;owned\007b"\n' > "$WORK/print_escape.slscript"
+"$STOPLINE" --headless --script "$WORK/print_escape.slscript" --data-dir "$WORK/data-print" > "$WORK/print_escape.out"
+grep -qxF 'logged "a\x1b]0;owned\x07b" = 0' "$WORK/print_escape.out" || fail "print: $(cat -v "$WORK/print_escape.out")"
+if grep -q $'\033' "$WORK/print_escape.out"; then fail "print passed a raw escape byte to the terminal"; fi
 
 # A directory or a missing file is no script.
 for what in "$WORK" "$WORK/none.slscript"; do

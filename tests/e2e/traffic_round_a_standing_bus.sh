@@ -23,7 +23,8 @@ print audio rms
 print audio clipped
 expect audio clipped < 0.001
 SCRIPT
-"$STOPLINE" --headless --scene 5 --script "$WORK/stand.slscript" --data-dir "$WORK/data" | tee "$WORK/out"
+# The traffic is drawn at random: a fixed seed plays the same three minutes on every run.
+"$STOPLINE" --headless --scene 5 --seed 1 --script "$WORK/stand.slscript" --data-dir "$WORK/data" | tee "$WORK/out"
 grep '^position player' "$WORK/out" | awk '
   NR == 1 { x = $4; z = $6 }
   NR == 2 { d = sqrt(($4 - x) ^ 2 + ($6 - z) ^ 2)

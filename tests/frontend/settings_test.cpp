@@ -1,6 +1,7 @@
 // The settings panel of the main menu: first-run defaults, the faces shown for stored values,
 // and what each toggle stores and logs.
 
+#include <algorithm>
 #include <limits>
 #include <optional>
 #include <string>
@@ -179,6 +180,46 @@ TEST_F(SettingsTest, TheSliderStoresTheTiltSensitivity) {
     openDialog();
     settings->tiltslider->setValue(2.25f);
     EXPECT_FLOAT_EQ(prefs->getFloat(PrefKeys::tiltsens), 2.25f);
+}
+
+// Every drag event used to be a synced write: a drag now stores its value once, when it ends, or
+// where it stopped if the menu goes away under the finger.
+TEST_F(SettingsTest, ADragStoresTheTiltWhenItEnds) {
+    for (bool letGo : {true, false}) {
+        SCOPED_TRACE(letGo ? "let go" : "scene left while held");
+        prefs->setFloat(PrefKeys::tiltsens, 1.0f);
+        open();
+        frame();
+        openDialog();
+        Slider& slider = *settings->tiltslider;
+        const UiRect& rect = *slider.gameObject().getComponent<UiRect>();
+        const Vec2 c = rect.screenCenter();
+        float lo = 1e30f, hi = -1e30f;
+        for (const Vec3& corner : rect.worldCorners()) {
+            lo = std::min(lo, corner.x);
+            hi = std::max(hi, corner.x);
+        }
+        const float half = (hi - lo) * 0.5f;
+        input->pointerDown(0, {c.x - half + 2, c.y});
+        frame();
+        float last = slider.value();
+        for (int i = 1; i <= 20; ++i) {
+            input->pointerMove(0, {c.x - half + 2 + float(i) * half * 1.5f / 20, c.y});
+            frame();
+            EXPECT_NE(slider.value(), last) << "the drag moves the slider";
+            last = slider.value();
+            EXPECT_EQ(prefs->getFloat(PrefKeys::tiltsens), 1.0f) << "nothing is stored during the drag";
+        }
+        if (letGo) {
+            input->pointerUp(0, {c.x - half + 2 + half * 1.5f, c.y});
+            frame();
+        } else {
+            load(kMainMenuScene);
+        }
+        EXPECT_FLOAT_EQ(prefs->getFloat(PrefKeys::tiltsens), last);
+        if (!letGo) input->pointerUp(0, c);
+        frame();
+    }
 }
 
 }  // namespace

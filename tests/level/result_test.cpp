@@ -3,9 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "level/Constants.h"
 #include "level/GameCompleteScript.h"
@@ -13,6 +15,7 @@
 #include "platform/adsdk/SimulatedAdNetwork.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
+#include "platform/prefs/MemoryPreferences.h"
 #include "platform/prefs/Preferences.h"
 #include "platform/services/Services.h"
 
@@ -132,6 +135,56 @@ TEST_F(ResultTest, RateUsNeverAfterILikeIt) {
         EXPECT_EQ(prefs->getInt(PrefKeys::rateuscounter), -1);
         nextLevel();
     }
+}
+
+// Notes which keys are set inside a beginTogether()/endTogether() scope and which outside one.
+class GroupRecorder final : public Preferences {
+public:
+    int getInt(const std::string& k) const override { return values.getInt(k); }
+    int getInt(const std::string& k, int d) const override { return values.getInt(k, d); }
+    void setInt(const std::string& k, int v) override {
+        values.setInt(k, v);
+        (depth > 0 ? inside : outside).push_back(k);
+    }
+    float getFloat(const std::string& k) const override { return values.getFloat(k); }
+    float getFloat(const std::string& k, float d) const override { return values.getFloat(k, d); }
+    void setFloat(const std::string& k, float v) override {
+        values.setFloat(k, v);
+        (depth > 0 ? inside : outside).push_back(k);
+    }
+    void beginTogether() override { ++depth; }
+    void endTogether() override {
+        if (--depth == 0) ++groups;
+    }
+    bool hasKey(const std::string& k) const override { return values.hasKey(k); }
+    std::string describe(const std::string& k) const override { return values.describe(k); }
+
+    MemoryPreferences values;
+    std::vector<std::string> inside, outside;
+    int depth = 0, groups = 0;
+};
+
+// A kill or a failed write between the reward and the unlock would leave the level paid and the
+// next one locked: the store gets the whole result as one change.
+TEST_F(ResultTest, ALevelsEndIsOneChange) {
+    GroupRecorder recorder;
+    recorder.values.setInt(PrefKeys::levelno, 4);
+    recorder.values.setInt(PrefKeys::rateuscounter, 1);
+    world.setService<Preferences>(&recorder);
+    startLevel();
+
+    result->LevelComplete();
+
+    EXPECT_EQ(recorder.groups, 1);
+    EXPECT_EQ(recorder.depth, 0);
+    EXPECT_TRUE(recorder.outside.empty()) << recorder.outside.front();
+    std::vector<std::string> keys = recorder.inside;
+    std::sort(keys.begin(), keys.end());
+    EXPECT_EQ(keys, (std::vector<std::string>{PrefKeys::cash, PrefKeys::levelno, PrefKeys::rateuscounter,
+                                              PrefKeys::unlocklevelno}));
+    EXPECT_EQ(recorder.getInt(PrefKeys::unlocklevelno), 5);
+    EXPECT_TRUE(result->RateUsDialoge->activeSelf());
+    world.setService<Preferences>(prefs);
 }
 
 TEST_F(ResultTest, FailureAndTimeUpShowTheirDialogAndStopTheGame) {

@@ -62,6 +62,7 @@ ClipLibrary::ClipLibrary() {
     makers_[kHorn] = &ClipSynth::horn;
     makers_[kIndicatorTick] = &ClipSynth::indicatorTick;
     makers_[kDoorClose] = &ClipSynth::doorClose;
+    makers_[kBump] = &ClipSynth::kerbBump;
     makers_[kDoorOpen] = &ClipSynth::doorOpen;
     makers_[kMusic] = &ClipSynth::backgroundMusic;
     makers_[kEngine] = &ClipSynth::engineHum;

@@ -23,6 +23,7 @@ public:
     static constexpr const char* kIndicatorTick = "blink";
     static constexpr const char* kDoorClose = "door";
     static constexpr const char* kDoorOpen = "dooropen";
+    static constexpr const char* kBump = "bump";
     static constexpr const char* kMusic = "music";
     static constexpr const char* kEngine = "engine";
     // The radio stations are "radio1", "radio2", ...

@@ -309,6 +309,21 @@ ClipRef ClipSynth::doorClose() {
     });
 }
 
+ClipRef ClipSynth::kerbBump() {
+    return composed("bump", 0.45, false, 0.8f, [](Track& t) {
+        Noise rng(11);
+        // Rubber on stone: a short, deep thump that drops in pitch, and a scuff of grit after it.
+        double phase = 0;
+        for (size_t i = 0, n = Track::at(0.35); i < n; ++i) {
+            const double time = double(i) / kRate;
+            phase += (38.0 + 55.0 * std::exp(-time / 0.03)) / kRate;
+            t.add(i, float(0.9 * std::exp(-time / 0.07) * std::sin(kTwoPi * phase)));
+        }
+        noiseBurst(t, 0, 0.12, 0.35f, 0.03f, 0.04f, false, rng);
+        noiseBurst(t, 0.03, 0.2, 0.12f, 0.08f, 0.3f, true, rng, 0.01f);
+    });
+}
+
 ClipRef ClipSynth::doorOpen() {
     return composed("dooropen", 1.5, false, 0.75f, [](Track& t) {
         Noise rng(9);

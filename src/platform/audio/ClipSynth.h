@@ -19,6 +19,7 @@ public:
     static ClipRef indicatorTick();          // relay tick of the turn signal
     static ClipRef doorClose();              // leaf thud and latch
     static ClipRef doorOpen();               // pneumatic hiss of the door rams
+    static ClipRef kerbBump();               // a tyre knocking against a kerb
     static ClipRef radioStation(int index);  // 0 .. kRadioStations-1, each a different loop
     static ClipRef backgroundMusic();        // menu loop
     static ClipRef engineHum();              // one-second loop; the engine sound moves its pitch

@@ -1,5 +1,8 @@
 #include "platform/core/DebugLog.h"
 
+#include "platform/core/LogFile.h"
+#include "platform/core/TextFile.h"
+
 namespace sl {
 
 namespace {
@@ -50,18 +53,11 @@ size_t DebugLog::countContaining(std::string_view part) const {
 }
 
 DebugLog::Sink DebugLog::stderrSink() {
-    return [](const std::string& l) { std::fprintf(stderr, "%s\n", l.c_str()); };
+    return [](const std::string& l) { std::fprintf(stderr, "%s\n", printable(l).c_str()); };
 }
 
-DebugLog::Sink DebugLog::fileSink(const std::string& path) {
-    std::shared_ptr<FILE> f(std::fopen(path.c_str(), "a"), [](FILE* p) {
-        if (p) std::fclose(p);
-    });
-    return [f](const std::string& l) {
-        if (!f) return;
-        std::fprintf(f.get(), "%s\n", l.c_str());
-        std::fflush(f.get());
-    };
+DebugLog::Sink DebugLog::fileSink(std::shared_ptr<LogFile> file) {
+    return [file = std::move(file)](const std::string& l) { file->write(l); };
 }
 
 }  // namespace sl

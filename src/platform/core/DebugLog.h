@@ -1,6 +1,7 @@
 #pragma once
 // The developer log. Lines are plain text, never shown to the player. Sinks decide where they go:
-// memory for tests and scripts, stderr or a file for the app.
+// memory for tests and scripts; for the app a bounded file in the data folder (LogFile) and,
+// with --verbose, stderr.
 //
 // Memory keeps a window of the latest lines, not the whole run: a level writes some 150 lines a
 // game second. Counts that must stay exact however long the run (a script's `logged` checks) are
@@ -14,6 +15,8 @@
 #include <vector>
 
 namespace sl {
+
+class LogFile;
 
 class DebugLog {
 public:
@@ -42,8 +45,9 @@ public:
     size_t count(std::string_view exact) const;
     size_t countContaining(std::string_view part) const;
 
+    // Each line on stderr, control bytes as \xNN.
     static Sink stderrSink();
-    static Sink fileSink(const std::string& path);
+    static Sink fileSink(std::shared_ptr<LogFile> file);
 
 private:
     struct Watch {

@@ -75,7 +75,9 @@ bool parseFloat(std::string_view t, float& out) {
     std::string s(t);
     char* end = nullptr;
     float v = std::strtof(s.c_str(), &end);
-    if (end != s.c_str() + s.size()) return false;
+    // Nothing the game keeps is meant to be infinite or not a number, nor does a value past
+    // the float range read as one.
+    if (end != s.c_str() + s.size() || !std::isfinite(v)) return false;
     out = v;
     return true;
 }

@@ -59,8 +59,11 @@ struct FieldInfo {
     bool isArray = false;
     // Text of a value ("True"/"False" for booleans); for arrays, of element i.
     std::function<std::string(const Component&, size_t)> text;
-    // Sets a number, boolean or text field from script text; false when it does not parse.
+    // Sets a number, boolean or text field from script text; false when it does not parse or
+    // the field's rule refuses it (the field is then unchanged).
     std::function<bool(Component&, std::string_view)> set;
+    // What the field takes, as its rules say it; "" when any value of its type will do.
+    std::string rule;
     std::function<size_t(const Component&)> size;
     // The object a reference field (or element) refers to; null when unset or destroyed.
     std::function<GameObject*(const Component&, size_t)> object;
@@ -300,6 +303,27 @@ public:
     // Marks the field declared last as one the scene may leave empty.
     ClassBuilder& optional() {
         if (!info_.fields.empty()) info_.fields.back().optional = true;
+        return *this;
+    }
+
+    // A rule for the number, boolean or text field declared last: a value the component could
+    // not work with (an index past its list, a flag whose step has not come) is never written
+    // into it from outside the class. `allows` is a const member of the class taking the value;
+    // `what` says, for a script that is refused, what the field takes.
+    //     SL_FIELD(int, shown, accepts(&Shop::isBusIndex, "the index of one of the buses")) = 0;
+    template <class C, class V>
+    ClassBuilder& accepts(bool (C::*allows)(V) const, std::string what) {
+        using D = std::remove_cvref_t<V>;
+        FieldInfo& f = info_.fields.back();
+        static_assert(std::is_same_v<D, int> || std::is_same_v<D, float> || std::is_same_v<D, bool> ||
+                          std::is_same_v<D, std::string>,
+                      "a rule takes the value of a number, boolean or text field");
+        f.rule = f.rule.empty() ? std::move(what) : f.rule + "; " + what;
+        f.set = [write = std::move(f.set), allows](Component& c, std::string_view t) {
+            const std::optional<Arg> v = parseArg(detail::argKindOf<D>(), t);
+            if (!v || !(static_cast<const T&>(c).*allows)(std::get<D>(*v))) return false;
+            return write(c, t);
+        };
         return *this;
     }
 

@@ -1,9 +1,25 @@
 #include "platform/core/TextFile.h"
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 
 namespace sl {
+
+std::string printable(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (unsigned char c : text) {
+        if (c < 0x20 || c == 0x7f) {
+            char buf[8];
+            std::snprintf(buf, sizeof buf, "\\x%02x", c);
+            out += buf;
+        } else {
+            out += char(c);
+        }
+    }
+    return out;
+}
 
 std::optional<std::string> readTextFile(const std::string& path, size_t maxBytes, std::string& why) {
     namespace fs = std::filesystem;

@@ -1,6 +1,7 @@
 #include "platform/core/World.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/core/Reflection.h"
 
@@ -438,6 +439,18 @@ void World::doSceneLoad(int index) {
 
 void World::removeSystem(WorldSystem* s) { std::erase(systems_, s); }
 
+void World::setTimeScale(float s) {
+    if (!(s >= 0)) {
+        time_.timeScale = 0;
+    } else if (s > Time::kMaxTimeScale) {
+        log_.warn("time scale " + formatNumber(s) + " is more than the game runs at; running at " +
+                  formatNumber(Time::kMaxTimeScale));
+        time_.timeScale = Time::kMaxTimeScale;
+    } else {
+        time_.timeScale = s;
+    }
+}
+
 void World::setFocus(bool focused) {
     focused_ = focused;
     const size_t n = comps_.size();
@@ -449,7 +462,8 @@ void World::setFocus(bool focused) {
 //
 // One frame, in this order:
 //   1. device input is sampled (or scripted input applied)            systems' onInput
-//   2. fixed steps of 0.02 s of game time (unscaled delta x time scale, accumulated): every
+//   2. fixed steps of 0.02 s of game time (unscaled delta x time scale, cut to
+//      maximumDeltaTime, accumulated; at most kMaxFixedStepsPerFrame of them): every
 //      component's onPhysicsStep, then the physics step and its contact reports   onFixedStep
 //   3. first-frame calls (onStart), including components activated by other onStarts
 //   4. per-frame calls (onFrame) in component creation order
@@ -472,7 +486,9 @@ void World::runFrame(double realDelta) {
     ++time_.frameCount;
     time_.unscaledDeltaTime = float(realDelta);
     time_.realTime += realDelta;
-    const double gameDelta = std::min(realDelta, double(time_.maximumDeltaTime)) * time_.timeScale;
+    // The cut comes after the scale: a slow frame at a high time scale asks no more steps than
+    // a slow frame at 1.
+    const double gameDelta = std::min(realDelta * time_.timeScale, double(time_.maximumDeltaTime));
     time_.deltaTime = float(gameDelta);
     time_.gameTime += gameDelta;
 
@@ -481,7 +497,12 @@ void World::runFrame(double realDelta) {
     inputPhase_ = false;
 
     fixedAccumulator_ += gameDelta;
-    while (fixedAccumulator_ + kTimeEpsilon >= Time::kFixedStep) {
+    for (int step = 0; fixedAccumulator_ + kTimeEpsilon >= Time::kFixedStep; ++step) {
+        if (step == Time::kMaxFixedStepsPerFrame) {
+            // Only a raised maximumDeltaTime gets here: what is left is dropped, not carried.
+            fixedAccumulator_ = std::fmod(fixedAccumulator_, double(Time::kFixedStep));
+            break;
+        }
         fixedAccumulator_ -= Time::kFixedStep;
         time_.fixedTime += Time::kFixedStep;
         time_.inFixedStep = true;

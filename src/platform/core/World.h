@@ -104,7 +104,8 @@ public:
     void runFrame(double realDelta);
     Time& time() { return time_; }
     const Time& time() const { return time_; }
-    void setTimeScale(float s) { time_.timeScale = s < 0 ? 0 : s; }
+    // Below 0 (or not a number) is paused; above Time::kMaxTimeScale is that.
+    void setTimeScale(float s);
     void setFocus(bool focused);
     bool focused() const { return focused_; }
 

@@ -1,7 +1,7 @@
 #pragma once
 // Which key presses which on-screen control. The map names the game's operations, so it is game
-// content: the game builds it and hands it to the runtime as a world service, and the desktop's
-// keyboard shortcuts press whatever control on screen is bound to a key's operation.
+// content: the game builds it and hands it to the runtime with the services (ServiceOptions), and
+// the keyboard shortcuts press whatever control on screen is bound to a key's operation.
 
 #include <string>
 #include <utility>

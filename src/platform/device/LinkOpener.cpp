@@ -25,8 +25,7 @@ extern char** environ;
 
 namespace sl {
 
-LinkOpener::LinkOpener(DebugLog& log, Spawn spawn)
-    : log_(log), spawn_(spawn ? std::move(spawn) : Spawn(&LinkOpener::spawnDetached)) {}
+LinkOpener::LinkOpener(DebugLog& log, Spawn spawn) : log_(log), spawn_(std::move(spawn)) {}
 
 bool LinkOpener::isAllowed(std::string_view link) {
     constexpr std::array<std::string_view, 4> schemes{"http://", "https://", "market://", "itms-apps://"};
@@ -47,6 +46,8 @@ bool LinkOpener::open(std::string_view link) {
         log_.warn("open link refused, not a web or store link: " + std::string(link));
         return false;
     }
+    log_.write("open link: " + std::string(link));
+    if (!spawn_) return true;
     std::string error;
     if (!spawn_({kOpener, std::string(link)}, error)) {
         log_.warn("open link failed: " + error);

@@ -853,6 +853,7 @@ bool PhysicsWorld::raycast(Vec3 origin, Vec3 direction, float maxDistance, Rayca
                            const GameObject* ignore) const {
     const Vec3 d = direction.normalized();
     if (d.sqrLength() == 0 || !(maxDistance > 0)) return false;
+    maxDistance = std::min(maxDistance, kMaxRayLength);
     const bool triggers = queriesHitTriggers;
     RayQuery::Hit h;
     const bool any = RayQuery::closest(

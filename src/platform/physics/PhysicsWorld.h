@@ -66,7 +66,9 @@ public:
 
     // Closest hit within `maxDistance` along `direction`. A collider that holds the origin is not
     // hit (a ray cast from inside a figure sees past the figure). Colliders on `ignore` or below it
-    // are passed through. Filtering by tag is the caller's business.
+    // are passed through. Filtering by tag is the caller's business. A ray reaches no further than
+    // kMaxRayLength, whatever it asks: the walk along it would otherwise never end.
+    static constexpr float kMaxRayLength = 10000.0f;
     bool raycast(Vec3 origin, Vec3 direction, float maxDistance, RaycastHit& hit,
                  const GameObject* ignore = nullptr) const;
 

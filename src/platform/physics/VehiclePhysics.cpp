@@ -29,6 +29,17 @@ constexpr float kUpshiftRpm = 1900;
 constexpr float kDownshiftRpm = 1000;
 constexpr float kRpmRate = 4000;  // rpm per second the needle (and the sound) may move
 enum Wheel { kFrontLeft, kFrontRight, kRearLeft, kRearRight };
+// Half a tyre's width: how far its sidewall stands out from the hub.
+constexpr float kTyreHalfWidth = 0.15f;
+// The tyre's feelers start this far inside the hub.
+constexpr float kFeelBack = 0.3f;
+// Slower meetings make no knock (a tyre resting against a kerb); one at this speed shakes fully.
+constexpr float kKnockFloor = 0.1f;
+constexpr float kFullShake = 4.0f;
+// How long a shake takes to fade from full, seconds.
+constexpr float kShakeFade = 0.5f;
+// A tyre that leaves a face for less than this and comes back is still the same meeting.
+constexpr float kKnockGap = 0.4f;
 
 // Wheel rays stand on solid ground only: never on the bus itself, on whatever rides in it, or on
 // trigger volumes (a bus stop's gate must not lift the wheels off the road).
@@ -244,10 +255,11 @@ void VehiclePhysics::prePhysics(PhysicsWorld& pw, float dt) {
         const float want = i < 2 ? front : rear;
         vehicle_->setBrake(w.m_raycastInfo.m_isInContact ? std::min(want, grip) : want, i);
     }
-    tyreFaces(pw, v);
     // Run here rather than as a Bullet action (which comes after integration): the wheel impulses
     // then meet gravity in the same step, and a bus at rest reads a velocity of zero.
     vehicle_->updateVehicle(dt);
+    // After the tyres have had their say, so that their grip cannot steer a tyre back into a face.
+    tyreFaces(pw, dt);
     updateGearAndRpm(v, throttle, dt);
 }
 
@@ -267,44 +279,111 @@ float VehiclePhysics::wheelGrip(int wheel) const {
     return vehicle_->getWheelInfo(wheel).m_skidInfo;
 }
 
-void VehiclePhysics::tyreFaces(PhysicsWorld& pw, float v) {
-    if (std::fabs(v) < 0.02f) return;
+void VehiclePhysics::tyreFaces(PhysicsWorld& pw, float dt) {
     btRigidBody* chassis = body_->rec_->body.get();
-    Vec3 dir = gameObject().forward() * (v > 0 ? 1.0f : -1.0f);
-    dir.y = 0;
-    if (dir.sqrLength() < 1e-6f) return;
-    dir = dir.normalized();
-    const btVector3 bdir = toBt(dir);
+    Vec3 fwd = gameObject().forward();
+    fwd.y = 0;
+    if (fwd.sqrLength() < 1e-6f) return;
+    fwd = fwd.normalized();
+    const Vec3 side = cross(Vec3::up(), fwd);
     const btVector3 up = toBt(gameObject().up());
-    const float dt = time().fixedDeltaTime;
-    // Front wheels going forwards, rear ones backing up.
-    const int first = v > 0 ? kFrontLeft : kRearLeft;
-    for (int i = first; i < first + 2; ++i) {
+    // How far ahead of the hub the tyre's face is at the climbable height.
+    const float face =
+        std::sqrt(std::max(0.0f, wheelRadius * wheelRadius - (wheelRadius - kerbClimb) * (wheelRadius - kerbClimb)));
+    for (int i = 0; i < vehicle_->getNumWheels() && i < kWheels; ++i) {
+        // Seconds since this tyre last pressed on a face: a tyre sliding along a kerb knocks once.
+        float& sinceAgainst = sinceAgainst_[size_t(i)];
+        const bool wasAgainst = sinceAgainst < kKnockGap;
+        sinceAgainst += dt;
         const btWheelInfo& w = vehicle_->getWheelInfo(i);
         if (!w.m_raycastInfo.m_isInContact) continue;
-        const btVector3 hub = w.m_worldTransform.getOrigin();
-        const btVector3 from = hub - up * (wheelRadius - kerbClimb);
-        // Where the tyre's face is at that height, ahead of the hub.
-        const float face = std::sqrt(
-            std::max(0.0f, wheelRadius * wheelRadius - (wheelRadius - kerbClimb) * (wheelRadius - kerbClimb)));
-        const float reach = face + std::fabs(v) * dt + 0.05f;
-        RayQuery::Hit hit;
-        const bool any = RayQuery::closest(
-            pw.rayGrid(), from, from + bdir * reach, [](const ColliderRec& c) { return !c.trigger() && !c.owner; },
-            hit);
-        // A face, not a slope the wheel rides up.
-        if (!any || std::fabs(hit.normal.y()) > 0.6f) continue;
-        const btVector3 at = from + bdir * (reach * hit.fraction);
-        const btVector3 rel = at - chassis->getCenterOfMassPosition();
-        const float closing = chassis->getVelocityInLocalPoint(rel).dot(bdir);
-        if (closing <= 0) continue;
-        // The impulse that stops the point, with a little bounce, as a contact would give it.
+        const btVector3 from = w.m_worldTransform.getOrigin() - up * (wheelRadius - kerbClimb);
+        const btVector3 rel = from - chassis->getCenterOfMassPosition();
+        // Where this tyre is going, flat: ahead, backing up or sliding sideways.
+        btVector3 vel = chassis->getVelocityInLocalPoint(rel);
+        vel.setY(0);
+        const float speed = vel.length();
+        if (speed < 0.02f) continue;
+        // Feelers at the climbable height: one the way the tyre goes (the tread reaches `face`
+        // ahead and behind, the sidewall half a tyre's width), and one out of each sidewall, which
+        // meets a kerb the tyre grazes long before the tread would. The nearest face counts.
+        const btVector3 dir = vel / speed;
+        const Vec3 d = toSl(dir);
+        struct Feeler {
+            btVector3 dir;
+            float extent;  // from the hub to the tyre's edge this way
+        };
+        const Feeler feelers[] = {
+            {dir, face * std::fabs(dot(d, fwd)) + kTyreHalfWidth * std::fabs(dot(d, side))},
+            {toBt(side), kTyreHalfWidth},
+            {toBt(-side), kTyreHalfWidth},
+        };
+        btVector3 at(0, 0, 0), n(0, 0, 0);
+        float gap = 1e9f;
+        for (const Feeler& f : feelers) {
+            // From inside the hub, so that a face the tyre has already sunk into is still found.
+            const btVector3 start = from - f.dir * kFeelBack;
+            const float length = kFeelBack + f.extent + speed * dt + 0.05f;
+            RayQuery::Hit h;
+            if (!RayQuery::closest(
+                    pw.rayGrid(), start, start + f.dir * length,
+                    [](const ColliderRec& c) { return !c.trigger() && !c.owner; }, h))
+                continue;
+            // A face, not a slope the wheel rides up.
+            if (std::fabs(h.normal.y()) > 0.6f) continue;
+            btVector3 hn = h.normal;
+            hn.setY(0);
+            if (hn.length2() < 1e-6f) continue;
+            hn.normalize();
+            const btVector3 p = start + f.dir * (length * h.fraction);
+            // How far the tyre's edge is from the face, along the face's normal (below 0: sunk in).
+            const Vec3 nn = toSl(hn);
+            const float edge = face * std::fabs(dot(nn, fwd)) + kTyreHalfWidth * std::fabs(dot(nn, side));
+            const float g = (from - p).dot(hn) - edge;
+            if (g < gap) {
+                gap = g;
+                at = p;
+                n = hn;
+            }
+        }
+        if (gap > 1e8f) continue;
+        const btVector3 arm = at - n * std::max(gap, 0.0f) - chassis->getCenterOfMassPosition();
+        btVector3 va = chassis->getVelocityInLocalPoint(arm);
+        va.setY(0);
+        const float closing = -va.dot(n);
+        // The speed into the face the tyre may keep this step: what closes the gap by the end of
+        // it, or, sunk in, a push back out over a few steps.
+        const float allowed = gap > 0 ? gap / std::max(dt, 1e-3f) : -std::min(-gap, 0.05f) * 0.3f / std::max(dt, 1e-3f);
+        if (closing <= allowed) continue;
+        sinceAgainst = 0;
+        // Out along the face's normal, with a little bounce, as a contact would push: a graze keeps
+        // the speed along the face, a head-on meeting loses it all.
         constexpr float kBounce = 0.1f;
-        const float denom = chassis->computeImpulseDenominator(at, bdir);
+        const btVector3 point = arm + chassis->getCenterOfMassPosition();
+        const float denom = chassis->computeImpulseDenominator(point, n);
         if (denom <= 0) continue;
-        chassis->applyImpulse(-bdir * ((1 + kBounce) * closing / denom), rel);
+        const float push = (closing - allowed + kBounce * std::max(closing, 0.0f)) / denom;
+        chassis->applyImpulse(n * push, arm);
+        // The tyre scrubs along the face: friction against the push, never more than stops it.
+        const btVector3 along = va + n * closing;
+        const float slide = along.length();
+        if (slide > 1e-3f) {
+            const btVector3 t = along / slide;
+            const float tdenom = chassis->computeImpulseDenominator(point, t);
+            if (tdenom > 0) chassis->applyImpulse(-t * std::min(kerbScrub * push, slide / tdenom), arm);
+        }
+        if (!wasAgainst) knock(closing);
     }
 }
+
+void VehiclePhysics::knock(float closing) {
+    if (closing < kKnockFloor) return;
+    ++knocks_;
+    lastKnock_ = closing;
+    shake_ = std::max(shake_, std::min(1.0f, closing / kFullShake));
+}
+
+void VehiclePhysics::onCollisionBegin(const Contact& c) { knock(std::fabs(dot(c.relativeVelocity, c.normal))); }
 
 void VehiclePhysics::updateGearAndRpm(float v, float throttle, float dt) {
     const float wheelRpm = std::fabs(v) / wheelRadius * 60.0f / (2.0f * kPi);
@@ -324,7 +403,8 @@ void VehiclePhysics::updateGearAndRpm(float v, float throttle, float dt) {
     rpm_ = moveTowards(rpm_ > 0 ? rpm_ : idleRpm, target, kRpmRate * dt);
 }
 
-void VehiclePhysics::postPhysics(float) {
+void VehiclePhysics::postPhysics(float dt) {
+    shake_ = std::max(0.0f, shake_ - dt / kShakeFade);
     if (!vehicle_) return;
     bool all = true;
     for (int i = 0; i < vehicle_->getNumWheels(); ++i)
@@ -340,18 +420,23 @@ void VehiclePhysics::postPhysics(float) {
 
 void VehiclePhysics::resetVehicle() {
     GameObject& o = gameObject();
-    const Vec3 pos = hasSafePose_ ? safePosition_ : o.position();
-    Vec3 fwd = (hasSafePose_ ? safeRotation_ : o.rotation()) * Vec3::forward();
-    fwd.y = 0;
-    if (fwd.sqrLength() < 1e-6f) fwd = Vec3::forward();
-    o.setRotation(Quat::lookRotation(fwd));
+    placeAt(hasSafePose_ ? safePosition_ : o.position(),
+            (hasSafePose_ ? safeRotation_ : o.rotation()) * Vec3::forward());
+}
+
+void VehiclePhysics::placeAt(Vec3 position, Vec3 forward) {
+    GameObject& o = gameObject();
+    forward.y = 0;
+    if (forward.sqrLength() < 1e-6f) forward = Vec3::forward();
+    o.setRotation(Quat::lookRotation(forward.normalized()));
     // A little above the road, so the wheels settle onto it instead of starting inside it.
-    o.setPosition(pos + Vec3::up() * 0.3f);
+    o.setPosition(position + Vec3::up() * 0.3f);
     if (Rigidbody* rb = body_.get()) {
         rb->setVelocity({});
         rb->setAngularVelocity({});
     }
     steerAngle_ = 0;
+    sinceAgainst_.fill(1e9f);
     if (vehicle_) vehicle_->resetSuspension();
 }
 

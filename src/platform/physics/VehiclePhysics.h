@@ -12,9 +12,15 @@
 // so that full lock never asks for more than `maxLateralG` sideways; the front tyres give up
 // before the rear ones, so a bus pushed past its grip runs wide instead of spinning; the body
 // leans out of a turn; the brakes never ask a wheel for more than its grip (no wheel locks).
-// A kerb up to `kerbClimb` high is climbed at low speed with a bump; anything taller meets the
-// tyres' faces and stops the bus as a collision would.
+// A kerb up to `kerbClimb` high is climbed at low speed with a bump; a taller face pushes the tyre
+// that meets it out along the face's normal, as a collision would: a graze slides along the kerb
+// with a little scrub, a head-on meeting stops the bus.
+//
+// Knocks: each meeting of a tyre with such a face, and each collision of the body with something
+// solid (a pole, a tree), counts once; the sound and the camera take `knocks()`, `lastKnock()`
+// and `shake()` from here.
 
+#include <array>
 #include <memory>
 #include <vector>
 
@@ -59,8 +65,10 @@ public:
     SL_FIELD(float, maxSteerAngle) = 34;
     float steerSpeed = 100;
     float maxLateralG = 0.42f;
-    // Tallest step the tyres roll up; taller ones stop them.
+    // Tallest step the tyres roll up; taller ones push them back.
     float kerbClimb = 0.17f;
+    // Friction of a tyre sliding along a face, as a share of the push.
+    float kerbScrub = 0.2f;
     // Drive and brakes (newtons at the road).
     float maxDriveForce = 21000;
     float enginePower = 150000;  // watts
@@ -87,6 +95,9 @@ public:
     float forwardSpeed() const;
     // Back on its wheels where it last stood safely, upright, at rest.
     void resetVehicle();
+    // Standing at `position` (on the road: it settles from a little above), facing `forward`
+    // (flattened), at rest.
+    void placeAt(Vec3 position, Vec3 forward);
     float engineRpm() const { return rpm_; }
     // 1.. forward gears, -1 reverse.
     int gear() const { return gear_; }
@@ -98,11 +109,17 @@ public:
     // Wheels 0 and 1 are the front ones.
     float wheelGrip(int wheel) const;
     bool wheelsOnGround() const { return wheelsOnGround_; }
+    // Knocks since the vehicle was made, the speed (m/s) the latest one closed at, and how hard
+    // the bus shakes from them now (0 still .. 1 a hard knock; fades within half a second).
+    int knocks() const { return knocks_; }
+    float lastKnock() const { return lastKnock_; }
+    float shake() const { return shake_; }
     Rigidbody* body() const { return body_.get(); }
 
     void onCreate() override;
     void onEnable() override;
     void onDisable() override;
+    void onCollisionBegin(const Contact& c) override;
     VehiclePhysics();
     ~VehiclePhysics() override;
 
@@ -115,9 +132,10 @@ public:
 private:
     void attach(PhysicsWorld& pw);
     float driveForce(float speed) const;
-    // A step too tall to climb in front of (or, reversing, behind) the tyres: the bus meets it
-    // as it would meet a wall.
-    void tyreFaces(PhysicsWorld& pw, float v);
+    // A step too tall to climb where a tyre is going (ahead, backing up or sliding sideways):
+    // the tyre is pushed out along the step's face.
+    void tyreFaces(PhysicsWorld& pw, float dt);
+    void knock(float closing);
     void updateGearAndRpm(float speed, float throttle, float dt);
 
     Handle<Rigidbody> body_;
@@ -132,6 +150,11 @@ private:
     float rpm_ = 0;
     int gear_ = 1;
     bool wheelsOnGround_ = false;
+    static constexpr int kWheels = 4;
+    std::array<float, kWheels> sinceAgainst_{1e9f, 1e9f, 1e9f, 1e9f};
+    int knocks_ = 0;
+    float lastKnock_ = 0;
+    float shake_ = 0;
     bool hasSafePose_ = false;
     Vec3 safePosition_;
     Quat safeRotation_;

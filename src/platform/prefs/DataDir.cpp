@@ -3,7 +3,10 @@
 #include <pwd.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
+#include <filesystem>
 
 namespace sl {
 
@@ -29,9 +32,34 @@ std::string defaultDataDir() {
     return withoutTrailingSlashes(homeDir()) + "/.local/share/stopline";
 }
 
+std::string dataDirProblem(const std::string& dir) {
+    namespace fs = std::filesystem;
+    if (dir.empty()) return "it names no folder";
+    std::error_code ec;
+    const fs::file_status st = fs::status(dir, ec);
+    if (fs::exists(st) && !fs::is_directory(st)) return "it is a file, not a folder";
+    if (!fs::exists(st) && !fs::create_directories(dir, ec) && ec) return "it cannot be made: " + ec.message();
+    std::string probe = withoutTrailingSlashes(dir) + "/.stopline-write-check-XXXXXX";
+    const int fd = mkstemp(probe.data());
+    if (fd < 0) return std::string("nothing can be written in it: ") + std::strerror(errno);
+    const bool written = ::write(fd, "1", 1) == 1;
+    const int writeError = errno;
+    const bool closed = ::close(fd) == 0;
+    const int closeError = errno;
+    ::unlink(probe.c_str());
+    if (!written || !closed)
+        return std::string("nothing can be written in it: ") + std::strerror(written ? closeError : writeError);
+    return "";
+}
+
 std::string prefsFilePath(const std::string& dataDir) {
     if (dataDir.empty()) return kPrefsFileName;
     return withoutTrailingSlashes(dataDir) + "/" + kPrefsFileName;
+}
+
+std::string logFilePath(const std::string& dataDir) {
+    if (dataDir.empty()) return kLogFileName;
+    return withoutTrailingSlashes(dataDir) + "/" + kLogFileName;
 }
 
 }  // namespace sl

@@ -24,6 +24,13 @@ public:
     std::string describe(const std::string& key) const override;
 
     size_t size() const { return values_.size(); }
+    // Forgets the key, as if it had never been set.
+    void erase(const std::string& key) { values_.erase(key); }
+    // The stored value as it is, a non-finite float too; null when the key was never set.
+    const std::variant<int, float>* find(const std::string& key) const {
+        auto it = values_.find(key);
+        return it == values_.end() ? nullptr : &it->second;
+    }
 
 private:
     std::unordered_map<std::string, std::variant<int, float>> values_;

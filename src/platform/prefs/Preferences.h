@@ -46,12 +46,34 @@ public:
         }
     }
 
+    // Makes every set until the matching endTogether() one change, as setTogether() does: a level's
+    // end (cash, next level, counters) is written whole or not at all. Calls nest; only the
+    // outermost end writes. Use Together to pair them.
+    virtual void beginTogether() {}
+    virtual void endTogether() {}
+
+    // What keeps progress from being saved right now, in a few words for the player ("disk full");
+    // empty while everything set reaches the store.
+    virtual std::string saveProblem() const { return {}; }
+
     // True for a stored key of either type.
     virtual bool hasKey(const std::string& key) const = 0;
 
     // The stored value as scripts print it: "absent" when not stored, an int in decimal, a float as
     // the shortest text that reads back to the same float (1.0f prints as "1").
     virtual std::string describe(const std::string& key) const = 0;
+};
+
+// Holds the sets of a scope together: beginTogether() now, endTogether() when it ends.
+class Together {
+public:
+    explicit Together(Preferences& prefs) : prefs_(prefs) { prefs_.beginTogether(); }
+    ~Together() { prefs_.endTogether(); }
+    Together(const Together&) = delete;
+    Together& operator=(const Together&) = delete;
+
+private:
+    Preferences& prefs_;
 };
 
 }  // namespace sl

@@ -71,7 +71,8 @@ void TextStorePreferences::setFloat(const std::string& key, float value) {
 }
 
 void TextStorePreferences::write(const std::string& key, const std::variant<int, float>& value) {
-    if (store_->put(key, encode(value)) || refusedReported_) return;
+    refused_ = !store_->put(key, encode(value));
+    if (!refused_ || refusedReported_) return;
     refusedReported_ = true;
     log_.warn("preferences: the store refused \"" + key + "\"; changes are kept for this session only");
 }

@@ -47,6 +47,8 @@ public:
 
     bool hasKey(const std::string& key) const override { return cache_.hasKey(key); }
     std::string describe(const std::string& key) const override { return cache_.describe(key); }
+    // From a refused write until the store takes one again.
+    std::string saveProblem() const override { return refused_ ? "browser storage is full or disabled" : ""; }
 
     // A value as it is stored, and back; nullopt for text that is not a stored value.
     static std::string encode(const std::variant<int, float>& value);
@@ -59,6 +61,7 @@ private:
     DebugLog& log_;
     MemoryPreferences cache_;
     bool refusedReported_ = false;
+    bool refused_ = false;
 };
 
 }  // namespace sl

@@ -6,12 +6,10 @@
 #include <cstdio>
 #include <ostream>
 
-#include "platform/adsdk/SimulatedAdNetwork.h"
+#include "platform/core/TextFile.h"
 #include "platform/device/AppControl.h"
 #include "platform/device/InputState.h"
-#include "platform/render/AdOverlayInput.h"
 #include "platform/render/GlApi.h"
-#include "platform/render/KeyboardShortcuts.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/Screenshot.h"
 #include "platform/render/SdlInput.h"
@@ -62,9 +60,6 @@ bool DesktopApp::open(World& world, const WindowOptions& options, std::string& e
     renderer_->setBeforeWindow([this] { present(); });
     followVsync();
     input_ = std::make_unique<SdlInput>(world, window_);
-    KeyboardShortcuts::install(world);
-    if (auto* net = world.service<SimulatedAdNetwork>(); net && !world.service<AdOverlayInput>())
-        world.addService(std::make_unique<AdOverlayInput>(*net, *world.service<InputState>()));
     phase_ = std::make_unique<RenderPhase>(*renderer_, window_);
     slowFrames_ = SlowFrameLog::fromEnvironment();
     world.addSystem(phase_.get());
@@ -171,8 +166,8 @@ int DesktopApp::run(int maxFrames) {
     return 0;
 }
 
-int DesktopApp::screenshot(World& world, const std::string& path, std::ostream& out, int width, int height,
-                           FrameRate* times) {
+int DesktopApp::screenshot(World& world, const std::string& path, std::ostream& out, std::ostream& err, int width,
+                           int height, FrameRate* times) {
     GameWindow window;
     WindowOptions o;
     o.offscreen = true;
@@ -180,7 +175,7 @@ int DesktopApp::screenshot(World& world, const std::string& path, std::ostream& 
     o.height = height;
     std::string error;
     if (!window.open(o, error)) {
-        out << "screenshot: " << error << "\n";
+        err << "stopline: screenshot: " << printable(error) << "\n";
         return 1;
     }
     int w = 0, h = 0;
@@ -191,7 +186,7 @@ int DesktopApp::screenshot(World& world, const std::string& path, std::ostream& 
     {
         Renderer r;
         if (!r.init(error)) {
-            out << "screenshot: " << error << "\n";
+            err << "stopline: screenshot: " << printable(error) << "\n";
             return 1;
         }
         const Uint64 start = SDL_GetPerformanceCounter();
@@ -201,7 +196,7 @@ int DesktopApp::screenshot(World& world, const std::string& path, std::ostream& 
         stats = r.stats();
     }
     if (!Screenshot::writePng(path, w, h, px)) {
-        out << "screenshot: cannot write " << path << "\n";
+        err << "stopline: screenshot: cannot write " << printable(path) << "\n";
         return 1;
     }
     const ImageStats s = Screenshot::measure(px);
@@ -209,8 +204,9 @@ int DesktopApp::screenshot(World& world, const std::string& path, std::ostream& 
     std::snprintf(line, sizeof line,
                   "screenshot %s %dx%d scene %d meshes %zu drawn %zu interface %zu ads %zu camera %d "
                   "luminance %.4f variance %.5f rgb %.4f %.4f %.4f\n",
-                  path.c_str(), w, h, world.activeScene(), stats.meshes, stats.drawn, stats.interface, stats.adOverlays,
-                  stats.camera ? 1 : 0, s.meanLuminance, s.luminanceVariance, s.meanR, s.meanG, s.meanB);
+                  printable(path).c_str(), w, h, world.activeScene(), stats.meshes, stats.drawn, stats.interface,
+                  stats.adOverlays, stats.camera ? 1 : 0, s.meanLuminance, s.luminanceVariance, s.meanR, s.meanG,
+                  s.meanB);
     out << line;
     return 0;
 }

@@ -1,8 +1,8 @@
 #pragma once
 // The game on a desktop: a window, the devices, the renderer drawing in the frame's render phase,
-// the keyboard shortcuts and the taps on ad overlays, and the loop that runs frames on the
-// clock until the game asks to quit or the window is closed. Also the offscreen screenshot of a
-// world's current frame, for CI and for `--screenshot`.
+// and the loop that runs frames on the clock until the game asks to quit or the window is closed.
+// The keyboard shortcuts and the taps on ad overlays are the world's own services (every run has
+// them). Also the offscreen screenshot of a world's current frame, for CI and for `--screenshot`.
 
 #include <cstdint>
 #include <iosfwd>
@@ -44,10 +44,10 @@ public:
     GameWindow& window() { return window_; }
 
     // Renders the world as it stands into an offscreen 1280 x 720 (or the given size) frame and
-    // writes it as a PNG; prints one line of figures on `out`. Returns 0, or 1 with the reason.
-    // The frame's drawing time goes into `times` when given.
-    static int screenshot(World& world, const std::string& path, std::ostream& out, int width = 1280, int height = 720,
-                          FrameRate* times = nullptr);
+    // writes it as a PNG; prints one line of figures on `out`. Returns 0, or 1 with the reason
+    // on `err`. The frame's drawing time goes into `times` when given.
+    static int screenshot(World& world, const std::string& path, std::ostream& out, std::ostream& err, int width = 1280,
+                          int height = 720, FrameRate* times = nullptr);
 
 private:
     // The renderer's adaptive scale is on exactly when the window is not held to vsync.

@@ -7,13 +7,14 @@
 #include "platform/adsdk/SimulatedAdNetwork.h"
 #include "platform/core/GameObject.h"
 #include "platform/device/QualitySettings.h"
+#include "platform/prefs/SaveNotice.h"
 #include "platform/render/HelpOverlay.h"
-#include "platform/render/KeyboardShortcuts.h"
 #include "platform/render/MapOverlay.h"
 #include "platform/render/PassTimer.h"
 #include "platform/render/Screenshot.h"
 #include "platform/ui/AdScreenSpace.h"
 #include "platform/ui/Camera.h"
+#include "platform/ui/KeyboardShortcuts.h"
 #include "platform/ui/Minimap.h"
 #include "platform/ui/UiRect.h"
 #include "platform/visual/SceneLighting.h"
@@ -229,6 +230,29 @@ void Renderer::drawReadout(UiPainter& p) {
     p.text(readout_, lo, hi, 16 * s, TextAlignment::MiddleCenter, {0.6f, 1, 0.6f, 1});
 }
 
+void Renderer::drawSaveNotice(World& world, UiPainter& p, const SaveNotice& notice) {
+    // Bottom left, one line on a dark strip, readable over any scene; lifted over an ad view
+    // along the bottom edge (the banner), so that neither hides the other. Anything higher, the
+    // medium rectangle, it stays in front of: that ad goes, the notice stays.
+    const float s = std::max(0.5f, float(height_) / 720.0f);
+    const float size = 20 * s;
+    const float w = p.measure(notice.text(), size) + 20 * s, h = 30 * s;
+    Vec2 lo{6 * s, 6 * s};
+    if (const auto* net = world.service<SimulatedAdNetwork>()) {
+        float lifted = lo.y;
+        for (const AdViewOverlay& v : net->overlays().views) {
+            auto [adLo, adHi] = ad_screen::bounds(world, v.rect);
+            if (adLo.x < lo.x + w && adHi.x > lo.x && adLo.y < lo.y + h && adHi.y > lo.y)
+                lifted = std::max(lifted, adHi.y + 6 * s);
+        }
+        lo.y = lifted;
+    }
+    const Vec2 hi{lo.x + w, lo.y + h};
+    p.rect(lo, hi, {0, 0, 0, 0.7f});
+    const Color colour = notice.warning() ? Color{1, 0.78f, 0.3f, 1} : Color{0.6f, 1, 0.6f, 1};
+    p.text(notice.text(), lo, hi, size, TextAlignment::MiddleCenter, colour);
+}
+
 void Renderer::render(World& world, int width, int height) {
     PassTimer& timer = PassTimer::instance();
     timer.begin();
@@ -316,6 +340,8 @@ void Renderer::render(World& world, int width, int height) {
         if (keys->helpVisible()) HelpOverlay::draw(world, keys->helpLines(world), painter);
     }
     if (!readout_.empty()) drawReadout(painter);
+    if (const auto* notice = world.service<SaveNotice>(); notice && !notice->text().empty())
+        drawSaveNotice(world, painter, *notice);
     batch_.end();
     stats_.interfaceDraws = batch_.drawCalls();
     stats_.fontBakes = fonts_.bakes() - bakes;

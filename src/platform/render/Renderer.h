@@ -23,6 +23,8 @@
 
 namespace sl {
 
+class SaveNotice;
+
 class Camera;
 class Minimap;
 
@@ -95,6 +97,7 @@ public:
 private:
     void drawMinimap(const Minimap& map, Vec2 min, Vec2 max, UiPainter& painter);
     void drawReadout(UiPainter& painter);
+    void drawSaveNotice(World& world, UiPainter& painter, const SaveNotice& notice);
 
     SceneCollector collector_;
     RenderList list_;

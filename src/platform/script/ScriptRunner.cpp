@@ -11,6 +11,7 @@
 #include "platform/audio/AudioMixer.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Reflection.h"
+#include "platform/core/TextFile.h"
 #include "platform/core/World.h"
 #include "platform/prefs/Preferences.h"
 
@@ -146,20 +147,7 @@ void ScriptRunner::advance(int frames) {
     for (int i = 0; i < frames; ++i) frame_();
 }
 
-std::string ScriptRunner::printable(std::string_view text) {
-    std::string out;
-    out.reserve(text.size());
-    for (unsigned char c : text) {
-        if (c < 0x20 || c == 0x7f) {
-            char buf[8];
-            std::snprintf(buf, sizeof buf, "\\x%02x", c);
-            out += buf;
-        } else {
-            out += char(c);
-        }
-    }
-    return out;
-}
+std::string ScriptRunner::printable(std::string_view text) { return sl::printable(text); }
 
 void ScriptRunner::watchLogChecks(std::string_view text) {
     // The log keeps a window of lines only; what the script will count is counted as it comes.
@@ -268,7 +256,8 @@ void ScriptRunner::runCommand(const std::vector<std::string>& t) {
         std::string_view expr = std::string_view(line_).substr(cmd.size());
         expr.remove_prefix(std::min(expr.size(), expr.find_first_not_of(" \t")));
         while (!expr.empty() && std::isspace(static_cast<unsigned char>(expr.back()))) expr.remove_suffix(1);
-        out_ << expr << " = " << v << std::endl;
+        // A field or a label may hold any bytes; none of them reaches the terminal as written.
+        out_ << printable(expr) << " = " << printable(v) << std::endl;
     } else if (cmd == "press" || cmd == "release") {
         std::vector<std::string> args = t;
         const int finger = takeFinger(args);
@@ -389,7 +378,14 @@ void ScriptRunner::runCommand(const std::vector<std::string>& t) {
             const FieldInfo* f = c->classInfo()->field(t[2].substr(dot + 1));
             if (!f) throw ScriptError(t[2].substr(0, dot) + " has no field " + t[2].substr(dot + 1));
             if (!f->set) throw ScriptError(t[2] + " is not a number, boolean or text field");
-            if (!f->set(*c, t[3])) throw ScriptError("'" + t[3] + "' does not fit " + t[2]);
+            if (!f->set(*c, t[3])) {
+                const ArgKind kind = f->kind == FieldKind::Int     ? ArgKind::Int
+                                     : f->kind == FieldKind::Float ? ArgKind::Float
+                                     : f->kind == FieldKind::Bool  ? ArgKind::Bool
+                                                                   : ArgKind::Text;
+                throw ScriptError("'" + t[3] + "' does not fit " + t[2] + ", which takes " + argKindName(kind) +
+                                  (f->rule.empty() ? std::string() : ": " + f->rule));
+            }
         } else if (t.size() == 4 && t[1] == "pref") {
             auto* prefs = world_.service<Preferences>();
             requireHook(prefs != nullptr, "set pref");

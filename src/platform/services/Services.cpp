@@ -1,12 +1,15 @@
 #include "platform/services/Services.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <memory>
 
 #include "platform/adsdk/AdBackKey.h"
+#include "platform/adsdk/AdOverlayInput.h"
 #include "platform/adsdk/SimulatedAdNetwork.h"
 #include "platform/audio/AudioMixer.h"
 #include "platform/audio/ClipLibrary.h"
+#include "platform/core/LogFile.h"
 #include "platform/core/World.h"
 #include "platform/device/AppControl.h"
 #include "platform/device/InputState.h"
@@ -19,6 +22,7 @@
 #include "platform/physics/VehiclePhysics.h"
 #include "platform/prefs/DataDir.h"
 #include "platform/prefs/MemoryPreferences.h"
+#include "platform/prefs/SaveNotice.h"
 #ifdef __EMSCRIPTEN__
 #include "platform/prefs/BrowserStore.h"
 #else
@@ -28,6 +32,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/KeyboardShortcuts.h"
 #include "platform/ui/PointerEvents.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiRect.h"
@@ -49,6 +54,11 @@ struct PrefsRetry final : WorldSystem {
 #endif
 
 void installServices(World& world, const ServiceOptions& options) {
+    if (options.logToStderr) world.log().addSink(DebugLog::stderrSink());
+    if (!options.logFile.empty())
+        world.log().addSink(DebugLog::fileSink(std::make_shared<LogFile>(
+            options.logFile, LogFile::kDefaultLimit,
+            [](const std::string& why) { std::fprintf(stderr, "stopline: %s\n", why.c_str()); })));
     world.random().seed(options.seed);
     if (options.dataDir.empty()) {
         world.addService<Preferences>(std::make_unique<MemoryPreferences>());
@@ -67,20 +77,30 @@ void installServices(World& world, const ServiceOptions& options) {
         world.addService(std::make_unique<PrefsRetry>(*static_cast<SqlitePreferences*>(prefs)));
 #endif
     }
+    // After the retry: the player sees what it achieved in the same frame.
+    world.addService(std::make_unique<SaveNotice>(*world.service<Preferences>()));
     world.addService(std::make_unique<AppControl>());
     world.addService(std::make_unique<ScreenInfo>());
     // The rendering quality preset in force; the settings panel selects one, the renderer reads it.
     world.addService(std::make_unique<QualitySettings>());
     world.addService(std::make_unique<LocalClock>());
     world.addService(std::make_unique<Reachability>(world.log()));
-    world.addService(std::make_unique<LinkOpener>(world.log()));
+    world.addService(std::make_unique<LinkOpener>(
+        world.log(), options.openLinks ? LinkOpener::Spawn(&LinkOpener::spawnDetached) : LinkOpener::Spawn()));
 
     // Ads before the interface, so a full-screen ad's touch block is in place from the first frame.
     auto* ads = world.addService(std::make_unique<SimulatedAdNetwork>(world.log()));
     world.setService<AdSdk>(ads);
     UiSystem& ui = UiSystem::install(world);
     ui.setFullScreenBlocker([ads] { return ads->fullScreenShown(); });
-    world.addService(std::make_unique<AdBackKey>(*ads, *world.service<InputState>()));
+    // The input services, in the order they take the frame's input: the back key goes to an ad
+    // on screen before anything else sees it; the shortcuts press what a finger would; a tap on
+    // an ad overlay is taken after the interface has seen that the ad blocks it, so closing the
+    // ad never lets the same tap through to the control below.
+    InputState& input = *world.service<InputState>();
+    world.addService(std::make_unique<AdBackKey>(*ads, input));
+    world.addService(std::make_unique<KeyboardShortcuts>(input, ui, options.keyboardMap));
+    world.addService(std::make_unique<AdOverlayInput>(*ads, input));
 
     world.addService(std::make_unique<PhysicsWorld>(world));
     AudioMixer* mixer = AudioMixer::install(world, AudioMixer::openBackend(options.audioDevice, world.log()));

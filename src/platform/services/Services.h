@@ -1,11 +1,14 @@
 #pragma once
 // Installs every platform service a world needs to play. Every run gets the same set, whether it
 // opens a window, runs headless, plays in a browser page or backs a test: only the audio device is
-// optional (silent unless asked for), and ads always come from the simulated ad network.
+// optional (silent unless asked for), and ads always come from the simulated ad network. The
+// input services are among them: the keyboard shortcuts, the taps on ad overlays and the back
+// key that goes to an ad on screen, so a script's keys and touches go the player's way.
 
 #include <array>
 #include <string>
 
+#include "platform/device/KeyboardMap.h"
 #include "platform/script/ScriptRunner.h"
 
 namespace sl {
@@ -16,6 +19,17 @@ struct ServiceOptions {
     std::string dataDir;  // empty: an in-memory preferences store
     uint64_t seed = 1;
     bool audioDevice = false;  // open a real audio device (the desktop app)
+    // Which key presses which on-screen control: the game's content. Empty: keys press no control.
+    KeyboardMap keyboardMap;
+    // Links go to the desktop's opener or a browser tab: for the window and the browser page,
+    // where a player sits. Otherwise (headless runs, scripts, tests) they are only written on the
+    // debug log and no program is ever started.
+    bool openLinks = false;
+    // Where the debug log goes besides memory: a bounded, rotated file (empty: none), and stderr.
+    // Attached before anything else is installed, so the store's first words reach them. A file
+    // that cannot be written is said once on stderr and the run goes on without it.
+    std::string logFile;
+    bool logToStderr = false;
 };
 
 void installServices(World& world, const ServiceOptions& options = {});

@@ -40,7 +40,12 @@ void Slider::notify() {
     auto callbacks = valueChangedCallbacks;
     for (auto& cb : callbacks)
         if (cb) cb(v);
-    auto bindings = onValueChanged.bindings();
+    announce(onValueChanged);
+}
+
+void Slider::announce(const BindingList& list) {
+    const float v = value_;
+    auto bindings = list.bindings();
     for (const Binding& b : bindings) {
         Component* target = b.target.get();
         const bool dynamic = target && !b.passSender && b.arg.index() == 0 && target->classInfo() &&
@@ -52,8 +57,15 @@ void Slider::notify() {
     }
 }
 
+void Slider::release() {
+    if (!held_) return;
+    held_ = false;
+    announce(onRelease);
+}
+
 void Slider::pointerAt(const PointerData& p) {
     if (!interactable) return;
+    held_ = true;
     const UiRect* rect = gameObject().getComponent<UiRect>();
     if (!rect) return;
     auto n = rect->normalizedPoint(p.position);

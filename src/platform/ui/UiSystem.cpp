@@ -225,6 +225,7 @@ void UiSystem::up(int id, Vec2 pos, bool mayClick) {
     const Delivering mark(delivering_, deliveringTo_, id, receiver);
     each<PointerEvents>(*receiver, [&](PointerEvents& pe) { pe.dispatch(PointerEventType::Up, data); });
     each<Button>(*receiver, [](Button& b) { b.release(); });
+    each<Slider>(*receiver, [](Slider& s) { s.release(); });
     if (!mayClick || !usable(receiver) || receiverFor(hitTest(pos)) != receiver) return;
     each<Button>(*receiver, [](Button& b) { b.click(); });
 }

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <limits>
+#include <string>
 #include <vector>
 
 #include "Recorder.h"
@@ -27,9 +30,17 @@ TEST(WorldFrame, FixedStepsFollowScaledGameTime) {
         int frames;
         int steps;
     } rows[] = {
-        {"sixtieths", 1, 1.0 / 60, 6, 5},         {"sixtieths, ten seconds", 1, 1.0 / 60, 600, 500},
-        {"half speed", 0.5f, 1.0 / 60, 600, 250}, {"double speed", 2, 1.0 / 60, 600, 1000},
-        {"paused", 0, 1.0 / 60, 600, 0},          {"a stall is cut to a third of a second", 1, 5.0, 1, 16},
+        {"sixtieths", 1, 1.0 / 60, 6, 5},
+        {"sixtieths, ten seconds", 1, 1.0 / 60, 600, 500},
+        {"half speed", 0.5f, 1.0 / 60, 600, 250},
+        {"double speed", 2, 1.0 / 60, 600, 1000},
+        {"paused", 0, 1.0 / 60, 600, 0},
+        {"a stall is cut to a third of a second", 1, 5.0, 1, 16},
+        // The cut comes after the scale: three times as fast over a slow frame is still a third
+        // of a second, not one second (50 steps).
+        {"three times over a third of a second", 3, 1.0 / 3, 1, 16},
+        {"three times over a stall", 3, 5.0, 1, 16},
+        {"a hundred times over sixtieths", 100, 1.0 / 60, 3, 50},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.what);
@@ -61,6 +72,53 @@ TEST(WorldFrame, SixtiethSecondFramesStepFiveTimesInSix) {
     EXPECT_EQ(perFrame, (std::vector<int>{0, 1, 1, 1, 1, 1, 0, 1, 1, 1, 1, 1}));
     EXPECT_NEAR(w.time().fixedTime, 10 * Time::kFixedStep, 1e-6);
     w.removeSystem(&counter);
+}
+
+// However long the frame and whatever the time scale, one frame runs a bounded number of steps,
+// and the time scale a binding may set is bounded.
+TEST(WorldFrame, StepsPerFrameStayBoundedAtAnyScaleAndFrameLength) {
+    const struct {
+        float asked, scale;
+        double realDelta;
+        float maximumDeltaTime;
+    } rows[] = {
+        {3, 3, 1.0 / 60, 1.0f / 3},
+        {3, 3, 0.5, 1.0f / 3},
+        {100000, 100, 1.0 / 60, 1.0f / 3},
+        {2147483648.0f, 100, 10.0, 1.0f / 3},
+        {std::numeric_limits<float>::infinity(), 100, 1.0 / 60, 1.0f / 3},
+        {std::numeric_limits<float>::quiet_NaN(), 0, 1.0 / 60, 1.0f / 3},
+        // A longer cut lets the game time through, the steps still stop at the bound.
+        {100, 100, 1.0, 10},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE("time scale " + std::to_string(row.asked) + ", frames of " + std::to_string(row.realDelta) + " s");
+        World w;
+        StepCounter counter;
+        w.addSystem(&counter);
+        w.time().maximumDeltaTime = row.maximumDeltaTime;
+        w.setTimeScale(row.asked);
+        EXPECT_EQ(w.time().timeScale, row.scale);
+        int most = 0;
+        for (int i = 0; i < 20; ++i) {
+            const int before = counter.steps;
+            w.runFrame(row.realDelta);
+            most = std::max(most, counter.steps - before);
+            EXPECT_LE(w.time().deltaTime, row.maximumDeltaTime + 1e-6f);
+        }
+        EXPECT_LE(most, Time::kMaxFixedStepsPerFrame);
+        if (row.scale > 0) {
+            EXPECT_GE(most, 3) << "the game still runs";
+        }
+        // Under the usual cut the fixed clock keeps within a step of the game clock.
+        if (row.maximumDeltaTime <= 1.0f / 3) {
+            EXPECT_NEAR(w.time().fixedTime, w.time().gameTime, Time::kFixedStep);
+        }
+        w.removeSystem(&counter);
+    }
+    World w;
+    w.setTimeScale(100000);
+    EXPECT_EQ(w.log().count("warning: time scale 100000 is more than the game runs at; running at 100"), 1u);
 }
 
 class WorldTimeScale : public CoreFixture {};

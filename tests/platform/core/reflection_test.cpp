@@ -46,6 +46,27 @@ SL_REGISTER_CLASS(ReflectProbe) {
     c.op("Pressed", &ReflectProbe::Pressed);
 }
 
+// Fields declared with the rules of what they take: an index into a list of its own, a flag that
+// only holds once another field is set, a share with two rules.
+class RuledProbe : public Component {
+public:
+    SL_FIELD(std::vector<int>, prices);
+    SL_FIELD(int, shown, accepts(&RuledProbe::isPrice, "the index of one of the prices")) = 0;
+    SL_FIELD(bool, sold, accepts(&RuledProbe::canSell, "True only once a price is shown")) = false;
+    SL_FIELD(float, share,
+             accepts(&RuledProbe::notNegative, "0 or more").accepts(&RuledProbe::atMostOne, "1 at most")) = 0;
+    SL_FIELD(std::string, code, accepts(&RuledProbe::isShort, "up to 3 letters"));
+
+private:
+    bool isPrice(int i) const { return i >= 0 && size_t(i) < prices.size(); }
+    bool canSell(bool v) const { return !v || !prices.empty(); }
+    bool notNegative(float v) const { return v >= 0; }
+    bool atMostOne(float v) const { return v <= 1; }
+    bool isShort(const std::string& v) const { return v.size() <= 3; }
+};
+
+SL_REGISTER_CLASS(RuledProbe) {}
+
 class ReflectionFields : public CoreFixture {
 protected:
     ReflectProbe* probe = world.createObject("Probe")->addComponent<ReflectProbe>();
@@ -103,6 +124,38 @@ TEST_F(ReflectionFields, SetFromTextAndReadBack) {
     EXPECT_EQ(probe->label, "");
 }
 
+// A value the rules refuse is not written, and the field says what it takes.
+TEST_F(ReflectionFields, DeclaredRulesRefuseWhatTheComponentCannotWorkWith) {
+    auto* ruled = world.createObject("Ruled")->addComponent<RuledProbe>();
+    const ClassInfo* rules = ruled->classInfo();
+    const struct {
+        const char* field;
+        bool withPrices;
+        const char* text;
+        bool accepted;
+        const char* readBack;
+    } rows[] = {
+        {"shown", false, "0", false, "0"},       {"sold", false, "True", false, "False"},
+        {"sold", false, "False", true, "False"}, {"shown", true, "1", true, "1"},
+        {"shown", true, "2", false, "1"},        {"shown", true, "-1", false, "1"},
+        {"shown", true, "x", false, "1"},        {"sold", true, "True", true, "True"},
+        {"share", true, "0.5", true, "0.5"},     {"share", true, "-0.5", false, "0.5"},
+        {"share", true, "1.5", false, "0.5"},    {"code", true, "abc", true, "abc"},
+        {"code", true, "abcd", false, "abc"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(std::string(row.field) + " <- \"" + row.text + "\"");
+        ruled->prices = row.withPrices ? std::vector<int>{500, 900} : std::vector<int>{};
+        const FieldInfo* f = rules->field(row.field);
+        ASSERT_NE(f, nullptr);
+        EXPECT_EQ(f->set(*ruled, row.text), row.accepted);
+        EXPECT_EQ(f->text(*ruled, 0), row.readBack);
+    }
+    EXPECT_EQ(rules->field("shown")->rule, "the index of one of the prices");
+    EXPECT_EQ(rules->field("share")->rule, "0 or more; 1 at most");
+    EXPECT_EQ(info->field("count")->rule, "") << "a field without rules takes any value of its type";
+}
+
 TEST_F(ReflectionFields, ArraysAndReferencesReadAsText) {
     ASSERT_NE(info, nullptr);
     const FieldInfo* weights = info->field("weights");
@@ -151,6 +204,11 @@ TEST(ReflectionArgs, ParseByKind) {
         {ArgKind::Int, "1.5", std::nullopt},
         {ArgKind::Float, "1.5", Arg(1.5f)},
         {ArgKind::Float, "", std::nullopt},
+        {ArgKind::Float, "nan", std::nullopt},
+        {ArgKind::Float, "inf", std::nullopt},
+        {ArgKind::Float, "-inf", std::nullopt},
+        {ArgKind::Float, "1e39", std::nullopt},
+        {ArgKind::Float, "3e38", Arg(3e38f)},
         {ArgKind::Bool, "True", Arg(true)},
         {ArgKind::Bool, "maybe", std::nullopt},
         {ArgKind::Text, "two words", Arg(std::string("two words"))},

@@ -4,6 +4,7 @@
 #include <net/if.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -14,6 +15,7 @@
 #include <vector>
 
 #include "platform/core/DebugLog.h"
+#include "platform/core/World.h"
 #include "platform/device/AppControl.h"
 #include "platform/device/HostResolver.h"
 #include "platform/device/LinkOpener.h"
@@ -21,6 +23,7 @@
 #include "platform/device/Pinger.h"
 #include "platform/device/Reachability.h"
 #include "platform/device/ScreenInfo.h"
+#include "platform/services/Services.h"
 
 namespace sl {
 namespace {
@@ -79,6 +82,40 @@ TEST(LinkOpener, LogsAnOpenerThatCannotStart) {
     });
     EXPECT_FALSE(opener.open("https://example.com"));
     EXPECT_EQ(log.countContaining("No such file or directory"), 1u);
+}
+
+// Where nobody sits at a screen a link is only recorded. PATH names an empty folder: an opener
+// that tried to start a program anyway would log that it could not.
+TEST(LinkOpener, RunsWithoutAPlayerRecordTheLinkAndStartNothing) {
+    struct PathOverride {
+        std::string old = std::getenv("PATH") ? std::getenv("PATH") : "";
+        std::string empty = ::testing::TempDir() + "sl-no-programs-" + std::to_string(getpid());
+        PathOverride() {
+            mkdir(empty.c_str(), 0700);
+            setenv("PATH", empty.c_str(), 1);
+        }
+        ~PathOverride() {
+            setenv("PATH", old.c_str(), 1);
+            rmdir(empty.c_str());
+        }
+    } path;
+    struct Case {
+        const char* name;
+        bool openLinks;
+    };
+    for (const Case& c : {Case{"headless", false}, Case{"window", true}}) {
+        World world;
+        ServiceOptions options;
+        options.openLinks = c.openLinks;
+        installServices(world, options);
+        LinkOpener* links = world.service<LinkOpener>();
+        ASSERT_NE(links, nullptr);
+        EXPECT_EQ(links->opensLinks(), c.openLinks) << c.name;
+        const bool opened = links->open("https://example.com/privacy");
+        EXPECT_EQ(world.log().count("open link: https://example.com/privacy"), 1u) << c.name;
+        EXPECT_EQ(opened, !c.openLinks) << c.name << ": only the window tries the opener, not found on this PATH";
+        EXPECT_EQ(world.log().countContaining("open link failed"), c.openLinks ? 1u : 0u) << c.name;
+    }
 }
 
 TEST(Reachability, FollowsTheInterfacesThatAreUp) {

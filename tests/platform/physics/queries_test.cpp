@@ -74,6 +74,22 @@ TEST_F(Rays, MissesBeyondReachAndSideways) {
     EXPECT_FALSE(physics->raycast({0, 0, 0}, {0, 0, -1}, 50, hit));
 }
 
+// A length no city needs (a script may set a look-ahead to anything) answers like a long ray,
+// at once: the walk along the cells never runs past the longest ray.
+TEST_F(Rays, AnyLengthOfRayEndsAndFindsTheSameHit) {
+    for (float length : {50.0f, 1e6f, 1e30f, 3.4e38f}) {
+        SCOPED_TRACE(length);
+        for (Vec3 direction : {Vec3{0, 0, 1}, Vec3{0, 0, -1}, Vec3{-0.6f, 0, 0.8f}}) {
+            RaycastHit hit;
+            const bool found = physics->raycast({0, 0, 0}, direction, length, hit);
+            EXPECT_EQ(found, direction.z == 1) << direction.x << " " << direction.z;
+            if (found) {
+                EXPECT_NEAR(hit.distance, 2.5f, 0.01f);
+            }
+        }
+    }
+}
+
 TEST_F(Rays, CallerFiltersByTag) {
     RaycastHit hit;
     ASSERT_TRUE(castForTag({0, 0, 0}, "trafic", hit));

@@ -191,6 +191,155 @@ TEST_F(BusFeel, AHighKerbStopsTheBusLikeACollision) {
     EXPECT_GT(fastestBack, -1.0f);
 }
 
+// A 0.3 m kerb along z whose face the front right tyre meets after about two metres, with the
+// bus rolling at `kmh` and heading `angle` degrees into it, coasting with the wheel straight.
+// `kept`: the lowest speed (whichever way) in the second after the tyre first touched, as a share
+// of the speed just before.
+struct KerbMeeting {
+    float kept = 0;       // of the speed it had before
+    float overshoot = 0;  // how far the front tyre went past the face, metres (0: never)
+    bool touched = false;
+    bool knocked = false;  // loud enough for a bump
+    float lowestUp = 1;
+};
+
+class KerbContact : public BusFeel {
+public:
+    using BusFeel::bus;
+    using BusFeel::hold;
+
+    // `face`: where the kerb's face stands, x; the bus heads into +x.
+    void placeKerb(float face) {
+        GameObject* k = object("kerb", {face + 0.2f, 0.15f, 0});
+        box(k, {0.4f, 0.3f, 400});
+    }
+    float flatSpeed() const {
+        Vec3 vel = bus->getComponent<Rigidbody>()->velocity();
+        vel.y = 0;
+        return vel.length();
+    }
+    Vec3 frontRight() const { return bus->transformPoint({vehicle->halfTrack, 0, vehicle->frontAxle}); }
+
+    KerbMeeting meet(float angle, float kmh) {
+        const float v = kmh * kKmh;
+        bus->setEulerAngles({0, angle, 0});
+        hold(0, 0, 1, 0, 0.5f);
+        const float gap = 0.22f + 2.0f * std::sin(angle * kDeg2Rad);
+        const float face = frontRight().x + gap;
+        placeKerb(face);
+        bus->getComponent<Rigidbody>()->setVelocity(bus->forward() * v);
+        KerbMeeting m;
+        const int before = vehicle->knocks();
+        // The tyre's reach towards the kerb: its tread ahead, its sidewall to the side.
+        const float edge = 0.38f * std::sin(angle * kDeg2Rad) + 0.15f * std::cos(angle * kDeg2Rad);
+        float since = -1, before_ = v, lowest = 1e9f;
+        for (float t = 0; t < 8 && since < 1.0f; t += Time::kFixedStep) {
+            if (since < 0) before_ = flatSpeed();
+            // Held at its speed until the tyre touches, then coasting.
+            vehicle->drive(0, since < 0 && flatSpeed() < v ? 0.5f : 0.0f, 0, 0);
+            step();
+            m.lowestUp = std::min(m.lowestUp, bus->up().y);
+            m.overshoot = std::max(m.overshoot, frontRight().x + edge - face);
+            // Touching: the tyre's edge at the face.
+            if (since < 0 && frontRight().x + edge > face - 0.01f) since = 0;
+            if (since >= 0) {
+                since += Time::kFixedStep;
+                lowest = std::min(lowest, flatSpeed());
+            }
+        }
+        m.touched = since >= 0;
+        m.knocked = vehicle->knocks() > before;
+        m.kept = m.touched ? lowest / before_ : 0;
+        return m;
+    }
+};
+
+// One meeting on a fresh plane with a fresh bus.
+KerbMeeting meetKerb(float angle, float kmh) {
+    struct Run : KerbContact {
+        void TestBody() override {}
+    } run;
+    return run.meet(angle, kmh);
+}
+
+TEST(KerbContactTable, AGrazeSlidesAlongAndAHeadOnHitStops) {
+    const float angles[] = {1, 2, 3, 5, 10, 20, 30, 45, 60, 75, 90};
+    const float speeds[] = {10, 20, 30, 40, 50, 60};
+    constexpr size_t kSpeeds = std::size(speeds);
+    std::printf("[ kerb ] share of the speed kept 1 s after a tyre meets a 0.3 m kerb\n[ kerb ] angle ");
+    for (float kmh : speeds) std::printf(" %4.0f", double(kmh));
+    std::printf(" km/h\n");
+    float previous[kSpeeds];
+    std::fill(std::begin(previous), std::end(previous), 1.0f);
+    for (float angle : angles) {
+        std::printf("[ kerb ] %4.0f deg", double(angle));
+        for (size_t i = 0; i < kSpeeds; ++i) {
+            const float kmh = speeds[i];
+            const KerbMeeting m = meetKerb(angle, kmh);
+            std::printf(" %4.2f", double(m.kept));
+            SCOPED_TRACE(::testing::Message() << angle << " deg at " << kmh << " km/h");
+            EXPECT_TRUE(m.touched);
+            if (angle >= 5) {
+                EXPECT_TRUE(m.knocked);
+            }
+            EXPECT_LT(m.overshoot, 0.25f) << "the tyre went through the kerb";
+            EXPECT_GT(m.lowestUp, 0.9f) << "stays on its wheels";
+            // Up to 45 degrees: the steeper the meeting, the less is kept. (Steeper, a fast bus
+            // that stops its front against the kerb may swing its tail on along it.)
+            if (angle <= 45) {
+                EXPECT_LT(m.kept, previous[i] + 0.1f);
+            }
+            previous[i] = std::max(m.kept, 0.0f);
+            if (angle <= 5) {
+                EXPECT_GT(m.kept, 0.5f) << "a graze keeps most of the speed";
+            }
+            if (angle >= 60) {
+                EXPECT_LT(m.kept, 0.4f) << "a steep hit takes most of it";
+            }
+            if (angle == 90) {
+                EXPECT_LT(m.kept, 0.15f) << "head-on stops the bus";
+            }
+        }
+        std::printf("\n");
+    }
+    const KerbMeeting graze = meetKerb(3, 40);
+    EXPECT_GT(graze.kept, 0.5f) << "a 3 degree graze at 40 km/h";
+}
+
+// Standing against the kerb with the throttle held, the bus always gets somewhere if there is
+// room: along the kerb, away from it, or back.
+TEST(KerbContactTable, ThrottleHeldAgainstAKerbNeverPinsTheBus) {
+    struct Case {
+        const char* what;
+        float angle;  // heading into the kerb
+        float steer, throttle;
+        float atLeast;  // metres covered in five seconds
+    };
+    const Case cases[] = {
+        {"alongside, wheel straight", 0, 0, 1, 10},      {"alongside, steering into it", 0, 1, 1, 2},
+        {"30 deg into it, wheel straight", 30, 0, 1, 3}, {"30 deg into it, steering into it", 30, 1, 1, 2},
+        {"30 deg into it, steering away", 30, -1, 1, 5}, {"head-on, backing off", 90, 0, -1, 5},
+    };
+    for (const Case& c : cases) {
+        struct Run : KerbContact {
+            void TestBody() override {}
+        } run;
+        SCOPED_TRACE(c.what);
+        // Roll into the kerb at walking pace and come to rest against it.
+        run.bus->setEulerAngles({0, c.angle, 0});
+        run.hold(0, 0, 1, 0, 0.5f);
+        const float face = run.frontRight().x + 0.3f + 1.0f * std::sin(c.angle * kDeg2Rad) + (c.angle == 0 ? -0.1f : 0);
+        run.placeKerb(face);
+        run.hold(c.angle == 0 ? 0.3f : 0, 0.4f, 0, 0, 4);
+        const Vec3 from = run.bus->position();
+        run.hold(c.steer, c.throttle, 0, 0, 5);
+        const float moved = distance(from, run.bus->position());
+        std::printf("[ kerb ] %-34s %5.1f m in 5 s\n", c.what, double(moved));
+        EXPECT_GT(moved, c.atLeast);
+        EXPECT_LT(run.frontRight().x + 0.15f - face, 0.1f) << "the tyre went into the kerb";
+    }
+}
+
 TEST_F(BusFeel, TurningCircleAtFullLock) {
     reach(8 * kKmh);
     // Walking pace at full right lock for one and a half turns; the outer (left) front wheel

@@ -1,14 +1,18 @@
 // The on-disk store: what survives a restart, a kill, and a file that is not what it should be.
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sqlite3.h>
+#include <sys/mount.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <climits>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <limits>
 #include <ostream>
@@ -17,6 +21,7 @@
 
 #include "TempDir.h"
 #include "platform/core/DebugLog.h"
+#include "platform/prefs/Preferences.h"
 #include "platform/prefs/SqlitePreferences.h"
 
 namespace sl {
@@ -234,6 +239,107 @@ INSTANTIATE_TEST_SUITE_P(
                                   }}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Adds 2000 rows that mean nothing to the game, and a game key behind them, then overwrites one
+// table page in the middle that holds only such rows. Returns the damaged file's bytes.
+std::string addRowsAndDamageAPageOfThem(const std::string& path) {
+    rawSql(path,
+           "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 2000) "
+           "INSERT INTO prefs SELECT 'unrelated key ' || i, 0, i, NULL FROM n;"
+           "INSERT INTO prefs VALUES('rateuscounter', 0, 1, NULL);");
+    EXPECT_FALSE(fs::exists(path + "-wal")) << "the fixture wants everything in the main file";
+
+    // A table leaf page in the middle of the file that holds none of the game's keys.
+    std::string bytes = test::readFile(path);
+    constexpr size_t kPage = 4096;
+    std::vector<size_t> leaves;
+    for (size_t at = kPage; at + kPage <= bytes.size(); at += kPage) {
+        const std::string page = bytes.substr(at, kPage);
+        if (page[0] != '\x0d' || page.find("unrelated key") == std::string::npos) continue;
+        bool game = false;
+        for (const char* key : {"cash", "unlocklevelno", "vehicle", "tiltsens", "rateuscounter"})
+            game = game || page.find(key) != std::string::npos;
+        if (!game) leaves.push_back(at);
+    }
+    EXPECT_GT(leaves.size(), 4u);
+    if (leaves.size() <= 4) return bytes;
+    const size_t damaged = leaves[leaves.size() / 2];
+    for (size_t i = damaged; i < damaged + kPage; ++i) bytes[i] = '\xff';
+    test::writeFile(path, bytes);
+    return bytes;
+}
+
+// A small tmpfs of its own, to be filled up and freed again. Mounting needs the right to, so a
+// test that wants one is skipped where the tests run without it.
+class SmallDisk {
+public:
+    SmallDisk(const std::string& at, const char* size) : at_(at) {
+        fs::create_directory(at_);
+        mounted_ = mount("tmpfs", at_.c_str(), "tmpfs", 0, (std::string("size=") + size).c_str()) == 0;
+        if (!mounted_) why_ = std::strerror(errno);
+    }
+    ~SmallDisk() {
+        if (mounted_) umount2(at_.c_str(), MNT_DETACH);
+    }
+    bool mounted() const { return mounted_; }
+    const std::string& why() const { return why_; }
+    std::string file(const std::string& name) const { return at_ + "/" + name; }
+    // Takes every block that is left.
+    void fill() const {
+        const int fd = ::open(file("filler").c_str(), O_WRONLY | O_CREAT, 0644);
+        ASSERT_GE(fd, 0);
+        const std::string block(4096, 'f');
+        while (::write(fd, block.data(), block.size()) > 0) {}
+        ::close(fd);
+    }
+    void free() const { fs::remove(file("filler")); }
+
+private:
+    std::string at_;
+    std::string why_;
+    bool mounted_ = false;
+};
+
+// One page of the table overwritten, holding only rows that do not matter to the player: every
+// other row is read back into a fresh store, those behind the damaged page too.
+TEST_F(SqlitePreferencesTest, ADamagedPageLosesOnlyTheRowsOnIt) {
+    {
+        SqlitePreferences prefs(path(), log_);
+        prefs.setTogether({{"cash", 4242}, {"unlocklevelno", 5}, {"vehicle", 1}, {"vehicle1lock", 1}});
+        prefs.setFloat("tiltsens", 1.5f);
+    }
+    const std::string bytes = addRowsAndDamageAPageOfThem(path());
+    if (HasFailure()) return;
+
+    {
+        SqlitePreferences prefs(path(), log_);
+        EXPECT_TRUE(prefs.persistent());
+        EXPECT_EQ(prefs.saveProblem(), "");
+        EXPECT_EQ(prefs.getInt("cash"), 4242);
+        EXPECT_EQ(prefs.getInt("unlocklevelno"), 5);
+        EXPECT_EQ(prefs.getInt("vehicle1lock"), 1);
+        ASSERT_EQ(log_.lines().size(), 1u);
+        EXPECT_EQ(log_.countContaining("entries that could be read"), 1u) << log_.lines()[0];
+    }
+    std::vector<std::string> aside = damagedFiles();
+    ASSERT_EQ(aside.size(), 1u);
+    EXPECT_EQ(test::readFile(aside[0]), bytes) << "the damaged file is kept as it was";
+    for (const std::string& f : damagedFiles(true)) EXPECT_EQ(f.find(".salvage"), std::string::npos) << f;
+
+    log_.clearMemory();
+    SqlitePreferences reopened(path(), log_);
+    EXPECT_TRUE(log_.lines().empty()) << "the fresh store is sound";
+    EXPECT_EQ(reopened.getInt("cash"), 4242);
+    EXPECT_EQ(reopened.getInt("unlocklevelno"), 5);
+    EXPECT_EQ(reopened.getInt("vehicle"), 1);
+    EXPECT_EQ(reopened.getInt("vehicle1lock"), 1);
+    EXPECT_EQ(reopened.getFloat("tiltsens"), 1.5f);
+    EXPECT_EQ(reopened.getInt("rateuscounter", -1), 1) << "rows behind the damaged page are found";
+    int unrelated = 0;
+    for (int i = 1; i <= 2000; ++i) unrelated += reopened.getInt("unrelated key " + std::to_string(i), -1) == i;
+    EXPECT_LT(unrelated, 2000);
+    EXPECT_GT(unrelated, 1800) << "only the rows of one page are lost";
+}
+
 TEST_F(SqlitePreferencesTest, JournalFilesMoveWithTheDamagedFile) {
     // Longer than a page, so that SQLite treats the -wal as belonging to it.
     test::writeFile(path(), std::string(3 * 4096, 'x'));
@@ -284,8 +390,17 @@ TEST_F(SqlitePreferencesTest, UnusableDirectoryFallsBackToMemory) {
     EXPECT_EQ(log_.lines().size(), 1u) << "writes in memory are not failures to report";
 }
 
-TEST_F(SqlitePreferencesTest, AFileLockedByAnotherProgramIsLeftAlone) {
-    { SqlitePreferences(path(), log_).setInt("cash", 1500); }
+void fillToThePageLimit(SqlitePreferences& prefs, const std::string& path);
+
+// Another program (a backup tool, an sqlite3 shell) holds the file's exclusive lock when the game
+// starts: the saved progress is still shown, what the menus would write only if nothing were
+// there (defaults) is not written, and what is earned meanwhile lands on top once the lock goes.
+TEST_F(SqlitePreferencesTest, AFileLockedByAnotherProgramShowsItsProgressAndKeepsIt) {
+    {
+        SqlitePreferences prefs(path(), log_);
+        prefs.setTogether({{"cash", 4242}, {"unlocklevelno", 5}, {"music", 1}, {"vehicle2lock", 1}});
+        prefs.setFloat("tiltsens", 1.5f);
+    }
 
     sqlite3* other = nullptr;
     ASSERT_EQ(sqlite3_open(path().c_str(), &other), SQLITE_OK);
@@ -298,25 +413,109 @@ TEST_F(SqlitePreferencesTest, AFileLockedByAnotherProgramIsLeftAlone) {
     {
         SqlitePreferences prefs(path(), log_);
         EXPECT_FALSE(prefs.persistent());
+        EXPECT_EQ(prefs.saveProblem(), "save file in use by another program");
         EXPECT_EQ(log_.lines().size(), 1u);
         EXPECT_TRUE(damagedFiles(true).empty()) << "a busy file is not a damaged file";
-        // A change made meanwhile waits, and lands once the other program lets go.
-        prefs.setInt("levelno", 3);
-        EXPECT_EQ(prefs.getInt("levelno"), 3);
-        EXPECT_EQ(prefs.pendingWrites(), 1u);
+        EXPECT_EQ(prefs.getInt("cash"), 4242) << "the shop shows the saved cash";
+        EXPECT_EQ(prefs.getInt("unlocklevelno"), 5) << "the level screen shows the unlocked levels";
+        EXPECT_EQ(prefs.getFloat("tiltsens"), 1.5f);
+        // The menus write their defaults only where nothing is stored.
+        if (!prefs.hasKey("unlocklevelno")) prefs.setInt("unlocklevelno", 1);
+        if (!prefs.hasKey("music")) prefs.setInt("music", 0);
+        // A rewarded video and a completed level while the lock is held.
+        prefs.setInt("cash", prefs.getInt("cash") + 500);
+        prefs.setTogether({{"cash", prefs.getInt("cash") + 1500}, {"levelno", 2}});
+        EXPECT_EQ(prefs.pendingWrites(), 2u);
+        prefs.retry(true);
+        EXPECT_FALSE(prefs.persistent()) << "still locked";
+
         sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
         sqlite3_close(other);
         prefs.retry(true);
         EXPECT_TRUE(prefs.persistent());
-        EXPECT_EQ(prefs.getInt("cash"), 1500) << "the saved progress is read once the file opens";
+        EXPECT_EQ(prefs.saveProblem(), "");
         EXPECT_EQ(log_.countContaining("is saved again"), 1u);
     }
 
     log_.clearMemory();
     SqlitePreferences reopened(path(), log_);
-    EXPECT_EQ(reopened.getInt("cash"), 1500);
-    EXPECT_EQ(reopened.getInt("levelno"), 3);
+    EXPECT_EQ(reopened.getInt("cash"), 6242);
+    EXPECT_EQ(reopened.getInt("unlocklevelno"), 5);
+    EXPECT_EQ(reopened.getInt("levelno"), 2);
+    EXPECT_EQ(reopened.getInt("music"), 1);
+    EXPECT_EQ(reopened.getInt("vehicle2lock"), 1);
+    EXPECT_EQ(reopened.getFloat("tiltsens"), 1.5f);
     EXPECT_TRUE(log_.lines().empty());
+}
+
+// What was changed here while saving failed was made on the values shown then. When the file
+// has moved on meanwhile (another program wrote it), a change of keys it moved is left out whole:
+// the file's newer values stay, and a purchase never keeps its bus without its price.
+TEST_F(SqlitePreferencesTest, AChangeMadeOnAnOlderViewNeverReplacesNewerData) {
+    SqlitePreferences prefs(path(), log_);
+    prefs.setRetrySeconds(0);
+    prefs.setTogether({{"cash", 3000}, {"levelno", 4}});
+    fillToThePageLimit(prefs, path());
+    // A purchase the full disk refuses (its last key needs a page), and what follows it waits.
+    prefs.setTogether({{"cash", 1000}, {"vehicle2lock", 1}, {"bus paint " + std::string(3000, 'p'), 1}});
+    prefs.setInt("levelno", 5);
+    prefs.setInt("music", 1);
+    EXPECT_EQ(prefs.pendingWrites(), 5u);
+    EXPECT_EQ(prefs.saveProblem(), "disk full");
+
+    rawSql(path(), "UPDATE prefs SET ival = 9000 WHERE key = 'cash'");
+    prefs.setPageLimit(0);
+    prefs.retry(true);
+    EXPECT_TRUE(prefs.persistent());
+    EXPECT_EQ(prefs.getInt("cash"), 9000) << "the game shows what the file holds";
+    EXPECT_FALSE(prefs.hasKey("vehicle2lock")) << "the bus is not shown as owned without its price";
+    EXPECT_EQ(log_.countContaining("kept its \"cash\", \"vehicle2lock\""), 1u) << log_.lines().back();
+
+    DebugLog quiet;
+    SqlitePreferences reopened(path(), quiet);
+    EXPECT_EQ(reopened.getInt("cash"), 9000);
+    EXPECT_FALSE(reopened.hasKey("vehicle2lock")) << "the bus goes with its price";
+    EXPECT_EQ(reopened.getInt("levelno"), 5) << "keys the file did not move are written";
+    EXPECT_EQ(reopened.getInt("music"), 1);
+}
+
+// A scope of sets is one transaction: nothing of it is in the file before the scope ends, all
+// of it after, and a write that fails keeps all of it waiting together.
+TEST_F(SqlitePreferencesTest, SetsInATogetherScopeAreOneTransaction) {
+    SqlitePreferences prefs(path(), log_);
+    prefs.setInt("cash", 100);
+    auto onDisk = [&](const char* key) {
+        DebugLog quiet;
+        return SqlitePreferences(path(), quiet).describe(key);
+    };
+    {
+        Together outer(prefs);
+        prefs.setInt("cash", 1600);
+        {
+            Together inner(prefs);
+            prefs.setInt("unlocklevelno", 2);
+        }
+        prefs.setInt("levelno", 2);
+        prefs.setInt("cash", 1700);
+        EXPECT_EQ(prefs.getInt("cash"), 1700) << "the game sees its changes at once";
+        EXPECT_EQ(onDisk("cash"), "100");
+        EXPECT_EQ(onDisk("unlocklevelno"), "absent") << "an inner scope's end writes nothing";
+    }
+    EXPECT_EQ(onDisk("cash"), "1700");
+    EXPECT_EQ(onDisk("unlocklevelno"), "2");
+    EXPECT_EQ(onDisk("levelno"), "2");
+
+    fillToThePageLimit(prefs, path());
+    {
+        Together t(prefs);
+        prefs.setInt("cash", 3200);
+        prefs.setInt("a key long enough to need a page " + std::string(3000, 'k'), 3);
+    }
+    EXPECT_EQ(prefs.pendingWrites(), 2u);
+    EXPECT_EQ(onDisk("cash"), "1700") << "neither half of a failed group is on disk";
+    prefs.setPageLimit(0);
+    prefs.retry(true);
+    EXPECT_EQ(onDisk("cash"), "3200");
 }
 
 // Fills the store up to the cap, so that the next write needs a page the "disk" does not have.
@@ -409,6 +608,7 @@ TEST_F(SqlitePreferencesTest, ASecondCopyOnTheSameFolderShowsTheProgressReadOnly
         SqlitePreferences second(path(), secondLog);
         EXPECT_TRUE(second.inUseElsewhere());
         EXPECT_FALSE(second.persistent());
+        EXPECT_EQ(second.saveProblem(), "save file in use by another copy of the game");
         EXPECT_EQ(second.getInt("cash"), 1500);
         EXPECT_EQ(second.getInt("unlocklevelno"), 4);
         ASSERT_EQ(secondLog.lines().size(), 1u);
@@ -423,6 +623,89 @@ TEST_F(SqlitePreferencesTest, ASecondCopyOnTheSameFolderShowsTheProgressReadOnly
     EXPECT_TRUE(log_.lines().empty());
     first.setInt("levelno", 2);
     EXPECT_TRUE(first.persistent());
+}
+
+// A real full disk: a small tmpfs, filled after a clean exit (no -shm file left, and none can be
+// made). Needs the right to mount, so it is skipped where the tests run without it.
+TEST_F(SqlitePreferencesTest, AFullDiskAtLaunchShowsTheProgressAndSavesOnceThereIsRoom) {
+    SmallDisk disk(dir_.file("disk"), "256k");
+    if (!disk.mounted()) GTEST_SKIP() << "cannot mount a tmpfs here (" << disk.why() << ")";
+    const std::string store = disk.file("prefs.sqlite");
+    {
+        SqlitePreferences prefs(store, log_);
+        prefs.setTogether({{"cash", 4242}, {"unlocklevelno", 5}, {"vehicle1lock", 1}});
+    }
+    ASSERT_FALSE(fs::exists(store + "-shm"));
+    disk.fill();
+
+    {
+        SqlitePreferences prefs(store, log_);
+        EXPECT_FALSE(prefs.persistent());
+        EXPECT_EQ(prefs.saveProblem(), "disk full");
+        EXPECT_EQ(prefs.getInt("cash"), 4242);
+        EXPECT_EQ(prefs.getInt("unlocklevelno"), 5);
+        EXPECT_EQ(prefs.getInt("vehicle1lock"), 1);
+        EXPECT_EQ(log_.countContaining("showing the saved progress"), 1u) << log_.lines().front();
+        prefs.setInt("cash", prefs.getInt("cash") + 1500);
+        prefs.retry(true);
+        EXPECT_EQ(prefs.saveProblem(), "disk full");
+
+        disk.free();
+        prefs.retry(true);
+        EXPECT_TRUE(prefs.persistent());
+        EXPECT_EQ(prefs.saveProblem(), "");
+    }
+    EXPECT_TRUE(damagedFiles(true).empty());
+    log_.clearMemory();
+    SqlitePreferences reopened(store, log_);
+    EXPECT_EQ(reopened.getInt("cash"), 5742);
+    EXPECT_EQ(reopened.getInt("unlocklevelno"), 5);
+    EXPECT_EQ(reopened.getInt("vehicle1lock"), 1);
+    EXPECT_TRUE(log_.lines().empty());
+}
+
+// A damaged file on a full disk, which cannot even be opened for writing: what can be read is
+// shown all the same, and once there is room the file is salvaged and what was earned meanwhile
+// goes on top.
+TEST_F(SqlitePreferencesTest, ADamagedFileOnAFullDiskIsSalvagedOnceThereIsRoom) {
+    SmallDisk disk(dir_.file("disk"), "1m");
+    if (!disk.mounted()) GTEST_SKIP() << "cannot mount a tmpfs here (" << disk.why() << ")";
+    const std::string store = disk.file("prefs.sqlite");
+    {
+        SqlitePreferences prefs(store, log_);
+        prefs.setTogether({{"cash", 4242}, {"unlocklevelno", 5}, {"vehicle1lock", 1}});
+    }
+    addRowsAndDamageAPageOfThem(store);
+    if (HasFailure()) return;
+    disk.fill();
+
+    {
+        SqlitePreferences prefs(store, log_);
+        EXPECT_EQ(prefs.getInt("cash"), 4242);
+        EXPECT_EQ(prefs.getInt("unlocklevelno"), 5);
+        EXPECT_EQ(prefs.getInt("vehicle1lock"), 1);
+        EXPECT_EQ(prefs.saveProblem(), "disk full");
+        ASSERT_EQ(log_.lines().size(), 1u);
+        EXPECT_EQ(log_.countContaining("showing the saved progress"), 1u) << log_.lines()[0];
+        prefs.setInt("cash", prefs.getInt("cash") + 1500);
+
+        disk.free();
+        prefs.retry(true);
+        EXPECT_TRUE(prefs.persistent());
+        EXPECT_EQ(log_.countContaining("entries that could be read"), 1u) << log_.lines().back();
+        int aside = 0;
+        for (auto& e : fs::directory_iterator(disk.file("")))
+            aside += e.path().filename().string().starts_with("prefs.sqlite.damaged-") &&
+                     !e.path().string().ends_with("-wal") && !e.path().string().ends_with("-shm");
+        EXPECT_EQ(aside, 1) << "the damaged file is kept aside";
+    }
+    log_.clearMemory();
+    SqlitePreferences reopened(store, log_);
+    EXPECT_TRUE(log_.lines().empty());
+    EXPECT_EQ(reopened.getInt("cash"), 5742);
+    EXPECT_EQ(reopened.getInt("unlocklevelno"), 5);
+    EXPECT_EQ(reopened.getInt("vehicle1lock"), 1);
+    EXPECT_EQ(reopened.getInt("rateuscounter", -1), 1);
 }
 
 // Real permissions: a store in a folder and file this user may only read (root is made nobody,
@@ -442,12 +725,14 @@ TEST_F(SqlitePreferencesTest, AReadOnlyFolderShowsTheSavedProgressAndSavesOnceWr
         SqlitePreferences prefs(path(), log);
         if (prefs.getInt("cash") != 1500) _exit(11);
         if (prefs.persistent() || log.countContaining("progress cannot be saved") != 1) _exit(12);
+        if (prefs.saveProblem() != "save folder is read-only") _exit(16);
         prefs.setInt("levelno", 3);
         if (prefs.getInt("levelno") != 3 || prefs.pendingWrites() != 1) _exit(13);
         char c = 0;
         if (write(toParent[1], &c, 1) != 1 || read(toChild[0], &c, 1) != 1) _exit(14);
         prefs.retry(true);
         if (!prefs.persistent()) _exit(15);
+        if (!prefs.saveProblem().empty()) _exit(17);
         _exit(0);
     }
     ASSERT_GT(pid, 0);

@@ -1,6 +1,7 @@
 #include "RenderFixture.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "platform/core/Reflection.h"
 #include "platform/services/Services.h"
@@ -18,8 +19,8 @@ SL_REGISTER_CLASS(ControlsRecorder) {
     c.op("LevelSelect", &ControlsRecorder::LevelSelect);
 }
 
-RenderFixture::RenderFixture() {
-    installServices(world);
+RenderFixture::RenderFixture(const ServiceOptions& options) {
+    installServices(world, options);
     ui = world.service<UiSystem>();
     canvas = world.createObject("Canvas");
     canvas->addComponent<Canvas>();
@@ -42,6 +43,17 @@ Button* RenderFixture::button(const std::string& name, Vec2 pos, Vec2 size, cons
     else
         list.add(rec, op);
     return b;
+}
+
+bool glMayBeMissing() {
+    const char* v = std::getenv("STOPLINE_TESTS_WITHOUT_GL");
+    return v && std::string(v) == "1";
+}
+
+std::string noGlMessage(const std::string& error) {
+    return "no offscreen GL context (" + error +
+           "). The render tests need one: Mesa's software renderer will do (apt-get install libgl1-mesa-dri "
+           "libegl1). On a machine without any GL, STOPLINE_TESTS_WITHOUT_GL=1 skips them instead.";
 }
 
 bool OffscreenFrame::open(int w, int h) {

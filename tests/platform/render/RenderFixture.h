@@ -12,6 +12,7 @@
 #include "platform/core/World.h"
 #include "platform/render/GameWindow.h"
 #include "platform/render/Renderer.h"
+#include "platform/services/Services.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
@@ -36,7 +37,7 @@ public:
 
 class RenderFixture : public ::testing::Test {
 protected:
-    RenderFixture();
+    explicit RenderFixture(const ServiceOptions& options = {});
 
     GameObject* element(const std::string& name, Vec2 pos, Vec2 size, Color color, GameObject* parent = nullptr);
     // A button that calls `op` of the recorder on click (or press, for `onPress`).
@@ -50,7 +51,23 @@ protected:
     ControlsRecorder* rec = nullptr;
 };
 
-// An offscreen window of one size with a renderer; tests skip where no GL context can be had.
+// The render tests need an offscreen GL context; Mesa's software one does (libgl1-mesa-dri and
+// libegl1, which scripts/deps.sh installs). Without one they fail, saying so, so that a machine
+// that lost GL cannot pass them by skipping. STOPLINE_TESTS_WITHOUT_GL=1 declares a machine that
+// has no GL at all: there they skip. CI never sets it.
+bool glMayBeMissing();
+std::string noGlMessage(const std::string& error);
+
+// Fails (or, with STOPLINE_TESTS_WITHOUT_GL=1, skips) the test when `opened` is false.
+#define SL_NEED_GL_OPENED(opened, error)                                          \
+    do {                                                                          \
+        if (!(opened)) {                                                          \
+            if (::sl::glMayBeMissing()) GTEST_SKIP() << ::sl::noGlMessage(error); \
+            FAIL() << ::sl::noGlMessage(error);                                   \
+        }                                                                         \
+    } while (0)
+
+// An offscreen window of one size with a renderer (see SL_NEED_GL).
 struct OffscreenFrame {
     GameWindow window;
     std::unique_ptr<Renderer> renderer;
@@ -84,9 +101,6 @@ struct PixelBox {
 };
 PixelBox boxOfColor(const std::vector<unsigned char>& px, int width, int height, Color c);
 
-#define SL_NEED_GL(frame, w, h)                                                        \
-    do {                                                                               \
-        if (!(frame).open(w, h)) GTEST_SKIP() << "no offscreen GL: " << (frame).error; \
-    } while (0)
+#define SL_NEED_GL(frame, w, h) SL_NEED_GL_OPENED((frame).open(w, h), (frame).error)
 
 }  // namespace sl

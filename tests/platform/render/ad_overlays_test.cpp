@@ -3,8 +3,6 @@
 
 #include "RenderFixture.h"
 #include "platform/adsdk/SimulatedAdNetwork.h"
-#include "platform/device/InputState.h"
-#include "platform/render/AdOverlayInput.h"
 #include "platform/ui/AdScreenSpace.h"
 
 namespace sl {
@@ -12,10 +10,7 @@ namespace {
 
 class AdOverlaysTest : public RenderFixture {
 protected:
-    AdOverlaysTest() : net(*world.service<SimulatedAdNetwork>()) {
-        world.addService(std::make_unique<AdOverlayInput>(net, *world.service<InputState>()));
-        net.setLatency(0);
-    }
+    AdOverlaysTest() : net(*world.service<SimulatedAdNetwork>()) { net.setLatency(0); }
     void tap(Vec2 p) {
         ui->injectPointerDown(0, p);
         frame();

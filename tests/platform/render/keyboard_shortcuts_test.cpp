@@ -6,7 +6,7 @@
 #include "platform/adsdk/SimulatedAdNetwork.h"
 #include "platform/device/InputState.h"
 #include "platform/physics/VehiclePhysics.h"
-#include "platform/render/KeyboardShortcuts.h"
+#include "platform/ui/KeyboardShortcuts.h"
 
 namespace sl {
 namespace {
@@ -26,14 +26,16 @@ KeyboardMap testMap() {
     return m;
 }
 
-World& withMap(World& w) {
-    w.addService(std::make_unique<KeyboardMap>(testMap()));
-    return w;
+ServiceOptions withMap() {
+    ServiceOptions o;
+    o.keyboardMap = testMap();
+    return o;
 }
 
 class KeyboardShortcutsTest : public RenderFixture {
 protected:
-    KeyboardShortcutsTest() : keys(KeyboardShortcuts::install(withMap(world))), input(*world.service<InputState>()) {}
+    KeyboardShortcutsTest()
+        : RenderFixture(withMap()), keys(*world.service<KeyboardShortcuts>()), input(*world.service<InputState>()) {}
     void key(const char* name, bool down) {
         input.setKey(name, down);
         frame();

@@ -77,7 +77,7 @@ TEST(OverdrawProbe, ShadesTheWallOnlyWhereThePanelLeavesItShowing) {
     OffscreenFrame f;
     const bool open = f.open(320, 180);
     unsetenv("STOPLINE_OVERDRAW");
-    if (!open) GTEST_SKIP() << "no offscreen GL: " << f.error;
+    SL_NEED_GL_OPENED(open, f.error);
     testing::internal::CaptureStderr();
     f.render(world);
     const std::string out = testing::internal::GetCapturedStderr();

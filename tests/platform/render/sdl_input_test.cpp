@@ -79,7 +79,7 @@ TEST(SdlAccelerometer, RightEdgeDownSteersRightInEitherLandscapeTurn) {
 class SdlInputTest : public RenderFixture {
 protected:
     void SetUp() override {
-        if (!frameGl.open(800, 600)) GTEST_SKIP() << "no offscreen window: " << frameGl.error;
+        SL_NEED_GL(frameGl, 800, 600);
         input = std::make_unique<SdlInput>(world, frameGl.window);
         state = world.service<InputState>();
     }

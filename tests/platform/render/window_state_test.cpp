@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "RenderFixture.h"
 #include "platform/render/GameWindow.h"
 #include "platform/render/WindowState.h"
 
@@ -88,7 +89,7 @@ TEST_F(WindowStateRun, SizeAndFullScreenComeBackOnTheNextRun) {
     {
         GameWindow w;
         std::string error;
-        if (!w.open(options(), error)) GTEST_SKIP() << "no offscreen window: " << error;
+        SL_NEED_GL_OPENED(w.open(options(), error), error);
         int width = 0, height = 0;
         w.windowSize(width, height);
         EXPECT_EQ(width, 640) << "without a file the asked-for size holds";
@@ -131,7 +132,7 @@ TEST_F(WindowStateRun, APlaceOnADisplayComesBackAndOneOffEveryDisplayIsDropped) 
         ASSERT_TRUE(s.save(path));
         GameWindow w;
         std::string error;
-        if (!w.open(options(), error)) GTEST_SKIP() << "no offscreen window: " << error;
+        SL_NEED_GL_OPENED(w.open(options(), error), error);
         int x = 0, y = 0;
         SDL_GetWindowPosition(w.handle(), &x, &y);
         EXPECT_EQ(x == c.x && y == c.y, c.kept) << c.x << "," << c.y << " came back as " << x << "," << y;
@@ -144,7 +145,7 @@ TEST_F(WindowStateRun, ADamagedFileGivesTheAskedForWindowAndIsReplaced) {
     {
         GameWindow w;
         std::string error;
-        if (!w.open(options(), error)) GTEST_SKIP() << "no offscreen window: " << error;
+        SL_NEED_GL_OPENED(w.open(options(), error), error);
         EXPECT_FALSE(w.fullscreen());
         int width = 0, height = 0;
         w.windowSize(width, height);

@@ -14,6 +14,7 @@ using sl::ScriptRunner;
 
 struct Probe : sl::Component {
     int count = 0;
+    int slot = 0;  // names one of the items
     float ratio = 0.5f;
     bool on = false;
     std::string label = "abc";
@@ -25,6 +26,7 @@ struct Probe : sl::Component {
     void Bump() { ++count; }
     void Pick(int i) { lastArg = i; }
     void Say(std::string s) { lastText = std::move(s); }
+    bool isItem(int i) const { return i >= 0 && size_t(i) < items.size(); }
 };
 
 // A chatty component: a hundred log lines a frame, as a level writes them.
@@ -45,7 +47,9 @@ SL_REGISTER_CLASS(Probe) {
         .field("label", &Probe::label)
         .field("target", &Probe::target)
         .field("items", &Probe::items)
-        .field("numbers", &Probe::numbers);
+        .field("numbers", &Probe::numbers)
+        .field("slot", &Probe::slot)
+        .accepts(&Probe::isItem, "the index of one of its items");
     c.op("Bump", &Probe::Bump).op("Pick", &Probe::Pick).op("Say", &Probe::Say);
 }
 
@@ -143,7 +147,12 @@ TEST_F(ScriptFixture, ErrorsAndFailures) {
         {"expect active Probe.items[5] == True\n", 2, "index out of range"},
         {"call Probe.Pick seven\n", 2, "Probe.Pick does not take 'seven'"},
         {"call Probe.Jump\n", 2, "Probe has no operation Jump"},
-        {"set field Probe.count many\n", 2, "'many' does not fit Probe.count"},
+        {"set field Probe.count many\n", 2, "'many' does not fit Probe.count, which takes an integer"},
+        {"set field Probe.ratio nan\n", 2, "'nan' does not fit Probe.ratio, which takes a number"},
+        {"set field Probe.ratio 1e39\n", 2, "'1e39' does not fit Probe.ratio"},
+        {"set field Probe.slot 2\n", 2,
+         "'2' does not fit Probe.slot, which takes an integer: the index of one of its items"},
+        {"set field Probe.slot -1\n", 2, "'-1' does not fit Probe.slot"},
         {"expect field Probe.count == 3\n", 1, "t:1: expected field Probe.count == 3, actual: 0"},
         {"press /Root\n", 2, "press: not available yet"},
         {"expect speed == 0\n", 2, "cannot find the player's bus"},
@@ -153,6 +162,9 @@ TEST_F(ScriptFixture, ErrorsAndFailures) {
         EXPECT_EQ(run(c.script), c.status) << c.script;
         EXPECT_NE(err.str().find(c.message), std::string::npos) << err.str();
     }
+    EXPECT_EQ(probe->slot, 0) << "a refused value is not written";
+    EXPECT_EQ(probe->ratio, 0.5f);
+    EXPECT_EQ(run("set field Probe.slot 1\nexpect field Probe.slot == 1\n"), 0) << err.str();
 }
 
 // Numbers that would advance nothing, wrap, or never end are a malformed line, not a run.
@@ -176,6 +188,12 @@ TEST_F(ScriptFixture, ControlBytesInMessagesAreEscaped) {
     EXPECT_EQ(err.str().find('\x07'), std::string::npos);
     EXPECT_NE(err.str().find("unknown command 'fly\\x1b]0;owned\\x07'"), std::string::npos) << err.str();
     EXPECT_EQ(ScriptRunner::printable("a\tb\x7f\xc3\xa9"), "a\\x09b\\x7f\xc3\xa9") << "UTF-8 text stays";
+
+    // Nor through what it prints: the value of a field, or the expression as written.
+    out.str("");
+    EXPECT_EQ(run("set field Probe.label \"a\x1b[2Jb\"\nprint field Probe.label\nprint field Probe.label\x07\n"), 2);
+    EXPECT_EQ(out.str(), "field Probe.label = a\\x1b[2Jb\n") << err.str();
+    EXPECT_EQ(err.str().find('\x07'), std::string::npos) << err.str();
 }
 
 // Only a thing that is not there yet makes `until` wait; a malformed target stops the script at once,

@@ -1,9 +1,12 @@
 #pragma once
-// Keyboard shortcuts for the on-screen controls. A key does not call game code itself: it finds
-// the control on screen bound to the shortcut's operation (the topmost one a touch at its centre
-// would reach, interactable, not under a full-screen ad) and presses it as a finger would, so
-// the press effects, sounds and bindings are the same as for a tap. Held shortcuts (pedals,
-// brake, horn, speed-up) press on key down and release on key up; the rest tap on key down.
+// Keyboard shortcuts for the on-screen controls. Every run has them (installServices): the
+// window, the browser and headless scripts alike, so a script's keys go the player's way. The map
+// of which key presses what is the game's, handed in with the services. A key does not call game
+// code itself: it finds the control on screen bound to the shortcut's operation (the topmost one
+// a touch at its centre would reach, interactable, not under a full-screen ad) and presses it as a
+// finger would, so the press effects, sounds and bindings are the same as for a tap. Held
+// shortcuts (pedals, brake, horn, speed-up) press on key down and release on key up; the rest tap
+// on key down.
 //
 // Keys the game reads itself are never bound here: the steering axis (Left/Right, A/D), the
 // back key (Escape), the vehicle reset key (Return) and the Control keys. One key may serve
@@ -32,9 +35,6 @@ public:
     static constexpr const char* kHelpKey = "F1";
 
     KeyboardShortcuts(InputState& input, UiSystem& ui, KeyboardMap map);
-    // Installs the shortcuts in a world with an interface, with the keyboard map the game handed
-    // in as the world's KeyboardMap service; later calls return the same one.
-    static KeyboardShortcuts& install(World& w);
 
     const std::vector<Shortcut>& table() const;
     // Keys the game reads itself, with what they do; shown first in the help.

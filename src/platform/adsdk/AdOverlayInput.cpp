@@ -1,4 +1,4 @@
-#include "platform/render/AdOverlayInput.h"
+#include "platform/adsdk/AdOverlayInput.h"
 
 #include "platform/adsdk/SimulatedAdNetwork.h"
 #include "platform/ui/AdScreenSpace.h"

@@ -1,4 +1,4 @@
-#include "platform/render/KeyboardShortcuts.h"
+#include "platform/ui/KeyboardShortcuts.h"
 
 #include <algorithm>
 #include <memory>
@@ -90,17 +90,6 @@ void pressUp(GameObject& o, bool click) {
 
 KeyboardShortcuts::KeyboardShortcuts(InputState& input, UiSystem& ui, KeyboardMap map)
     : input_(input), ui_(ui), map_(std::move(map)) {}
-
-KeyboardShortcuts& KeyboardShortcuts::install(World& w) {
-    if (auto* k = w.service<KeyboardShortcuts>()) return *k;
-    UiSystem& ui = UiSystem::install(w);
-    KeyboardMap map;
-    if (const KeyboardMap* m = w.service<KeyboardMap>())
-        map = *m;
-    else
-        w.log().warn("keyboard: no keyboard map was handed in; only the on-screen controls work");
-    return *w.addService(std::make_unique<KeyboardShortcuts>(*w.service<InputState>(), ui, std::move(map)));
-}
 
 const std::vector<Shortcut>& KeyboardShortcuts::table() const { return map_.shortcuts; }
 
