@@ -7,6 +7,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Reflection.h"
 #include "platform/core/World.h"
+#include "platform/physics/BoxCollider.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
@@ -29,11 +30,21 @@ constexpr float kEaseOut = 2;
 // Rays past triggers and moving bodies, at most.
 constexpr int kMaxPasses = 8;
 
-bool isTrigger(const GameObject* o) {
-    if (!o) return false;
-    for (const Collider* c : o->getComponents<Collider>())
-        if (c->isTrigger) return true;
-    return false;
+// Something the camera sees past rather than pulls in front of: a trigger volume, or a post, a
+// pole, a trunk or a figure, all narrower than this every way across. Pulled in at each of them,
+// the view would jump every time a lamp post slips between the camera and the bus.
+constexpr float kThin = 1.0f;
+
+bool seenPast(const GameObject* o) {
+    if (!o) return true;
+    for (const Collider* c : o->getComponents<Collider>()) {
+        if (c->isTrigger) continue;
+        const auto* box = dynamic_cast<const BoxCollider*>(c);
+        if (!box) continue;
+        const Vec3 scale = o->lossyScale();
+        if (std::max(std::abs(box->size.x * scale.x), std::abs(box->size.z * scale.z)) >= kThin) return false;
+    }
+    return true;
 }
 
 // The body the target rides on (the bus), which the camera sees past.
@@ -69,11 +80,11 @@ Vec3 SmoothFollow1::clearOf(Vec3 from, Vec3 wanted) {
     for (int pass = 0; pass < kMaxPasses; ++pass) {
         RaycastHit hit;
         if (!physics->raycast(origin, dir, full - travelled, hit, own)) break;
-        if (!hit.body && !isTrigger(hit.collider)) {
+        if (!hit.body && !seenPast(hit.collider)) {
             free = travelled + hit.distance;
             break;
         }
-        // A car or a trigger: look on past it.
+        // A car, a trigger or a post: look on past it.
         travelled += hit.distance + 0.05f;
         origin = from + dir * travelled;
         if (travelled >= full) break;

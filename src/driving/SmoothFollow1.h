@@ -6,8 +6,8 @@
 // trails the heading by more than `maxYawLag` degrees while it moves, so a turn at speed does not
 // swing the bus out of the picture. And the camera never stands inside the city: what stands
 // between the target and the camera (a building, a shelter, a wall) pulls it in along that line
-// at once, and it eases back out when the way is clear. Moving bodies (traffic) and trigger
-// volumes do not count.
+// at once, and it eases back out when the way is clear. Moving bodies (traffic), trigger volumes
+// and thin things (posts, poles, trunks) do not count: the camera looks past them.
 
 #include <vector>
 

@@ -158,7 +158,8 @@ TEST_F(CameraTest, FollowCameraKeepsUpWithTheHeadingAtSpeed) {
 }
 
 // A wall between the bus and where the camera would stand pulls the camera in front of it; a
-// trigger volume or a passing car does not; with the wall gone the camera eases back out.
+// trigger volume, a passing car or a lamp post does not; with the wall gone the camera eases back
+// out.
 TEST_F(CameraTest, FollowCameraPullsInFrontOfWallsOnly) {
     follow->distance = 10;
     follow->height = 0;
@@ -177,8 +178,10 @@ TEST_F(CameraTest, FollowCameraPullsInFrontOfWallsOnly) {
     auto* body = car->addComponent<Rigidbody>();
     body->useGravity = false;
     body->setFrozen(true);
+    GameObject* post = box("lamp post", -4.5f);
+    post->getComponent<BoxCollider>()->size = {0.2f, 5, 0.2f};
     frames(2);
-    EXPECT_NEAR(mainCamera->position().z, -10, 0.05f) << "triggers and cars leave it where it is";
+    EXPECT_NEAR(mainCamera->position().z, -10, 0.05f) << "triggers, cars and posts leave it where it is";
     GameObject* wall = box("wall", -6);
     frame();
     const float z = mainCamera->position().z;
