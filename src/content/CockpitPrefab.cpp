@@ -21,7 +21,7 @@ constexpr MeshColor kDial{0.03f, 0.03f, 0.04f, 1};
 constexpr MeshColor kDialMarks{0.92f, 0.93f, 0.95f, 1};
 constexpr MeshColor kDialRed{0.95f, 0.25f, 0.15f, 1};
 constexpr MeshColor kNeedle{1.0f, 0.45f, 0.1f, 1};
-constexpr MeshColor kMirrorGlass{0.62f, 0.7f, 0.78f, 1};
+constexpr MeshColor kMirrorGlass{0.42f, 0.5f, 0.58f, 1};
 
 // The view's edges at the dashboard's depth, for a 72 degree lens on a wide screen.
 constexpr float kDashDepth = 0.9f;
