@@ -43,7 +43,7 @@ KeyboardMap keyboardMap() {
         {{"K"}, "Rate us", {"feedBack", "RateUs_IlikeIt"}, false},
         // Menus.
         {{"N"}, "Next bus / night", {"NextVehicle", "NightMode"}, false},
-        {{"B"}, "Previous bus", {"PrevVehicle"}, false},
+        {{"B"}, "Previous bus / back on the road", {"PrevVehicle", "BackOnTheRoad"}, false},
         {{"I"}, "Settings", {"SettingBtn"}, false},
         {{"F2"}, "Privacy policy", {"PrivacyPolicy"}, false},
         {{"F3"}, "More games", {"MoreApps"}, false},
