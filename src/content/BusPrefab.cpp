@@ -5,10 +5,12 @@
 #include <string>
 #include <vector>
 
+#include "content/CockpitPrefab.h"
 #include "content/LevelUi.h"
 #include "content/MeshParts.h"
 #include "driving/CameraController.h"
 #include "driving/CameraLens.h"
+#include "driving/Dashboard.h"
 #include "driving/GameControler.h"
 #include "driving/SoundManager.h"
 #include "driving/SpeedoMeterWorking.h"
@@ -387,12 +389,15 @@ GameObject* doors(World& w, GameObject* bus, const buses::BusType& type) {
     return holder;
 }
 
-// Six views: 0 the chase view, 1 the driver's seat camera, 2 and 3 more views for the camera
-// button, 4 the view that circles the bus after a completed parking, 5 the door view from the kerb.
+// Six views: 0 the chase view, 1 the driver's seat camera with its dashboard, 2 a high chase for
+// junctions, 3 a wide-angle chase, 4 the kerb-side view for lining up with a bay (also the view
+// that circles the bus after a completed parking), 5 the door view from the kerb.
 // A follow camera stands 7 m behind its target along the target's heading and 2 or 3 m above it,
 // looking at it: a target behind and above the bus puts the camera far enough back to see over
-// the roof to the road ahead, a target at the kerb beside the bus shows the bay.
-void cameraPositions(World& w, GameObject* bus) {
+// the roof to the road ahead, a target beside the bus shows its flank and the kerb. Whatever
+// stands between a target and its camera pulls the camera in, so none of them ends in a wall.
+// Returns the seat camera.
+GameObject* cameraPositions(World& w, GameObject* bus) {
     GameObject* cams = w.createObject("campos", bus);
     auto view = [&](const char* name, Vec3 at, float yaw, float fieldOfView) {
         GameObject* o = marker(w, cams, name, at, yaw);
@@ -410,17 +415,19 @@ void cameraPositions(World& w, GameObject* bus) {
     cam->nearClip = 0.05f;
     cam->depth = 1;
     seat->setActive(false);
-    // High chase: well above the roof, for junctions and traffic around the bus.
-    view("HighChase", {0, 9.0f, -kHalfLength + 1.0f}, 0, 60);
-    // Wide, from behind on the traffic side: the bus, the lane to its left and the road ahead.
-    view("Wide", {-kHalfWidth - 0.5f, 1.5f, -kHalfLength * 0.2f}, 40, 75);
-    // From the pavement behind the front kerb-side corner, looking down at it: the bus's side
-    // against the kerb and the bay's markers ahead, for lining up with a bay.
-    view("Parking", {kHalfWidth + 0.8f, 0.3f, kHalfLength + 2.0f}, -35, 66);
+    // High chase: 11 m up and 17 m behind the bus's middle, looking down past the nose, so a
+    // junction, its lights and the cross traffic are all in sight before the bus reaches them.
+    view("HighChase", {0, 8.5f, -10.0f}, 0, 62);
+    // Wide: lower and further back with a wide lens, both kerbs and the lanes beside the bus.
+    view("Wide", {0, 3.4f, -kHalfLength - 2.2f}, 0, 82);
+    // Kerb side: above the pavement edge behind the bus, looking along its door side, so the
+    // kerb line, the front corner and the bay's markers ahead are in one picture.
+    view("Parking", {kHalfWidth + 1.6f, 1.6f, -2.0f}, -5, 64);
     // Looks at the front door and the queue from ahead of the bus on the pavement side, above head
     // height: the camera stands along the target's back axis, so from there the shelter and the
     // sign are behind the door, and the figures walking to or from it never pass through the lens.
     view("Door", {kHalfWidth + 0.5f, 1.0f, kFrontDoorZ - 0.5f}, -150, 55);
+    return seat;
 }
 
 void boardingPath(World& w, GameObject* bus) {
@@ -482,7 +489,7 @@ GameObject* buildBus(World& w, GameObject* parent, int index, const buses::BusTy
     engine->volume = 0.35f;
     if (auto* clips = w.service<ClipLibrary>()) engine->setClip(clips->get(ClipLibrary::kEngine));
 
-    cameraPositions(w, bus);
+    GameObject* seat = cameraPositions(w, bus);
     lamps(w, bus, shape, wiring.night);
     w.createObject("passengers", bus);
     GameObject* leaves = doors(w, bus, type);
@@ -502,6 +509,7 @@ GameObject* buildBus(World& w, GameObject* parent, int index, const buses::BusTy
     auto* physics = bus->addComponent<VehiclePhysics>();
     tune(*physics, type);
     bus->addComponent<EngineSound>()->vehicle = physics;
+    buildCockpit(w, seat)->vehicle = physics;
 
     auto* adapter = bus->addComponent<VehicleInputAdapter>();
     adapter->target = physics;

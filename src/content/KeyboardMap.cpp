@@ -43,7 +43,7 @@ KeyboardMap keyboardMap() {
         {{"K"}, "Rate us", {"feedBack", "RateUs_IlikeIt"}, false},
         // Menus.
         {{"N"}, "Next bus / night", {"NextVehicle", "NightMode"}, false},
-        {{"B"}, "Previous bus", {"PrevVehicle"}, false},
+        {{"B"}, "Previous bus / back on the road", {"PrevVehicle", "BackOnTheRoad"}, false},
         {{"I"}, "Settings", {"SettingBtn"}, false},
         {{"F2"}, "Privacy policy", {"PrivacyPolicy"}, false},
         {{"F3"}, "More games", {"MoreApps"}, false},
@@ -64,13 +64,23 @@ KeyboardMap keyboardMap() {
         {{"0"}, "Level 10", {"LevelSelect(10)"}, false},
     };
     m.gameKeys = {
-        {"Left / A, Right / D", "Steer"},
         {"Escape", "Back"},
         {"Return", "Reset the bus / press the chosen button"},
         {"Arrows", "Choose a button (menus)"},
         {"F1", "This help"},
         {"F10", "Frame rate"},
         {"F11", "Full screen"},
+    };
+    // The labels of the driving shortcuts, so that the help lists each once.
+    m.drivingKeys = {
+        {"Up / W", "Accelerator"},
+        {"Down / S", "Reverse pedal"},
+        {"Space", "Brake"},
+        {"Left / A, Right / D", "Steer (turns the wheel on screen)"},
+        {"C", "Camera view"},
+        {"Mouse: click a pedal", "Stays down while you steer"},
+        {"Mouse: click it again", "Lets it go"},
+        {"Mouse: hold a pedal", "Down only while held"},
     };
     return m;
 }

@@ -1,5 +1,6 @@
 #include "driving/GameControler.h"
 
+#include <cmath>
 #include <string>
 
 #include "ads/AdsManager.h"
@@ -15,8 +16,10 @@
 #include "platform/core/Reflection.h"
 #include "platform/core/World.h"
 #include "platform/device/InputState.h"
+#include "platform/physics/VehiclePhysics.h"
 #include "platform/prefs/Preferences.h"
 #include "platform/ui/ButtonScale.h"
+#include "platform/ui/UiSystem.h"
 
 namespace sl {
 
@@ -28,6 +31,8 @@ constexpr int kAutomatic = 1;
 constexpr int kManual = 2;
 constexpr double kBlinkOn = 0.3;
 constexpr double kBlinkOff = 0.5;
+// m/s either way below which a latched brake has done its work.
+constexpr float kStanding = 0.1f;
 
 void press(GameObject* button) { shrinkPressed(button); }
 void release(GameObject* button) { restoreReleased(button); }
@@ -77,9 +82,54 @@ VehicleInputAdapter* GameControler::input(const char* op) {
     return vehiclecontrols.get();
 }
 
+bool GameControler::pedalPressed(PedalLatch::Pedal p) {
+    const UiSystem* ui = world().service<UiSystem>();
+    const bool byMouse = ui && ui->deliveringPointer() == kMousePointer;
+    for (PedalLatch::Pedal other : PedalLatch::kPedals)
+        if (other != p && latch_.latched(other)) letGo(other);
+    if (latch_.latched(p)) {
+        latch_.drop(p);
+        // A finger or a key on the latched pedal takes it over; the mouse's click lets it go.
+        if (byMouse) {
+            letGo(p);
+            latch_.ignoreNextRelease(p);
+            return true;
+        }
+    }
+    latch_.begin(p, byMouse, ui ? ui->deliveringTo() : nullptr, world().time().realTime);
+    return false;
+}
+
+bool GameControler::pedalStaysDown(PedalLatch::Pedal p) { return latch_.staysDown(p, world().time().realTime); }
+
+void GameControler::letGo(PedalLatch::Pedal p) {
+    latch_.drop(p);
+    switch (p) {
+        case PedalLatch::Pedal::Accelerator: RaceButtonReleased(); break;
+        case PedalLatch::Pedal::Reverse: ReverseButtonReleased(); break;
+        case PedalLatch::Pedal::Brake: BreakButtonReleased(); break;
+    }
+}
+
+// A latched pedal lets go when the controls are taken away (a stop, a dialog, a full-screen ad,
+// which lets go of every finger too) and a latched brake once the bus stands, so that it does not
+// hold the bus at the kerb or drive it off afterwards.
+void GameControler::checkLatchedPedals() {
+    const UiSystem* ui = world().service<UiSystem>();
+    const bool covered = ui && ui->blocked();
+    for (PedalLatch::Pedal p : PedalLatch::kPedals) {
+        if (!latch_.latched(p)) continue;
+        const GameObject* control = latch_.control(p);
+        bool release = covered || !control || !control->activeInHierarchy();
+        if (p == PedalLatch::Pedal::Brake && vehiclecontrols && vehiclecontrols->target)
+            release = release || std::abs(vehiclecontrols->target->forwardSpeed()) < kStanding;
+        if (release) letGo(p);
+    }
+}
+
 void GameControler::RaceButtonPressed() {
     VehicleInputAdapter* v = input("RaceButtonPressed");
-    if (!v) return;
+    if (!v || pedalPressed(PedalLatch::Pedal::Accelerator)) return;
     if (transmission() != kManual) {
         v->forwardInput = 1;
         return;
@@ -94,14 +144,14 @@ void GameControler::RaceButtonPressed() {
 
 void GameControler::RaceButtonReleased() {
     VehicleInputAdapter* v = input("RaceButtonReleased");
-    if (!v) return;
+    if (!v || pedalStaysDown(PedalLatch::Pedal::Accelerator)) return;
     v->forwardInput = 0;
     v->reverseInput = 0;
 }
 
 void GameControler::ReverseButtonPressed() {
     VehicleInputAdapter* v = input("ReverseButtonPressed");
-    if (!v) return;
+    if (!v || pedalPressed(PedalLatch::Pedal::Reverse)) return;
     if (transmission() == kManual) {
         v->handbrakeInput = 1;
         setBrakeLamps(true);
@@ -113,7 +163,7 @@ void GameControler::ReverseButtonPressed() {
 
 void GameControler::ReverseButtonReleased() {
     VehicleInputAdapter* v = input("ReverseButtonReleased");
-    if (!v) return;
+    if (!v || pedalStaysDown(PedalLatch::Pedal::Reverse)) return;
     if (transmission() == kManual) {
         v->handbrakeInput = 0;
         setBrakeLamps(false);
@@ -125,14 +175,14 @@ void GameControler::ReverseButtonReleased() {
 
 void GameControler::BreakButtonPressed() {
     VehicleInputAdapter* v = input("BreakButtonPressed");
-    if (!v) return;
+    if (!v || pedalPressed(PedalLatch::Pedal::Brake)) return;
     v->handbrakeInput = 1;
     setBrakeLamps(true);
 }
 
 void GameControler::BreakButtonReleased() {
     VehicleInputAdapter* v = input("BreakButtonReleased");
-    if (!v) return;
+    if (!v || pedalStaysDown(PedalLatch::Pedal::Brake)) return;
     v->handbrakeInput = 0;
     setBrakeLamps(false);
 }
@@ -196,6 +246,7 @@ void GameControler::NosButtonReleased() {}
 // ---- in-level buttons
 
 void GameControler::onFrame() {
+    checkLatchedPedals();
     auto* input = world().service<InputState>();
     if (input && input->keyDown("Escape") && !Constants::LevelOver && !visible(pauseDialoge))
         PauseButtonClicked(nullptr);

@@ -4,6 +4,7 @@
 // half runs the in-level buttons: control-mode dialog, pause, restart, indicators, horn, radio,
 // door and speed-up.
 
+#include "driving/PedalLatch.h"
 #include "platform/core/Component.h"
 #include "platform/core/Handle.h"
 #include "platform/core/Routine.h"
@@ -125,6 +126,16 @@ private:
     int transmission() const;
     VehicleInputAdapter* input(const char* op);
     void setBrakeLamps(bool on);
+
+    // Mouse clicks latch the pedals (see PedalLatch). A press first lets go of any other latched
+    // pedal; true when the press only let go of its own latched pedal.
+    bool pedalPressed(PedalLatch::Pedal p);
+    // True when the release leaves the pedal down.
+    bool pedalStaysDown(PedalLatch::Pedal p);
+    void letGo(PedalLatch::Pedal p);
+    void checkLatchedPedals();
+
+    PedalLatch latch_;
 };
 
 }  // namespace sl

@@ -29,6 +29,9 @@ constexpr float kArrowTop = 200;
 constexpr float kArrowBottom = 60;
 // How far past its stop, along the same lane, the bus is still sent back to it rather than round.
 constexpr float kBackUpReach = 25;
+// How far along the route the edge arrow looks: about two seconds at town speed, so it turns as
+// the bus reaches the junction, not while the turn is still a block away.
+constexpr float kArrowReach = 30;
 
 float flatLength(Vec3 v) { return std::sqrt(v.x * v.x + v.z * v.z); }
 
@@ -161,7 +164,9 @@ void RouteGuide::updateRoute(GameObject* bus, GameObject* stop) {
     if (stop != lastStopObj_) stopPlace_ = locate(stop->position(), stop->forward());
     float metres = 0;
     std::vector<int> nodes = shortestRoute(here, stopPlace_, metres);
-    if (moved) nodes_ = std::move(nodes);
+    // Also when the stop falls behind on the same road (or comes up ahead on it): the way there
+    // then turns from straight on into round the block, or back.
+    if (moved || nodes.empty() != nodes_.empty()) nodes_ = std::move(nodes);
     lastBusPlace_ = here;
     lastStopObj_ = stop;
     distance = std::isfinite(metres) ? metres : flatLength(stop->position() - bus->position());
@@ -170,6 +175,27 @@ void RouteGuide::updateRoute(GameObject* bus, GameObject* stop) {
     route.push_back(bus->position());
     for (int n : nodes_) route.push_back(graph.nodes[size_t(n)]);
     route.push_back(stop->position());
+}
+
+Vec2 RouteGuide::wayAhead(const std::vector<Vec3>& route, Vec3 cameraForward, float reach) {
+    if (route.empty()) return {0, 1};
+    Vec3 at = route.back();
+    float left = reach;
+    for (size_t i = 1; i < route.size(); ++i) {
+        const Vec3 leg{route[i].x - route[i - 1].x, 0, route[i].z - route[i - 1].z};
+        const float len = flatLength(leg);
+        if (len >= left) {
+            at = route[i - 1] + leg * (left / len);
+            break;
+        }
+        left -= len;
+    }
+    const Vec3 v{at.x - route[0].x, 0, at.z - route[0].z};
+    const float fl = flatLength(cameraForward);
+    const Vec3 f = fl > 1e-4f ? Vec3{cameraForward.x / fl, 0, cameraForward.z / fl} : Vec3{0, 0, 1};
+    const Vec2 d{v.x * f.z - v.z * f.x, v.x * f.x + v.z * f.z};
+    const float len = d.length();
+    return len > 1e-3f ? d / len : Vec2{0, 1};
 }
 
 void RouteGuide::updateEdgeArrow(const GameObject& stop) {
@@ -189,11 +215,7 @@ void RouteGuide::updateEdgeArrow(const GameObject& stop) {
         local.z > 0 && std::abs(local.x / local.z) < tanH * 0.9f && std::abs(local.y / local.z) < tanV * 0.9f;
     arrow->setActive(!inView);
     if (inView) return;
-    // The direction on screen; behind the camera it is the way to turn.
-    Vec2 dir{local.x, local.z > 0 ? local.y : -std::abs(local.y) * 0.2f};
-    if (local.z <= 0 && std::abs(dir.x) < 1e-3f) dir.x = 1;
-    const float len = std::sqrt(dir.x * dir.x + dir.y * dir.y);
-    dir = len > 1e-6f ? Vec2{dir.x / len, dir.y / len} : Vec2{1, 0};
+    const Vec2 dir = wayAhead(route, eye.forward(), kArrowReach);
     // Out from the middle of the allowed band to its edge.
     const float middle = (kArrowTop + kArrowBottom) * 0.5f, halfHeight = (kArrowTop - kArrowBottom) * 0.5f;
     const float sx = std::abs(dir.x) > 1e-6f ? kArrowHalfWidth / std::abs(dir.x) : 1e9f;

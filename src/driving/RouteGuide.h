@@ -11,6 +11,7 @@
 #include "platform/core/Component.h"
 #include "platform/core/Handle.h"
 #include "platform/core/Math.h"
+#include "platform/device/InputState.h"
 
 namespace sl {
 
@@ -51,7 +52,8 @@ public:
     SL_FIELD(std::vector<ObjRef>, stops);
     // Stands over the next stop's bay until the bus is at the bay.
     SL_FIELD(ObjRef, beacon);
-    // Interface arrow at the screen edge, pointing to the stop while it is out of view.
+    // Interface arrow at the screen edge while the stop is out of view, pointing the way the route
+    // goes next.
     SL_FIELD(ObjRef, edgeArrow);
     SL_FIELD(Handle<Minimap>, minimap);
     SL_FIELD(Handle<Minimap>, fullMap);
@@ -72,6 +74,11 @@ public:
     RoadPlace locate(Vec3 position, Vec3 heading) const;
     // Shortest route between two places, as the nodes passed; fills the length in metres.
     std::vector<int> shortestRoute(const RoadPlace& from, const RoadPlace& to, float& metres) const;
+
+    // The way the road goes next, as the edge arrow shows it: the place `reach` metres along
+    // `route` from its start, seen from above with the camera's heading up, as a unit direction
+    // (x right, y ahead). A turn far ahead therefore points straight on until the bus nears it.
+    static Vec2 wayAhead(const std::vector<Vec3>& route, Vec3 cameraForward, float reach);
 
     void onFrame() override;
 

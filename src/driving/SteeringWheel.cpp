@@ -95,8 +95,15 @@ void SteeringWheel::ReleaseEvent(const PointerData& eventData) {
     wheelBeingHeld = false;
 }
 
+void SteeringWheel::HoldAt(float value) {
+    heldByKeys_ = true;
+    wheelAngle = std::clamp(value, -1.0f, 1.0f) * maximumSteeringAngle;
+}
+
+void SteeringWheel::LetGo() { heldByKeys_ = false; }
+
 void SteeringWheel::onFrame() {
-    if (!wheelBeingHeld && wheelAngle != 0) {
+    if (!wheelBeingHeld && !heldByKeys_ && wheelAngle != 0) {
         const float step = wheelReleasedSpeed * time().deltaTime;
         if (std::abs(step) > std::abs(wheelAngle))
             wheelAngle = 0;

@@ -34,6 +34,7 @@ private:
     // Pointer angle at the previous pointer event.
     SL_FIELD(float, wheelPrevAngle) = 0;
     SL_FIELD(bool, wheelBeingHeld) = false;
+    bool heldByKeys_ = false;
 
 public:
     // -1 full left .. +1 full right.
@@ -45,6 +46,11 @@ public:
     void PressEvent(const PointerData& eventData);
     void DragEvent(const PointerData& eventData);
     void ReleaseEvent(const PointerData& eventData);
+    // The keyboard steers through the wheel: while its keys are held the wheel stands at `value`
+    // (-1..1) of full lock, so the player sees the steering; let go, it springs back as from a
+    // finger.
+    void HoldAt(float value);
+    void LetGo();
 
     void onStart() override;
     void onFrame() override;

@@ -116,8 +116,9 @@ VehicleInputAdapter::DriveCommand VehicleInputAdapter::command(float v, bool con
 }
 
 // Off phones the keyboard steers as well. It takes over only while one of its keys is held (and
-// centres the wheels once when they are let go), so the on-screen wheel and buttons, which a
-// desktop player works with the mouse, keep steering the rest of the time.
+// centres the wheels once when they are let go, or in wheel mode lets the wheel spring back), so
+// the on-screen wheel and buttons, which a desktop player works with the mouse, keep steering the
+// rest of the time.
 void VehicleInputAdapter::onPhysicsStep() {
     if (!target) return;
     if (!runningOnPhone()) {
@@ -126,7 +127,19 @@ void VehicleInputAdapter::onPhysicsStep() {
         } else {
             float axis = 0;
             const bool held = readKeyboardAxis(axis);
-            if (held || keyboardSteering_) steerInput = axis;
+            if (held || keyboardSteering_) {
+                // In wheel mode the keys turn the on-screen wheel, which then steers, so the wheel
+                // shows what the keys do and springs back when they are let go.
+                if (Constants::steercontrol && steerWheel) {
+                    if (held)
+                        steerWheel->HoldAt(axis);
+                    else
+                        steerWheel->LetGo();
+                    steerInput = steerWheel->GetClampedValue();
+                } else {
+                    steerInput = axis;
+                }
+            }
             keyboardSteering_ = held;
         }
     }

@@ -50,13 +50,14 @@ protected:
         return nullptr;
     }
 
+    // A finger: pointer 0 is the mouse, whose quick click would latch a pedal.
     void touch(bool down, Button& b) {
         const Vec2 at = b.gameObject().getComponent<UiRect>()->screenCenter();
         auto* ui = world.service<UiSystem>();
         if (down)
-            ui->injectPointerDown(0, at);
+            ui->injectPointerDown(kMousePointer + 1, at);
         else
-            ui->injectPointerUp(0, at);
+            ui->injectPointerUp(kMousePointer + 1, at);
         frames(1);
     }
 

@@ -1,8 +1,13 @@
-#include "platform/ui/Camera.h"
+#include <algorithm>
+#include <cmath>
+
 #include "DrivingFixture.h"
 #include "driving/CameraController.h"
 #include "driving/MapManager.h"
 #include "driving/SmoothFollow1.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/ui/Camera.h"
 
 namespace sl::test {
 namespace {
@@ -111,6 +116,84 @@ TEST_F(CameraTest, FollowCameraSettlesBehindAndAboveTheTarget) {
     EXPECT_NEAR(p.y, 4, 0.05f);
     EXPECT_NEAR(p.z, 5, 0.05f);
     EXPECT_GT(dot(mainCamera->forward(), Vec3{1, 0, 0}), 0.9f);
+}
+
+TEST(FollowYaw, DampedAlongTheShorterArcAndHeldWithinTheLag) {
+    const struct {
+        const char* what;
+        float yaw, wanted, rate, maxLag, expected;
+    } rows[] = {
+        {"a third of the way at rate 20 over 1/60 s", 0, 30, 20, -1, 10},
+        {"across north the short way", 350, 10, 30, -1, 360},
+        {"a swing held to the lag", 0, 90, 3, 12, 78},
+        {"held the other way", 0, -90, 3, 12, -78},
+        {"not held when the lag is off", 0, 90, 3, -1, 4.5f},
+        {"within the lag: only damped", 0, 6, 3, 12, 0.3f},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.what);
+        const float got = SmoothFollow1::followYaw(r.yaw, r.wanted, r.rate, 1.0f / 60, r.maxLag);
+        EXPECT_NEAR(std::fmod(got - r.expected + 720, 360.0f), 0, 1e-3f) << got;
+    }
+}
+
+// A bus in a steady turn at town speed: the chase view keeps its heading within a few degrees,
+// where a fixed rate of 3 per second trailed it by a quarter of the turn rate, 13 degrees here.
+TEST_F(CameraTest, FollowCameraKeepsUpWithTheHeadingAtSpeed) {
+    const float speed = 14, turnRate = 40;  // m/s, degrees per second
+    float yaw = 0, worst = 0;
+    Vec3 at{0, 0, 0};
+    for (int i = 0; i < 600; ++i) {
+        yaw += turnRate / 60;
+        at = at + Quat::euler(0, yaw, 0) * Vec3::forward() * (speed / 60);
+        bus->setPosition(at);
+        bus->setEulerAngles({0, yaw, 0});
+        frame();
+        if (i > 120) {
+            const float lag = std::abs(std::remainder(mainCamera->eulerAngles().y - yaw, 360.0f));
+            worst = std::max(worst, lag);
+        }
+    }
+    EXPECT_LT(worst, 4) << "the camera trails the heading";
+}
+
+// A wall between the bus and where the camera would stand pulls the camera in front of it; a
+// trigger volume, a passing car or a lamp post does not; with the wall gone the camera eases back
+// out.
+TEST_F(CameraTest, FollowCameraPullsInFrontOfWallsOnly) {
+    follow->distance = 10;
+    follow->height = 0;
+    bus->setPosition({0, 1, 0});
+    frames(120);
+    ASSERT_NEAR(mainCamera->position().z, -10, 0.05f);
+    auto box = [&](const char* name, float z) {
+        GameObject* o = make(name);
+        o->setPosition({0, 1, z});
+        o->addComponent<BoxCollider>()->size = {6, 4, 1};
+        return o;
+    };
+    GameObject* trigger = box("bay marker", -3);
+    trigger->getComponent<BoxCollider>()->isTrigger = true;
+    GameObject* car = box("car", -4);
+    auto* body = car->addComponent<Rigidbody>();
+    body->useGravity = false;
+    body->setFrozen(true);
+    GameObject* post = box("lamp post", -4.5f);
+    post->getComponent<BoxCollider>()->size = {0.2f, 5, 0.2f};
+    frames(2);
+    EXPECT_NEAR(mainCamera->position().z, -10, 0.05f) << "triggers, cars and posts leave it where it is";
+    GameObject* wall = box("wall", -6);
+    frame();
+    const float z = mainCamera->position().z;
+    EXPECT_GT(z, -5.5f) << "at once in front of the wall's face at -5.5";
+    EXPECT_LT(z, -4.5f) << "and no nearer than it needs";
+    EXPECT_GT(dot(mainCamera->forward(), Vec3{0, 0, 1}), 0.99f) << "still looking at the bus";
+    world.destroy(wall);
+    frame();
+    EXPECT_LT(mainCamera->position().z, z + 0.01f);
+    EXPECT_GT(mainCamera->position().z, -9) << "eases out, does not jump";
+    frames(240);
+    EXPECT_NEAR(mainCamera->position().z, -10, 0.05f);
 }
 
 TEST_F(CameraTest, CamBtnCyclesTheSwitchViewsAndWraps) {

@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "../content/LevelSceneFixture.h"
 #include "driving/RouteGuide.h"
@@ -72,6 +73,35 @@ TEST_F(RouteGraph, ShortestRouteAlongTheRoads) {
     }
 }
 
+// The edge arrow shows where the road goes next, not where the stop lies as the crow flies: a
+// right turn 160 m ahead is still straight on, and only near the junction does the arrow turn.
+TEST(RouteArrow, PointsTheWayTheRouteGoesNext) {
+    const Vec3 north{0, 0, 1}, east{1, 0, 0};
+    const struct {
+        const char* what;
+        std::vector<Vec3> route;
+        Vec3 camera;
+        Vec2 expected;
+    } rows[] = {
+        {"right turn far ahead: straight on", {{0, 0, -160}, {0, 0, 0}, {100, 0, 0}}, north, {0, 1}},
+        {"right turn 10 m ahead", {{0, 0, -10}, {0, 0, 0}, {100, 0, 0}}, north, Vec2{20, 10} / Vec2{20, 10}.length()},
+        {"left turn at the junction", {{0, 0, 0}, {-100, 0, 0}}, north, {-1, 0}},
+        {"the stop just ahead, off to the right", {{0, 0, 0}, {3, 0, 12}}, north, Vec2{3, 12} / Vec2{3, 12}.length()},
+        {"seen from a camera facing east, the road north is to the left", {{0, 0, 0}, {0, 0, 200}}, east, {-1, 0}},
+        {"a route round the block behind starts ahead",
+         {{0, 0, 0}, {0, 0, 50}, {50, 0, 50}, {50, 0, -50}},
+         north,
+         {0, 1}},
+        {"no route: straight on", {}, north, {0, 1}},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.what);
+        const Vec2 d = RouteGuide::wayAhead(r.route, r.camera, 30);
+        EXPECT_NEAR(d.x, r.expected.x, 1e-3f);
+        EXPECT_NEAR(d.y, r.expected.y, 1e-3f);
+    }
+}
+
 TEST_F(RouteGraph, PlaceIsTheLaneRunningTheWayOfTheHeading) {
     const RoadPlace north = guide.locate({1.5f, 0, -40}, {0, 0, 1});
     EXPECT_EQ(north.link, link(S, A));
@@ -117,6 +147,25 @@ TEST_F(RouteGuideInLevel, NamesTheStopReadsItsDistanceAndMovesOnAfterServing) {
     frame();
     EXPECT_FALSE(guide->nextStop.empty());
     EXPECT_NE(guide->nextStop, first) << "after the first stop the guide names the other one";
+}
+
+// Driven past the stop along its road, the bus is sent on round the block: the route drawn, and
+// the edge arrow with it, leads on ahead, not back through the bus to the stop behind it.
+TEST_F(RouteGuideInLevel, PastTheStopTheRouteLeadsOnAhead) {
+    GameObject* bus = world.findWithTag("Player");
+    GameObject* stop = nullptr;
+    for (GameObject* s : world.roots())
+        if (s->name() == guide->nextStop) stop = s;
+    ASSERT_NE(stop, nullptr);
+    bus->setRotation(stop->rotation());
+    bus->setPosition(stop->position() - stop->forward() * 20);
+    frame();
+    ASSERT_GE(guide->route.size(), 2u);
+    bus->setPosition(stop->position() + stop->forward() * 60);
+    frame();
+    ASSERT_GE(guide->route.size(), 3u) << "round the block, by the road's nodes";
+    EXPECT_GT(dot(guide->route[1] - bus->position(), bus->forward()), 0) << "the way on starts ahead";
+    EXPECT_GT(RouteGuide::wayAhead(guide->route, bus->forward(), 30).y, 0.5f);
 }
 
 // The readout sits where the chase view shows no road: the lane ahead, up to the next junction and

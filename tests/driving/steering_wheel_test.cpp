@@ -2,6 +2,9 @@
 
 #include "DrivingFixture.h"
 #include "driving/SteeringWheel.h"
+#include "driving/VehicleInputAdapter.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/physics/VehiclePhysics.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/PointerEvents.h"
@@ -122,6 +125,41 @@ TEST_F(SteeringWheelTest, PointerStraightBelowTheCentreCountsAsTheLeftHalf) {
     send(PointerEventType::Down, at(160));
     drag({centre + Vec2{0, -100}});  // angle grows from 160 to 180
     EXPECT_NEAR(wheel->GetAngle(), -20, 1e-3f);
+}
+
+// In wheel mode the keyboard turns the wheel the player sees, and the steering is what the wheel
+// shows: full lock while the key is held, then the spring back, never a jump to straight ahead.
+TEST_F(SteeringWheelTest, KeyboardSteeringTurnsTheWheelOnScreen) {
+    if (VehicleInputAdapter::runningOnPhone()) GTEST_SKIP() << "no keyboard steering on phones";
+    GameObject* bus = make("bus");
+    bus->addComponent<VehiclePhysics>();
+    if (auto* body = bus->getComponent<Rigidbody>()) {
+        body->useGravity = false;
+        body->setFrozen(true);
+    }
+    auto* adapter = bus->addComponent<VehicleInputAdapter>();
+    adapter->steerWheel = wheel;
+    Constants::steercontrol = true;
+    for (const auto& [key, sign] : {std::pair{"Right", 1.0f}, std::pair{"A", -1.0f}}) {
+        SCOPED_TRACE(key);
+        input->setKey(key, true);
+        frames(3, 0.02);
+        EXPECT_NEAR(wheel->GetAngle(), 50 * sign, 1e-3f);
+        EXPECT_NEAR(imageZ(), -50 * sign, 1e-2f);
+        EXPECT_FLOAT_EQ(adapter->steerInput, sign);
+        input->setKey(key, false);
+        float last = 1;
+        for (int i = 0; i < 20; ++i) {
+            frame(0.02);
+            const float now = adapter->steerInput * sign;
+            EXPECT_LE(now, last + 1e-4f);
+            EXPECT_GE(now, last - 0.2f) << "the steering springs back with the wheel, frame " << i;
+            EXPECT_NEAR(adapter->steerInput, wheel->GetClampedValue(), 0.1f);
+            last = now;
+        }
+        EXPECT_EQ(wheel->GetAngle(), 0);
+        EXPECT_EQ(adapter->steerInput, 0);
+    }
 }
 
 }  // namespace

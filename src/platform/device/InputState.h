@@ -30,6 +30,9 @@ struct Vec2 {
 
 enum class PointerPhase { Down, Move, Up };
 
+// Pointer 0 is the mouse (a script's finger 1 stands for it); touches take the ids from 1 up.
+inline constexpr int kMousePointer = 0;
+
 struct PointerEvent {
     PointerPhase phase;
     int id;

@@ -22,6 +22,9 @@ struct KeyboardMap {
     std::vector<Shortcut> shortcuts;
     // Keys the game reads itself, with what they do; shown first in the help.
     std::vector<std::pair<std::string, std::string>> gameKeys;
+    // The driving keys (and how the mouse drives), shown next whenever a vehicle is driven, even
+    // while a dialog hides the pedals they press.
+    std::vector<std::pair<std::string, std::string>> drivingKeys;
 };
 
 }  // namespace sl

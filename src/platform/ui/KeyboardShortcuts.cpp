@@ -216,8 +216,12 @@ void KeyboardShortcuts::releaseAll() {
 
 std::vector<std::pair<std::string, std::string>> KeyboardShortcuts::helpLines(const World& world) const {
     std::vector<std::pair<std::string, std::string>> out = gameKeys();
+    if (!navigating(world)) out.insert(out.end(), map_.drivingKeys.begin(), map_.drivingKeys.end());
+    auto listed = [&](const std::string& label) {
+        return std::any_of(out.begin(), out.end(), [&](const auto& line) { return line.second == label; });
+    };
     for (const Shortcut& s : table()) {
-        if (!target(world, s)) continue;
+        if (!target(world, s) || listed(s.label)) continue;
         std::string keys;
         for (const std::string& k : s.keys) keys += (keys.empty() ? "" : " / ") + k;
         out.emplace_back(keys, s.label);

@@ -49,8 +49,8 @@ public:
     // The button the arrow keys have chosen; null when there is none.
     GameObject* focused() const;
     void setHelpVisible(bool on) { help_ = on; }
-    // "key — what it does" lines for the help overlay: the game's own keys, then every shortcut
-    // with a control on screen now.
+    // "key — what it does" lines for the help overlay: the game's own keys, the driving keys
+    // while a vehicle is driven, then every other shortcut with a control on screen now.
     std::vector<std::pair<std::string, std::string>> helpLines(const World& world) const;
 
 private:

@@ -167,6 +167,27 @@ void UiSystem::onInput(World&) {
     }
 }
 
+namespace {
+// Marks the pointer being delivered for as long as its handlers run; nested deliveries (a handler
+// that releases every press) put the outer one back.
+struct Delivering {
+    Delivering(int& id, GameObject*& to, int now, GameObject* target) : id_(id), to_(to), oldId_(id), oldTo_(to) {
+        id_ = now;
+        to_ = target;
+    }
+    ~Delivering() {
+        id_ = oldId_;
+        to_ = oldTo_;
+    }
+    Delivering(const Delivering&) = delete;
+    Delivering& operator=(const Delivering&) = delete;
+    int& id_;
+    GameObject*& to_;
+    int oldId_;
+    GameObject* oldTo_;
+};
+}  // namespace
+
 void UiSystem::down(int id, Vec2 pos) {
     // A second down without an up means the up was lost: end the first press quietly.
     if (presses_.count(id)) up(id, pos, false);
@@ -174,6 +195,7 @@ void UiSystem::down(int id, Vec2 pos) {
     if (!receiver) return;
     presses_[id] = {receiver, pos, pos};
     const PointerData data{id, pos, {}, pos, receiver};
+    const Delivering mark(delivering_, deliveringTo_, id, receiver);
     each<PointerEvents>(*receiver, [&](PointerEvents& p) { p.dispatch(PointerEventType::Down, data); });
     each<Button>(*receiver, [](Button& b) { b.press(); });
     each<Slider>(*receiver, [&](Slider& s) { s.pointerAt(data); });
@@ -200,6 +222,7 @@ void UiSystem::up(int id, Vec2 pos, bool mayClick) {
     GameObject* receiver = p.receiver.get();
     if (!usable(receiver)) return;
     const PointerData data{id, pos, pos - p.last, p.pressPosition, receiver};
+    const Delivering mark(delivering_, deliveringTo_, id, receiver);
     each<PointerEvents>(*receiver, [&](PointerEvents& pe) { pe.dispatch(PointerEventType::Up, data); });
     each<Button>(*receiver, [](Button& b) { b.release(); });
     each<Slider>(*receiver, [](Slider& s) { s.release(); });

@@ -48,6 +48,11 @@ public:
     void injectPointerDown(int id, Vec2 screen) { input_.pointerDown(id, screen); }
     void injectPointerMove(int id, Vec2 screen) { input_.pointerMove(id, screen); }
     void injectPointerUp(int id, Vec2 screen) { input_.pointerUp(id, screen); }
+    // The pointer whose down or up is being delivered while its handlers run, and the element
+    // that took it; -1 and null at any other time (a key pressing a control, a script calling an
+    // operation), so a handler can tell the mouse from a finger.
+    int deliveringPointer() const { return delivering_; }
+    GameObject* deliveringTo() const { return deliveringTo_; }
     // Would a press at the centre of the target's rectangle reach it now?
     PressCheck checkPress(const GameObject* target) const;
 
@@ -77,6 +82,8 @@ private:
     Vec2 screen_{1280, 720};
     std::function<bool()> blocker_;
     std::map<int, Press> presses_;
+    int delivering_ = -1;
+    GameObject* deliveringTo_ = nullptr;
 };
 
 }  // namespace sl

@@ -5,6 +5,7 @@
 #include "RenderFixture.h"
 #include "platform/adsdk/SimulatedAdNetwork.h"
 #include "platform/device/InputState.h"
+#include "platform/physics/VehiclePhysics.h"
 #include "platform/ui/KeyboardShortcuts.h"
 
 namespace sl {
@@ -21,6 +22,7 @@ KeyboardMap testMap() {
         {{"2"}, "Level 2", {"LevelSelect(2)"}, false},
     };
     m.gameKeys = {{"Left / A, Right / D", "Steer"}};
+    m.drivingKeys = {{"Up / W", "Accelerator"}, {"Mouse: click a pedal", "Latches it"}};
     return m;
 }
 
@@ -208,6 +210,29 @@ TEST_F(KeyboardShortcutsTest, HelpKeyTogglesTheListOfWhatIsOnScreen) {
     EXPECT_TRUE(steer) << "the game's own keys are always listed";
     tap("F1");
     EXPECT_FALSE(keys.helpVisible());
+}
+
+// A dialog over the level hides the pedals, but the player about to drive still wants the keys:
+// with a vehicle driven the driving keys are always listed, once each, and never in the menus.
+TEST_F(KeyboardShortcutsTest, HelpListsTheDrivingKeysWheneverAVehicleIsDriven) {
+    auto count = [&](const std::string& label) {
+        int n = 0;
+        for (auto& [k, l] : keys.helpLines(world)) n += l == label ? 1 : 0;
+        return n;
+    };
+    EXPECT_EQ(count("Accelerator"), 0) << "a menu: no vehicle, no pedal";
+    EXPECT_EQ(count("Latches it"), 0);
+    GameObject* bus = world.createObject("bus");
+    bus->addComponent<VehiclePhysics>();
+    frame();
+    EXPECT_EQ(count("Accelerator"), 1) << "the pedals are hidden, the key is still listed";
+    EXPECT_EQ(count("Latches it"), 1);
+    Button* pedal = button("Pedal", {-300, 0}, {100, 100}, "RaceButtonPressed", true);
+    ASSERT_TRUE(keys.target(world, keys.table()[0]));
+    EXPECT_EQ(count("Accelerator"), 1) << "with the pedal on screen it is still listed once";
+    pedal->gameObject().setActive(false);
+    bus->setActive(false);
+    EXPECT_EQ(count("Accelerator"), 0);
 }
 
 }  // namespace
