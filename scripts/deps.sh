@@ -3,7 +3,7 @@
 set -euo pipefail
 PACKAGES=(cmake make g++ pkg-config git libsdl2-dev libbullet-dev libsqlite3-dev libepoxy-dev libstb-dev
   nlohmann-json3-dev fonts-dejavu-core libgtest-dev libgmock-dev libbenchmark-dev libgl1-mesa-dri libegl1
-  help2man librsvg2-bin clang-format)
+  help2man librsvg2-bin clang-format sqlite3)
 # The fuzzing build (scripts/fuzz.sh) also needs clang and its libFuzzer runtime.
 [ -n "${FUZZ_DEPS:-}" ] && PACKAGES+=(clang libclang-rt-14-dev)
 
