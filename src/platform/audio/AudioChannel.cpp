@@ -76,7 +76,7 @@ float AudioChannel::attenuation(float distance) const {
 }
 
 void AudioChannel::render(float* out, int frames, float scale) {
-    if (frames <= 0 || !isActiveAndEnabled()) return;
+    if (frames <= 0 || !isSounding() || !isActiveAndEnabled()) return;
     const double step = std::max(0.0f, pitch);
     const float gain = std::clamp(volume, 0.0f, 1.0f) * std::max(scale, 0.0f);
     if (mainPlaying_ && !renderVoice(main_, out, frames, step, gain, loop)) {

@@ -32,6 +32,12 @@ GameObject* AudioMixer::hearFrom(World& w) {
 
 void AudioMixer::mix(World& w, float* out, int frames) {
     if (frames <= 0) return;
+    if (!out) {
+        // Nobody hears this mix: only the positions move on, and where each source stands
+        // relative to the listener changes nothing.
+        for (AudioChannel* ch : w.findComponents<AudioChannel>()) ch->render(nullptr, frames);
+        return;
+    }
     const GameObject* ear = hearFrom(w);
     voices_.clear();
     for (AudioChannel* ch : w.findComponents<AudioChannel>()) {
