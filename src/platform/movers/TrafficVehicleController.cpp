@@ -178,8 +178,15 @@ const TrafficLookout::Way* TrafficVehicleController::pathAhead() const {
     pathTime_ = t.fixedTime;
     pathFrame_ = t.frameCount;
 
-    // Walk the route's legs from the front bumper on, rather than looking every point up afresh.
+    // A car standing where it stood the step before has the same way ahead.
     const WaypointPath* r = start->route;
+    const uint64_t version = r->geometryVersion();
+    if (pathFor_.route == r && pathFor_.version == version && pathFor_.leg == start->leg &&
+        pathFor_.along == start->along && pathFor_.range == lookout.range)
+        return &path_;
+    pathFor_ = {r, version, start->leg, start->along, lookout.range};
+
+    // Walk the route's legs from the front bumper on, rather than looking every point up afresh.
     const std::vector<Vec3>& pts = r->points();
     const std::vector<float>& at = r->distances();
     const size_t n = pts.size();

@@ -130,6 +130,14 @@ private:
     bool lastLineRed_ = false;
     mutable WayStart start_;
     mutable TrafficLookout::Way path_;
+    // What path_ was walked from.
+    struct PathFrom {
+        const WaypointPath* route = nullptr;
+        uint64_t version = 0;
+        size_t leg = 0;
+        float along = 0, range = 0;
+    };
+    mutable PathFrom pathFor_;
     mutable double pathTime_ = -1;
     mutable int64_t pathFrame_ = -1;
     mutable ObjRef player_;

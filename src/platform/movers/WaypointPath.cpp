@@ -1,6 +1,7 @@
 #include "platform/movers/WaypointPath.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <string>
 
@@ -93,7 +94,15 @@ const WaypointPath::Geometry& WaypointPath::geometry() const {
     geoPosition_ = o.position();
     geoRotation_ = o.rotation();
     geoEpoch_ = settledEpoch();
+    // Numbered across all paths, so that no two measurings ever share a number.
+    static std::atomic<uint64_t> measured{0};
+    geoVersion_ = ++measured;
     return geo_;
+}
+
+uint64_t WaypointPath::geometryVersion() const {
+    geometry();
+    return geoVersion_;
 }
 
 uint64_t WaypointPath::settledEpoch() const {
