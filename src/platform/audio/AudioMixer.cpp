@@ -35,7 +35,7 @@ void AudioMixer::mix(World& w, float* out, int frames) {
     if (!out) {
         // Nobody hears this mix: only the positions move on, and where each source stands
         // relative to the listener changes nothing.
-        for (AudioChannel* ch : w.findComponents<AudioChannel>()) ch->render(nullptr, frames);
+        w.forEachComponent<AudioChannel>([&](AudioChannel* ch) { ch->render(nullptr, frames); });
         return;
     }
     const GameObject* ear = hearFrom(w);

@@ -223,7 +223,11 @@ const TrafficLookout::Way* TrafficVehicleController::pathAhead() const {
 }
 
 float TrafficVehicleController::gapTo(const Footprint& me, const Footprint& other) const {
-    if (const WayStart* start = wayStart()) {
+    return gapFrom(wayStart(), me, other);
+}
+
+float TrafficVehicleController::gapFrom(const WayStart* start, const Footprint& me, const Footprint& other) const {
+    if (start) {
         // No point of the way is further than the range from its start, and a body the way
         // passes near has a point of it within its half length and width and the margin: a body
         // further off needs no way worked out to be left out (a metre spare for the rounding).
@@ -281,6 +285,8 @@ float TrafficVehicleController::roomAhead(const Footprint& me, float speed, bool
     const Time& t = time();
     const float brake = braking();
     const float follow = followDistance();
+    // Where the way starts, once for every body looked at below.
+    const WayStart* start = wayStart();
 
     reg->linesNear(t, me.position, reach, [&](const TrafficRegistry::LineSnap& line) {
         if (!within(line.position, me.position, reach)) return;
@@ -298,7 +304,7 @@ float TrafficVehicleController::roomAhead(const Footprint& me, float speed, bool
     const uint64_t myId = gameObject().id();
     auto inTheWay = [&](const TrafficRegistry::VehicleSnap& other) {
         if (other.vehicle == this || !within(other.footprint.position, me.position, reach)) return;
-        const float gap = gapTo(me, other.footprint);
+        const float gap = gapFrom(start, me, other.footprint);
         if (gap == TrafficLookout::kNone) return;
         // Each in the other's way: the one nearer to the other gives way. Both work out the same
         // two distances, so they agree on who goes.
@@ -309,7 +315,7 @@ float TrafficVehicleController::roomAhead(const Footprint& me, float speed, bool
     // Only what stands by the way ahead can be in it: every point of the way lies within the
     // lookout's range of where it starts, so look in the cells about that point, not in all those
     // about the vehicle. The way itself is only worked out for a body near enough (gapTo).
-    if (const WayStart* start = wayStart(); start && lookout.range >= 0) {
+    if (start && lookout.range >= 0) {
         constexpr float kBodyReach = 15;
         const float out = lookout.range + kBodyReach;
         const Vec3 p = start->point;
@@ -319,7 +325,7 @@ float TrafficVehicleController::roomAhead(const Footprint& me, float speed, bool
     }
 
     if (const GameObject* bus = player(); bus && within(bus->position(), me.position, reach)) {
-        const float gap = gapTo(me, busFootprint(*bus));
+        const float gap = gapFrom(start, me, busFootprint(*bus));
         if (gap != TrafficLookout::kNone && gap - follow <= room) {
             room = gap - follow;
             forPlayer = true;

@@ -113,6 +113,7 @@ private:
     const WayStart* wayStart() const;
     // From the front bumper to `other` along the path (straight ahead without a route).
     float gapTo(const Footprint& me, const Footprint& other) const;
+    float gapFrom(const WayStart* start, const Footprint& me, const Footprint& other) const;
     float margin(const Footprint& me) const { return me.width * 0.5f + lookout.sideMargin; }
     GameObject* player() const;
     void bind();

@@ -54,6 +54,10 @@ BindingList& WaypointPath::events(size_t i) {
 }
 
 const WaypointPath::Geometry& WaypointPath::geometry() const {
+    // The common case first: child waypoints under a path that has not moved.
+    if (geoValid_ && waypoints.empty() && gameObject().movedStamp() < geoEpoch_ &&
+        geo_.points.size() == gameObject().childCount())
+        return geo_;
     const Time& t = time();
     const size_t n = count();
     const GameObject& o = gameObject();
