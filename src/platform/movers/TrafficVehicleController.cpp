@@ -199,20 +199,26 @@ const TrafficLookout::Way* TrafficVehicleController::pathAhead() const {
     path_.points.clear();
     constexpr float kFar = TrafficLookout::kNone;
     float minX = kFar, maxX = -kFar, minZ = kFar, maxZ = -kFar;
+    // The leg under the walk, read again only when the walk runs past its end.
+    Vec3 a, b;
+    float from = 0, end = 0, len = 0;
+    auto enter = [&](size_t i) {
+        a = pts[i], b = pts[i + 1 < n ? i + 1 : 0];
+        from = at[i], end = legEnd(i), len = end - from;
+    };
+    enter(leg);
     for (float walked = 0; walked <= lookout.range; walked += kPathStep, s += kPathStep) {
-        while (s > legEnd(leg)) {
+        while (s > end) {
             if (leg + 1 < legs) {
-                ++leg;
+                enter(++leg);
             } else if (r->loop && total > 0) {
-                leg = 0;
+                enter(leg = 0);
                 s -= total;
             } else {
-                s = legEnd(leg);
+                s = end;
                 break;
             }
         }
-        const Vec3 a = pts[leg], b = pts[leg + 1 < n ? leg + 1 : 0];
-        const float from = at[leg], len = legEnd(leg) - from;
         const Vec3 p = len > 1e-6f ? lerp(a, b, std::clamp((s - from) / len, 0.0f, 1.0f)) : a;
         path_.points.push_back(p);
         minX = std::min(minX, p.x), maxX = std::max(maxX, p.x);
