@@ -107,7 +107,8 @@ void AudioMixer::onFrameEnd(World& w) {
     const int frames = std::min(backend_->framesWanted(w.time().unscaledDeltaTime), cap);
     if (frames <= 0) return;
     if (!backend_->wantsSamples() && !metering) {
-        mix(w, nullptr, frames);
+        // Nobody listens: no channel is visited; each catches up when something asks it.
+        silentFrames_ += uint64_t(frames);
         backend_->submit(nullptr, frames);
         return;
     }
