@@ -111,11 +111,36 @@ TEST_F(HitTest, KeptCornersFollowEveryChange) {
         std::function<void()> apply;
         Vec2 inside, outside;  // screen points after the change
     } cases[] = {
-        {"parent moved", [&] { panel->setLocalPosition({300, 0, 0}); }, {940, 360}, {640, 360}},
-        {"itself moved", [&] { b->setLocalPosition({0, 100, 0}); }, {640, 460}, {640, 360}},
-        {"resized", [&] { rect->setSize({400, 50}); }, {820, 360}, {640, 400}},
-        {"parent scaled", [&] { panel->setLocalScale({3, 3, 1}); }, {780, 360}, {640, 440}},
-        {"screen resized", [&] { ui.setScreenSize({2560, 1440}); }, {1280, 720}, {640, 360}},
+        {"parent moved",
+         [&] {
+             panel->setLocalPosition({300, 0, 0});
+         },
+         {940, 360},
+         {640, 360}},
+        {"itself moved",
+         [&] {
+             b->setLocalPosition({0, 100, 0});
+         },
+         {640, 460},
+         {640, 360}},
+        {"resized",
+         [&] {
+             rect->setSize({400, 50});
+         },
+         {820, 360},
+         {640, 400}},
+        {"parent scaled",
+         [&] {
+             panel->setLocalScale({3, 3, 1});
+         },
+         {780, 360},
+         {640, 440}},
+        {"screen resized",
+         [&] {
+             ui.setScreenSize({2560, 1440});
+         },
+         {1280, 720},
+         {640, 360}},
     };
     for (const auto& k : cases) {
         SCOPED_TRACE(k.change);
