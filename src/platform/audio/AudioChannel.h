@@ -8,14 +8,20 @@
 // player switches music on again.
 //
 // Playback positions are moved on by the world's AudioMixer as the device (or, headless, real
-// time) consumes sound; a world without a mixer never finishes a clip.
+// time) consumes sound; a world without a mixer never finishes a clip. With nobody listening
+// (no device, no meter) the mixer only counts the samples that pass, and a channel moves itself
+// on by them whenever it is asked anything, to where frame-by-frame mixing would have left it
+// (exactly so at the normal pitch; at another, to within the rounding of the sums).
 
+#include <cstdint>
 #include <vector>
 
 #include "platform/audio/AudioClip.h"
 #include "platform/core/Component.h"
 
 namespace sl {
+
+class AudioMixer;
 
 class AudioChannel : public Component {
 public:
@@ -42,9 +48,18 @@ public:
     void stop();  // the main clip and every one-shot
     void playOneShot(ClipRef c, float volumeScale = 1.0f);
 
-    bool isPlaying() const { return mainPlaying_; }  // the main clip
-    size_t oneShotsPlaying() const { return shots_.size(); }
-    bool isSounding() const { return mainPlaying_ || !shots_.empty(); }
+    bool isPlaying() const {  // the main clip
+        catchUp();
+        return mainPlaying_;
+    }
+    size_t oneShotsPlaying() const {
+        catchUp();
+        return shots_.size();
+    }
+    bool isSounding() const {
+        catchUp();
+        return mainPlaying_ || !shots_.empty();
+    }
     // Seconds into the main clip, at normal pitch.
     float playbackTime() const;
 
@@ -63,11 +78,18 @@ private:
     };
     // Returns false once the voice has run off the end of its clip.
     static bool renderVoice(Voice& v, float* out, int frames, double step, float gain, bool wrap);
+    // Moves the positions on by the samples the mixer let pass unheard since this channel last
+    // looked (AudioMixer::silentFrames), as if it had been rendered frame by frame.
+    void catchUp() const;
+    void advance(int frames);
 
+    // Playback state; mutable so that asking a channel brings it up to date.
     ClipRef clip_;
-    Voice main_;
-    bool mainPlaying_ = false;
-    std::vector<Voice> shots_;
+    mutable Voice main_;
+    mutable bool mainPlaying_ = false;
+    mutable std::vector<Voice> shots_;
+    mutable const AudioMixer* clock_ = nullptr;
+    mutable uint64_t heardUpTo_ = 0;
 };
 
 }  // namespace sl

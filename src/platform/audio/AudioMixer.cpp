@@ -32,6 +32,12 @@ GameObject* AudioMixer::hearFrom(World& w) {
 
 void AudioMixer::mix(World& w, float* out, int frames) {
     if (frames <= 0) return;
+    if (!out) {
+        // Nobody hears this mix: only the positions move on, and where each source stands
+        // relative to the listener changes nothing.
+        w.forEachComponent<AudioChannel>([&](AudioChannel* ch) { ch->render(nullptr, frames); });
+        return;
+    }
     const GameObject* ear = hearFrom(w);
     voices_.clear();
     for (AudioChannel* ch : w.findComponents<AudioChannel>()) {
@@ -101,7 +107,8 @@ void AudioMixer::onFrameEnd(World& w) {
     const int frames = std::min(backend_->framesWanted(w.time().unscaledDeltaTime), cap);
     if (frames <= 0) return;
     if (!backend_->wantsSamples() && !metering) {
-        mix(w, nullptr, frames);
+        // Nobody listens: no channel is visited; each catches up when something asks it.
+        silentFrames_ += uint64_t(frames);
         backend_->submit(nullptr, frames);
         return;
     }

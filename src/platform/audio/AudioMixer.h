@@ -11,6 +11,7 @@
 //
 //   AudioMixer::install(world, AudioMixer::openBackend(!headless, world.log()));
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -53,6 +54,9 @@ public:
     // Adds `frames` samples of every live channel into `out` (or, with a null `out`, only moves
     // the positions on), applying the master volume and keeping the sum within -1..1.
     void mix(World& w, float* out, int frames);
+    // Samples that have passed with nobody listening (no device, no meter): each channel moves
+    // its own positions on by what passed since it last looked, when anything asks it.
+    uint64_t silentFrames() const { return silentFrames_; }
 
     void onFrameEnd(World& w) override;
 
@@ -72,6 +76,7 @@ private:
         float gain, distance;
     };
     std::vector<Voice> voices_;
+    uint64_t silentFrames_ = 0;
 };
 
 }  // namespace sl

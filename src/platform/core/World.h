@@ -71,6 +71,13 @@ public:
             if (!e.component->dying_ && (includeInactive || e.component->live_)) return static_cast<T*>(e.cast);
         return nullptr;
     }
+    // Calls f on each live component of type T, in creation order, without making a list: for
+    // systems that visit them all every frame. f must not add or remove components.
+    template <class T, class F>
+    void forEachComponent(F&& f) const {
+        for (const TypedEntry& e : typed(typeid(T), &castTo<T>))
+            if (!e.component->dying_ && e.component->live_) f(static_cast<T*>(e.cast));
+    }
     template <class T>
     std::vector<T*> findComponents(bool includeInactive = false) const {
         std::vector<T*> out;

@@ -178,8 +178,15 @@ const TrafficLookout::Way* TrafficVehicleController::pathAhead() const {
     pathTime_ = t.fixedTime;
     pathFrame_ = t.frameCount;
 
-    // Walk the route's legs from the front bumper on, rather than looking every point up afresh.
+    // A car standing where it stood the step before has the same way ahead.
     const WaypointPath* r = start->route;
+    const uint64_t version = r->geometryVersion();
+    if (pathFor_.route == r && pathFor_.version == version && pathFor_.leg == start->leg &&
+        pathFor_.along == start->along && pathFor_.range == lookout.range)
+        return &path_;
+    pathFor_ = {r, version, start->leg, start->along, lookout.range};
+
+    // Walk the route's legs from the front bumper on, rather than looking every point up afresh.
     const std::vector<Vec3>& pts = r->points();
     const std::vector<float>& at = r->distances();
     const size_t n = pts.size();
@@ -192,20 +199,26 @@ const TrafficLookout::Way* TrafficVehicleController::pathAhead() const {
     path_.points.clear();
     constexpr float kFar = TrafficLookout::kNone;
     float minX = kFar, maxX = -kFar, minZ = kFar, maxZ = -kFar;
+    // The leg under the walk, read again only when the walk runs past its end.
+    Vec3 a, b;
+    float from = 0, end = 0, len = 0;
+    auto enter = [&](size_t i) {
+        a = pts[i], b = pts[i + 1 < n ? i + 1 : 0];
+        from = at[i], end = legEnd(i), len = end - from;
+    };
+    enter(leg);
     for (float walked = 0; walked <= lookout.range; walked += kPathStep, s += kPathStep) {
-        while (s > legEnd(leg)) {
+        while (s > end) {
             if (leg + 1 < legs) {
-                ++leg;
+                enter(++leg);
             } else if (r->loop && total > 0) {
-                leg = 0;
+                enter(leg = 0);
                 s -= total;
             } else {
-                s = legEnd(leg);
+                s = end;
                 break;
             }
         }
-        const Vec3 a = pts[leg], b = pts[leg + 1 < n ? leg + 1 : 0];
-        const float from = at[leg], len = legEnd(leg) - from;
         const Vec3 p = len > 1e-6f ? lerp(a, b, std::clamp((s - from) / len, 0.0f, 1.0f)) : a;
         path_.points.push_back(p);
         minX = std::min(minX, p.x), maxX = std::max(maxX, p.x);
@@ -216,7 +229,11 @@ const TrafficLookout::Way* TrafficVehicleController::pathAhead() const {
 }
 
 float TrafficVehicleController::gapTo(const Footprint& me, const Footprint& other) const {
-    if (const WayStart* start = wayStart()) {
+    return gapFrom(wayStart(), me, other);
+}
+
+float TrafficVehicleController::gapFrom(const WayStart* start, const Footprint& me, const Footprint& other) const {
+    if (start) {
         // No point of the way is further than the range from its start, and a body the way
         // passes near has a point of it within its half length and width and the margin: a body
         // further off needs no way worked out to be left out (a metre spare for the rounding).
@@ -274,6 +291,8 @@ float TrafficVehicleController::roomAhead(const Footprint& me, float speed, bool
     const Time& t = time();
     const float brake = braking();
     const float follow = followDistance();
+    // Where the way starts, once for every body looked at below.
+    const WayStart* start = wayStart();
 
     reg->linesNear(t, me.position, reach, [&](const TrafficRegistry::LineSnap& line) {
         if (!within(line.position, me.position, reach)) return;
@@ -291,7 +310,7 @@ float TrafficVehicleController::roomAhead(const Footprint& me, float speed, bool
     const uint64_t myId = gameObject().id();
     auto inTheWay = [&](const TrafficRegistry::VehicleSnap& other) {
         if (other.vehicle == this || !within(other.footprint.position, me.position, reach)) return;
-        const float gap = gapTo(me, other.footprint);
+        const float gap = gapFrom(start, me, other.footprint);
         if (gap == TrafficLookout::kNone) return;
         // Each in the other's way: the one nearer to the other gives way. Both work out the same
         // two distances, so they agree on who goes.
@@ -302,7 +321,7 @@ float TrafficVehicleController::roomAhead(const Footprint& me, float speed, bool
     // Only what stands by the way ahead can be in it: every point of the way lies within the
     // lookout's range of where it starts, so look in the cells about that point, not in all those
     // about the vehicle. The way itself is only worked out for a body near enough (gapTo).
-    if (const WayStart* start = wayStart(); start && lookout.range >= 0) {
+    if (start && lookout.range >= 0) {
         constexpr float kBodyReach = 15;
         const float out = lookout.range + kBodyReach;
         const Vec3 p = start->point;
@@ -312,7 +331,7 @@ float TrafficVehicleController::roomAhead(const Footprint& me, float speed, bool
     }
 
     if (const GameObject* bus = player(); bus && within(bus->position(), me.position, reach)) {
-        const float gap = gapTo(me, busFootprint(*bus));
+        const float gap = gapFrom(start, me, busFootprint(*bus));
         if (gap != TrafficLookout::kNone && gap - follow <= room) {
             room = gap - follow;
             forPlayer = true;

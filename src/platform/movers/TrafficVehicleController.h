@@ -113,6 +113,7 @@ private:
     const WayStart* wayStart() const;
     // From the front bumper to `other` along the path (straight ahead without a route).
     float gapTo(const Footprint& me, const Footprint& other) const;
+    float gapFrom(const WayStart* start, const Footprint& me, const Footprint& other) const;
     float margin(const Footprint& me) const { return me.width * 0.5f + lookout.sideMargin; }
     GameObject* player() const;
     void bind();
@@ -130,6 +131,14 @@ private:
     bool lastLineRed_ = false;
     mutable WayStart start_;
     mutable TrafficLookout::Way path_;
+    // What path_ was walked from.
+    struct PathFrom {
+        const WaypointPath* route = nullptr;
+        uint64_t version = 0;
+        size_t leg = 0;
+        float along = 0, range = 0;
+    };
+    mutable PathFrom pathFor_;
     mutable double pathTime_ = -1;
     mutable int64_t pathFrame_ = -1;
     mutable ObjRef player_;

@@ -1,6 +1,7 @@
 #include "platform/movers/WaypointPath.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <string>
 
@@ -53,6 +54,10 @@ BindingList& WaypointPath::events(size_t i) {
 }
 
 const WaypointPath::Geometry& WaypointPath::geometry() const {
+    // The common case first: child waypoints under a path that has not moved.
+    if (geoValid_ && waypoints.empty() && gameObject().movedStamp() < geoEpoch_ &&
+        geo_.points.size() == gameObject().childCount())
+        return geo_;
     const Time& t = time();
     const size_t n = count();
     const GameObject& o = gameObject();
@@ -93,7 +98,15 @@ const WaypointPath::Geometry& WaypointPath::geometry() const {
     geoPosition_ = o.position();
     geoRotation_ = o.rotation();
     geoEpoch_ = settledEpoch();
+    // Numbered across all paths, so that no two measurings ever share a number.
+    static std::atomic<uint64_t> measured{0};
+    geoVersion_ = ++measured;
     return geo_;
+}
+
+uint64_t WaypointPath::geometryVersion() const {
+    geometry();
+    return geoVersion_;
 }
 
 uint64_t WaypointPath::settledEpoch() const {

@@ -63,6 +63,9 @@ public:
 
     // Measures the waypoints again at the next use.
     void refresh() { geoValid_ = false; }
+    // A new number each time the geometry is measured anew (unique across all paths): what was
+    // worked out from it holds while this stays the same.
+    uint64_t geometryVersion() const;
 
     const std::vector<AiCarController*>& drivers() const { return drivers_; }
     void addDriver(AiCarController* c);
@@ -85,6 +88,7 @@ private:
     mutable Quat geoRotation_;
     // Child waypoints: the kept geometry holds while the path's stamp stays below this (0: look).
     mutable uint64_t geoEpoch_ = 0;
+    mutable uint64_t geoVersion_ = 0;
     uint64_t settledEpoch() const;
     std::vector<AiCarController*> drivers_;
 };

@@ -48,6 +48,9 @@ struct ColliderRec : PhysObj {
     uint64_t poseSig = 0;
     bool placed = false;
     bool resync = false;  // looked at in the next sync even if nothing above it moved
+    // Which collider class `comp` is, so that the sync compares its fields where they stand
+    // instead of asking it for a whole new description every step.
+    enum class Fields : uint8_t { Other, Box, Capsule } fields = Fields::Other;
 
     bool trigger() const { return desc.trigger; }
     GameObject* bodyObject() const;

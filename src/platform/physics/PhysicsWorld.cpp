@@ -4,8 +4,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <typeinfo>
 #include <unordered_map>
 
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsRecords.h"
 #include "platform/physics/RayQuery.h"
@@ -74,6 +77,32 @@ Sigs chainSigs(const GameObject* o, const GameObject* stopAt) {
 
 Vec3 absVec(Vec3 v) { return {std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)}; }
 float axisOf(Vec3 v, int i) { return i == 0 ? v.x : i == 1 ? v.y : v.z; }
+
+ColliderRec::Fields fieldsOf(const Collider& c) {
+    // Exactly these classes: one made from them may describe its shape otherwise. Any other
+    // (a sphere, which the game's scenes do not use) is asked for its description.
+    const std::type_info& t = typeid(c);
+    if (t == typeid(BoxCollider)) return ColliderRec::Fields::Box;
+    if (t == typeid(CapsuleCollider)) return ColliderRec::Fields::Capsule;
+    return ColliderRec::Fields::Other;
+}
+
+// Whether the collider's fields still say what its description was read from: looked at for
+// every collider every step, so read in place (what shapeDesc() would copy out).
+bool fieldsAsRead(const ColliderRec& c) {
+    const Collider& k = *c.comp;
+    const ShapeDesc& d = c.desc;
+    if (k.isTrigger != d.trigger || k.meetsStatic != d.meetsStatic || !(k.center == d.center)) return false;
+    switch (c.fields) {
+        case ColliderRec::Fields::Box: return static_cast<const BoxCollider&>(k).size == d.size;
+        case ColliderRec::Fields::Capsule: {
+            const auto& cap = static_cast<const CapsuleCollider&>(k);
+            return cap.radius == d.radius && cap.height == d.height && cap.direction == d.direction;
+        }
+        case ColliderRec::Fields::Other: break;
+    }
+    return k.shapeDesc() == d;
+}
 
 btTransform colliderWorld(const ColliderRec& c) {
     return btTransform(toBt(c.obj->rotation()), toBt(c.obj->transformPoint(c.desc.center)));
@@ -498,6 +527,7 @@ void PhysicsWorld::addCollider(Collider* col) {
     auto rec = std::make_unique<ColliderRec>();
     rec->id = nextId_++;
     rec->comp = col;
+    rec->fields = fieldsOf(*col);
     rec->obj = &col->gameObject();
     col->rec_ = rec.get();
     col->physics_ = this;
@@ -522,9 +552,8 @@ void PhysicsWorld::syncColliders(uint64_t since, bool readFields) {
         ColliderRec& c = *rp;
         // Most colliders stand still: nothing on their chain moved and their shape is as it was.
         const bool moved = structureDirty_ || c.resync || c.obj->movedStamp() > since;
-        if (!readFields && !moved) continue;
+        if (!moved && (!readFields || fieldsAsRead(c))) continue;
         const ShapeDesc d = readFields ? c.comp->shapeDesc() : c.desc;
-        if (!moved && d == c.desc) continue;
         c.resync = false;
         Sigs s = chainSigs(c.obj, c.owner ? c.owner->obj : nullptr);
         if (structureDirty_ || s.structure != c.structSig) {

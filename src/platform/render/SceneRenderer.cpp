@@ -95,21 +95,12 @@ void SceneRenderer::Batches::reset() {
     runs.clear();
 }
 
-void SceneRenderer::Batches::add(const DrawItem& item, MeshInstance inst, bool byPlace, float order) {
-    constexpr float kPlace = 40;
-    const bool apart = byPlace && item.key < kFirstComposedKey && item.radius < kPlace;
-    uint64_t where = item.key;
-    if (apart) {
-        const auto ix = uint16_t(int16_t(std::floor(item.centre.x / kPlace)));
-        const auto iz = uint16_t(int16_t(std::floor(item.centre.z / kPlace)));
-        where |= uint64_t(ix) << 32 | uint64_t(iz) << 48;
-    }
-    auto& map = apart ? placed : index;
-    auto it = map.find(where);
+void SceneRenderer::Batches::add(const DrawItem& item, MeshInstance inst, float order) {
+    auto it = index.find(item.key);
     size_t i;
-    if (it == map.end()) {
+    if (it == index.end()) {
         i = buckets.size();
-        map.emplace(where, i);
+        index.emplace(item.key, i);
         buckets.push_back({item.key, &item, {}, {}, {}, {}});
     } else {
         i = it->second;
@@ -231,7 +222,7 @@ void SceneRenderer::gatherCasters(const RenderList& list, const Frustum& f, floa
 }
 
 void SceneRenderer::gather(const RenderList& list, const Frustum& f, const SceneView& view, float fogDepth,
-                           float minAngle, const Frustum* shadowBox, bool byPlace) {
+                           float minAngle, const Frustum* shadowBox) {
     const Vec3 eye = view.eye;
     opaque_.reset();
     unshadowed_.reset();
@@ -254,14 +245,15 @@ void SceneRenderer::gather(const RenderList& list, const Frustum& f, const Scene
         if (item->color.a < 0.999f) continue;
         // Wholly outside the sun's box nothing can shade it: the lookup would read lit anyway.
         Batches& to = !shadowBox || shadowBox->sphereVisible(item->centre, item->radius) ? opaque_ : unshadowed_;
-        to.add(*item, instanceOf(*item), byPlace, d);
+        to.add(*item, instanceOf(*item), d);
     }
     for (auto it = visible_.rbegin(); it != visible_.rend(); ++it)
         if (it->second->color.a < 0.999f) translucent_.add(*it->second, instanceOf(*it->second));
-    // At night the small shapes are bucketed by place and each run takes the lamps that reach it;
-    // reordered, the runs switch lamp programs more often than the covered pixels save.
-    opaque_.pack(!byPlace);
-    unshadowed_.pack(!byPlace);
+    // At night too the shapes go by kind, one run each: kept apart by place, so that each run
+    // took only the lamps reaching its patch of ground, the extra draws and lamp programs cost
+    // more than the lamps left out of the covered pixels saved.
+    opaque_.pack(true);
+    unshadowed_.pack(true);
     translucent_.pack();
 }
 
@@ -601,8 +593,7 @@ void SceneRenderer::render(const RenderList& list, const SceneView& view) {
     // A driver that cannot build the lamps' variants still draws the street, unlit by them.
     if (!program(false, lamps.count) || !program(shadows, lamps.count)) lamps = {};
     const float fogDepth = view.fog && view.sky && light.fogEnd > light.fogStart ? light.fogEnd : 0;
-    gather(list, Frustum::fromViewProj(viewProj), view, fogDepth, minAngle, shadows ? &shadowBox : nullptr,
-           lamps.count > 0);
+    gather(list, Frustum::fromViewProj(viewProj), view, fogDepth, minAngle, shadows ? &shadowBox : nullptr);
     if (overdrawEvery_ > 0 && view.sky && probeCountdown_-- <= 0) {
         probeCountdown_ = overdrawEvery_ - 1;
         probeOverdraw(view, viewProj);

@@ -104,15 +104,12 @@ private:
     struct Batches {
         std::vector<Bucket> buckets;
         std::unordered_map<MeshKey, size_t> index;
-        // Unit shapes kept apart by where they stand (see `add`).
-        std::unordered_map<uint64_t, size_t> placed;
         std::vector<MeshInstance> packed;
         std::vector<const DrawItem*> sources;  // beside `packed`
         std::vector<Run> runs;
         void reset();
-        // With `byPlace`, the small unit shapes of one 40 m square of ground go together, so a
-        // run's box is small enough to leave out the lamps that cannot reach it.
-        void add(const DrawItem& item, MeshInstance inst, bool byPlace = false, float order = 0);
+        // One bucket, and so one run, for each kind of mesh.
+        void add(const DrawItem& item, MeshInstance inst, float order = 0);
         // With `layered`, the runs in the order they are best drawn in for the depth test (see
         // `layerOrder`); else in the order their buckets were made.
         void pack(bool layered = false);
@@ -125,7 +122,7 @@ private:
     // `unshadowed_`, drawn without the shadow lookup. Meshes whose every point lies beyond
     // `fogDepth` along the view (0: no limit), wholly in the fog, are left out.
     void gather(const RenderList& list, const Frustum& f, const SceneView& view, float fogDepth, float minAngle,
-                const Frustum* shadowBox, bool byPlace);
+                const Frustum* shadowBox);
     // Shadow casters in the frustum: the still ones or those that move.
     void gatherCasters(const RenderList& list, const Frustum& f, float shadowRadius, bool still, Batches& out);
     void upload(const std::vector<MeshInstance>& data);

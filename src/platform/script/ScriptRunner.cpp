@@ -167,11 +167,29 @@ void ScriptRunner::watchLogChecks(std::string_view text) {
     }
 }
 
+bool ScriptRunner::readsAudio(std::string_view text) {
+    for (size_t pos = 0; pos < text.size();) {
+        size_t nl = text.find('\n', pos);
+        std::string_view line = text.substr(pos, nl == std::string_view::npos ? std::string_view::npos : nl - pos);
+        pos = nl == std::string_view::npos ? text.size() : nl + 1;
+        if (line.find("audio") == std::string_view::npos) continue;
+        std::vector<std::string> t;
+        try {
+            t = tokenize(line);
+        } catch (const ScriptError&) {
+            continue;  // reported when the line runs
+        }
+        if (std::find(t.begin(), t.end(), "audio") != t.end()) return true;
+    }
+    return false;
+}
+
 int ScriptRunner::run(std::string_view text, std::string_view fileName) {
     watchLogChecks(text);
     // `audio rms` and `audio clipped` measure the mix, which a run without a device only
-    // computes when asked to.
-    if (auto* mixer = world_.service<AudioMixer>()) mixer->metering = true;
+    // computes when asked to: from the start, for a script that reads them anywhere. Any other
+    // script leaves the mix alone (and the music unmade) when nobody listens.
+    if (auto* mixer = world_.service<AudioMixer>(); mixer && readsAudio(text)) mixer->metering = true;
     size_t lineNo = 0;
     size_t pos = 0;
     while (pos <= text.size()) {
@@ -198,6 +216,9 @@ void ScriptRunner::runLine(std::string_view line) {
     if (first == std::string_view::npos || line[first] == '#') return;
     auto t = tokenize(line);
     if (t.empty()) return;
+    // A console line that reads the mix turns the metering on from here.
+    if (std::find(t.begin(), t.end(), "audio") != t.end())
+        if (auto* mixer = world_.service<AudioMixer>()) mixer->metering = true;
     line_ = std::string(line.substr(first));
     runCommand(t);
 }

@@ -81,6 +81,8 @@ public:
     std::string evaluate(const std::vector<std::string>& tokens, size_t& pos);
 
     static std::vector<std::string> tokenize(std::string_view line);
+    // Whether any line of the script reads the mixed sound (`audio rms`, `audio clipped`).
+    static bool readsAudio(std::string_view text);
     // Control bytes as \xNN, so that no message of a script can drive the terminal.
     static std::string printable(std::string_view text);
     static bool compare(const std::string& actual, std::string_view op, const std::string& expected);

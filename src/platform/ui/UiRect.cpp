@@ -4,7 +4,9 @@
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Reflection.h"
+#include "platform/core/World.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/UiSystem.h"
 
 namespace sl {
 
@@ -35,24 +37,41 @@ Vec2 UiRect::toScreen(Vec2 local) const {
     return Canvas::referenceToScreen(world(), {p.x, p.y});
 }
 
-std::array<Vec3, 4> UiRect::worldCorners() const {
+const std::array<Vec2, 4>& UiRect::screenCorners() const {
+    const GameObject& o = gameObject();
+    if (!ui_) ui_ = world().service<UiSystem>();
+    const Vec2 screen = ui_ ? ui_->screenSize() : Canvas::screenSize(world());
+    const uint64_t stamp = o.movedStamp();
+    Placed& p = placed_;
+    if (p.valid && p.stamp == stamp && p.size.x == size_.x && p.size.y == size_.y && p.screen.x == screen.x &&
+        p.screen.y == screen.y)
+        return p.corners;
     const Vec2 h = size_ * 0.5f;
     const Vec2 local[4] = {{-h.x, -h.y}, {-h.x, h.y}, {h.x, h.y}, {h.x, -h.y}};
+    for (int i = 0; i < 4; ++i) p.corners[size_t(i)] = toScreen(local[i]);
+    p.stamp = stamp;
+    p.size = size_;
+    p.screen = screen;
+    // A move later in the epoch the object was last stamped in would leave the stamp as it is:
+    // only corners worked out from an earlier stamp are kept.
+    p.valid = stamp < world().openTransformEpoch();
+    return p.corners;
+}
+
+std::array<Vec3, 4> UiRect::worldCorners() const {
+    const std::array<Vec2, 4>& c = screenCorners();
     std::array<Vec3, 4> out;
-    for (int i = 0; i < 4; ++i) {
-        Vec2 s = toScreen(local[i]);
-        out[size_t(i)] = {s.x, s.y, 0};
-    }
+    for (size_t i = 0; i < 4; ++i) out[i] = {c[i].x, c[i].y, 0};
     return out;
 }
 
 Vec2 UiRect::screenCenter() const { return toScreen({0, 0}); }
 
 std::optional<Vec2> UiRect::normalizedPoint(Vec2 screen) const {
-    auto c = worldCorners();
-    const Vec2 origin = worldToScreenPoint(c[0]);
-    const Vec2 ex = worldToScreenPoint(c[3]) - origin;
-    const Vec2 ey = worldToScreenPoint(c[1]) - origin;
+    const std::array<Vec2, 4>& c = screenCorners();
+    const Vec2 origin = c[0];
+    const Vec2 ex = c[3] - origin;
+    const Vec2 ey = c[1] - origin;
     const float det = ex.x * ey.y - ex.y * ey.x;
     if (std::fabs(det) < 1e-9f) return std::nullopt;
     const Vec2 d = screen - origin;

@@ -16,6 +16,7 @@
 namespace sl {
 
 class Canvas;
+class UiSystem;
 
 class UiRect : public Component {
 public:
@@ -44,8 +45,21 @@ public:
 
 private:
     Vec2 toScreen(Vec2 local) const;
+    // worldCorners() as screen points, worked out again only once the object (or anything above
+    // it) has moved, its size or the screen's has changed: a press is tested against every
+    // rectangle on screen, and most of them stand still.
+    const std::array<Vec2, 4>& screenCorners() const;
 
     Vec2 size_{100, 100};
+    struct Placed {
+        std::array<Vec2, 4> corners;
+        uint64_t stamp = 0;
+        Vec2 size, screen;
+        bool valid = false;
+    };
+    mutable Placed placed_;
+    // The world's interface service, once there is one: looked up by type only until then.
+    mutable const UiSystem* ui_ = nullptr;
 };
 
 }  // namespace sl

@@ -105,9 +105,9 @@ GameObject* UiSystem::hitTest(Vec2 screen) const {
     auto order = drawOrder();
     for (auto it = order.rbegin(); it != order.rend(); ++it) {
         GameObject* o = *it;
-        if (!takesTouches(*o)) continue;
-        UiRect* rect = o->getComponent<UiRect>();
-        if (rect->containsScreenPoint(screen)) return o;
+        // The point first: it is the cheap test, and most rectangles are nowhere near it.
+        const UiRect* rect = o->getComponent<UiRect>();
+        if (rect && rect->containsScreenPoint(screen) && takesTouches(*o)) return o;
     }
     return nullptr;
 }

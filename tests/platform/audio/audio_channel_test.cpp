@@ -50,6 +50,60 @@ protected:
     ClipRef click = level("click", 0.25f, 0.1);
 };
 
+// With nobody listening the mixer visits no channel: each moves itself on when asked. Asked
+// every frame, now and then or only at the end, it must stand where a channel mixed frame by
+// frame (the meter on) stands: the same position in a loop, the same frame a clip ends on, the
+// same one-shots left, a channel switched off in between stopped.
+TEST(AudioUnheard, ChannelsAskedLateStandWhereMixedOnesStand) {
+    struct Run {
+        World world;
+        AudioMixer* mixer;
+        AudioChannel *loop, *once, *shots, *off;
+        explicit Run(bool metered) {
+            mixer = AudioMixer::install(world, std::make_unique<SilentAudioBackend>());
+            mixer->metering = metered;
+            auto channel = [&](const char* name) { return world.createObject(name)->addComponent<AudioChannel>(); };
+            loop = channel("loop");
+            loop->setClip(level("hum", 0.1f, 0.7));
+            loop->loop = true;
+            loop->play();
+            once = channel("once");
+            once->setClip(level("door", 0.1f, 1.3));
+            once->play();
+            shots = channel("shots");
+            shots->playOneShot(level("tick", 0.1f, 0.4));
+            shots->playOneShot(level("tock", 0.1f, 2.5));
+            off = channel("off");
+            off->setClip(level("radio", 0.1f, 9.0));
+            off->play();
+        }
+        void frame(int i) {
+            if (i == 50) off->setEnabled(false);
+            if (i == 80) off->setEnabled(true), off->play();
+            world.runFrame(kFrame);
+        }
+    };
+    const int asks[] = {1, 7, 1000};  // every frame, every seventh, only at the end
+    for (int every : asks) {
+        SCOPED_TRACE(every);
+        Run mixed(true), unheard(false);
+        for (int i = 1; i <= 200; ++i) {
+            mixed.frame(i);
+            unheard.frame(i);
+            if (i % every != 0 && i != 200) continue;
+            SCOPED_TRACE(i);
+            EXPECT_EQ(unheard.loop->playbackTime(), mixed.loop->playbackTime());
+            EXPECT_EQ(unheard.once->isPlaying(), mixed.once->isPlaying());
+            EXPECT_EQ(unheard.shots->oneShotsPlaying(), mixed.shots->oneShotsPlaying());
+            EXPECT_EQ(unheard.off->playbackTime(), mixed.off->playbackTime());
+        }
+        EXPECT_FALSE(unheard.once->isPlaying());
+        EXPECT_EQ(unheard.shots->oneShotsPlaying(), 0u);
+        EXPECT_TRUE(unheard.off->isPlaying());
+        EXPECT_EQ(unheard.mixer->rms(), 0.0f);  // nothing was mixed
+    }
+}
+
 TEST_F(AudioChannelTest, OneShotSoundsOnTopWithoutReplacingTheMainClip) {
     channel->setClip(music);
     channel->loop = true;

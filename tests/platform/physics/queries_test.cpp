@@ -1,8 +1,10 @@
 // Ray casts, the trigger setting, freezing, and bodies following their objects.
 
+#include <functional>
 #include <vector>
 
 #include "PhysicsFixture.h"
+#include "platform/physics/CapsuleCollider.h"
 
 namespace sl::test {
 namespace {
@@ -171,6 +173,80 @@ TEST_F(PhysicsFixture, RaysFindCollidersWhereverTheyAreNow) {
     step();
     ASSERT_TRUE(physics->raycast({0, 1, 0}, diagonal, 300, hit));
     EXPECT_EQ(hit.collider, posts[1]);
+}
+
+// A standing collider whose fields code changes (nothing about it moves) is rebuilt at the next
+// step: a ray along +x from the origin meets its near face where the new fields put it.
+TEST_F(PhysicsFixture, ChangedColliderFieldsTakeEffectWithoutAMove) {
+    struct Case {
+        const char* change;
+        std::function<Collider*(GameObject*)> make;
+        std::function<void(Collider*)> apply;
+        float before, after;  // distance to the near face, or -1 for no hit
+    };
+    auto boxOf = [](Collider* c) { return static_cast<BoxCollider*>(c); };
+    const Case cases[] = {
+        {"box size",
+         [&](GameObject* o) {
+             return box(o, {2, 2, 2});
+         },
+         [&](Collider* c) {
+             boxOf(c)->size = {6, 2, 2};
+         },
+         9, 7},
+        {"box centre",
+         [&](GameObject* o) {
+             return box(o, {2, 2, 2});
+         },
+         [&](Collider* c) {
+             c->center = {-3, 0, 0};
+         },
+         9, 6},
+        {"made a trigger",
+         [&](GameObject* o) {
+             return box(o, {2, 2, 2});
+         },
+         [&](Collider* c) { c->isTrigger = true; }, 9, -1},
+        {"sphere radius", [&](GameObject* o) { return sphere(o, 1); },
+         [&](Collider* c) { static_cast<SphereCollider*>(c)->radius = 2; }, 9, 8},
+        {"capsule radius",
+         [&](GameObject* o) {
+             auto* k = o->addComponent<CapsuleCollider>();
+             k->radius = 1;
+             k->height = 4;
+             return k;
+         },
+         [&](Collider* c) { static_cast<CapsuleCollider*>(c)->radius = 1.5f; }, 9, 8.5f},
+        {"capsule axis",
+         [&](GameObject* o) {
+             auto* k = o->addComponent<CapsuleCollider>();
+             k->radius = 1;
+             k->height = 6;
+             return k;
+         },
+         [&](Collider* c) { static_cast<CapsuleCollider*>(c)->direction = 0; }, 9, 7},
+    };
+    physics->queriesHitTriggers = false;  // so that a collider made a trigger is seen to be one
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.change);
+        GameObject* o = object("thing", {10, 0, 0});
+        Collider* c = k.make(o);
+        step();
+        RaycastHit hit;
+        ASSERT_TRUE(physics->raycast({0, 0, 0}, {1, 0, 0}, 50, hit));
+        EXPECT_NEAR(hit.distance, k.before, 0.05f);
+        k.apply(c);
+        step();
+        const bool any = physics->raycast({0, 0, 0}, {1, 0, 0}, 50, hit);
+        if (k.after < 0) {
+            EXPECT_FALSE(any) << "hit at " << hit.distance;
+        } else {
+            ASSERT_TRUE(any);
+            EXPECT_NEAR(hit.distance, k.after, 0.05f);
+        }
+        world.destroy(o);
+        step();
+    }
 }
 
 TEST_F(PhysicsFixture, FreezeHoldsEveryAxisAndReleaseLetsGo) {

@@ -2,6 +2,10 @@
 
 #include <sstream>
 
+#include "platform/audio/AudioChannel.h"
+#include "platform/audio/AudioClip.h"
+#include "platform/audio/AudioMixer.h"
+#include "platform/audio/SilentAudioBackend.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Reflection.h"
 #include "platform/core/World.h"
@@ -82,6 +86,49 @@ struct ScriptFixture : ::testing::Test {
         return r.run(text, "t");
     }
 };
+
+// Without a device the mix is only made for a script that reads it: anywhere in the script,
+// so that the meter holds the second before the line that asks. Any other script leaves the
+// sounds unmade, as nobody hears them, while the sources still play on in time.
+TEST_F(ScriptFixture, TheMixIsMadeOnlyForAScriptThatReadsIt) {
+    struct Case {
+        const char* script;
+        bool mixed;
+    } cases[] = {
+        {"frames 30\n", false},
+        {"frames 30\nexpect timescale == 1\n", false},
+        {"frames 30\nprint audio rms\n", true},
+        {"frames 30\nexpect audio clipped < 0.5\n", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.script);
+        sl::World w;
+        auto* mixer = sl::AudioMixer::install(w, std::make_unique<sl::SilentAudioBackend>());
+        int made = 0;
+        // Two seconds of a tone, composed on first use.
+        auto clip = sl::AudioClip::fromRecipe("tone", 2 * sl::AudioClip::kSampleRate, [&] {
+            ++made;
+            return std::vector<float>(2 * sl::AudioClip::kSampleRate, 0.25f);
+        });
+        auto* ch = w.createObject("Radio")->addComponent<sl::AudioChannel>();
+        ch->setClip(clip);
+        ch->play();
+        std::ostringstream o, e;
+        ScriptRunner r(
+            w, {}, [&] { w.runFrame(1.0 / 60); }, o, e);
+        ASSERT_EQ(r.run(c.script, "t"), 0) << e.str();
+        EXPECT_EQ(mixer->metering, c.mixed);
+        EXPECT_EQ(made, c.mixed ? 1 : 0);
+        if (c.mixed && o.str().find("rms") != std::string::npos) {
+            EXPECT_EQ(o.str(), "audio rms = 0.25\n");
+        }
+        // Half a second in: the tone plays on either way, and ends on time.
+        EXPECT_TRUE(ch->isPlaying());
+        r.runLine("frames 60");
+        r.runLine("frames 35");
+        EXPECT_FALSE(ch->isPlaying());
+    }
+}
 
 TEST(ScriptCompare, NumbersTextAndVectors) {
     struct Case {

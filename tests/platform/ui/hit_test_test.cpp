@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "UiFixture.h"
 #include "platform/ui/PointerEvents.h"
 
@@ -91,6 +93,75 @@ TEST_F(HitTest, LocalScaleAndZRotationShapeTheRectangle) {
     bar->setLocalScale({0.8f, 0.8f, 1});
     EXPECT_TRUE(bar->getComponent<UiRect>()->containsScreenPoint(c + Vec2{39, 0}));
     EXPECT_FALSE(bar->getComponent<UiRect>()->containsScreenPoint(c + Vec2{41, 0}));
+}
+
+// A rectangle keeps its screen corners between presses once the world's move epoch has closed
+// (the physics step closes it every step); whatever moves it, its parents, its size or the
+// screen must still be seen by the next press.
+TEST_F(HitTest, KeptCornersFollowEveryChange) {
+    GameObject* panel = world.createObject("Panel", canvas);
+    GameObject* b = &button("Go", {0, 0}, {100, 50}, panel)->gameObject();
+    UiRect* rect = b->getComponent<UiRect>();
+    auto settle = [&] {
+        world.closeTransformEpoch();
+        (void)rect->containsScreenPoint({0, 0});  // worked out now, and kept
+    };
+    const struct {
+        const char* change;
+        std::function<void()> apply;
+        Vec2 inside, outside;  // screen points after the change
+    } cases[] = {
+        {"parent moved",
+         [&] {
+             panel->setLocalPosition({300, 0, 0});
+         },
+         {940, 360},
+         {640, 360}},
+        {"itself moved",
+         [&] {
+             b->setLocalPosition({0, 100, 0});
+         },
+         {640, 460},
+         {640, 360}},
+        {"resized",
+         [&] {
+             rect->setSize({400, 50});
+         },
+         {820, 360},
+         {640, 400}},
+        {"parent scaled",
+         [&] {
+             panel->setLocalScale({3, 3, 1});
+         },
+         {780, 360},
+         {640, 440}},
+        {"screen resized",
+         [&] {
+             ui.setScreenSize({2560, 1440});
+         },
+         {1280, 720},
+         {640, 360}},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.change);
+        panel->setLocalPosition({0, 0, 0});
+        panel->setLocalScale({1, 1, 1});
+        b->setLocalPosition({0, 0, 0});
+        rect->setSize({100, 50});
+        ui.setScreenSize({1280, 720});
+        settle();
+        click({640, 360});
+        EXPECT_EQ(takeCalls().size(), 3u) << "before the change";
+        settle();
+        k.apply();
+        click(k.inside);
+        EXPECT_EQ(takeCalls().size(), 3u) << "inside after the change";
+        click(k.outside);
+        EXPECT_TRUE(takeCalls().empty()) << "outside after the change";
+        // Moved again within the same epoch, after the corners were worked out in it.
+        b->setLocalPosition({-1000, 0, 0});
+        EXPECT_FALSE(rect->containsScreenPoint(k.inside)) << "moved within the epoch";
+    }
 }
 
 TEST_F(HitTest, TopmostIsDrawnLast) {
