@@ -88,32 +88,37 @@ protected:
 
 struct Turn {
     const char* what;
-    float lane;   // from the road's centre line, metres
-    float steer;  // -1 full lock left, 1 full lock right
-    float start;  // where the front axle is when the wheel goes over: metres past the junction's near edge
+    const char* junction;  // arrived at from the south
+    float lane;            // from the road's centre line, metres
+    float steer;           // -1 full lock left, 1 full lock right
+    float start;           // where the front axle is when the wheel goes over: metres past the junction's near edge
 };
 
 TEST_F(JunctionTurn, FromEitherLaneAtFullLockTheBusGetsRoundClearOfTheFurniture) {
     const float half = map.roadWidth * 0.5f;
     const float kerbLane = half - kBusWidth * 0.5f - 0.35f;
     const Turn turns[] = {
-        {"left from the lane, early", 2, -1, -1},
-        {"left from the lane", 2, -1, 2},
-        {"left from the lane, late", 2, -1, 5},
-        {"left from the kerb lane, early", kerbLane, -1, -1},
-        {"left from the kerb lane", kerbLane, -1, 2},
-        {"left from the kerb lane, late", kerbLane, -1, 5},
-        {"right from the lane", 2, 1, -4},
-        {"right from the lane, late", 2, 1, -1},
-        {"right from the kerb lane", kerbLane, 1, -1},
-        {"right from the kerb lane, late", kerbLane, 1, 1},
+        {"left from the lane, early", "C", 2, -1, -1},
+        {"left from the lane", "C", 2, -1, 2},
+        {"left from the lane, late", "C", 2, -1, 5},
+        {"left from the kerb lane, early", "C", kerbLane, -1, -1},
+        {"left from the kerb lane", "C", kerbLane, -1, 2},
+        {"left from the kerb lane, late", "C", kerbLane, -1, 5},
+        {"right from the lane", "C", 2, 1, -4},
+        {"right from the lane, late", "C", 2, 1, -1},
+        {"right from the kerb lane", "C", kerbLane, 1, -1},
+        {"right from the kerb lane, late", "C", kerbLane, 1, 1},
+        // Where the far side is kerbed straight across.
+        {"left at a T from the lane", "N", 2, -1, 2},
+        {"left at a T from the lane, late", "N", 2, -1, 5},
+        {"left at a T from the kerb lane, late", "N", kerbLane, -1, 5},
+        {"left at a T from the lane, very late", "N", 2, -1, 7},
     };
-    // Junction C, four ways with lights, arrived at from the south.
-    const MapNode& c = map.nodes[size_t(map.nodeIndex("C"))];
     const Vec3 in{0, 0, 1};
     const Vec3 right = cross(Vec3::up(), in);
     for (const Turn& t : turns) {
         SCOPED_TRACE(t.what);
+        const MapNode& c = map.nodes[size_t(map.nodeIndex(t.junction))];
         vehicle->placeAt(c.position - in * 45.0f + right * t.lane, in);
         frames(10);
         bool turning = false;
@@ -190,14 +195,6 @@ TEST_F(JunctionTurn, ThrottleAlongTheRightKerbKeepsMostOfTheSpeed) {
                 adapter->steerInput = 0;
                 frame();
                 if (i * kFrame > 1) lowest = std::min(lowest, vehicle->forwardSpeed());
-                if (kerb && getenv("TURN_LOG") && i % 5 == 0) {
-                    const Vec3 fr = bus()->transformPoint({vehicle->halfTrack, 0, vehicle->frontAxle}) - c.position;
-                    const Vec3 rr = bus()->transformPoint({vehicle->halfTrack, 0, vehicle->rearAxle}) - c.position;
-                    std::printf("  t %3d fr %.2f %.2f %.2f rr %.2f %.2f v %.2f knocks %d yaw %.1f\n", i, double(fr.x),
-                                double(fr.y), double(fr.z), double(rr.x), double(rr.z), double(vehicle->forwardSpeed()),
-                                vehicle->knocks(),
-                                double(std::atan2(bus()->forward().x, bus()->forward().z) * kRad2Deg));
-                }
             }
             adapter->forwardInput = 0;
             const float end = vehicle->forwardSpeed();

@@ -325,8 +325,8 @@ TEST(KerbContactTable, ThrottleHeldAgainstAKerbNeverPinsTheBus) {
         float atLeast;  // metres covered in five seconds
     };
     const Case cases[] = {
-        {"alongside, wheel straight", 0, 0, 1, 10},      {"alongside, steering into it", 0, 1, 1, 2},
-        {"30 deg into it, wheel straight", 30, 0, 1, 3}, {"30 deg into it, steering into it", 30, 1, 1, 2},
+        {"alongside, wheel straight", 0, 0, 1, 10},      {"alongside, steering into it", 0, 1, 1, 4},
+        {"30 deg into it, wheel straight", 30, 0, 1, 8}, {"30 deg into it, steering into it", 30, 1, 1, 2},
         {"30 deg into it, steering away", 30, -1, 1, 5}, {"head-on, backing off", 90, 0, -1, 5},
     };
     for (const Case& c : cases) {
