@@ -14,6 +14,7 @@
 #include "platform/core/World.h"
 #include "platform/movers/SignalStopLine.h"
 #include "platform/physics/BoxCollider.h"
+#include "platform/physics/CapsuleCollider.h"
 #include "platform/visual/MeshRenderer.h"
 #include "platform/visual/PointLight.h"
 #include "platform/visual/SceneLighting.h"
@@ -127,6 +128,18 @@ GameObject* collider(World& w, GameObject* parent, const std::string& name, Vec3
     o->setLocalPosition(centre);
     if (yawDeg != 0) o->setLocalRotation(Quat::euler(0, yawDeg, 0));
     o->addComponent<BoxCollider>()->size = size;
+    return o;
+}
+
+// A post standing on the ground at `foot`: round and smooth, so that a bus grazing it with its
+// side is turned along it and slides on rather than being caught on an edge or held by it.
+GameObject* post(World& w, GameObject* parent, const std::string& name, Vec3 foot, float radius, float height) {
+    GameObject* o = w.createObject(name, parent);
+    o->setLocalPosition(foot + Vec3{0, height * 0.5f, 0});
+    auto* c = o->addComponent<CapsuleCollider>();
+    c->radius = radius;
+    c->height = height;
+    c->friction = 0.1f;
     return o;
 }
 
@@ -281,7 +294,7 @@ void buildRoads(World& w, GameObject* root, CityMeshes& mesh, const MapLayout& m
             for (float t = 20; t < len - 5; t += 45) {
                 const Vec3 p = s.a + s.d * (s.start + t) + s.right * (sd * (walkIn + 0.5f));
                 streetLamp(mesh.at(p, CityMeshes::Props), mesh.at(p, CityMeshes::Glow), p, lampYaw, night);
-                collider(w, solids, "Lamp post", p + Vec3{0, 3.5f, 0}, {0.24f, 7, 0.24f}, lampYaw);
+                post(w, solids, "Lamp post", p, 0.12f, 7);
                 if (night) {
                     GameObject* l = w.createObject("StreetLight", lights);
                     l->setPosition(p - s.right * (sd * 1.7f) + Vec3{0, 6.6f, 0});
@@ -296,7 +309,7 @@ void buildRoads(World& w, GameObject* root, CityMeshes& mesh, const MapLayout& m
                     if (distance(stopBayCentre(map, st), p) < 16) nearStop = true;
                 if (nearStop) continue;
                 tree(mesh.at(p, CityMeshes::Props), p, rnd);
-                collider(w, solids, "Tree", p + Vec3{0, 1.5f, 0}, {0.3f, 3, 0.3f}, s.yaw);
+                post(w, solids, "Tree", p, 0.15f, 3);
                 if (rnd.range(0, 3) == 0) {
                     const Vec3 at = p + s.d * 3.0f - s.right * (sd * 0.6f);
                     bench(mesh.at(p, CityMeshes::Props), at, lampYaw + 90);
@@ -567,7 +580,12 @@ void buildBuildings(World& w, GameObject* root, CityMeshes& mesh, const MapLayou
 
 // The signal head's fixed parts in head space (+z towards the traffic it serves, +x over the
 // road): the pole, the arm and the two housings with their visors and dark lenses.
-constexpr float kArmReach = 6.0f;
+// The pole stands back from the corner, where no bus turning from either lane can reach it without
+// mounting a full kerb: past the crossing and its dropped kerbs, and back from the kerb's face by
+// more than a bus's body reaches over it while its tyres run along the kerb. Its arm reaches out
+// over the middle of the lane it serves.
+constexpr float kPolePastCorner = 1.0f;
+constexpr float kPoleBack = 1.6f;
 constexpr float kArmHeadY = 5.7f;
 constexpr float kPoleHeadY = 2.9f;
 constexpr float kLampPitch = 0.36f;
@@ -585,11 +603,11 @@ void signalHousing(MeshBuilder& b, Vec3 centre, bool backboard) {
     }
 }
 
-void signalPoleMesh(MeshBuilder& b) {
+void signalPoleMesh(MeshBuilder& b, float reach) {
     b.box({0, 3.0f, 0}, {0.2f, 6.0f, 0.2f}, kPole);
-    b.box({kArmReach * 0.5f, 6.2f, 0}, {kArmReach + 0.2f, 0.14f, 0.14f}, kPole);
-    b.box({kArmReach, 6.1f, 0}, {0.06f, 0.3f, 0.06f}, kPole);
-    signalHousing(b, {kArmReach, kArmHeadY, 0}, true);
+    b.box({reach * 0.5f, 6.2f, 0}, {reach + 0.2f, 0.14f, 0.14f}, kPole);
+    b.box({reach, 6.1f, 0}, {0.06f, 0.3f, 0.06f}, kPole);
+    signalHousing(b, {reach, kArmHeadY, 0}, true);
     signalHousing(b, {0, kPoleHeadY, 0.25f}, false);
 }
 
@@ -599,8 +617,11 @@ void buildIntersections(World& w, GameObject* root, CityMeshes& mesh, const MapL
     city.intersections.assign(map.nodes.size(), nullptr);
     city.heads.assign(map.nodes.size(), {});
     const float half = map.roadWidth * 0.5f;
+    const float poleAlong = half + kKerbWidth + map.sidewalk + kPolePastCorner;
+    const float poleOut = half + kPoleBack;
+    const float armReach = poleOut - map.laneWidth * 0.5f;
     MeshBuilder poleMesh;
-    signalPoleMesh(poleMesh);
+    signalPoleMesh(poleMesh, armReach);
     MeshBuilder lampMesh;
     lampMesh.disc({}, 2, 0.13f, {1, 1, 1, 1}, 8, 1);
     for (size_t n = 0; n < map.nodes.size(); ++n) {
@@ -618,15 +639,15 @@ void buildIntersections(World& w, GameObject* root, CityMeshes& mesh, const MapL
             auto* serves = head->addComponent<SignalHead>();
             serves->junction = node.id;
             serves->approachFrom = map.nodes[size_t(from)].id;
-            // On the arriving traffic's right, just before the junction, facing it.
-            head->setPosition(node.position - in * (half + 1.5f) + right * (half + 1.0f));
+            // On the arriving traffic's right, before the crossing, facing it.
+            head->setPosition(node.position - in * poleAlong + right * poleOut);
             head->setRotation(Quat::euler(0, yawOf(-in), 0));
             // The lamps come first: the signal rotation and the red-light rules address them as the
             // head's children 0, 1 and 2. Each lamp over the road carries its twin on the pole.
             const MeshColor lamps[] = {{1.0f, 0.12f, 0.08f, 1}, {1, 0.72f, 0.08f, 1}, {0.15f, 1.0f, 0.45f, 1}};
             const char* names[] = {"Red", "Yellow", "Green"};
             for (int k = 0; k < 3; ++k) {
-                const Vec3 atArm{kArmReach, kArmHeadY + kLampPitch * float(1 - k), 0.16f};
+                const Vec3 atArm{armReach, kArmHeadY + kLampPitch * float(1 - k), 0.16f};
                 GameObject* lamp = marker(w, head, names[k], atArm);
                 MeshBuilder copy = lampMesh;
                 auto* m = lamp->addComponent<MeshRenderer>();
@@ -635,7 +656,7 @@ void buildIntersections(World& w, GameObject* root, CityMeshes& mesh, const MapL
                 m->emissive = true;
                 m->castShadows = false;
                 GameObject* twin =
-                    marker(w, lamp, "Pole lamp", Vec3{0, kPoleHeadY, 0.41f} - Vec3{kArmReach, kArmHeadY, 0.16f});
+                    marker(w, lamp, "Pole lamp", Vec3{0, kPoleHeadY, 0.41f} - Vec3{armReach, kArmHeadY, 0.16f});
                 MeshBuilder copy2 = lampMesh;
                 auto* m2 = twin->addComponent<MeshRenderer>();
                 copy2.moveInto(*m2);
@@ -644,7 +665,7 @@ void buildIntersections(World& w, GameObject* root, CityMeshes& mesh, const MapL
                 m2->castShadows = false;
                 lamp->setActive(k == 0);
             }
-            collider(w, poles, "Signal pole", head->position() + Vec3{0, 3, 0}, {0.26f, 6, 0.26f}, yawOf(-in));
+            post(w, poles, "Signal pole", head->position(), 0.13f, 6);
             GameObject* pole = w.createObject("Pole", head);
             MeshBuilder copy = poleMesh;
             copy.moveInto(*pole->addComponent<MeshRenderer>());

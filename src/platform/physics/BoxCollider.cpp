@@ -11,6 +11,7 @@ ShapeDesc BoxCollider::shapeDesc() const {
     d.size = size;
     d.trigger = isTrigger;
     d.meetsStatic = meetsStatic;
+    d.friction = friction;
     return d;
 }
 

@@ -13,6 +13,7 @@ ShapeDesc CapsuleCollider::shapeDesc() const {
     d.direction = direction;
     d.trigger = isTrigger;
     d.meetsStatic = meetsStatic;
+    d.friction = friction;
     return d;
 }
 

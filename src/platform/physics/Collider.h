@@ -19,6 +19,9 @@ public:
     // as well as what moves. A volume that only cares about vehicles and figures turns this off:
     // it then spares a contact test against the ground and each building it passes, every step.
     bool meetsStatic = true;
+    // How much a static solid grips what slides along it, as Bullet's friction (the two touching
+    // take the product). Posts that a body should slide past take little.
+    float friction = 0.8f;
     Vec3 center;
 
     virtual ShapeDesc shapeDesc() const = 0;

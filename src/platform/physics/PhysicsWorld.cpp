@@ -468,7 +468,7 @@ void PhysicsWorld::attachCollider(ColliderRec& c) {
         // Static solids are bodies of no mass, so the bus's wheel rays can stand on them.
         btRigidBody::btRigidBodyConstructionInfo ci(0, nullptr, c.shape.get());
         ci.m_startWorldTransform = c.world;
-        ci.m_friction = 0.8f;
+        ci.m_friction = c.desc.friction;
         auto body = std::make_unique<btRigidBody>(ci);
         body->setUserPointer(&c);
         dynamics_->addRigidBody(body.get(), kStatic, maskFor(kStatic));
@@ -564,7 +564,7 @@ void PhysicsWorld::syncColliders(uint64_t since, bool readFields) {
                 continue;
             }
         }
-        if (d.trigger != c.desc.trigger || d.meetsStatic != c.desc.meetsStatic) {
+        if (d.trigger != c.desc.trigger || d.meetsStatic != c.desc.meetsStatic || d.friction != c.desc.friction) {
             detachCollider(c);
             attachCollider(c);
             continue;

@@ -15,6 +15,7 @@ struct ShapeDesc {
     int direction = 1;        // capsule axis: 0 x, 1 y, 2 z
     bool trigger = false;
     bool meetsStatic = true;  // see Collider::meetsStatic
+    float friction = 0.8f;    // see Collider::friction
 
     bool operator==(const ShapeDesc&) const = default;
 };

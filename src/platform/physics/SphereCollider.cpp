@@ -11,6 +11,7 @@ ShapeDesc SphereCollider::shapeDesc() const {
     d.radius = radius;
     d.trigger = isTrigger;
     d.meetsStatic = meetsStatic;
+    d.friction = friction;
     return d;
 }
 

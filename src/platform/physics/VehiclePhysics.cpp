@@ -327,15 +327,13 @@ void VehiclePhysics::tyreFaces(PhysicsWorld& pw, float dt) {
         };
         btVector3 at(0, 0, 0), n(0, 0, 0);
         float gap = 1e9f;
+        const auto solid = [](const ColliderRec& c) { return !c.trigger() && !c.owner; };
         for (const Feeler& f : feelers) {
             // From inside the hub, so that a face the tyre has already sunk into is still found.
             const btVector3 start = from - f.dir * kFeelBack;
             const float length = kFeelBack + f.extent + speed * dt + 0.05f;
             RayQuery::Hit h;
-            if (!RayQuery::closest(
-                    pw.rayGrid(), start, start + f.dir * length,
-                    [](const ColliderRec& c) { return !c.trigger() && !c.owner; }, h))
-                continue;
+            if (!RayQuery::closest(pw.rayGrid(), start, start + f.dir * length, solid, h)) continue;
             // A face, not a slope the wheel rides up.
             if (std::fabs(h.normal.y()) > 0.6f) continue;
             btVector3 hn = h.normal;
@@ -343,6 +341,20 @@ void VehiclePhysics::tyreFaces(PhysicsWorld& pw, float dt) {
             if (hn.length2() < 1e-6f) continue;
             hn.normalize();
             const btVector3 p = start + f.dir * (length * h.fraction);
+            // Met the end of a kerb (or a corner) with one side of the tread only: the end is
+            // taken as rounded, as a kerb's is, and turns the tyre off towards the side that is
+            // clear instead of stopping it.
+            if (&f == &feelers[0] && hn.dot(f.dir) < -0.7f) {
+                // Each edge looks on far enough to find a long face met obliquely.
+                const btVector3 across = btVector3(0, 1, 0).cross(f.dir).normalized() * (kTyreHalfWidth * 0.9f);
+                const btVector3 reach = f.dir * (length + 2 * kTyreHalfWidth);
+                RayQuery::Hit edge;
+                const bool rightEdge =
+                    RayQuery::closest(pw.rayGrid(), start + across, start + across + reach, solid, edge);
+                const bool leftEdge =
+                    RayQuery::closest(pw.rayGrid(), start - across, start - across + reach, solid, edge);
+                if (rightEdge != leftEdge) hn = (hn + (rightEdge ? -across : across).normalized() * 2.0f).normalized();
+            }
             // How far the tyre's edge is from the face, along the face's normal (below 0: sunk in).
             const Vec3 nn = toSl(hn);
             const float edge = face * std::fabs(dot(nn, fwd)) + kTyreHalfWidth * std::fabs(dot(nn, side));
@@ -390,7 +402,13 @@ void VehiclePhysics::knock(float closing) {
     shake_ = std::max(shake_, std::min(1.0f, closing / kFullShake));
 }
 
-void VehiclePhysics::onCollisionBegin(const Contact& c) { knock(std::fabs(dot(c.relativeVelocity, c.normal))); }
+void VehiclePhysics::onCollisionBegin(const Contact& c) {
+    float closing = std::fabs(dot(c.relativeVelocity, c.normal));
+    // The contact is read after the step has resolved it: against something fixed (a post, a
+    // wall), how fast the body came at it is the speed it had before the step.
+    if (!c.otherBody) closing = std::max(closing, std::fabs(dot(lastVelocity_, c.normal)));
+    knock(closing);
+}
 
 void VehiclePhysics::updateGearAndRpm(float v, float throttle, float dt) {
     const float wheelRpm = std::fabs(v) / wheelRadius * 60.0f / (2.0f * kPi);

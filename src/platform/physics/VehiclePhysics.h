@@ -67,8 +67,10 @@ public:
     float maxLateralG = 0.42f;
     // Tallest step the tyres roll up; taller ones push them back.
     float kerbClimb = 0.17f;
-    // Friction of a tyre sliding along a face, as a share of the push.
-    float kerbScrub = 0.2f;
+    // Friction of a tyre sliding along a face, as a share of the push: little, so that a bus
+    // held against a kerb by its own drive (turning late against a kerb across a junction's
+    // far side) slides along it and round instead of stalling.
+    float kerbScrub = 0.05f;
     // Drive and brakes (newtons at the road).
     float maxDriveForce = 21000;
     float enginePower = 150000;  // watts

@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "PhysicsFixture.h"
+#include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/EngineSound.h"
 #include "platform/physics/VehiclePhysics.h"
 
@@ -207,10 +208,18 @@ class KerbContact : public BusFeel {
 public:
     using BusFeel::bus;
     using BusFeel::hold;
+    using BusFeel::vehicle;
+    using PhysicsFixture::object;
+    using PhysicsFixture::step;
 
     // `face`: where the kerb's face stands, x; the bus heads into +x.
     void placeKerb(float face) {
         GameObject* k = object("kerb", {face + 0.2f, 0.15f, 0});
+        box(k, {0.4f, 0.3f, 400});
+    }
+    // One that begins at z, running on along +z, with a square end.
+    void placeKerbFrom(float face, float z) {
+        GameObject* k = object("kerb", {face + 0.2f, 0.15f, z + 200});
         box(k, {0.4f, 0.3f, 400});
     }
     float flatSpeed() const {
@@ -316,8 +325,8 @@ TEST(KerbContactTable, ThrottleHeldAgainstAKerbNeverPinsTheBus) {
         float atLeast;  // metres covered in five seconds
     };
     const Case cases[] = {
-        {"alongside, wheel straight", 0, 0, 1, 10},      {"alongside, steering into it", 0, 1, 1, 2},
-        {"30 deg into it, wheel straight", 30, 0, 1, 3}, {"30 deg into it, steering into it", 30, 1, 1, 2},
+        {"alongside, wheel straight", 0, 0, 1, 10},      {"alongside, steering into it", 0, 1, 1, 4},
+        {"30 deg into it, wheel straight", 30, 0, 1, 8}, {"30 deg into it, steering into it", 30, 1, 1, 2},
         {"30 deg into it, steering away", 30, -1, 1, 5}, {"head-on, backing off", 90, 0, -1, 5},
     };
     for (const Case& c : cases) {
@@ -337,6 +346,105 @@ TEST(KerbContactTable, ThrottleHeldAgainstAKerbNeverPinsTheBus) {
         std::printf("[ kerb ] %-34s %5.1f m in 5 s\n", c.what, double(moved));
         EXPECT_GT(moved, c.atLeast);
         EXPECT_LT(run.frontRight().x + 0.15f - face, 0.1f) << "the tyre went into the kerb";
+    }
+}
+
+// Held against a kerb at a shallow angle with the throttle down, as a driver creeping along the
+// kerb lane does: the bus scrapes along and keeps most of the speed it would have on open road.
+// So too where a kerb begins (out of a junction) with the tyre's outer edge a little over its
+// line: the square end turns the tyre off it, as a rounded kerb would, instead of stopping it.
+TEST(KerbContactTable, ThrottleAlongAKerbKeepsMostOfTheSpeed) {
+    struct Case {
+        const char* what;
+        float angle;     // heading into the kerb
+        float steer;     // held all along: 0 straight, above 0 into the kerb
+        float kmh;       // rolling at when the tyre meets the kerb
+        float over = 0;  // above 0: the kerb begins 3 m ahead, the tyre's edge this far over its line
+    };
+    const Case cases[] = {
+        {"1 deg, wheel straight, 20 km/h", 1, 0, 20},
+        {"3 deg, wheel straight, 20 km/h", 3, 0, 20},
+        {"3 deg, wheel straight, 40 km/h", 3, 0, 40},
+        {"6 deg, wheel straight, 30 km/h", 6, 0, 30},
+        {"3 deg, a touch into it, 25 km/h", 3, 0.05f, 25},
+        {"6 deg, a touch into it, 15 km/h", 6, 0.1f, 15},
+        {"kerb end, 0.05 m over, 20 km/h", 0, 0, 20, 0.05f},
+        {"kerb end, 0.2 m over, 15 km/h", 0, 0, 15, 0.2f},
+        {"kerb end, 0.1 m over, 2 deg, 20 km/h", 2, 0, 20, 0.1f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        // The same bus on open road, for the speed it would have.
+        float free = 0;
+        {
+            struct Run : KerbContact {
+                void TestBody() override {}
+            } open;
+            open.bus->getComponent<Rigidbody>()->setVelocity(open.bus->forward() * (c.kmh * kKmh));
+            open.hold(0, 1, 0, 0, 6);
+            free = open.flatSpeed();
+        }
+        struct Run : KerbContact {
+            void TestBody() override {}
+        } run;
+        run.bus->setEulerAngles({0, c.angle, 0});
+        run.hold(0, 0, 1, 0, 0.5f);
+        const float face = c.over > 0 ? run.frontRight().x + 0.15f - c.over
+                                      : run.frontRight().x + 0.2f + 2.0f * std::sin(c.angle * kDeg2Rad);
+        if (c.over > 0)
+            run.placeKerbFrom(face, run.frontRight().z + 3);
+        else
+            run.placeKerb(face);
+        run.bus->getComponent<Rigidbody>()->setVelocity(run.bus->forward() * (c.kmh * kKmh));
+        float lowest = 1e9f;
+        for (float t = 0; t < 6; t += Time::kFixedStep) {
+            run.vehicle->drive(c.steer, 1, 0, 0);
+            run.step();
+            if (t > 1) lowest = std::min(lowest, run.flatSpeed());
+        }
+        const float end = run.flatSpeed();
+        std::printf("[ kerb ] %-34s %5.1f km/h after 6 s (lowest %5.1f, open road %5.1f)\n", c.what, double(end / kKmh),
+                    double(lowest / kKmh), double(free / kKmh));
+        EXPECT_GT(end, 0.7f * free) << "the kerb holds the bus back";
+        EXPECT_GT(lowest, 0.5f * c.kmh * kKmh) << "the kerb slows the bus to a crawl";
+        EXPECT_LT(run.frontRight().x + 0.15f - face, 0.1f + c.over) << "the tyre went into the kerb";
+    }
+}
+
+// The body's side grazing a post (a lamp, a signal pole, a tree) as the bus drifts towards it
+// with the wheel straight: the round post turns the bus along it, and the bus goes on past it
+// with most of its speed.
+TEST(KerbContactTable, ABodyGrazingAPostSlidesPast) {
+    const float angles[] = {3, 6};
+    for (float angle : angles) {
+        SCOPED_TRACE(angle);
+        struct Run : KerbContact {
+            void TestBody() override {}
+        } run;
+        run.bus->setEulerAngles({0, angle, 0});
+        run.hold(0, 0, 1, 0, 0.5f);
+        // The post a metre ahead of the nose's right corner and a hand's width out from it; the
+        // nose passes it, the side meets it.
+        const Vec3 corner = run.bus->transformPoint({1.25f, 0, 6});
+        GameObject* post = run.object("post", corner + Vec3{0.2f, 3, 1});
+        auto* round = post->addComponent<CapsuleCollider>();
+        round->radius = 0.12f;
+        round->height = 6;
+        round->friction = 0.1f;
+        const float v = 15 * kKmh;
+        run.bus->getComponent<Rigidbody>()->setVelocity(run.bus->forward() * v);
+        float lowest = 1e9f, t = 0;
+        for (; t < 10 && run.bus->inverseTransformPoint(post->position()).z > -7; t += Time::kFixedStep) {
+            run.vehicle->drive(0, run.flatSpeed() < v ? 1.0f : 0.0f, 0, 0);
+            run.step();
+            if (t > 0.5f) lowest = std::min(lowest, run.flatSpeed());
+        }
+        std::printf("[ post ] side at %4.0f deg: past in %4.1f s, lowest %4.1f km/h\n", double(angle), double(t),
+                    double(lowest / kKmh));
+        const float turned = std::atan2(run.bus->forward().x, run.bus->forward().z) * kRad2Deg;
+        EXPECT_LT(turned, angle - 1) << "never met the post";
+        EXPECT_LT(t, 10.0f) << "pinned on the post";
+        EXPECT_GT(lowest, 0.5f * v) << "the post held the bus back";
     }
 }
 
