@@ -36,9 +36,10 @@ inline constexpr float kGateBack = 20.0f;  // run-in behind the bay centre
 inline constexpr float kGateAhead = 8.0f;  // beyond it
 inline constexpr float kGateWidth = 4.4f;  // the bay, a little over
 // The bay's painted outline is this far either side of its centre line, and its kerb-side line
-// this far off the kerb.
-inline constexpr float kBayHalfWidth = 1.7f;
-inline constexpr float kBayKerbGap = 0.3f;
+// this far off the kerb. A bus pulled in with its tyres a hand's width from the kerb stands on the
+// bay's centre line: that is where a driver puts it, and the corner markers must agree.
+inline constexpr float kBayHalfWidth = 1.4f;
+inline constexpr float kBayKerbGap = 0.15f;
 
 struct StopWiring {
     std::vector<GameObject*> buses;  // in bus order

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "../content/LevelSceneFixture.h"
+#include "content/CityBuilder.h"
 #include "content/LevelScene.h"
 #include "content/MapLayout.h"
 #include "driving/BayCorner.h"
@@ -15,6 +16,7 @@
 #include "driving/RouteGuide.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
+#include "platform/physics/BoxCollider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
@@ -169,6 +171,22 @@ TEST_F(BayGuideInLevel, AtTheBayTheReadoutSaysWhatToDoAndTheViewShowsEachCorner)
     putBus(-60, -3);
     EXPECT_FALSE(guide->diagram->activeSelf());
     for (int i = 0; i < 4; ++i) EXPECT_FALSE(marker(i)->covered) << "marker " << i;
+}
+
+// Where a driver stops: alongside the kerb, from the body just over its edge (the tyres against
+// it) to a good half metre off. That is the bay; the corners must not ask for a gap a driver would
+// never leave.
+TEST_F(BayGuideInLevel, ABusPulledInAlongTheKerbCoversEveryCorner) {
+    const float kerb = stopKerbDistance(MapLayout::load(MapLayout::defaultPath()));
+    const auto* body = bus()->getComponent<BoxCollider>();
+    ASSERT_NE(body, nullptr);
+    for (float gap : {-0.1f, 0.05f, 0.3f, 0.6f}) {
+        SCOPED_TRACE("gap to the kerb " + std::to_string(gap));
+        putBus(0, kerb - body->size.x * 0.5f - gap);
+        for (int i = 0; i < 4; ++i) EXPECT_TRUE(marker(i)->covered) << "marker " << i;
+        EXPECT_EQ(readout(), wordsFor("hold still"));
+        putBus(-60, -3);
+    }
 }
 
 // The guide names the nearer drawn stop; a driver who pulls in at the other one first is helped
