@@ -8,6 +8,7 @@
 #include <emscripten.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <exception>
 #include <memory>
@@ -187,6 +188,25 @@ EMSCRIPTEN_KEEPALIVE const char* sl_web_ad_button() {
 }
 
 EMSCRIPTEN_KEEPALIVE double sl_web_frames() { return game ? double(game->frames) : 0; }
+
+// The game's clocks in seconds: game time (scaled, what driving and physics follow) when `real`
+// is 0, else the game's real time (unscaled, what ads and real-time waits follow). Both advance
+// only as frames are played, so a test that waits on them plays the same game on any machine.
+EMSCRIPTEN_KEEPALIVE double sl_web_time(int real) {
+    if (!game) return 0;
+    const sl::Time& t = game->world.time();
+    return real ? t.realTime : t.gameTime;
+}
+
+// Which way the player's bus points, in degrees about the vertical (0 along +z, 90 along +x);
+// NaN when no bus is in the scene.
+EMSCRIPTEN_KEEPALIVE double sl_web_heading() {
+    if (!game) return std::nan("");
+    const sl::GameObject* bus = game->world.findWithTag("Player");
+    if (!bus || !bus->activeInHierarchy()) return std::nan("");
+    const sl::Vec3 f = bus->forward();
+    return std::atan2(f.x, f.z) * 180.0 / 3.14159265358979323846;
+}
 
 EMSCRIPTEN_KEEPALIVE int sl_web_scene() { return game ? game->world.activeScene() : -1; }
 

@@ -87,6 +87,11 @@
     speed: () => Number(call('sl_web_eval', 'string', ['string'], ['speed'])),
     scene: () => call('sl_web_scene', 'number'),
     frames: () => call('sl_web_frames', 'number'),
+    // Game time (scaled) and the game's own real time, in seconds: they advance with played frames.
+    time: () => call('sl_web_time', 'number', ['number'], [0]),
+    realTime: () => call('sl_web_time', 'number', ['number'], [1]),
+    // The bus's heading in degrees about the vertical, NaN outside a level.
+    heading: () => call('sl_web_heading', 'number'),
     control: (target) => point(call('sl_web_control', 'string', ['string'], [target])),
     adButton: () => point(call('sl_web_ad_button', 'string')),
   };

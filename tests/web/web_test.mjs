@@ -2,12 +2,15 @@
 // menu, the bus shop, level 1 and day mode by touch; the accelerator held with one finger while
 // another steers; the browser's back navigation as the back key; saved progress after a reload
 // and in a new tab. Screenshots of the menu and the level go to $WEB_TEST_OUT (build/web-test).
+// Every step waits on the game (frames, game time, what the bus does; see page.mjs), so a run on
+// one core (`taskset -c 0 node tests/web/web_test.mjs`) plays the same as one on many.
 //
 //   node tests/web/web_test.mjs        (after ./scripts/web.sh; tests/web/run.sh does both)
 import assert from 'node:assert/strict';
 import { mkdirSync } from 'node:fs';
 import { resolve } from 'node:path';
-import { Fingers, controlAt, dismissAds, evaluate, launch, openGame, phone, root, serve, toMenu, until, walk }
+import { Fingers, controlAt, dismissAds, evaluate, frames, gameWait, launch, openGame, phone, root, serve, toMenu,
+  until, waitFor, walk }
   from './page.mjs';
 
 const out = process.env.WEB_TEST_OUT || resolve(root, 'build/web-test');
@@ -22,9 +25,11 @@ function position(text) {
   const [x, , z] = text.split(' ').map(Number);
   return { x, z };
 }
-function headingChange(a, b, c) {
-  const h1 = Math.atan2(b.x - a.x, b.z - a.z), h2 = Math.atan2(c.x - b.x, c.z - b.z);
-  let d = ((h2 - h1) * 180) / Math.PI;
+const distance = (a, b) => Math.hypot(b.x - a.x, b.z - a.z);
+const heading = (page) => page.evaluate(() => window.stopline.heading());
+// From heading a to heading b in degrees, the short way round.
+function turn(a, b) {
+  let d = b - a;
   while (d > 180) d -= 360;
   while (d < -180) d += 360;
   return d;
@@ -49,7 +54,7 @@ try {
   assert.equal(await evaluate(page, 'active MainMenuScipt.ExitDialoge'), 'False');
   await page.goBack();
   await until(page, 'active MainMenuScipt.ExitDialoge', (v) => v === 'True', 5, 'exit dialog after back');
-  await page.waitForTimeout(300);
+  await frames(page, 3);
   await page.goBack();
   await until(page, 'active MainMenuScipt.ExitDialoge', (v) => v === 'False', 5, 'exit dialog after a second back');
 
@@ -65,69 +70,81 @@ try {
   await walk(page, fingers, [['@GameControler.objectiveok'], ['@GameControler.ButtonControl']], log);
   await dismissAds(page, fingers, 1);
   const accel = await controlAt(page, '@GameControler.RaceButtonPressed');
-  const right = await controlAt(page, '@GameControler.RightButtonPressed');
+  const left = await controlAt(page, '@GameControler.LeftButtonPressed');
   const standing = Number(await evaluate(page, 'speed'));
 
-  // One finger on the accelerator, then a second on the steering while the first stays down.
-  await fingers.press(1, accel);
-  await page.waitForTimeout(1500);
-  const p0 = position(await evaluate(page, 'position player'));
+  // One finger on the accelerator until the bus is rolling, then a second on the steering while
+  // the first stays down, until the bus has turned. Each step waits on what the bus does; the
+  // screenshots come where the game can play on without changing what is checked.
   await page.screenshot({ path: resolve(out, 'level.png') });
-  await fingers.press(2, right);
-  await page.waitForTimeout(1500);
-  const p1 = position(await evaluate(page, 'position player'));
-  const speed = await page.evaluate(() => window.stopline.speed());
-  await page.waitForTimeout(1500);
-  const p2 = position(await evaluate(page, 'position player'));
-  const steered = headingChange(p0, p1, p2);
-  await page.screenshot({ path: resolve(out, 'level-steering.png') });
-  console.log(`level: speed ${speed.toFixed(2)} m/s, turned ${steered.toFixed(1)} degrees: ` +
-              resolve(out, 'level.png'));
-  assert.ok(speed > standing + 1, `the bus speeds up under the held accelerator (${standing} to ${speed} m/s)`);
-  assert.ok(Math.hypot(p2.x - p0.x, p2.z - p0.z) > 2, 'the bus covered ground');
-  assert.ok(Math.abs(steered) > 3, 'the second finger steers while the first accelerates');
+  await fingers.press(1, accel);
+  const start = await page.evaluate(() => window.stopline.eval('position player'));
+  const rolled = await waitFor(page, ({ start, standing }) => {
+    const [x0, , z0] = start.split(' ').map(Number);
+    const [x, , z] = window.stopline.eval('position player').split(' ').map(Number);
+    const value = { speed: window.stopline.speed(), metres: Math.hypot(x - x0, z - z0) };
+    return { done: value.speed > standing + 1 && value.metres > 2, value };
+  }, { start, standing }, 20, `the bus speeds up under the held accelerator and covers ground (from ${standing} m/s)`);
+  const speed = rolled.speed;
+  const h0 = await heading(page);
+  await fingers.press(2, left);
+  const h1 = await waitFor(page, (h0) => {
+    const h = window.stopline.heading();
+    let d = h - h0;
+    d -= 360 * Math.round(d / 360);
+    return { done: Math.abs(d) > 5, value: h };
+  }, h0, 15, 'the second finger steers while the first accelerates');
+  // Lifting the steering finger leaves the accelerator held: the bus keeps rolling.
   await fingers.release(2);
+  const steered = turn(h0, h1);
+  assert.ok(steered < 0, `the left button turns the bus to the left (${steered.toFixed(1)} degrees)`);
+  await gameWait(page, 1);
+  const rolling = await page.evaluate(() => window.stopline.speed());
+  assert.ok(rolling > 1, `the bus rolls on under the first finger (${rolling.toFixed(2)} m/s)`);
   await fingers.release(1);
+  await page.screenshot({ path: resolve(out, 'level-steering.png') });
+  console.log(`level: speed ${speed.toFixed(2)} m/s, turned ${steered.toFixed(1)} degrees, then ` +
+              `${rolling.toFixed(2)} m/s: ${resolve(out, 'level.png')}`);
 
   // In a level the back key pauses.
   await page.goBack();
   await until(page, 'active GameControler.pauseDialoge', (v) => v === 'True', 5, 'pause dialog after back');
 
   // Restarted with tilt steering: the phone's motion sensor turns the bus. Chromium has no sensor
-  // here, so the page gets the events a phone tipped to the right would send.
+  // here, so the page gets the events a phone tipped to the left would send (the bus starts beside
+  // the right-hand kerb, so both steering tests turn it out into the road).
   await walk(page, fingers, [['@GameControler.RestartButtonClicked'], ['@GameControler.objectiveok'],
     ['@GameControler.TiltControl']], log);
   await dismissAds(page, fingers, 1);
-  const tip = () => page.evaluate(() => {
-    const angle = (screen.orientation && screen.orientation.angle) || 0;
-    const g = 9.80665, side = 0.6 * g, down = 0.8 * g;
-    // Gravity's reaction in the device's axes for a right tilt of the screen as shown.
+  const screenAngle = () => page.evaluate(() => (screen.orientation && screen.orientation.angle) || 0);
+  await fingers.press(1, await controlAt(page, '@GameControler.RaceButtonPressed'));
+  await waitFor(page, () => ({ done: window.stopline.speed() > 1, value: window.stopline.speed() }), null, 20,
+    'the bus speeds up under the held accelerator after the restart');
+  // Tipped to the left every frame until the bus has turned.
+  const t0 = await heading(page);
+  const t1 = await waitFor(page, ({ t0, angle }) => {
+    const g = 9.80665, side = -0.6 * g, down = 0.8 * g;
+    // Gravity's reaction in the device's axes for a left tilt of the screen as shown.
     const a = angle === 90 ? { x: 0, y: side, z: down } : angle === 270 ? { x: 0, y: -side, z: down }
       : { x: -side, y: 0, z: down };
     window.dispatchEvent(new DeviceMotionEvent('devicemotion', { accelerationIncludingGravity: a, interval: 16 }));
-  });
-  await fingers.press(1, await controlAt(page, '@GameControler.RaceButtonPressed'));
-  await page.waitForTimeout(1500);
-  const track = [];
-  for (let i = 0; i < 30; ++i) {
-    await tip();
-    if (i % 10 === 0) track.push(position(await evaluate(page, 'position player')));
-    await page.waitForTimeout(100);
-  }
-  track.push(position(await evaluate(page, 'position player')));
+    const h = window.stopline.heading();
+    let d = h - t0;
+    d -= 360 * Math.round(d / 360);
+    return { done: Math.abs(d) > 5, value: h };
+  }, { t0, angle: await screenAngle() }, 15, 'tilting the phone steers the bus');
   await fingers.release(1);
-  const tilted = headingChange(track[0], track[1], track[3]);
-  const angle = await page.evaluate(() => (screen.orientation && screen.orientation.angle) || 0);
+  const tilted = turn(t0, t1);
+  const angle = await screenAngle();
   console.log(`tilt steering (screen at ${angle} degrees): turned ${tilted.toFixed(1)} degrees`);
-  assert.ok(Math.abs(tilted) > 3, 'tilting the phone steers the bus');
-  assert.equal(Math.sign(tilted), Math.sign(steered), 'tipped to the right it turns the way the right button does');
+  assert.equal(Math.sign(tilted), Math.sign(steered), 'tipped to the left it turns the way the left button does');
 
   // What the walk saved is there after a reload, and in a new tab once this one is closed.
   const saved = {};
   for (const key of ['levelno', 'vehicle', 'vehicle0lock', 'cash', 'music']) saved[key] = await evaluate(page, 'pref ' + key);
   assert.notEqual(saved.levelno, 'absent');
   await page.reload();
-  await page.waitForFunction(() => window.stopline && window.stopline.loadedAt !== null, null, { timeout: 60000 });
+  await page.waitForFunction(() => window.stopline && window.stopline.loadedAt !== null, null, { timeout: 180000 });
   for (const [key, value] of Object.entries(saved)) assert.equal(await evaluate(page, 'pref ' + key), value, `${key} after a reload`);
   await page.close();
   const again = await openGame(context, server.url, log);
