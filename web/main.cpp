@@ -6,6 +6,7 @@
 // sits on screen, in the page's CSS pixels.
 
 #include <emscripten.h>
+#include <emscripten/html5.h>
 
 #include <algorithm>
 #include <cmath>
@@ -31,6 +32,8 @@
 
 // In library.js; calling it keeps the helpers SDL's audio needs in the page's script.
 extern "C" void sl_web_link_helpers();
+// SDL's own: lets go of every key held, as SDL does itself when its window is left.
+extern "C" void SDL_ResetKeyboard(void);
 
 namespace {
 
@@ -187,6 +190,30 @@ EMSCRIPTEN_KEEPALIVE const char* sl_web_ad_button() {
     return reply.c_str();
 }
 
+// Whether the player has the game: its tab shown and its window focused. The page reports each
+// change as it happens, also while the tab is hidden and no frame runs, so the time away the
+// app-open ad is measured by is the time the player was really gone.
+EMSCRIPTEN_KEEPALIVE void sl_web_focus(int focused) {
+    if (!game || game->world.focused() == (focused != 0)) return;
+    if (!focused) SDL_ResetKeyboard();
+    try {
+        game->world.setFocus(focused != 0);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "stopline: %s\n", e.what());
+    }
+}
+
+// The page covers the game (the phone held upright): a level being driven waits with its pause
+// dialog. The game keeps its focus, as a phone app keeps it while turned.
+EMSCRIPTEN_KEEPALIVE void sl_web_covered() {
+    if (!game || !sl::isLevelScene(game->world.activeScene())) return;
+    try {
+        game->probe->runLine("call GameControler.PauseWhileAway");
+    } catch (const std::exception&) {
+        // No level controller (yet): nothing runs down.
+    }
+}
+
 EMSCRIPTEN_KEEPALIVE double sl_web_frames() { return game ? double(game->frames) : 0; }
 
 // The game's clocks in seconds: game time (scaled, what driving and physics follow) when `real`
@@ -238,6 +265,10 @@ int main() {
         sl_page_event("error", error.c_str());
         return 1;
     }
+    // Focus comes from the page (sl_web_focus), which also sees a hidden tab; SDL's window focus
+    // events would repeat it late, once frames run again.
+    emscripten_set_focus_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, 0, nullptr);
+    emscripten_set_blur_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, 0, nullptr);
     game->probe = std::make_unique<sl::ScriptRunner>(
         world, sl::makeScriptHooks(world), [] {}, game->probeOut, game->probeErr);
     game->lastFrame = emscripten_get_now() / 1000.0;

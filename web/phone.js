@@ -163,6 +163,24 @@
   window.addEventListener('click', firstGesture);
   window.addEventListener('keydown', firstGesture);
 
+  // ---- a player who has gone: a hidden tab or a window left is a loss of focus for the game (a
+  // level pauses, and a long absence brings the app-open ad on return); a phone held upright
+  // covers the game with the notice, and a level pauses without the game losing focus.
+  function reportFocus(e) {
+    if (!window.Module._sl_web_focus || window.stopline.loadedAt === null) return;
+    const shown = document.visibilityState !== 'hidden';
+    const focused = e && e.type === 'blur' ? false : e && e.type === 'focus' ? shown : shown && document.hasFocus();
+    window.Module._sl_web_focus(focused ? 1 : 0);
+  }
+  window.addEventListener('blur', reportFocus);
+  window.addEventListener('focus', reportFocus);
+  document.addEventListener('visibilitychange', reportFocus);
+  const upright = window.matchMedia('(orientation: portrait)');
+  function reportCovered() {
+    if (upright.matches && window.Module._sl_web_covered && window.stopline.loadedAt !== null) window.Module._sl_web_covered();
+  }
+  upright.addEventListener('change', reportCovered);
+
   // ---- full screen, in landscape where the browser lets a page lock it
   fullscreenButton.addEventListener('click', async () => {
     try {
@@ -184,6 +202,8 @@
   setInterval(async () => {
     if (!window.Module._sl_web_scene || window.stopline.loadedAt === null) return;
     showFullscreenButton();
+    // A level reached while the phone is upright waits too.
+    reportCovered();
     if (!('wakeLock' in navigator)) return;
     const driving = window.Module._sl_web_scene() >= 5 && document.visibilityState === 'visible';
     if (driving && !wakeLock) {

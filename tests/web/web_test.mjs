@@ -106,6 +106,50 @@ try {
   console.log(`level: speed ${speed.toFixed(2)} m/s, turned ${steered.toFixed(1)} degrees, then ` +
               `${rolling.toFixed(2)} m/s: ${resolve(out, 'level.png')}`);
 
+  // A level waits for a player who has gone: with the accelerator held, a hidden tab, a window
+  // left and the phone turned upright each pause it; while away neither the bus nor the level's
+  // clock moves, and the pause dialog is there on return.
+  const hide = (hidden) => page.evaluate((hidden) => {
+    for (const [name, value] of [['hidden', hidden], ['visibilityState', hidden ? 'hidden' : 'visible']])
+      Object.defineProperty(document, name, { configurable: true, get: () => value });
+    document.dispatchEvent(new Event('visibilitychange'));
+  }, hidden);
+  const windowEvent = (type) => page.evaluate((type) => window.dispatchEvent(new Event(type)), type);
+  const absences = [
+    ['a hidden tab', () => hide(true), () => hide(false)],
+    ['a window left', () => windowEvent('blur'), () => windowEvent('focus')],
+    ['the phone held upright', async () => {
+      await page.setViewportSize({ width: phone.viewport.height, height: phone.viewport.width });
+      assert.equal(await page.evaluate(() => getComputedStyle(document.getElementById('turn')).display), 'flex',
+        'the notice asks to turn the phone');
+      await page.screenshot({ path: resolve(out, 'upright.png') });
+    }, () => page.setViewportSize(phone.viewport)],
+  ];
+  const standstill = () => page.evaluate(() => ({ time: window.stopline.time(), at: window.stopline.eval('position player'),
+    clock: window.stopline.eval('text TimeerScript.time') }));
+  for (const [what, leave, back] of absences) {
+    await fingers.press(1, accel);
+    await waitFor(page, () => ({ done: window.stopline.speed() > 1, value: window.stopline.speed() }), null, 20,
+      `the bus rolls before ${what}`);
+    await leave();
+    await until(page, 'active GameControler.pauseDialoge', (v) => v === 'True', 10, `the pause dialog after ${what}`);
+    const away = await standstill();
+    await gameWait(page, 2, true);
+    const later = await standstill();
+    assert.equal(later.time, away.time, `no game time passes while away (${what})`);
+    assert.equal(later.clock, away.clock, `the level's clock stands while away (${what})`);
+    assert.ok(distance(position(away.at), position(later.at)) < 0.01, `the bus stands while away (${what})`);
+    await back();
+    await frames(page, 3);
+    assert.equal(await evaluate(page, 'active GameControler.pauseDialoge'), 'True', `the pause dialog on return from ${what}`);
+    assert.equal(await evaluate(page, 'timescale'), '0', `still paused on return from ${what}`);
+    await fingers.release(1);
+    console.log(`${what}: paused at ${away.clock}`);
+    await dismissAds(page, fingers, 0);
+    await fingers.tap(await controlAt(page, '@GameControler.ResumeButtonClicked'));
+    await until(page, 'timescale', (v) => v === '1', 10, `resumed after ${what}`);
+  }
+
   // In a level the back key pauses.
   await page.goBack();
   await until(page, 'active GameControler.pauseDialoge', (v) => v === 'True', 5, 'pause dialog after back');
