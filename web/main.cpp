@@ -25,9 +25,11 @@
 #include "platform/device/InputState.h"
 #include "platform/device/Reachability.h"
 #include "platform/render/DesktopApp.h"
+#include "platform/render/Renderer.h"
 #include "platform/script/ScriptRunner.h"
 #include "platform/services/Services.h"
 #include "platform/ui/AdScreenSpace.h"
+#include "platform/ui/Camera.h"
 #include "platform/ui/UiRect.h"
 
 // In library.js; calling it keeps the helpers SDL's audio needs in the page's script.
@@ -212,6 +214,22 @@ EMSCRIPTEN_KEEPALIVE void sl_web_covered() {
     } catch (const std::exception&) {
         // No level controller (yet): nothing runs down.
     }
+}
+
+// Where a world point shows on screen through the current camera, as "x y" in CSS pixels; ""
+// behind the camera or with none. Lets a test read the pixels of what the 3D view shows.
+EMSCRIPTEN_KEEPALIVE const char* sl_web_project(float x, float y, float z) {
+    reply.clear();
+    if (!game) return "";
+    const sl::Camera* cam = sl::Camera::current(game->world);
+    int dw = 0, dh = 0;
+    game->app.window().drawableSize(dw, dh);
+    if (!cam || dw <= 0 || dh <= 0) return "";
+    const sl::SceneView v = sl::Renderer::cameraView(*cam, dw, dh);
+    const auto c = (v.proj * v.view).project({x, y, z});
+    if (c[3] <= 1e-4f) return "";
+    reply = cssPoint({(c[0] / c[3] * 0.5f + 0.5f) * float(dw), (c[1] / c[3] * 0.5f + 0.5f) * float(dh)});
+    return reply.c_str();
 }
 
 EMSCRIPTEN_KEEPALIVE double sl_web_frames() { return game ? double(game->frames) : 0; }

@@ -94,6 +94,8 @@
     heading: () => call('sl_web_heading', 'number'),
     control: (target) => point(call('sl_web_control', 'string', ['string'], [target])),
     adButton: () => point(call('sl_web_ad_button', 'string')),
+    // Where a world point shows on screen, in CSS pixels; null behind the camera.
+    project: (x, y, z) => point(call('sl_web_project', 'string', ['number', 'number', 'number'], [x, y, z])),
   };
 
   window.stoplinePageEvent = function (what, detail) {

@@ -4,6 +4,7 @@ import { spawn, execFileSync } from 'node:child_process';
 import { fileURLToPath } from 'node:url';
 import { dirname, resolve } from 'node:path';
 import { chromium } from 'playwright-core';
+import { inflateSync } from 'node:zlib';
 
 const here = dirname(fileURLToPath(import.meta.url));
 export const root = resolve(here, '../..');
@@ -206,4 +207,75 @@ export async function toMenu(page, fingers) {
     return scene;
   }, (scene) => scene === '1', 60, 'the main menu');
   await dismissAds(page, fingers, 1.5);
+}
+
+// ---- reading what the screen shows
+// A PNG from the page's screenshot as { width, height, at(x, y) -> [r, g, b] } (8-bit RGB or RGBA,
+// not interlaced, as Chromium writes them).
+export function decodePng(buffer) {
+  let at = 8, width = 0, height = 0, channels = 0;
+  const data = [];
+  while (at < buffer.length) {
+    const length = buffer.readUInt32BE(at), type = buffer.toString('latin1', at + 4, at + 8);
+    const body = buffer.subarray(at + 8, at + 8 + length);
+    if (type === 'IHDR') {
+      width = body.readUInt32BE(0);
+      height = body.readUInt32BE(4);
+      if (body[8] !== 8 || body[12] !== 0 || (body[9] !== 2 && body[9] !== 6)) throw new Error('unexpected PNG format');
+      channels = body[9] === 6 ? 4 : 3;
+    } else if (type === 'IDAT') {
+      data.push(body);
+    }
+    at += 12 + length;
+  }
+  const raw = inflateSync(Buffer.concat(data));
+  const stride = width * channels, pixels = Buffer.alloc(stride * height);
+  for (let y = 0; y < height; ++y) {
+    const filter = raw[y * (stride + 1)], line = raw.subarray(y * (stride + 1) + 1, (y + 1) * (stride + 1));
+    for (let i = 0; i < stride; ++i) {
+      const a = i >= channels ? pixels[y * stride + i - channels] : 0, b = y > 0 ? pixels[(y - 1) * stride + i] : 0;
+      const c = i >= channels && y > 0 ? pixels[(y - 1) * stride + i - channels] : 0;
+      let v = line[i];
+      if (filter === 1) v += a;
+      else if (filter === 2) v += b;
+      else if (filter === 3) v += (a + b) >> 1;
+      else if (filter === 4) {
+        const p = a + b - c, pa = Math.abs(p - a), pb = Math.abs(p - b), pc = Math.abs(p - c);
+        v += pa <= pb && pa <= pc ? a : pb <= pc ? b : c;
+      }
+      pixels[y * stride + i] = v & 255;
+    }
+  }
+  return {
+    width, height,
+    at: (x, y) => {
+      const i = Math.min(height - 1, Math.max(0, Math.round(y))) * stride + Math.min(width - 1, Math.max(0, Math.round(x))) * channels;
+      return [pixels[i], pixels[i + 1], pixels[i + 2]];
+    },
+  };
+}
+
+// Grass as drawn: green well above red and blue.
+export const grassGreen = ([r, g, b]) => g - Math.max(r, b) > 40;
+// Asphalt as drawn: a dark grey.
+export const asphaltGrey = ([r, g, b]) => Math.max(r, g, b) - Math.min(r, g, b) < 24 && g < 140;
+
+// The road beside and ahead of the bus as the screen shows it: points on the asphalt towards the
+// road's centre from the bus, seen through the current camera, with the colour of each. Points
+// under the interface come out in its colours, never the grass's.
+export async function roadSamples(page, png, scale) {
+  const points = await page.evaluate(() => {
+    const [x, y, z] = window.stopline.eval('position player').split(' ').map(Number);
+    const h = (window.stopline.heading() * Math.PI) / 180;
+    const f = { x: Math.sin(h), z: Math.cos(h) }, left = { x: -Math.cos(h), z: Math.sin(h) };
+    const out = [];
+    for (const ahead of [-4, -1, 2, 5, 9, 14, 20]) {
+      for (const side of [2.2, 3.2]) {
+        const p = window.stopline.project(x + f.x * ahead + left.x * side, 0.02, z + f.z * ahead + left.z * side);
+        if (p && p.x >= 0 && p.y >= 0 && p.x < innerWidth && p.y < innerHeight) out.push({ ahead, side, ...p });
+      }
+    }
+    return out;
+  });
+  return points.map((p) => ({ ...p, rgb: png.at(p.x * scale, p.y * scale) }));
 }

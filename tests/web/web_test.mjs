@@ -10,7 +10,7 @@ import assert from 'node:assert/strict';
 import { mkdirSync } from 'node:fs';
 import { resolve } from 'node:path';
 import { Fingers, controlAt, dismissAds, evaluate, frames, gameWait, launch, openGame, phone, root, serve, toMenu,
-  until, waitFor, walk }
+  until, waitFor, walk, decodePng, roadSamples, grassGreen, asphaltGrey }
   from './page.mjs';
 
 const out = process.env.WEB_TEST_OUT || resolve(root, 'build/web-test');
@@ -35,11 +35,25 @@ function turn(a, b) {
   return d;
 }
 
+// Sideways at 4:3, 16:9, 19.5:9 and 21:9, in CSS pixels.
+const screens = [['4x3', { width: 1024, height: 768 }], ['16x9', { width: 640, height: 360 }],
+  ['19.5x9', { width: 844, height: 390 }], ['21x9', { width: 1008, height: 432 }]];
+
+async function roadIsWhole(what, file) {
+  const png = decodePng(await page.screenshot({ path: resolve(out, file) }));
+  const samples = await roadSamples(page, png, png.width / (await page.evaluate(() => innerWidth)));
+  const grass = samples.filter((p) => grassGreen(p.rgb)), asphalt = samples.filter((p) => asphaltGrey(p.rgb));
+  console.log(`road at ${what}: ${asphalt.length} of ${samples.length} points asphalt, ${grass.length} grass`);
+  assert.deepEqual(grass.map((p) => [p.ahead, p.side, p.rgb]), [], `the road shows no grass at ${what}`);
+  assert.ok(asphalt.length >= 2, `the road's asphalt shows at ${what}`);
+}
+
 const server = await serve();
+let page;
 const browser = await launch();
 try {
   const context = await browser.newContext(phone);
-  const page = await openGame(context, server.url, log);
+  page = await openGame(context, server.url, log);
   console.log(`first frame ${(await page.evaluate(() => window.stopline.loadedAt)).toFixed(0)} ms after the page started`);
   const size = await page.evaluate(() => [document.getElementById('canvas').width, document.getElementById('canvas').height]);
   // The canvas draws at the phone's density, not at CSS pixels.
@@ -65,10 +79,15 @@ try {
     ['@ModeSelection.DayMode', 5],
   ], log);
   assert.equal(await evaluate(page, 'pref levelno'), '1');
+  // The road is whole from the level's first frames: where the screen shows the asphalt beside
+  // the bus it is grey, never the grass under it.
+  await roadIsWhole('the level\'s first frame', 'level-start.png');
 
   // The objective, then the steering buttons.
   await walk(page, fingers, [['@GameControler.objectiveok'], ['@GameControler.ButtonControl']], log);
   await dismissAds(page, fingers, 1);
+  await gameWait(page, 2, true);
+  await roadIsWhole('the chase view settled', 'level-settled.png');
   const accel = await controlAt(page, '@GameControler.RaceButtonPressed');
   const left = await controlAt(page, '@GameControler.LeftButtonPressed');
   const standing = Number(await evaluate(page, 'speed'));
@@ -194,6 +213,25 @@ try {
   const again = await openGame(context, server.url, log);
   for (const [key, value] of Object.entries(saved)) assert.equal(await evaluate(again, 'pref ' + key), value, `${key} in a new tab`);
   assert.equal(await again.evaluate(() => localStorage.getItem('stopline/levelno')), 'i:1');
+
+  await again.close();
+
+  // Every screen shape a phone or tablet has, held sideways: from boot to level 1, the road whole
+  // from the first frame and once the chase view has settled, and a screenshot of each.
+  for (const [name, viewport] of screens) {
+    const shaped = await browser.newContext({ ...phone, viewport });
+    page = await openGame(shaped, server.url, log);
+    const touch = await Fingers.on(page);
+    await toMenu(page, touch);
+    await walk(page, touch, [['@MainMenuScipt.PlayClicked', 2], ['@vehicleSelection.Play', 3],
+      ['@LevelSelectionScript.LevelSelect(1)', 4], ['@ModeSelection.DayMode', 5]]);
+    await roadIsWhole(`${name}: the level's first frame`, `level-start-${name}.png`);
+    await walk(page, touch, [['@GameControler.objectiveok'], ['@GameControler.ButtonControl']]);
+    await dismissAds(page, touch, 1);
+    await gameWait(page, 2, true);
+    await roadIsWhole(`${name}: the chase view settled`, `level-${name}.png`);
+    await shaped.close();
+  }
 
   assert.deepEqual(problems, [], 'errors on the page');
   console.log('web test: ok');
