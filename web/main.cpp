@@ -60,6 +60,7 @@ std::string reply;
 
 // clang-format off
 EM_JS(int, sl_page_online, (), { return (typeof navigator === 'undefined' || navigator.onLine !== false) ? 1 : 0; });
+EM_JS(int, sl_page_elsewhere, (), { return window.stoplineElsewhere === true ? 1 : 0; });
 EM_JS(int, sl_page_width, (), { return Math.max(1, Math.round(window.innerWidth)); });
 EM_JS(int, sl_page_height, (), { return Math.max(1, Math.round(window.innerHeight)); });
 EM_JS(void, sl_page_event, (const char* what, const char* detail), {
@@ -136,6 +137,25 @@ EMSCRIPTEN_KEEPALIVE const char* sl_web_eval(const char* expression) {
         const auto tokens = sl::ScriptRunner::tokenize(expression);
         size_t pos = 0;
         reply = game->probe->evaluate(tokens, pos);
+    } catch (const std::exception& e) {
+        reply = std::string("error: ") + e.what();
+    }
+    return reply.c_str();
+}
+
+// Runs one script command (`set pref KEY N`, `call Class.Operation`, ...) between frames; "" when
+// it ran, else "error: ...". Commands that advance frames are refused: the browser owns the frames.
+EMSCRIPTEN_KEEPALIVE const char* sl_web_run(const char* line) {
+    if (!game) return "error: not running";
+    try {
+        const auto tokens = sl::ScriptRunner::tokenize(line);
+        static const char* const advancing[] = {"frames", "wait", "until", "press", "release",
+                                                "click",  "drag", "key",   "focus"};
+        if (!tokens.empty())
+            for (const char* a : advancing)
+                if (tokens[0] == a) return "error: the browser plays the frames";
+        game->probe->runLine(line);
+        reply.clear();
     } catch (const std::exception& e) {
         reply = std::string("error: ") + e.what();
     }
@@ -267,6 +287,10 @@ int main() {
     options.audioDevice = true;
     try {
         sl::installServices(world, options);
+        if (sl_page_elsewhere())
+            world.log().warn(
+                "prefs: the game is open in another tab; this one shows its progress read-only and "
+                "saves nothing");
         world.loadSceneNow(sl::kBootScene);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "stopline: %s\n", e.what());

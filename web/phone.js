@@ -84,6 +84,8 @@
   window.stopline = {
     loadedAt: null,
     eval: (expression) => call('sl_web_eval', 'string', ['string'], [expression]),
+    // One script command between frames ("set pref cash 500"); "" when it ran, else "error: ...".
+    run: (line) => call('sl_web_run', 'string', ['string'], [line]),
     speed: () => Number(call('sl_web_eval', 'string', ['string'], ['speed'])),
     scene: () => call('sl_web_scene', 'number'),
     frames: () => call('sl_web_frames', 'number'),
@@ -110,6 +112,30 @@
       fail('The game stopped: ' + detail);
     }
   };
+
+  // ---- one writer across tabs: the first tab holds the lock for as long as it is open; a tab
+  // opened beside it says so and plays read-only, so no tab writes stale progress over another's.
+  // The game is loaded once this is settled: its first saved value may come in its first frame.
+  const elsewhere = document.getElementById('elsewhere');
+  const settled = new Promise((settle) => {
+    if (!navigator.locks || !navigator.locks.request) return settle(true);
+    navigator.locks.request('stopline-progress', { ifAvailable: true }, (lock) => {
+      settle(lock !== null);
+      return lock ? new Promise(() => {}) : undefined;
+    }).catch(() => settle(true));
+  });
+  settled.then((writer) => {
+    window.stoplineElsewhere = !writer;
+    if (!writer) elsewhere.hidden = false;
+    const script = document.createElement('script');
+    script.src = 'index.js';
+    script.async = true;
+    document.body.appendChild(script);
+  });
+  // Read at the start; the first touch puts it away.
+  const hideElsewhere = () => { if (window.stopline.loadedAt !== null) elsewhere.hidden = true; };
+  window.addEventListener('touchend', hideElsewhere, { passive: true });
+  window.addEventListener('click', hideElsewhere);
 
   // ---- back key: one history entry of our own; going back from it is the phone's back key
   let backArmed = false;

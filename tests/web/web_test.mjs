@@ -214,6 +214,24 @@ try {
   for (const [key, value] of Object.entries(saved)) assert.equal(await evaluate(again, 'pref ' + key), value, `${key} in a new tab`);
   assert.equal(await again.evaluate(() => localStorage.getItem('stopline/levelno')), 'i:1');
 
+
+  // One writer across tabs: a tab opened beside a playing one says the game is open elsewhere,
+  // shows the saved progress and never writes over the first tab's.
+  const beside = await openGame(context, server.url, log);
+  assert.equal(await again.evaluate(() => window.stoplineElsewhere), false, 'the first tab is the one that saves');
+  assert.equal(await beside.evaluate(() => window.stoplineElsewhere), true, 'a second tab knows the game is open elsewhere');
+  assert.equal(await beside.evaluate(() => getComputedStyle(document.getElementById('elsewhere')).display), 'block',
+    'a second tab tells the player');
+  assert.equal(await evaluate(beside, 'pref levelno'), saved.levelno, 'a second tab shows the saved progress');
+  const stored = () => again.evaluate(() => localStorage.getItem('stopline/cash'));
+  assert.equal(await again.evaluate(() => window.stopline.run('set pref cash 500')), '');
+  assert.equal(await stored(), 'i:500', 'the first tab saves');
+  assert.equal(await beside.evaluate(() => window.stopline.run('set pref cash 12345')), '');
+  assert.equal(await evaluate(beside, 'pref cash'), '12345', 'the second tab plays on with its own value');
+  assert.equal(await stored(), 'i:500', 'the second tab wrote nothing over the first');
+  assert.equal(await again.evaluate(() => window.stopline.run('set pref cash 700')), '');
+  assert.equal(await stored(), 'i:700', 'the first tab still saves beside the second');
+  await beside.close();
   await again.close();
 
   // Every screen shape a phone or tablet has, held sideways: from boot to level 1, the road whole
