@@ -218,11 +218,27 @@
       console.warn('full screen refused: ' + e.message);
     }
   });
-  // Offered in the menus only: in a level the top of the screen is the game's.
+  // Offered in the menus only (in a level the whole screen is the game's), and only in the bars
+  // beside or above the game's 16:9 interface, so it never covers the game's titles or buttons:
+  // the left bar of a phone wider than 16:9, the top bar of a tablet; a 16:9 screen has no room.
   function showFullscreenButton() {
     const driving = window.Module._sl_web_scene && window.Module._sl_web_scene() >= 5;
-    fullscreenButton.hidden = driving || !!document.fullscreenElement || !document.fullscreenEnabled;
+    const w = window.innerWidth, h = window.innerHeight, margin = 6;
+    const side = (w - Math.min(w, (h * 16) / 9)) / 2, top = (h - Math.min(h, (w * 9) / 16)) / 2;
+    const bw = fullscreenButton.offsetWidth || 56, bh = fullscreenButton.offsetHeight || 44;
+    let room = true;
+    if (side >= bw + 2 * margin) {
+      fullscreenButton.style.left = margin + 'px';
+      fullscreenButton.style.top = margin + 'px';
+    } else if (top >= bh + 2 * margin) {
+      fullscreenButton.style.left = (w - bw) / 2 + 'px';
+      fullscreenButton.style.top = (top - bh) / 2 + 'px';
+    } else {
+      room = false;
+    }
+    fullscreenButton.hidden = !room || driving || !!document.fullscreenElement || !document.fullscreenEnabled;
   }
+  window.addEventListener('resize', () => { if (window.stopline.loadedAt !== null) showFullscreenButton(); });
   document.addEventListener('fullscreenchange', showFullscreenButton);
 
   // ---- keep the screen on while a level is driven (build indices 5 and 6)

@@ -241,6 +241,18 @@ try {
     page = await openGame(shaped, server.url, log);
     const touch = await Fingers.on(page);
     await toMenu(page, touch);
+    await page.screenshot({ path: resolve(out, `menu-${name}.png`) });
+    // The page's own full-screen button keeps to the bars beside or above the game's interface.
+    const offer = await page.evaluate(() => {
+      const b = document.getElementById('fullscreen');
+      return b.hidden ? null : b.getBoundingClientRect().toJSON();
+    });
+    if (offer) {
+      const band = { w: Math.min(viewport.width, (viewport.height * 16) / 9), h: Math.min(viewport.height, (viewport.width * 9) / 16) };
+      const x0 = (viewport.width - band.w) / 2, y0 = (viewport.height - band.h) / 2;
+      const clear = offer.right <= x0 || offer.left >= x0 + band.w || offer.bottom <= y0 || offer.top >= y0 + band.h;
+      assert.ok(clear, `${name}: the full-screen button stays off the game's interface (${JSON.stringify(offer)})`);
+    }
     await walk(page, touch, [['@MainMenuScipt.PlayClicked', 2], ['@vehicleSelection.Play', 3],
       ['@LevelSelectionScript.LevelSelect(1)', 4], ['@ModeSelection.DayMode', 5]]);
     await roadIsWhole(`${name}: the level's first frame`, `level-start-${name}.png`);
@@ -248,6 +260,20 @@ try {
     await dismissAds(page, touch, 1);
     await gameWait(page, 2, true);
     await roadIsWhole(`${name}: the chase view settled`, `level-${name}.png`);
+    // A thumb on a pedal's or steering button's lower edge stays 16 CSS px clear of the banner.
+    const css = Math.min(viewport.width / 1280, viewport.height / 720);
+    const banner = (await evaluate(page, 'ads rect banner')).split(' ').map(Number);
+    const sizes = [];
+    for (const control of ['Controls/Accelerator', 'Controls/Brake', 'Controls/Reverse', 'Controls/SteerButtons/Left',
+      'Controls/SteerButtons/Right', 'Controls/HandBrake', 'Controls/Horn', 'Controls/Radio', 'Controls/LeftIndicator',
+      'Pause']) {
+      const [x, y, w, h] = (await evaluate(page, `rect /LevelCanvas/${control}`)).split(' ').map(Number);
+      sizes.push(`${control.replace('Controls/', '')} ${(Math.min(w, h) * css).toFixed(0)}`);
+      if (banner.length !== 4 || x + w <= banner[0] || x >= banner[0] + banner[2]) continue;
+      const gap = (banner[1] - (y + h)) * css;
+      assert.ok(gap >= 16, `${name}: ${control} is ${gap.toFixed(1)} CSS px from the banner`);
+    }
+    console.log(`${name}: controls' smaller side in CSS px: ${sizes.join(', ')}`);
     await shaped.close();
   }
 
