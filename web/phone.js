@@ -115,23 +115,29 @@
 
   // ---- one writer across tabs: the first tab holds the lock for as long as it is open; a tab
   // opened beside it says so and plays read-only, so no tab writes stale progress over another's.
-  // The game is loaded once this is settled: its first saved value may come in its first frame.
+  // A reloaded or reopened tab waits a moment for the lock, which the page it replaces gives back
+  // as it goes. The game's main waits for the answer (its first saved value may come at once);
+  // the download goes on meanwhile.
   const elsewhere = document.getElementById('elsewhere');
+  const kLockGraceMs = 3000;
   const settled = new Promise((settle) => {
-    if (!navigator.locks || !navigator.locks.request) return settle(true);
-    navigator.locks.request('stopline-progress', { ifAvailable: true }, (lock) => {
-      settle(lock !== null);
-      return lock ? new Promise(() => {}) : undefined;
-    }).catch(() => settle(true));
+    if (!navigator.locks || !navigator.locks.request || typeof AbortController === 'undefined') return settle(true);
+    const giveUp = new AbortController();
+    const timer = setTimeout(() => giveUp.abort(), kLockGraceMs);
+    navigator.locks.request('stopline-progress', { signal: giveUp.signal }, () => {
+      clearTimeout(timer);
+      settle(true);
+      return new Promise(() => {});  // held until the page goes
+    }).catch(() => settle(false));
   });
   settled.then((writer) => {
     window.stoplineElsewhere = !writer;
     if (!writer) elsewhere.hidden = false;
-    const script = document.createElement('script');
-    script.src = 'index.js';
-    script.async = true;
-    document.body.appendChild(script);
   });
+  window.Module.preRun = [() => {
+    window.Module.addRunDependency('stopline-writer');
+    settled.then(() => window.Module.removeRunDependency('stopline-writer'));
+  }];
   // Read at the start; the first touch puts it away.
   const hideElsewhere = () => { if (window.stopline.loadedAt !== null) elsewhere.hidden = true; };
   window.addEventListener('touchend', hideElsewhere, { passive: true });
