@@ -125,9 +125,20 @@ try {
   console.log(`level: speed ${speed.toFixed(2)} m/s, turned ${steered.toFixed(1)} degrees, then ` +
               `${rolling.toFixed(2)} m/s: ${resolve(out, 'level.png')}`);
 
-  // A level waits for a player who has gone: with the accelerator held, a hidden tab, a window
-  // left and the phone turned upright each pause it; while away neither the bus nor the level's
-  // clock moves, and the pause dialog is there on return.
+  // In a level the back key pauses.
+  await page.goBack();
+  await until(page, 'active GameControler.pauseDialoge', (v) => v === 'True', 5, 'pause dialog after back');
+
+  // Restarted with tilt steering: the phone's motion sensor turns the bus. Chromium has no sensor
+  // here, so the page gets the events a phone tipped to the left would send (the bus starts beside
+  // the right-hand kerb, so both steering tests turn it out into the road).
+  await walk(page, fingers, [['@GameControler.RestartButtonClicked'], ['@GameControler.objectiveok'],
+    ['@GameControler.TiltControl']], log);
+  await dismissAds(page, fingers, 1);
+  // A level waits for a player who has gone (here just after the restart, the bus straight in its
+  // lane): with the accelerator held, a hidden tab, a window left and the phone turned upright
+  // each pause it; while away neither the bus nor the level's clock moves, and the pause dialog is
+  // there on return.
   const hide = (hidden) => page.evaluate((hidden) => {
     for (const [name, value] of [['hidden', hidden], ['visibilityState', hidden ? 'hidden' : 'visible']])
       Object.defineProperty(document, name, { configurable: true, get: () => value });
@@ -146,8 +157,9 @@ try {
   ];
   const standstill = () => page.evaluate(() => ({ time: window.stopline.time(), at: window.stopline.eval('position player'),
     clock: window.stopline.eval('text TimeerScript.time') }));
+  const go = await controlAt(page, '@GameControler.RaceButtonPressed');
   for (const [what, leave, back] of absences) {
-    await fingers.press(1, accel);
+    await fingers.press(1, go);
     await waitFor(page, () => ({ done: window.stopline.speed() > 1, value: window.stopline.speed() }), null, 20,
       `the bus rolls before ${what}`);
     await leave();
@@ -169,16 +181,6 @@ try {
     await until(page, 'timescale', (v) => v === '1', 10, `resumed after ${what}`);
   }
 
-  // In a level the back key pauses.
-  await page.goBack();
-  await until(page, 'active GameControler.pauseDialoge', (v) => v === 'True', 5, 'pause dialog after back');
-
-  // Restarted with tilt steering: the phone's motion sensor turns the bus. Chromium has no sensor
-  // here, so the page gets the events a phone tipped to the left would send (the bus starts beside
-  // the right-hand kerb, so both steering tests turn it out into the road).
-  await walk(page, fingers, [['@GameControler.RestartButtonClicked'], ['@GameControler.objectiveok'],
-    ['@GameControler.TiltControl']], log);
-  await dismissAds(page, fingers, 1);
   const screenAngle = () => page.evaluate(() => (screen.orientation && screen.orientation.angle) || 0);
   await fingers.press(1, await controlAt(page, '@GameControler.RaceButtonPressed'));
   await waitFor(page, () => ({ done: window.stopline.speed() > 1, value: window.stopline.speed() }), null, 20,
