@@ -6,8 +6,10 @@
 // sits on screen, in the page's CSS pixels.
 
 #include <emscripten.h>
+#include <emscripten/html5.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <exception>
 #include <memory>
@@ -23,13 +25,17 @@
 #include "platform/device/InputState.h"
 #include "platform/device/Reachability.h"
 #include "platform/render/DesktopApp.h"
+#include "platform/render/Renderer.h"
 #include "platform/script/ScriptRunner.h"
 #include "platform/services/Services.h"
 #include "platform/ui/AdScreenSpace.h"
+#include "platform/ui/Camera.h"
 #include "platform/ui/UiRect.h"
 
 // In library.js; calling it keeps the helpers SDL's audio needs in the page's script.
 extern "C" void sl_web_link_helpers();
+// SDL's own: lets go of every key held, as SDL does itself when its window is left.
+extern "C" void SDL_ResetKeyboard(void);
 
 namespace {
 
@@ -54,6 +60,7 @@ std::string reply;
 
 // clang-format off
 EM_JS(int, sl_page_online, (), { return (typeof navigator === 'undefined' || navigator.onLine !== false) ? 1 : 0; });
+EM_JS(int, sl_page_elsewhere, (), { return window.stoplineElsewhere === true ? 1 : 0; });
 EM_JS(int, sl_page_width, (), { return Math.max(1, Math.round(window.innerWidth)); });
 EM_JS(int, sl_page_height, (), { return Math.max(1, Math.round(window.innerHeight)); });
 EM_JS(void, sl_page_event, (const char* what, const char* detail), {
@@ -136,6 +143,25 @@ EMSCRIPTEN_KEEPALIVE const char* sl_web_eval(const char* expression) {
     return reply.c_str();
 }
 
+// Runs one script command (`set pref KEY N`, `call Class.Operation`, ...) between frames; "" when
+// it ran, else "error: ...". Commands that advance frames are refused: the browser owns the frames.
+EMSCRIPTEN_KEEPALIVE const char* sl_web_run(const char* line) {
+    if (!game) return "error: not running";
+    try {
+        const auto tokens = sl::ScriptRunner::tokenize(line);
+        static const char* const advancing[] = {"frames", "wait", "until", "press", "release",
+                                                "click",  "drag", "key",   "focus"};
+        if (!tokens.empty())
+            for (const char* a : advancing)
+                if (tokens[0] == a) return "error: the browser plays the frames";
+        game->probe->runLine(line);
+        reply.clear();
+    } catch (const std::exception& e) {
+        reply = std::string("error: ") + e.what();
+    }
+    return reply.c_str();
+}
+
 // Where the first active control bound to "@Class.Operation" or "@Class.Operation(ARG)" sits: its
 // centre as "x y" in CSS pixels, or "" when no such control is shown.
 EMSCRIPTEN_KEEPALIVE const char* sl_web_control(const char* target) {
@@ -186,7 +212,66 @@ EMSCRIPTEN_KEEPALIVE const char* sl_web_ad_button() {
     return reply.c_str();
 }
 
+// Whether the player has the game: its tab shown and its window focused. The page reports each
+// change as it happens, also while the tab is hidden and no frame runs, so the time away the
+// app-open ad is measured by is the time the player was really gone.
+EMSCRIPTEN_KEEPALIVE void sl_web_focus(int focused) {
+    if (!game || game->world.focused() == (focused != 0)) return;
+    if (!focused) SDL_ResetKeyboard();
+    try {
+        game->world.setFocus(focused != 0);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "stopline: %s\n", e.what());
+    }
+}
+
+// The page covers the game (the phone held upright): a level being driven waits with its pause
+// dialog. The game keeps its focus, as a phone app keeps it while turned.
+EMSCRIPTEN_KEEPALIVE void sl_web_covered() {
+    if (!game || !sl::isLevelScene(game->world.activeScene())) return;
+    try {
+        game->probe->runLine("call GameControler.PauseWhileAway");
+    } catch (const std::exception&) {
+        // No level controller (yet): nothing runs down.
+    }
+}
+
+// Where a world point shows on screen through the current camera, as "x y" in CSS pixels; ""
+// behind the camera or with none. Lets a test read the pixels of what the 3D view shows.
+EMSCRIPTEN_KEEPALIVE const char* sl_web_project(float x, float y, float z) {
+    reply.clear();
+    if (!game) return "";
+    const sl::Camera* cam = sl::Camera::current(game->world);
+    int dw = 0, dh = 0;
+    game->app.window().drawableSize(dw, dh);
+    if (!cam || dw <= 0 || dh <= 0) return "";
+    const sl::SceneView v = sl::Renderer::cameraView(*cam, dw, dh);
+    const auto c = (v.proj * v.view).project({x, y, z});
+    if (c[3] <= 1e-4f) return "";
+    reply = cssPoint({(c[0] / c[3] * 0.5f + 0.5f) * float(dw), (c[1] / c[3] * 0.5f + 0.5f) * float(dh)});
+    return reply.c_str();
+}
+
 EMSCRIPTEN_KEEPALIVE double sl_web_frames() { return game ? double(game->frames) : 0; }
+
+// The game's clocks in seconds: game time (scaled, what driving and physics follow) when `real`
+// is 0, else the game's real time (unscaled, what ads and real-time waits follow). Both advance
+// only as frames are played, so a test that waits on them plays the same game on any machine.
+EMSCRIPTEN_KEEPALIVE double sl_web_time(int real) {
+    if (!game) return 0;
+    const sl::Time& t = game->world.time();
+    return real ? t.realTime : t.gameTime;
+}
+
+// Which way the player's bus points, in degrees about the vertical (0 along +z, 90 along +x);
+// NaN when no bus is in the scene.
+EMSCRIPTEN_KEEPALIVE double sl_web_heading() {
+    if (!game) return std::nan("");
+    const sl::GameObject* bus = game->world.findWithTag("Player");
+    if (!bus || !bus->activeInHierarchy()) return std::nan("");
+    const sl::Vec3 f = bus->forward();
+    return std::atan2(f.x, f.z) * 180.0 / 3.14159265358979323846;
+}
 
 EMSCRIPTEN_KEEPALIVE int sl_web_scene() { return game ? game->world.activeScene() : -1; }
 
@@ -204,6 +289,10 @@ int main() {
     options.keyboardMap = sl::content::keyboardMap();
     try {
         sl::installServices(world, options);
+        if (sl_page_elsewhere())
+            world.log().warn(
+                "prefs: the game is open in another tab; this one shows its progress read-only and "
+                "saves nothing");
         world.loadSceneNow(sl::kBootScene);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "stopline: %s\n", e.what());
@@ -219,6 +308,10 @@ int main() {
         sl_page_event("error", error.c_str());
         return 1;
     }
+    // Focus comes from the page (sl_web_focus), which also sees a hidden tab; SDL's window focus
+    // events would repeat it late, once frames run again.
+    emscripten_set_focus_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, 0, nullptr);
+    emscripten_set_blur_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, 0, nullptr);
     game->probe = std::make_unique<sl::ScriptRunner>(
         world, sl::makeScriptHooks(world), [] {}, game->probeOut, game->probeErr);
     game->lastFrame = emscripten_get_now() / 1000.0;

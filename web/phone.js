@@ -84,11 +84,20 @@
   window.stopline = {
     loadedAt: null,
     eval: (expression) => call('sl_web_eval', 'string', ['string'], [expression]),
+    // One script command between frames ("set pref cash 500"); "" when it ran, else "error: ...".
+    run: (line) => call('sl_web_run', 'string', ['string'], [line]),
     speed: () => Number(call('sl_web_eval', 'string', ['string'], ['speed'])),
     scene: () => call('sl_web_scene', 'number'),
     frames: () => call('sl_web_frames', 'number'),
+    // Game time (scaled) and the game's own real time, in seconds: they advance with played frames.
+    time: () => call('sl_web_time', 'number', ['number'], [0]),
+    realTime: () => call('sl_web_time', 'number', ['number'], [1]),
+    // The bus's heading in degrees about the vertical, NaN outside a level.
+    heading: () => call('sl_web_heading', 'number'),
     control: (target) => point(call('sl_web_control', 'string', ['string'], [target])),
     adButton: () => point(call('sl_web_ad_button', 'string')),
+    // Where a world point shows on screen, in CSS pixels; null behind the camera.
+    project: (x, y, z) => point(call('sl_web_project', 'string', ['number', 'number', 'number'], [x, y, z])),
   };
 
   window.stoplinePageEvent = function (what, detail) {
@@ -103,6 +112,36 @@
       fail('The game stopped: ' + detail);
     }
   };
+
+  // ---- one writer across tabs: the first tab holds the lock for as long as it is open; a tab
+  // opened beside it says so and plays read-only, so no tab writes stale progress over another's.
+  // A reloaded or reopened tab waits a moment for the lock, which the page it replaces gives back
+  // as it goes. The game's main waits for the answer (its first saved value may come at once);
+  // the download goes on meanwhile.
+  const elsewhere = document.getElementById('elsewhere');
+  const kLockGraceMs = 3000;
+  const settled = new Promise((settle) => {
+    if (!navigator.locks || !navigator.locks.request || typeof AbortController === 'undefined') return settle(true);
+    const giveUp = new AbortController();
+    const timer = setTimeout(() => giveUp.abort(), kLockGraceMs);
+    navigator.locks.request('stopline-progress', { signal: giveUp.signal }, () => {
+      clearTimeout(timer);
+      settle(true);
+      return new Promise(() => {});  // held until the page goes
+    }).catch(() => settle(false));
+  });
+  settled.then((writer) => {
+    window.stoplineElsewhere = !writer;
+    if (!writer) elsewhere.hidden = false;
+  });
+  window.Module.preRun = [() => {
+    window.Module.addRunDependency('stopline-writer');
+    settled.then(() => window.Module.removeRunDependency('stopline-writer'));
+  }];
+  // Read at the start; the first touch puts it away.
+  const hideElsewhere = () => { if (window.stopline.loadedAt !== null) elsewhere.hidden = true; };
+  window.addEventListener('touchend', hideElsewhere, { passive: true });
+  window.addEventListener('click', hideElsewhere);
 
   // ---- back key: one history entry of our own; going back from it is the phone's back key
   let backArmed = false;
@@ -158,6 +197,24 @@
   window.addEventListener('click', firstGesture);
   window.addEventListener('keydown', firstGesture);
 
+  // ---- a player who has gone: a hidden tab or a window left is a loss of focus for the game (a
+  // level pauses, and a long absence brings the app-open ad on return); a phone held upright
+  // covers the game with the notice, and a level pauses without the game losing focus.
+  function reportFocus(e) {
+    if (!window.Module._sl_web_focus || window.stopline.loadedAt === null) return;
+    const shown = document.visibilityState !== 'hidden';
+    const focused = e && e.type === 'blur' ? false : e && e.type === 'focus' ? shown : shown && document.hasFocus();
+    window.Module._sl_web_focus(focused ? 1 : 0);
+  }
+  window.addEventListener('blur', reportFocus);
+  window.addEventListener('focus', reportFocus);
+  document.addEventListener('visibilitychange', reportFocus);
+  const upright = window.matchMedia('(orientation: portrait)');
+  function reportCovered() {
+    if (upright.matches && window.Module._sl_web_covered && window.stopline.loadedAt !== null) window.Module._sl_web_covered();
+  }
+  upright.addEventListener('change', reportCovered);
+
   // ---- full screen, in landscape where the browser lets a page lock it
   fullscreenButton.addEventListener('click', async () => {
     try {
@@ -167,11 +224,27 @@
       console.warn('full screen refused: ' + e.message);
     }
   });
-  // Offered in the menus only: in a level the top of the screen is the game's.
+  // Offered in the menus only (in a level the whole screen is the game's), and only in the bars
+  // beside or above the game's 16:9 interface, so it never covers the game's titles or buttons:
+  // the left bar of a phone wider than 16:9, the top bar of a tablet; a 16:9 screen has no room.
   function showFullscreenButton() {
     const driving = window.Module._sl_web_scene && window.Module._sl_web_scene() >= 5;
-    fullscreenButton.hidden = driving || !!document.fullscreenElement || !document.fullscreenEnabled;
+    const w = window.innerWidth, h = window.innerHeight, margin = 6;
+    const side = (w - Math.min(w, (h * 16) / 9)) / 2, top = (h - Math.min(h, (w * 9) / 16)) / 2;
+    const bw = fullscreenButton.offsetWidth || 56, bh = fullscreenButton.offsetHeight || 44;
+    let room = true;
+    if (side >= bw + 2 * margin) {
+      fullscreenButton.style.left = margin + 'px';
+      fullscreenButton.style.top = margin + 'px';
+    } else if (top >= bh + 2 * margin) {
+      fullscreenButton.style.left = (w - bw) / 2 + 'px';
+      fullscreenButton.style.top = (top - bh) / 2 + 'px';
+    } else {
+      room = false;
+    }
+    fullscreenButton.hidden = !room || driving || !!document.fullscreenElement || !document.fullscreenEnabled;
   }
+  window.addEventListener('resize', () => { if (window.stopline.loadedAt !== null) showFullscreenButton(); });
   document.addEventListener('fullscreenchange', showFullscreenButton);
 
   // ---- keep the screen on while a level is driven (build indices 5 and 6)
@@ -179,6 +252,8 @@
   setInterval(async () => {
     if (!window.Module._sl_web_scene || window.stopline.loadedAt === null) return;
     showFullscreenButton();
+    // A level reached while the phone is upright waits too.
+    reportCovered();
     if (!('wakeLock' in navigator)) return;
     const driving = window.Module._sl_web_scene() >= 5 && document.visibilityState === 'visible';
     if (driving && !wakeLock) {

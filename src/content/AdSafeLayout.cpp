@@ -33,8 +33,12 @@ struct Window {
     const char* name;
     Vec2 size;
 };
-// A desktop window and the two phone shapes furthest from it either way.
-constexpr Window kWindows[] = {{"16:9", {1280, 720}}, {"19.5:9", {2340, 1080}}, {"4:3", {1024, 768}}};
+// Screens held sideways, in CSS pixels: the smallest common phone (16:9), today's phones (19.5:9),
+// the tallest (21:9) and a tablet (4:3).
+constexpr Window kWindows[] = {
+    {"16:9", {640, 360}}, {"19.5:9", {844, 390}}, {"21:9", {1008, 432}}, {"4:3", {1024, 768}}};
+// A thumb on a control's edge must not land on an ad: this much clear space, in CSS pixels.
+constexpr float kAdClearance = 16;
 
 struct Box {
     Vec2 lo, hi;
@@ -42,7 +46,14 @@ struct Box {
         // Edges that only touch leave the control fully visible.
         return lo.x < o.hi.x - 0.5f && o.lo.x < hi.x - 0.5f && lo.y < o.hi.y - 0.5f && o.lo.y < hi.y - 0.5f;
     }
+    Box grown(float by) const { return {{lo.x - by, lo.y - by}, {hi.x + by, hi.y + by}}; }
 };
+
+// What a finger presses, as opposed to what the player reads.
+bool isControl(const char* role) {
+    const std::string r = role;
+    return r == "button" || r == "slider" || r == "touch area";
+}
 
 Box screenBox(const UiRect& r) {
     Box b{{1e9f, 1e9f}, {-1e9f, -1e9f}};
@@ -145,13 +156,21 @@ void checkAdSafeLayout(World& world, const AdPlan& plan, const AdPlacement& ads,
         const Box banner = adBox(world, ads.banner), mrec = adBox(world, ads.mrec);
         for (const Checked& c : checked) {
             const Box b = screenBox(*c.object->getComponent<UiRect>());
-            const char* under = nullptr;
-            if (plan.banner && ads.banner.width > 0 && b.overlaps(banner))
-                under = "banner";
-            else if (plan.mrecWithDialogs && c.inDialog && ads.mrec.width > 0 && b.overlaps(mrec))
-                under = "medium rectangle ad";
-            if (!under) continue;
-            const std::string what = std::string(c.role) + " lies under the " + under + " at ";
+            const Box reach = isControl(c.role) ? b.grown(kAdClearance - 0.5f) : b;
+            const bool nearBanner = plan.banner && ads.banner.width > 0;
+            const bool nearMrec = plan.mrecWithDialogs && c.inDialog && ads.mrec.width > 0;
+            const char* ad = nullptr;
+            bool under = false;
+            if (nearBanner && reach.overlaps(banner)) {
+                ad = "banner";
+                under = b.overlaps(banner);
+            } else if (nearMrec && reach.overlaps(mrec)) {
+                ad = "medium rectangle ad";
+                under = b.overlaps(mrec);
+            }
+            if (!ad) continue;
+            const std::string what =
+                std::string(c.role) + (under ? " lies under the " : " lies within 16 px of the ") + ad + " at ";
             size_t i = 0;
             while (i < found.size() && (where[i] != c.object || found[i].first != what)) ++i;
             if (i == found.size()) {

@@ -30,7 +30,9 @@ struct AdPlacement {
 };
 const AdPlacement& shippedAdPlacement();
 
-// Every breach of the plan in the world's interface, at 16:9, 19.5:9 and 4:3 windows.
+// Every breach of the plan in the world's interface, on screens of 16:9, 19.5:9, 21:9 and 4:3
+// (CSS pixels of a phone or tablet held sideways): anything under an ad, and any control closer
+// than 16 px to one.
 void checkAdSafeLayout(World& world, const AdPlan& plan, const AdPlacement& ads, std::vector<Breach>& out);
 
 }  // namespace sl

@@ -129,7 +129,7 @@ void buildBusSelection(World& w) {
               "ButtonReleased");
     bindPress(*button(w, canvas, "NextButton", {kHalfWidth - 240, 40}, {90, 110}, ">"), shop, "NextVehicle",
               "ButtonReleased");
-    bindPress(*button(w, canvas, "PlayButton", {kHalfWidth - 150, -kHalfHeight + 165}, {240, 90}, "PLAY", kGreen), shop,
+    bindPress(*button(w, canvas, "PlayButton", {kHalfWidth - 150, -kHalfHeight + 180}, {240, 90}, "PLAY", kGreen), shop,
               "Play", "ButtonReleased");
 
     GameObject* stats = panel(w, canvas, "Stats", {-kHalfWidth + 190, -kHalfHeight + 210}, {340, 180}, kPanel);
@@ -145,7 +145,7 @@ void buildBusSelection(World& w) {
     lock->setActive(false);
     shop->vehiclelock = lock;
 
-    Button* buy = button(w, canvas, "BuyButton", {0, -kHalfHeight + 165}, {240, 90}, "BUY");
+    Button* buy = button(w, canvas, "BuyButton", {0, -kHalfHeight + 180}, {240, 90}, "BUY");
     buy->onClick.addSender(shop, "BuyBtn");
     buy->gameObject().setActive(false);
     shop->Buybtn = &buy->gameObject();

@@ -58,6 +58,9 @@ constexpr MeshColor kNightWindows[] = {{1.0f, 0.85f, 0.5f, 1}, {1.0f, 0.75f, 0.4
 constexpr float kRoadY = 0.02f;
 constexpr float kPaintY = 0.04f;
 constexpr float kSidewalkY = 0.2f;
+constexpr float kGroundSize = 2400;
+constexpr float kGrassTile = 200;
+constexpr float kGrassDrop = 0.03f;
 constexpr float kKerbWidth = 0.4f;
 // Where a crossing's zebra starts, from the junction's edge, and the height of the kerb dropped
 // beside it: a step a bus rolls over, onto a sidewalk it can leave the same way.
@@ -780,12 +783,23 @@ City buildCity(World& w, const MapLayout& map, bool night) {
         light->fogStart = 60;
         light->fogEnd = 320;
     }
+    // The ground the wheels stand on is one box with its top at 0; the grass drawn on it is in
+    // tiles a few centimetres lower. The asphalt lies only 2 cm above the ground: one 2.4 km
+    // triangle's depth, spread over the screen by a rasteriser of ordinary precision (a software
+    // WebGL, a phone's GPU), is out by more than that at some views and covered the road.
     GameObject* ground = w.createObject("Ground", city.root);
     ground->setLocalPosition({220, -0.5f, 220});
-    auto* grass = ground->addComponent<MeshRenderer>();
-    grass->size = {2400, 1, 2400};
-    grass->color = kGrass;
-    ground->addComponent<BoxCollider>()->size = grass->size;
+    ground->addComponent<BoxCollider>()->size = {kGroundSize, 1, kGroundSize};
+    const int tiles = int(kGroundSize / kGrassTile);
+    for (int i = 0; i < tiles; ++i)
+        for (int j = 0; j < tiles; ++j) {
+            auto* grass = w.createObject("Grass", ground)->addComponent<MeshRenderer>();
+            grass->size = {kGrassTile, 1, kGrassTile};
+            grass->offset = {(float(i) + 0.5f) * kGrassTile - kGroundSize * 0.5f, -kGrassDrop,
+                             (float(j) + 0.5f) * kGrassTile - kGroundSize * 0.5f};
+            grass->color = kGrass;
+            grass->castShadows = false;
+        }
 
     CityMeshes mesh;
     buildRoads(w, city.root, mesh, map, night);

@@ -76,31 +76,31 @@ void buildDriving(World& w, LevelUi& ui) {
     GameControler* ctl = ui.controller;
     GameObject* controls = ui.controls;
 
-    Button* race = pedal(w, controls, "Accelerator", {575, -140}, {100, 210}, "GO", kGreen);
+    Button* race = pedal(w, controls, "Accelerator", {575, -120}, {100, 210}, "GO", kGreen);
     race->onPress.add(ctl, "RaceButtonPressed");
     race->onRelease.add(ctl, "RaceButtonReleased");
-    Button* reverse = pedal(w, controls, "Reverse", {335, -195}, {100, 100}, "REVERSE", kGrey);
+    Button* reverse = pedal(w, controls, "Reverse", {335, -175}, {100, 100}, "REVERSE", kGrey);
     reverse->onPress.add(ctl, "ReverseButtonPressed");
     reverse->onRelease.add(ctl, "ReverseButtonReleased");
 
-    Button* brake = pedal(w, controls, "Brake", {455, -175}, {120, 140}, "BRAKE", kRed);
+    Button* brake = pedal(w, controls, "Brake", {455, -155}, {120, 140}, "BRAKE", kRed);
     brake->onPress.add(ctl, "BreakButtonPressed");
     brake->onRelease.add(ctl, "BreakButtonReleased");
     ctl->originalBreak = &brake->gameObject();
     // Tilt mode leaves the left thumb free, so its brake sits where the steering would be.
-    Button* fake = pedal(w, controls, "TiltBrake", {-500, -175}, {160, 130}, "BRAKE", kRed);
+    Button* fake = pedal(w, controls, "TiltBrake", {-500, -155}, {160, 130}, "BRAKE", kRed);
     fake->onPress.add(ctl, "BreakButtonPressed");
     fake->onRelease.add(ctl, "BreakButtonReleased");
     fake->gameObject().setActive(false);
     ctl->fakeBreak = &fake->gameObject();
-    Button* hand = button(w, controls, "HandBrake", {455, -55}, {120, 70}, "HAND", kPedal);
+    Button* hand = button(w, controls, "HandBrake", {455, -35}, {120, 70}, "HAND", kPedal);
     hand->gameObject().find("Text")->getComponent<Text>()->color = kWhite;  // dark on the dark pedal is lost
     hand->onPress.add(ctl, "BreakButtonPressed");
     hand->onRelease.add(ctl, "BreakButtonReleased");
     ctl->HandBreak = &hand->gameObject();
 
     // Manual gears: a lever that flips between D and R, and a shift button beside it.
-    GameObject* gears = panel(w, controls, "GearSelector", {335, -60}, {100, 150}, kPanel);
+    GameObject* gears = panel(w, controls, "GearSelector", {335, -50}, {100, 140}, kPanel);
     Button* d = pressButton(w, gears, "Drive", {0, 35}, {90, 70}, "D", kGreen, ctl, "DriveGearPress", "ButtonReleased");
     Button* r =
         pressButton(w, gears, "ReverseGear", {0, 35}, {90, 70}, "R", kRed, ctl, "ReverseGearPress", "ButtonReleased");
@@ -116,7 +116,7 @@ void buildDriving(World& w, LevelUi& ui) {
     ctl->gearReverseActive = &toR->gameObject();
 
     // Steering: the buttons or the wheel, as the control-mode dialog decides; both hidden until then.
-    GameObject* steer = rect(w, controls, "SteerButtons", {-490, -175}, {300, 150});
+    GameObject* steer = rect(w, controls, "SteerButtons", {-490, -155}, {300, 150});
     bindPress(*iconButton(w, steer, "Left", {-75, 0}, {140, 140}, "icon.left", kGrey), ctl, "LeftButtonPressed",
               "LeftButtonReleased");
     bindPress(*iconButton(w, steer, "Right", {75, 0}, {140, 140}, "icon.right", kGrey), ctl, "RightButtonPressed",
@@ -125,7 +125,7 @@ void buildDriving(World& w, LevelUi& ui) {
     ctl->steercontrols = steer;
 
     GameObject* wheelObj =
-        panel(w, controls, "SteeringWheel", {-480, -115}, {250, 250}, {0.2f, 0.21f, 0.24f, 0.95f}, true);
+        panel(w, controls, "SteeringWheel", {-480, -95}, {250, 250}, {0.2f, 0.21f, 0.24f, 0.95f}, true);
     wheelObj->getComponent<Image>()->sprite = "wheel";
     ui.wheel = wheelObj->addComponent<SteeringWheel>();
     ui.wheel->UI_Element = wheelObj->getComponent<Image>();
@@ -193,7 +193,7 @@ void buildHud(World& w, LevelUi& ui) {
     ui.doorButton = &door->gameObject();
     ctl->busdoorbtn = ui.doorButton;
 
-    Button* fast = button(w, c, "SpeedUp", {0, -195}, {260, 80}, "", kBlue);
+    Button* fast = button(w, c, "SpeedUp", {0, -175}, {260, 80}, "", kBlue);
     panel(w, &fast->gameObject(), "Icon", {-90, 0}, {56, 56}, kDark)->getComponent<Image>()->sprite = "icon.speedup";
     label(w, &fast->gameObject(), "Text", {30, 0}, {180, 60}, "HOLD TO HURRY", 24, kDark);
     fast->onPress.add(ctl, "SpeedUpPassenger", Arg(kBoardingSpeedUp));
@@ -201,7 +201,7 @@ void buildHud(World& w, LevelUi& ui) {
     fast->gameObject().setActive(false);
     ui.speedUpButton = &fast->gameObject();
 
-    GameObject* dial = panel(w, ui.controls, "Speedometer", {-200, -170}, {150, 150}, kDark);
+    GameObject* dial = panel(w, ui.controls, "Speedometer", {-200, -150}, {150, 150}, kDark);
     dial->getComponent<Image>()->sprite = "dial";
     // The needle turns one degree clockwise per km/h from its rest at the scale's 0, lower left;
     // the pivot holds that rest angle, the speedometer turns the needle under it.

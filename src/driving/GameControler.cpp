@@ -261,6 +261,18 @@ void GameControler::PauseButtonClicked(GameObject*) {
     ads(world(), [](AdsManager& a) { a.Show_mRecBanner(); });
 }
 
+void GameControler::PauseWhileAway() {
+    if (Constants::LevelOver || !Constants::starttime || visible(pauseDialoge)) return;
+    isGamePause = true;
+    world().setTimeScale(0);
+    show(pauseDialoge, true);
+    ads(world(), [](AdsManager& a) { a.Show_mRecBanner(); });
+}
+
+void GameControler::onFocus(bool focused) {
+    if (!focused) PauseWhileAway();
+}
+
 void GameControler::ResumeButtonClicked(GameObject* obj) {
     isGamePause = false;
     press(obj);
@@ -461,6 +473,7 @@ SL_REGISTER_CLASS(GameControler) {
     c.op("NosButtonPressed", &GameControler::NosButtonPressed);
     c.op("NosButtonReleased", &GameControler::NosButtonReleased);
     c.op("PauseButtonClicked", &GameControler::PauseButtonClicked);
+    c.op("PauseWhileAway", &GameControler::PauseWhileAway);
     c.op("ResumeButtonClicked", &GameControler::ResumeButtonClicked);
     c.op("RestartButtonClicked", &GameControler::RestartButtonClicked);
     c.op("NextLevelButtonClicked", &GameControler::NextLevelButtonClicked);

@@ -93,6 +93,11 @@ public:
 
     // ---- in-level buttons
     void PauseButtonClicked(GameObject* obj);
+    // The level waits for a player who has gone (focus lost, a hidden tab, the phone held
+    // upright): paused as the pause button does, without its interstitial or click, so the
+    // pause dialog is there on return. Only while driving: before the control mode is chosen
+    // and after the level is over nothing runs down.
+    void PauseWhileAway();
     void ResumeButtonClicked(GameObject* obj);
     void RestartButtonClicked(GameObject* obj);
     void NextLevelButtonClicked(GameObject* obj);
@@ -121,6 +126,7 @@ public:
 
     void onStart() override;
     void onFrame() override;
+    void onFocus(bool focused) override;
 
 private:
     int transmission() const;

@@ -1,6 +1,6 @@
 // The interface of every screen against the ads it shares the screen with: the shipped scenes are
-// clear of them, and a control slid under the banner or a dialog slid under the medium rectangle
-// is reported on its own object.
+// clear of them, and a control slid under the banner or a dialog slid under the medium rectangle,
+// or a control closer than 16 px to an ad, is reported on its own object.
 
 #include <gtest/gtest.h>
 
@@ -68,7 +68,7 @@ const Slide kSlides[] = {
     {"the accelerator down at the bottom edge",
      "LevelCanvas/Controls/Accelerator",
      {575, -300, 0},
-     "button lies under the banner at 16:9, 19.5:9, 4:3"},
+     "button lies under the banner at 16:9, 19.5:9, 21:9, 4:3"},
     {"the speedometer down at the bottom edge",
      "LevelCanvas/Controls/Speedometer",
      {-200, -290, 0},
@@ -83,7 +83,16 @@ const Slide kSlides[] = {
      "touch area lies under the medium rectangle ad"},
     // Driving controls may sit where the medium rectangle would be: it only comes with a dialog.
     {"a steering button left of centre", "LevelCanvas/Controls/SteerButtons", {-490, 0, 0}, ""},
-    {"the accelerator touching the banner's top edge", "LevelCanvas/Controls/Accelerator", {575, -155, 0}, ""},
+    // A thumb on a control's lower edge must not reach the banner: 16 px clear on every shape.
+    {"the accelerator touching the banner's top edge",
+     "LevelCanvas/Controls/Accelerator",
+     {575, -155, 0},
+     "button lies within 16 px of the banner at 16:9, 19.5:9, 21:9, 4:3"},
+    {"the accelerator 8 px from the banner on the smallest phone",
+     "LevelCanvas/Controls/Accelerator",
+     {575, -139, 0},
+     "button lies within 16 px of the banner at 16:9"},
+    {"the accelerator where it ships", "LevelCanvas/Controls/Accelerator", {575, -120, 0}, ""},
 };
 
 INSTANTIATE_TEST_SUITE_P(Content, AdSafeLevelCases, ::testing::ValuesIn(kSlides),

@@ -2,12 +2,15 @@
 // menu, the bus shop, level 1 and day mode by touch; the accelerator held with one finger while
 // another steers; the browser's back navigation as the back key; saved progress after a reload
 // and in a new tab. Screenshots of the menu and the level go to $WEB_TEST_OUT (build/web-test).
+// Every step waits on the game (frames, game time, what the bus does; see page.mjs), so a run on
+// one core (`taskset -c 0 node tests/web/web_test.mjs`) plays the same as one on many.
 //
 //   node tests/web/web_test.mjs        (after ./scripts/web.sh; tests/web/run.sh does both)
 import assert from 'node:assert/strict';
 import { mkdirSync } from 'node:fs';
 import { resolve } from 'node:path';
-import { Fingers, controlAt, dismissAds, evaluate, launch, openGame, phone, root, serve, toMenu, until, walk }
+import { Fingers, controlAt, dismissAds, evaluate, frames, gameWait, launch, openGame, phone, root, serve, toMenu,
+  until, waitFor, walk, decodePng, roadSamples, grassGreen, asphaltGrey }
   from './page.mjs';
 
 const out = process.env.WEB_TEST_OUT || resolve(root, 'build/web-test');
@@ -22,19 +25,35 @@ function position(text) {
   const [x, , z] = text.split(' ').map(Number);
   return { x, z };
 }
-function headingChange(a, b, c) {
-  const h1 = Math.atan2(b.x - a.x, b.z - a.z), h2 = Math.atan2(c.x - b.x, c.z - b.z);
-  let d = ((h2 - h1) * 180) / Math.PI;
+const distance = (a, b) => Math.hypot(b.x - a.x, b.z - a.z);
+const heading = (page) => page.evaluate(() => window.stopline.heading());
+// From heading a to heading b in degrees, the short way round.
+function turn(a, b) {
+  let d = b - a;
   while (d > 180) d -= 360;
   while (d < -180) d += 360;
   return d;
 }
 
+// Sideways at 4:3, 16:9, 19.5:9 and 21:9, in CSS pixels.
+const screens = [['4x3', { width: 1024, height: 768 }], ['16x9', { width: 640, height: 360 }],
+  ['19.5x9', { width: 844, height: 390 }], ['21x9', { width: 1008, height: 432 }]];
+
+async function roadIsWhole(what, file) {
+  const png = decodePng(await page.screenshot({ path: resolve(out, file) }));
+  const samples = await roadSamples(page, png, png.width / (await page.evaluate(() => innerWidth)));
+  const grass = samples.filter((p) => grassGreen(p.rgb)), asphalt = samples.filter((p) => asphaltGrey(p.rgb));
+  console.log(`road at ${what}: ${asphalt.length} of ${samples.length} points asphalt, ${grass.length} grass`);
+  assert.deepEqual(grass.map((p) => [p.ahead, p.side, p.rgb]), [], `the road shows no grass at ${what}`);
+  assert.ok(asphalt.length >= 2, `the road's asphalt shows at ${what}`);
+}
+
 const server = await serve();
+let page;
 const browser = await launch();
 try {
   const context = await browser.newContext(phone);
-  const page = await openGame(context, server.url, log);
+  page = await openGame(context, server.url, log);
   console.log(`first frame ${(await page.evaluate(() => window.stopline.loadedAt)).toFixed(0)} ms after the page started`);
   const size = await page.evaluate(() => [document.getElementById('canvas').width, document.getElementById('canvas').height]);
   // The canvas draws at the phone's density, not at CSS pixels.
@@ -49,7 +68,7 @@ try {
   assert.equal(await evaluate(page, 'active MainMenuScipt.ExitDialoge'), 'False');
   await page.goBack();
   await until(page, 'active MainMenuScipt.ExitDialoge', (v) => v === 'True', 5, 'exit dialog after back');
-  await page.waitForTimeout(300);
+  await frames(page, 3);
   await page.goBack();
   await until(page, 'active MainMenuScipt.ExitDialoge', (v) => v === 'False', 5, 'exit dialog after a second back');
 
@@ -60,79 +79,205 @@ try {
     ['@ModeSelection.DayMode', 5],
   ], log);
   assert.equal(await evaluate(page, 'pref levelno'), '1');
+  // The road is whole from the level's first frames: where the screen shows the asphalt beside
+  // the bus it is grey, never the grass under it.
+  await roadIsWhole('the level\'s first frame', 'level-start.png');
 
   // The objective, then the steering buttons.
   await walk(page, fingers, [['@GameControler.objectiveok'], ['@GameControler.ButtonControl']], log);
   await dismissAds(page, fingers, 1);
+  await gameWait(page, 2, true);
+  await roadIsWhole('the chase view settled', 'level-settled.png');
   const accel = await controlAt(page, '@GameControler.RaceButtonPressed');
-  const right = await controlAt(page, '@GameControler.RightButtonPressed');
+  const left = await controlAt(page, '@GameControler.LeftButtonPressed');
   const standing = Number(await evaluate(page, 'speed'));
 
-  // One finger on the accelerator, then a second on the steering while the first stays down.
-  await fingers.press(1, accel);
-  await page.waitForTimeout(1500);
-  const p0 = position(await evaluate(page, 'position player'));
+  // One finger on the accelerator until the bus is rolling, then a second on the steering while
+  // the first stays down, until the bus has turned. Each step waits on what the bus does; the
+  // screenshots come where the game can play on without changing what is checked.
   await page.screenshot({ path: resolve(out, 'level.png') });
-  await fingers.press(2, right);
-  await page.waitForTimeout(1500);
-  const p1 = position(await evaluate(page, 'position player'));
-  const speed = await page.evaluate(() => window.stopline.speed());
-  await page.waitForTimeout(1500);
-  const p2 = position(await evaluate(page, 'position player'));
-  const steered = headingChange(p0, p1, p2);
-  await page.screenshot({ path: resolve(out, 'level-steering.png') });
-  console.log(`level: speed ${speed.toFixed(2)} m/s, turned ${steered.toFixed(1)} degrees: ` +
-              resolve(out, 'level.png'));
-  assert.ok(speed > standing + 1, `the bus speeds up under the held accelerator (${standing} to ${speed} m/s)`);
-  assert.ok(Math.hypot(p2.x - p0.x, p2.z - p0.z) > 2, 'the bus covered ground');
-  assert.ok(Math.abs(steered) > 3, 'the second finger steers while the first accelerates');
+  await fingers.press(1, accel);
+  const start = await page.evaluate(() => window.stopline.eval('position player'));
+  const rolled = await waitFor(page, ({ start, standing }) => {
+    const [x0, , z0] = start.split(' ').map(Number);
+    const [x, , z] = window.stopline.eval('position player').split(' ').map(Number);
+    const value = { speed: window.stopline.speed(), metres: Math.hypot(x - x0, z - z0) };
+    return { done: value.speed > standing + 1 && value.metres > 2, value };
+  }, { start, standing }, 20, `the bus speeds up under the held accelerator and covers ground (from ${standing} m/s)`);
+  const speed = rolled.speed;
+  const h0 = await heading(page);
+  await fingers.press(2, left);
+  const h1 = await waitFor(page, (h0) => {
+    const h = window.stopline.heading();
+    let d = h - h0;
+    d -= 360 * Math.round(d / 360);
+    return { done: Math.abs(d) > 5, value: h };
+  }, h0, 15, 'the second finger steers while the first accelerates');
+  // Lifting the steering finger leaves the accelerator held: the bus keeps rolling.
   await fingers.release(2);
+  const steered = turn(h0, h1);
+  assert.ok(steered < 0, `the left button turns the bus to the left (${steered.toFixed(1)} degrees)`);
+  await gameWait(page, 1);
+  const rolling = await page.evaluate(() => window.stopline.speed());
+  assert.ok(rolling > 1, `the bus rolls on under the first finger (${rolling.toFixed(2)} m/s)`);
   await fingers.release(1);
+  await page.screenshot({ path: resolve(out, 'level-steering.png') });
+  console.log(`level: speed ${speed.toFixed(2)} m/s, turned ${steered.toFixed(1)} degrees, then ` +
+              `${rolling.toFixed(2)} m/s: ${resolve(out, 'level.png')}`);
 
   // In a level the back key pauses.
   await page.goBack();
   await until(page, 'active GameControler.pauseDialoge', (v) => v === 'True', 5, 'pause dialog after back');
 
   // Restarted with tilt steering: the phone's motion sensor turns the bus. Chromium has no sensor
-  // here, so the page gets the events a phone tipped to the right would send.
+  // here, so the page gets the events a phone tipped to the left would send (the bus starts beside
+  // the right-hand kerb, so both steering tests turn it out into the road).
   await walk(page, fingers, [['@GameControler.RestartButtonClicked'], ['@GameControler.objectiveok'],
     ['@GameControler.TiltControl']], log);
   await dismissAds(page, fingers, 1);
-  const tip = () => page.evaluate(() => {
-    const angle = (screen.orientation && screen.orientation.angle) || 0;
-    const g = 9.80665, side = 0.6 * g, down = 0.8 * g;
-    // Gravity's reaction in the device's axes for a right tilt of the screen as shown.
+  // A level waits for a player who has gone (here just after the restart, the bus straight in its
+  // lane): with the accelerator held, a hidden tab, a window left and the phone turned upright
+  // each pause it; while away neither the bus nor the level's clock moves, and the pause dialog is
+  // there on return.
+  const hide = (hidden) => page.evaluate((hidden) => {
+    for (const [name, value] of [['hidden', hidden], ['visibilityState', hidden ? 'hidden' : 'visible']])
+      Object.defineProperty(document, name, { configurable: true, get: () => value });
+    document.dispatchEvent(new Event('visibilitychange'));
+  }, hidden);
+  const windowEvent = (type) => page.evaluate((type) => window.dispatchEvent(new Event(type)), type);
+  const absences = [
+    ['a hidden tab', () => hide(true), () => hide(false)],
+    ['a window left', () => windowEvent('blur'), () => windowEvent('focus')],
+    ['the phone held upright', async () => {
+      await page.setViewportSize({ width: phone.viewport.height, height: phone.viewport.width });
+      assert.equal(await page.evaluate(() => getComputedStyle(document.getElementById('turn')).display), 'flex',
+        'the notice asks to turn the phone');
+      await page.screenshot({ path: resolve(out, 'upright.png') });
+    }, () => page.setViewportSize(phone.viewport)],
+  ];
+  const standstill = () => page.evaluate(() => ({ time: window.stopline.time(), at: window.stopline.eval('position player'),
+    clock: window.stopline.eval('text TimeerScript.time') }));
+  const go = await controlAt(page, '@GameControler.RaceButtonPressed');
+  for (const [what, leave, back] of absences) {
+    await fingers.press(1, go);
+    await waitFor(page, () => ({ done: window.stopline.speed() > 1, value: window.stopline.speed() }), null, 20,
+      `the bus rolls before ${what}`);
+    await leave();
+    await until(page, 'active GameControler.pauseDialoge', (v) => v === 'True', 10, `the pause dialog after ${what}`);
+    const away = await standstill();
+    await gameWait(page, 2, true);
+    const later = await standstill();
+    assert.equal(later.time, away.time, `no game time passes while away (${what})`);
+    assert.equal(later.clock, away.clock, `the level's clock stands while away (${what})`);
+    assert.ok(distance(position(away.at), position(later.at)) < 0.01, `the bus stands while away (${what})`);
+    await back();
+    await frames(page, 3);
+    assert.equal(await evaluate(page, 'active GameControler.pauseDialoge'), 'True', `the pause dialog on return from ${what}`);
+    assert.equal(await evaluate(page, 'timescale'), '0', `still paused on return from ${what}`);
+    await fingers.release(1);
+    console.log(`${what}: paused at ${away.clock}`);
+    await dismissAds(page, fingers, 0);
+    await fingers.tap(await controlAt(page, '@GameControler.ResumeButtonClicked'));
+    await until(page, 'timescale', (v) => v === '1', 10, `resumed after ${what}`);
+  }
+
+  const screenAngle = () => page.evaluate(() => (screen.orientation && screen.orientation.angle) || 0);
+  await fingers.press(1, await controlAt(page, '@GameControler.RaceButtonPressed'));
+  await waitFor(page, () => ({ done: window.stopline.speed() > 1, value: window.stopline.speed() }), null, 20,
+    'the bus speeds up under the held accelerator after the restart');
+  // Tipped to the left every frame until the bus has turned.
+  const t0 = await heading(page);
+  const t1 = await waitFor(page, ({ t0, angle }) => {
+    const g = 9.80665, side = -0.6 * g, down = 0.8 * g;
+    // Gravity's reaction in the device's axes for a left tilt of the screen as shown.
     const a = angle === 90 ? { x: 0, y: side, z: down } : angle === 270 ? { x: 0, y: -side, z: down }
       : { x: -side, y: 0, z: down };
     window.dispatchEvent(new DeviceMotionEvent('devicemotion', { accelerationIncludingGravity: a, interval: 16 }));
-  });
-  await fingers.press(1, await controlAt(page, '@GameControler.RaceButtonPressed'));
-  await page.waitForTimeout(1500);
-  const track = [];
-  for (let i = 0; i < 30; ++i) {
-    await tip();
-    if (i % 10 === 0) track.push(position(await evaluate(page, 'position player')));
-    await page.waitForTimeout(100);
-  }
-  track.push(position(await evaluate(page, 'position player')));
+    const h = window.stopline.heading();
+    let d = h - t0;
+    d -= 360 * Math.round(d / 360);
+    return { done: Math.abs(d) > 5, value: h };
+  }, { t0, angle: await screenAngle() }, 15, 'tilting the phone steers the bus');
   await fingers.release(1);
-  const tilted = headingChange(track[0], track[1], track[3]);
-  const angle = await page.evaluate(() => (screen.orientation && screen.orientation.angle) || 0);
+  const tilted = turn(t0, t1);
+  const angle = await screenAngle();
   console.log(`tilt steering (screen at ${angle} degrees): turned ${tilted.toFixed(1)} degrees`);
-  assert.ok(Math.abs(tilted) > 3, 'tilting the phone steers the bus');
-  assert.equal(Math.sign(tilted), Math.sign(steered), 'tipped to the right it turns the way the right button does');
+  assert.equal(Math.sign(tilted), Math.sign(steered), 'tipped to the left it turns the way the left button does');
 
   // What the walk saved is there after a reload, and in a new tab once this one is closed.
   const saved = {};
   for (const key of ['levelno', 'vehicle', 'vehicle0lock', 'cash', 'music']) saved[key] = await evaluate(page, 'pref ' + key);
   assert.notEqual(saved.levelno, 'absent');
   await page.reload();
-  await page.waitForFunction(() => window.stopline && window.stopline.loadedAt !== null, null, { timeout: 60000 });
+  await page.waitForFunction(() => window.stopline && window.stopline.loadedAt !== null, null, { timeout: 180000 });
   for (const [key, value] of Object.entries(saved)) assert.equal(await evaluate(page, 'pref ' + key), value, `${key} after a reload`);
   await page.close();
   const again = await openGame(context, server.url, log);
   for (const [key, value] of Object.entries(saved)) assert.equal(await evaluate(again, 'pref ' + key), value, `${key} in a new tab`);
   assert.equal(await again.evaluate(() => localStorage.getItem('stopline/levelno')), 'i:1');
+
+
+  // One writer across tabs: a tab opened beside a playing one says the game is open elsewhere,
+  // shows the saved progress and never writes over the first tab's.
+  const beside = await openGame(context, server.url, log);
+  assert.equal(await again.evaluate(() => window.stoplineElsewhere), false, 'the first tab is the one that saves');
+  assert.equal(await beside.evaluate(() => window.stoplineElsewhere), true, 'a second tab knows the game is open elsewhere');
+  assert.equal(await beside.evaluate(() => getComputedStyle(document.getElementById('elsewhere')).display), 'block',
+    'a second tab tells the player');
+  assert.equal(await evaluate(beside, 'pref levelno'), saved.levelno, 'a second tab shows the saved progress');
+  const stored = () => again.evaluate(() => localStorage.getItem('stopline/cash'));
+  assert.equal(await again.evaluate(() => window.stopline.run('set pref cash 500')), '');
+  assert.equal(await stored(), 'i:500', 'the first tab saves');
+  assert.equal(await beside.evaluate(() => window.stopline.run('set pref cash 12345')), '');
+  assert.equal(await evaluate(beside, 'pref cash'), '12345', 'the second tab plays on with its own value');
+  assert.equal(await stored(), 'i:500', 'the second tab wrote nothing over the first');
+  assert.equal(await again.evaluate(() => window.stopline.run('set pref cash 700')), '');
+  assert.equal(await stored(), 'i:700', 'the first tab still saves beside the second');
+  await beside.close();
+  await again.close();
+
+  // Every screen shape a phone or tablet has, held sideways: from boot to level 1, the road whole
+  // from the first frame and once the chase view has settled, and a screenshot of each.
+  for (const [name, viewport] of screens) {
+    const shaped = await browser.newContext({ ...phone, viewport });
+    page = await openGame(shaped, server.url, log);
+    const touch = await Fingers.on(page);
+    await toMenu(page, touch);
+    await page.screenshot({ path: resolve(out, `menu-${name}.png`) });
+    // The page's own full-screen button keeps to the bars beside or above the game's interface.
+    const offer = await page.evaluate(() => {
+      const b = document.getElementById('fullscreen');
+      return b.hidden ? null : b.getBoundingClientRect().toJSON();
+    });
+    if (offer) {
+      const band = { w: Math.min(viewport.width, (viewport.height * 16) / 9), h: Math.min(viewport.height, (viewport.width * 9) / 16) };
+      const x0 = (viewport.width - band.w) / 2, y0 = (viewport.height - band.h) / 2;
+      const clear = offer.right <= x0 || offer.left >= x0 + band.w || offer.bottom <= y0 || offer.top >= y0 + band.h;
+      assert.ok(clear, `${name}: the full-screen button stays off the game's interface (${JSON.stringify(offer)})`);
+    }
+    await walk(page, touch, [['@MainMenuScipt.PlayClicked', 2], ['@vehicleSelection.Play', 3],
+      ['@LevelSelectionScript.LevelSelect(1)', 4], ['@ModeSelection.DayMode', 5]]);
+    await roadIsWhole(`${name}: the level's first frame`, `level-start-${name}.png`);
+    await walk(page, touch, [['@GameControler.objectiveok'], ['@GameControler.ButtonControl']]);
+    await dismissAds(page, touch, 1);
+    await gameWait(page, 2, true);
+    await roadIsWhole(`${name}: the chase view settled`, `level-${name}.png`);
+    // A thumb on a pedal's or steering button's lower edge stays 16 CSS px clear of the banner.
+    const css = Math.min(viewport.width / 1280, viewport.height / 720);
+    const banner = (await evaluate(page, 'ads rect banner')).split(' ').map(Number);
+    const sizes = [];
+    for (const control of ['Controls/Accelerator', 'Controls/Brake', 'Controls/Reverse', 'Controls/SteerButtons/Left',
+      'Controls/SteerButtons/Right', 'Controls/HandBrake', 'Controls/Horn', 'Controls/Radio', 'Controls/LeftIndicator',
+      'Pause']) {
+      const [x, y, w, h] = (await evaluate(page, `rect /LevelCanvas/${control}`)).split(' ').map(Number);
+      sizes.push(`${control.replace('Controls/', '')} ${(Math.min(w, h) * css).toFixed(0)}`);
+      if (banner.length !== 4 || x + w <= banner[0] || x >= banner[0] + banner[2]) continue;
+      const gap = (banner[1] - (y + h)) * css;
+      assert.ok(gap >= 16, `${name}: ${control} is ${gap.toFixed(1)} CSS px from the banner`);
+    }
+    console.log(`${name}: controls' smaller side in CSS px: ${sizes.join(', ')}`);
+    await shaped.close();
+  }
 
   assert.deepEqual(problems, [], 'errors on the page');
   console.log('web test: ok');

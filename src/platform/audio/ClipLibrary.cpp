@@ -44,6 +44,9 @@ public:
         // Marked once the worker surely exists; one it finished already is ready and not waited for.
         for (const ClipRef& c : clips) c->setComingSoon();
     }
+    void finish() {
+        if (thread_.joinable()) thread_.join();
+    }
 
 private:
     std::atomic<bool> stop_{false};
@@ -95,6 +98,8 @@ void ClipLibrary::prepareInBackground() {
     std::erase_if(order, [](const ClipRef& c) { return c->ready(); });
     composer().start(std::move(order));
 }
+
+void ClipLibrary::waitForBackground() { composer().finish(); }
 
 std::vector<ClipRef> ClipLibrary::radioStations() {
     std::vector<ClipRef> out;

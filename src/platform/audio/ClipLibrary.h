@@ -44,6 +44,8 @@ public:
     // clip is done the mixer plays it as silence, so no frame waits for a sound. For runs with
     // an audio device; without one nothing needs composing at all.
     void prepareInBackground();
+    // Waits until that worker has composed everything it was given (at once when none runs).
+    static void waitForBackground();
 
 private:
     std::map<std::string, std::function<ClipRef()>, std::less<>> makers_;

@@ -120,11 +120,17 @@ size_t Pinger::deliver() {
         if (j->finished.load(std::memory_order_acquire)) finished.push_back(std::move(j));
     std::erase(jobs_, nullptr);
     for (auto& j : finished) {
-        j->worker.join();
+        if (j->worker.joinable()) j->worker.join();
         if (j->reply.status != PingStatus::Success) log_.warn("ping " + j->address + " failed: " + j->reply.error);
         if (j->done) j->done(j->reply);
     }
     return finished.size();
+}
+
+size_t Pinger::deliverAll() {
+    for (auto& j : jobs_)
+        if (j->worker.joinable()) j->worker.join();
+    return deliver();
 }
 
 }  // namespace sl

@@ -49,6 +49,9 @@ public:
     void ping(const std::string& address, Callback done, PingOptions options = {});
     // Hands finished pings to their callbacks, in the order they were asked for; returns how many.
     size_t deliver();
+    // Waits for every ping asked for to end (each does within its own time-out), then hands them
+    // over as deliver() does; returns how many.
+    size_t deliverAll();
     bool busy() const { return !jobs_.empty(); }
     void onInput(World&) override { deliver(); }
 

@@ -27,7 +27,10 @@ EM_JS(char*, sl_storage_dump, (const char* prefixPtr), {
     stringToUTF8(out, p, n);
     return p;
 });
+// A tab that finds the game already open in another (the page sets stoplineElsewhere) plays
+// read-only: its values last the session and never overwrite the other tab's progress.
 EM_JS(int, sl_storage_put, (const char* keyPtr, const char* textPtr), {
+    if (typeof window !== 'undefined' && window.stoplineElsewhere === true) return 1;
     try { localStorage.setItem(UTF8ToString(keyPtr), UTF8ToString(textPtr)); return 1; } catch (e) { return 0; }
 });
 // clang-format on

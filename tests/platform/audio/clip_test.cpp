@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <thread>
@@ -169,15 +168,8 @@ TEST(ClipLibrary, HandingOutClipsComposesNothingAndTheBackgroundWorkerComposesTh
     ClipLibrary lib;
     for (const std::string& name : lib.names()) EXPECT_GT(lib.get(name)->sampleCount(), 0u) << name;
     lib.prepareInBackground();
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    auto allReady = [&] {
-        for (const std::string& name : lib.names())
-            if (!lib.get(name)->ready()) return false;
-        return true;
-    };
-    while (!allReady() && std::chrono::steady_clock::now() < until)
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    ASSERT_TRUE(allReady());
+    ClipLibrary::waitForBackground();
+    for (const std::string& name : lib.names()) ASSERT_TRUE(lib.get(name)->ready()) << name;
     // What the worker made is what composing on the spot makes.
     EXPECT_EQ(lib.get(ClipLibrary::kHorn)->samples(), ClipSynth::horn()->samples());
     EXPECT_EQ(lib.get(ClipLibrary::kMusic)->samples(), ClipSynth::backgroundMusic()->samples());

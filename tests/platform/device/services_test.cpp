@@ -204,12 +204,6 @@ bool unprivilegedPingAllowed() {
     return false;
 }
 
-// Hands finished pings over until one arrives; a ping to a bad address or to loopback ends at
-// once, the bound only keeps a broken test from hanging.
-void deliverOne(Pinger& pinger) {
-    for (int i = 0; i < 500 && pinger.deliver() == 0; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
-}
-
 TEST(Pinger, LoopbackAnswers) {
     if (!unprivilegedPingAllowed()) GTEST_SKIP() << "unprivileged ICMP sockets are closed on this machine";
     PingOptions options;
@@ -222,7 +216,7 @@ TEST(Pinger, LoopbackAnswers) {
     std::optional<PingStatus> got;
     pinger.ping(
         "127.0.0.1", [&](const PingReply& r) { got = r.status; }, options);
-    deliverOne(pinger);
+    EXPECT_EQ(pinger.deliverAll(), 1u);
     EXPECT_EQ(got, PingStatus::Success);
     EXPECT_TRUE(log.lines().empty());
 }
@@ -237,7 +231,7 @@ TEST(Pinger, FailureComesBackOnTheCallersThreadAndIsLogged) {
         calledOn = std::this_thread::get_id();
     });
     EXPECT_TRUE(pinger.busy());
-    deliverOne(pinger);
+    EXPECT_EQ(pinger.deliverAll(), 1u);
     ASSERT_TRUE(got.has_value());
     EXPECT_EQ(got->status, PingStatus::Failed);
     EXPECT_EQ(calledOn, std::this_thread::get_id());
