@@ -1,0 +1,95 @@
+#include "content/FigureMotion.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/anim/Animator.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Reflection.h"
+#include "platform/core/Time.h"
+
+namespace sl {
+
+namespace {
+// More than this in one frame is a jump (a figure put somewhere), not a step.
+constexpr float kJump = 0.75f;
+// Degrees at full pace: legs forward and back, knees on the forward swing, arms, forward lean.
+constexpr float kLegSwing = 30;
+constexpr float kKneeBend = 55;
+constexpr float kArmSwing = 24;
+constexpr float kLean = 5;
+// Metres the body rises as the legs pass each other.
+constexpr float kBob = 0.035f;
+// Seconds to sit down or stand up.
+constexpr float kSitTime = 0.5f;
+
+void turnX(const ObjRef& limb, float deg) {
+    if (GameObject* o = limb.get()) o->setLocalRotation(Quat::euler(deg, 0, 0));
+}
+}  // namespace
+
+void FigureMotion::onStart() {
+    animator_ = gameObject().getComponent<Animator>();
+    if (GameObject* m = model.get()) modelRest_ = m->localPosition();
+}
+
+void FigureMotion::onFrame() {
+    const Time& t = time();
+    GameObject& self = gameObject();
+    const GameObject* parent = self.parent();
+    const Vec3 local = self.localPosition();
+    float moved = 0;
+    if (known_ && parent == lastParent_) {
+        Vec3 d = local - lastLocal_;
+        d.y = 0;
+        moved = d.length();
+        if (moved > kJump) moved = 0;
+    }
+    known_ = true;
+    lastParent_ = parent;
+    lastLocal_ = local;
+    // Game time; a walker that steps by the frame moves while the game is paused as well.
+    float dt = t.deltaTime;
+    if (dt <= 0 && moved > 0) dt = t.unscaledDeltaTime;
+    if (dt <= 0) return;  // paused: the pose holds
+
+    const float v = moved / dt;
+    speed_ += (v - speed_) * std::min(1.0f, dt * 8);
+    if (speed_ < 0.02f) speed_ = 0;
+    phase_ = std::fmod(phase_ + moved / std::max(stride, 0.1f), 1.0f);
+    idle_ = std::fmod(idle_ + dt, 1000.0f);
+    const bool sitting = animator_ && animator_->getBool("issit");
+    sit_ = std::clamp(sit_ + (sitting ? dt : -dt) / kSitTime, 0.0f, 1.0f);
+    pose();
+}
+
+void FigureMotion::pose() {
+    const float sit = sit_ * sit_ * (3 - 2 * sit_);
+    const float walk = std::clamp(speed_ / std::max(pace, 0.1f), 0.0f, 1.4f) * (1 - sit);
+    const float a = 2 * kPi * phase_;
+    const float s = std::sin(a), c = std::cos(a);
+    // Standing still, the body sways a little and the arms with it.
+    const float still = (1 - std::min(walk, 1.0f)) * (1 - sit);
+    const float sway = std::sin(2 * kPi * (idle_ * 0.3f + idlePhase)) * still;
+
+    const float legL = -kLegSwing * walk * s, legR = kLegSwing * walk * s;
+    const float kneeL = kKneeBend * walk * std::max(0.0f, c) + 4 * walk;
+    const float kneeR = kKneeBend * walk * std::max(0.0f, -c) + 4 * walk;
+    turnX(leftLeg, lerpf(legL, -88, sit));
+    turnX(rightLeg, lerpf(legR, -88, sit));
+    turnX(leftShin, lerpf(kneeL, 88, sit));
+    turnX(rightShin, lerpf(kneeR, 88, sit));
+    turnX(leftArm, lerpf(kArmSwing * walk * s + 2.5f * sway, -30, sit));
+    turnX(rightArm, lerpf(-kArmSwing * walk * s - 2.5f * sway, -30, sit));
+    if (GameObject* m = model.get()) {
+        const float bob = kBob * walk * std::fabs(c);
+        m->setLocalPosition(modelRest_ + Vec3{0, bob - sitDrop * sit, -sitBack * sit});
+        m->setLocalRotation(Quat::euler(kLean * walk, 0, 1.2f * sway));
+    }
+}
+
+}  // namespace sl
+
+using sl::FigureMotion;
+
+SL_REGISTER_CLASS(FigureMotion) {}
