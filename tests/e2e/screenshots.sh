@@ -2,7 +2,7 @@
 # Real screenshots, rendered offscreen as a player would see them: the main menu, the bus shop
 # with each of its buses, and level 1 while driving: a street by day and by night from the chase
 # view, the first stop with its bay by the kerb, passengers boarding there by day and by night,
-# and a junction with lights ahead. Each must be
+# and a junction with lights ahead, by day and by night. Each must be
 # a picture rather than a blank (luminance variance above a floor), the shop's buses must differ,
 # and night must differ from day. The PNGs stay in $WORK, in the build folder. A scene whose
 # content is not built yet is skipped with a message.
@@ -133,5 +133,10 @@ for s in "5 boarding_day" "6 boarding_night"; do
 done
 cmp -s "$WORK/bus_stop.png" "$WORK/boarding_day.png" && fail "boarding shows the same picture as the stop before the doors opened"
 cmp -s "$WORK/boarding_day.png" "$WORK/boarding_night.png" && fail "boarding by day and by night are identical"
+
+# 5. By night, the junction after the first stop as the bus comes up to it: its signal lamps glow.
+sed 's/^wait 10$/wait 4/' "$WORK/junction.slscript" > "$WORK/junction_night.slscript"
+shot junction_night --scene 6 --seed 7 --script "$WORK/junction_night.slscript"
+not_blank junction_night
 ls "$WORK"/*.png
 echo "screenshots: ok"
