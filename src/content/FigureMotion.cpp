@@ -7,6 +7,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Reflection.h"
 #include "platform/core/Time.h"
+#include "platform/visual/MeshRenderer.h"
 
 namespace sl {
 
@@ -24,16 +25,27 @@ constexpr float kBob = 0.035f;
 constexpr float kSitTime = 0.5f;
 
 void turnX(const ObjRef& limb, float deg) {
-    if (GameObject* o = limb.get()) o->setLocalRotation(Quat::euler(deg, 0, 0));
+    if (GameObject* o = limb.get()) {
+        const float h = deg * kDeg2Rad * 0.5f;
+        o->setLocalRotation({std::sin(h), 0, 0, std::cos(h)});
+    }
 }
+// The idle sway is slow: stepped ten times a second it looks the same and costs a sixth.
+constexpr float kSwaySteps = 10;
 }  // namespace
 
 void FigureMotion::onStart() {
     animator_ = gameObject().getComponent<Animator>();
-    if (GameObject* m = model.get()) modelRest_ = m->localPosition();
+    if (GameObject* m = model.get()) {
+        modelRest_ = m->localPosition();
+        // A run that never draws builds its meshes empty: there is nothing to pose.
+        const auto* body = m->getComponent<MeshRenderer>();
+        drawn_ = body && body->hasTriangles();
+    }
 }
 
 void FigureMotion::onFrame() {
+    if (!drawn_) return;
     const Time& t = time();
     GameObject& self = gameObject();
     const GameObject* parent = self.parent();
@@ -60,6 +72,13 @@ void FigureMotion::onFrame() {
     idle_ = std::fmod(idle_ + dt, 1000.0f);
     const bool sitting = animator_ && animator_->getBool("issit");
     sit_ = std::clamp(sit_ + (sitting ? dt : -dt) / kSitTime, 0.0f, 1.0f);
+    // Standing or sitting still, the pose only changes with the sway's next step.
+    const float step = std::floor(idle_ * kSwaySteps);
+    const bool still = speed_ == 0 && (sit_ == 0 || sit_ == 1);
+    if (still && wasStill_ && step == lastStep_ && sit_ == lastSit_) return;
+    lastStep_ = step;
+    lastSit_ = sit_;
+    wasStill_ = still;
     pose();
 }
 
@@ -70,7 +89,7 @@ void FigureMotion::pose() {
     const float s = std::sin(a), c = std::cos(a);
     // Standing still, the body sways a little and the arms with it.
     const float still = (1 - std::min(walk, 1.0f)) * (1 - sit);
-    const float sway = std::sin(2 * kPi * (idle_ * 0.3f + idlePhase)) * still;
+    const float sway = std::sin(2 * kPi * (std::floor(idle_ * kSwaySteps) / kSwaySteps * 0.3f + idlePhase)) * still;
 
     const float legL = -kLegSwing * walk * s, legR = kLegSwing * walk * s;
     const float kneeL = kKneeBend * walk * std::max(0.0f, c) + 4 * walk;
@@ -84,7 +103,10 @@ void FigureMotion::pose() {
     if (GameObject* m = model.get()) {
         const float bob = kBob * walk * std::fabs(c);
         m->setLocalPosition(modelRest_ + Vec3{0, bob - sitDrop * sit, -sitBack * sit});
-        m->setLocalRotation(Quat::euler(kLean * walk, 0, 1.2f * sway));
+        const float x = kLean * walk * kDeg2Rad * 0.5f, z = 1.2f * sway * kDeg2Rad * 0.5f;
+        // The lean about x, then the sway about z, in one.
+        const float cx = std::cos(x), sx = std::sin(x), cz = std::cos(z), sz = std::sin(z);
+        m->setLocalRotation({sx * cz, -sx * sz, cx * sz, cx * cz});
     }
 }
 

@@ -54,6 +54,10 @@ private:
     float sit_ = 0;
     float idle_ = 0;
     Vec3 modelRest_;
+    bool drawn_ = false;
+    bool wasStill_ = false;  // the pose last written was a still one
+    float lastStep_ = -1;
+    float lastSit_ = -1;
 };
 
 }  // namespace sl
