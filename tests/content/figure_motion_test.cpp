@@ -1,10 +1,15 @@
-// A figure's limbs: the walk follows the ground the figure really covers (not the clock, not its
-// flags), it comes back to standing when the figure stops, riding in something that moves is not
-// walking, and "issit" seats it, a pose that holds while the game is paused.
+// A figure: a few hundred triangles whatever its look; the walk follows the ground it really
+// covers (not the clock, not its flags), it comes back to standing when it stops, riding in
+// something that moves is not walking, and "issit" seats it, a pose that holds while paused.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <climits>
 #include <cmath>
+#include <cstdint>
+#include <set>
+#include <vector>
 
 #include "content/FigureMotion.h"
 #include "content/PassengerPrefab.h"
@@ -12,6 +17,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
 #include "platform/services/Services.h"
+#include "platform/visual/MeshRenderer.h"
 
 namespace sl::test {
 namespace {
@@ -51,6 +57,34 @@ protected:
 
     World world;
 };
+
+// Many figures stand at every stop: whatever build, clothes and hair a look draws, a figure stays
+// a few hundred triangles in seven meshes, and the looks of a queue differ.
+TEST_F(FigureMotionTest, EveryLookIsAFewHundredTrianglesAndLooksDiffer) {
+    size_t fewest = SIZE_MAX, most = 0;
+    std::set<std::vector<float>> bodies;
+    for (int i = 0; i < 40; ++i) {
+        GameObject* f = world.createObject("Figure");
+        FigureLook look;
+        look.shirtHue = 0.13f * float(i);
+        look.height = 1.62f + 0.05f * float(i % 5);
+        buildFigureModel(world, f, look);
+        std::vector<MeshRenderer*> meshes;
+        f->getComponentsInChildren(meshes, true);
+        EXPECT_EQ(meshes.size(), 7u);
+        size_t triangles = 0;
+        for (const MeshRenderer* m : meshes) triangles += m->vertices.size() / 3;
+        fewest = std::min(fewest, triangles);
+        most = std::max(most, triangles);
+        const MeshRenderer* body = f->find("Model")->getComponent<MeshRenderer>();
+        std::vector<float> colours;
+        for (const MeshColor& c : body->vertexColors) colours.insert(colours.end(), {c.r, c.g, c.b});
+        bodies.insert(colours);
+    }
+    EXPECT_GT(fewest, 150u);
+    EXPECT_LE(most, 300u);
+    EXPECT_GE(bodies.size(), 30u) << "few looks repeat";
+}
 
 TEST_F(FigureMotionTest, TheStrideFollowsTheGroundCoveredAndTheLegsSwingInTurn) {
     Figure slow = make(), fast = make();
