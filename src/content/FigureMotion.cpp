@@ -7,6 +7,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Reflection.h"
 #include "platform/core/Time.h"
+#include "platform/ui/Camera.h"
 #include "platform/visual/MeshRenderer.h"
 
 namespace sl {
@@ -39,8 +40,8 @@ void FigureMotion::onStart() {
     if (GameObject* m = model.get()) {
         modelRest_ = m->localPosition();
         // A run that never draws builds its meshes empty: there is nothing to pose.
-        const auto* body = m->getComponent<MeshRenderer>();
-        drawn_ = body && body->hasTriangles();
+        const auto* mesh = body ? body->getComponent<MeshRenderer>() : nullptr;
+        drawn_ = mesh && mesh->hasTriangles();
     }
 }
 
@@ -60,6 +61,14 @@ void FigureMotion::onFrame() {
     known_ = true;
     lastParent_ = parent;
     lastLocal_ = local;
+    // A few times a second: near enough to the camera to show the jointed parts? Seated figures
+    // always are (the seat pose is theirs only).
+    if (far && t.frameCount >= nextRangeCheck_) {
+        nextRangeCheck_ = t.frameCount + 8;
+        const Camera* cam = Camera::current(world());
+        const bool near = !cam || sit_ > 0 || distance(cam->gameObject().position(), self.position()) < nearRange;
+        if (near != near_) showNear(near);
+    }
     // Game time; a walker that steps by the frame moves while the game is paused as well.
     float dt = t.deltaTime;
     if (dt <= 0 && moved > 0) dt = t.unscaledDeltaTime;
@@ -72,6 +81,7 @@ void FigureMotion::onFrame() {
     idle_ = std::fmod(idle_ + dt, 1000.0f);
     const bool sitting = animator_ && animator_->getBool("issit");
     sit_ = std::clamp(sit_ + (sitting ? dt : -dt) / kSitTime, 0.0f, 1.0f);
+    if (!near_) return;
     // Standing or sitting still, the pose only changes with the sway's next step.
     const float step = std::floor(idle_ * kSwaySteps);
     const bool still = speed_ == 0 && (sit_ == 0 || sit_ == 1);
@@ -80,6 +90,15 @@ void FigureMotion::onFrame() {
     lastSit_ = sit_;
     wasStill_ = still;
     pose();
+}
+
+void FigureMotion::showNear(bool near) {
+    near_ = near;
+    for (const ObjRef* part : {&body, &leftArm, &rightArm, &leftLeg, &rightLeg})
+        if (GameObject* o = part->get()) o->setActive(near);
+    if (GameObject* o = far.get()) o->setActive(!near);
+    // Back near, the pose is written afresh.
+    wasStill_ = false;
 }
 
 void FigureMotion::pose() {

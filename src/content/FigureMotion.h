@@ -8,6 +8,8 @@
 // the model itself bobs and lowers onto the seat. Distance is measured in the figure's parent's
 // space, so a figure riding in a moving bus does not walk on the spot.
 
+#include <cstdint>
+
 #include "platform/core/Component.h"
 #include "platform/core/Handle.h"
 #include "platform/core/Math.h"
@@ -19,6 +21,11 @@ class Animator;
 class FigureMotion : public Component {
 public:
     SL_FIELD(ObjRef, model);
+    // The jointed body's own mesh, and the whole figure standing as one mesh, shown instead of the
+    // jointed parts beyond `nearRange` metres of the camera, where a stride is a pixel or two.
+    SL_FIELD(ObjRef, body);
+    SL_FIELD(ObjRef, far, optional());
+    SL_FIELD(float, nearRange) = 40;
     SL_FIELD(ObjRef, leftArm);
     SL_FIELD(ObjRef, rightArm);
     SL_FIELD(ObjRef, leftLeg);
@@ -38,12 +45,15 @@ public:
     float speed() const { return speed_; }
     float seated() const { return sit_; }
     float cycle() const { return phase_; }
+    // The jointed parts are shown (near the camera, or seated).
+    bool near() const { return near_; }
 
     void onStart() override;
     void onFrame() override;
 
 private:
     void pose();
+    void showNear(bool near);
 
     Animator* animator_ = nullptr;
     const GameObject* lastParent_ = nullptr;
@@ -55,7 +65,9 @@ private:
     float idle_ = 0;
     Vec3 modelRest_;
     bool drawn_ = false;
-    bool wasStill_ = false;  // the pose last written was a still one
+    bool wasStill_ = false;
+    bool near_ = true;
+    int64_t nextRangeCheck_ = 0;  // the pose last written was a still one
     float lastStep_ = -1;
     float lastSit_ = -1;
 };

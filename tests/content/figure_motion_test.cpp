@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdint>
 #include <set>
+#include <utility>
 #include <vector>
 
 #include "content/FigureMotion.h"
@@ -17,6 +18,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
 #include "platform/services/Services.h"
+#include "platform/ui/Camera.h"
 #include "platform/visual/MeshRenderer.h"
 
 namespace sl::test {
@@ -71,12 +73,14 @@ TEST_F(FigureMotionTest, EveryLookIsAFewHundredTrianglesAndLooksDiffer) {
         buildFigureModel(world, f, look);
         std::vector<MeshRenderer*> meshes;
         f->getComponentsInChildren(meshes, true);
-        EXPECT_EQ(meshes.size(), 7u);
-        size_t triangles = 0;
-        for (const MeshRenderer* m : meshes) triangles += m->vertices.size() / 3;
+        EXPECT_EQ(meshes.size(), 8u) << "seven jointed, one whole for afar";
+        size_t triangles = 0, whole = 0;
+        for (const MeshRenderer* m : meshes)
+            (m->gameObject().name() == "Far" ? whole : triangles) += m->vertices.size() / 3;
+        EXPECT_EQ(whole, triangles) << "the figure from afar is the same figure";
         fewest = std::min(fewest, triangles);
         most = std::max(most, triangles);
-        const MeshRenderer* body = f->find("Model")->getComponent<MeshRenderer>();
+        const MeshRenderer* body = f->find("Model")->find("Body")->getComponent<MeshRenderer>();
         std::vector<float> colours;
         for (const MeshColor& c : body->vertexColors) colours.insert(colours.end(), {c.r, c.g, c.b});
         bodies.insert(colours);
@@ -84,6 +88,26 @@ TEST_F(FigureMotionTest, EveryLookIsAFewHundredTrianglesAndLooksDiffer) {
     EXPECT_GT(fewest, 150u);
     EXPECT_LE(most, 300u);
     EXPECT_GE(bodies.size(), 30u) << "few looks repeat";
+}
+
+// Far from the camera the figure is drawn whole, in one mesh; near it, or seated, jointed.
+TEST_F(FigureMotionTest, FarFromTheCameraItIsOneMeshUnlessSeated) {
+    GameObject* eye = world.createObject("Eye");
+    eye->addComponent<Camera>();
+    Figure f = make();
+    auto shown = [&] {
+        return std::make_pair(f.motion->body->activeInHierarchy() && f.motion->leftLeg->activeInHierarchy(),
+                              f.motion->far->activeInHierarchy());
+    };
+    for (int i = 0; i < 10; ++i) frame();
+    EXPECT_EQ(shown(), std::make_pair(true, false));
+    eye->setPosition({0, 2, -60});
+    for (int i = 0; i < 10; ++i) frame();
+    EXPECT_EQ(shown(), std::make_pair(false, true));
+    f.anim->setBool("issit", true);
+    for (int i = 0; i < 40; ++i) frame();
+    EXPECT_EQ(shown(), std::make_pair(true, false));
+    EXPECT_NEAR(swing(f.motion->leftLeg), 88, 1) << "seated, whatever the distance";
 }
 
 TEST_F(FigureMotionTest, TheStrideFollowsTheGroundCoveredAndTheLegsSwingInTurn) {
