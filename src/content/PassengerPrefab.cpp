@@ -158,9 +158,6 @@ GameObject* buildFigureModel(World& w, GameObject* figure, const FigureLook& loo
     head(b, u, skin, hair, hairStyle);
     if (backpack)
         b.box({0, 1.2f * u, -0.17f * u * shape.depth}, {0.28f * u, 0.34f * u, 0.12f * u}, pick(kBags, r3 >> 9));
-    // Seen from afar the figure is one mesh standing still: the body, and the limbs put where they
-    // hang at rest.
-    MeshBuilder whole = b;
     GameObject* body = limb(w, m, "Body", {}, b, true);
 
     // Arms from the shoulders; legs from the hips with the shins from the knees.
@@ -170,31 +167,37 @@ GameObject* buildFigureModel(World& w, GameObject* figure, const FigureLook& loo
     for (int side : {-1, 1}) {
         const Vec3 shoulder{float(side) * (shoulderW * 0.5f + 0.05f * u), 1.41f * u, 0};
         const Vec3 hip{float(side) * 0.085f * u, 0.9f * u, 0}, knee{0, -0.42f * u, 0};
-        for (MeshBuilder* to : {&b, &whole}) {
-            to->place(to == &whole ? shoulder : Vec3{});
-            to->box({0, -0.14f * u, 0}, {0.095f * u, 0.3f * u, 0.105f * u}, top);
-            to->box({0, -0.41f * u, 0.015f * u}, {0.085f * u, 0.26f * u, 0.09f * u}, shortSleeves ? skin : top);
-            to->box({0, -0.585f * u, 0.025f * u}, {0.075f * u, 0.09f * u, 0.08f * u}, skin);
-        }
+        b.box({0, -0.14f * u, 0}, {0.095f * u, 0.3f * u, 0.105f * u}, top);
+        b.box({0, -0.41f * u, 0.015f * u}, {0.085f * u, 0.26f * u, 0.09f * u}, shortSleeves ? skin : top);
+        b.box({0, -0.585f * u, 0.025f * u}, {0.075f * u, 0.09f * u, 0.08f * u}, skin);
         GameObject* arm = limb(w, m, side < 0 ? "ArmL" : "ArmR", shoulder, b, false);
 
-        for (MeshBuilder* to : {&b, &whole}) {
-            to->place(to == &whole ? hip : Vec3{});
-            to->box({0, -0.205f * u, 0}, {0.135f * u, 0.44f * u, 0.15f * u}, legs);
-        }
+        b.box({0, -0.205f * u, 0}, {0.135f * u, 0.44f * u, 0.15f * u}, legs);
         GameObject* leg = limb(w, m, side < 0 ? "LegL" : "LegR", hip, b, true);
         const MeshColor shin = shape.skirt || shorts ? skin : legs;
-        for (MeshBuilder* to : {&b, &whole}) {
-            to->place(to == &whole ? hip + knee : Vec3{});
-            to->box({0, -0.2f * u, 0}, {0.11f * u, 0.4f * u, 0.12f * u}, shin);
-            to->box({0, -0.445f * u, 0.04f * u}, {0.115f * u, 0.07f * u, 0.25f * u}, shoes);
-        }
+        b.box({0, -0.2f * u, 0}, {0.11f * u, 0.4f * u, 0.12f * u}, shin);
+        b.box({0, -0.445f * u, 0.04f * u}, {0.115f * u, 0.07f * u, 0.25f * u}, shoes);
         GameObject* lower = limb(w, leg, side < 0 ? "ShinL" : "ShinR", knee, b, true);
         (side < 0 ? motion->leftArm : motion->rightArm) = arm;
         (side < 0 ? motion->leftLeg : motion->rightLeg) = leg;
         (side < 0 ? motion->leftShin : motion->rightShin) = lower;
     }
-    whole.place({});
+    // Seen from afar the figure is one plainer mesh, standing: boxes for the head, arms and legs
+    // (no hands, no shoes), under half the triangles.
+    MeshBuilder whole;
+    taperedBox(whole, 0.84f * u, 1.0f * u, hipW, hipD, 0.3f * shape.waist * u, 0.19f * shape.depth * u, 0, legs, true);
+    if (shape.skirt) taperedBox(whole, 0.5f * u, 0.99f * u, 0.44f * u, 0.33f * u, hipW, hipD, 0, legs, true);
+    taperedBox(whole, 0.99f * u, 1.44f * u, 0.3f * shape.waist * u, 0.19f * shape.depth * u, shoulderW,
+               0.22f * std::max(shape.depth * 0.9f, 1.0f) * u, 0, top, false);
+    whole.box({0, 1.6f * u, 0}, {0.19f * u, 0.26f * u, 0.2f * u}, skin);
+    if (hairStyle != 3) whole.box({0, 1.72f * u, -0.01f * u}, {0.205f * u, 0.06f * u, 0.22f * u}, hair);
+    if (backpack)
+        whole.box({0, 1.2f * u, -0.17f * u * shape.depth}, {0.28f * u, 0.34f * u, 0.12f * u}, pick(kBags, r3 >> 9));
+    for (int side : {-1, 1}) {
+        const float sx = float(side) * (shoulderW * 0.5f + 0.05f * u), hx = float(side) * 0.085f * u;
+        whole.box({sx, 1.1f * u, 0.01f * u}, {0.09f * u, 0.63f * u, 0.1f * u}, top);
+        whole.box({hx, 0.45f * u, 0.01f * u}, {0.125f * u, 0.9f * u, 0.15f * u}, shape.skirt || shorts ? skin : legs);
+    }
     GameObject* far = limb(w, m, "Far", {}, whole, true);
     far->setActive(false);
     motion->far = far;

@@ -77,7 +77,8 @@ TEST_F(FigureMotionTest, EveryLookIsAFewHundredTrianglesAndLooksDiffer) {
         size_t triangles = 0, whole = 0;
         for (const MeshRenderer* m : meshes)
             (m->gameObject().name() == "Far" ? whole : triangles) += m->vertices.size() / 3;
-        EXPECT_EQ(whole, triangles) << "the figure from afar is the same figure";
+        EXPECT_LE(whole * 2, triangles) << "the figure from afar is a plainer one";
+        EXPECT_GT(whole, 80u);
         fewest = std::min(fewest, triangles);
         most = std::max(most, triangles);
         const MeshRenderer* body = f->find("Model")->find("Body")->getComponent<MeshRenderer>();
