@@ -8,9 +8,12 @@
 #include "driving/GameControler.h"
 #include "driving/TextTyping.h"
 #include "level/GameCompleteScript.h"
+#include "level/ResultBreakdown.h"
+#include "level/TimeerScript.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 
 namespace sl::levelui {
@@ -93,16 +96,53 @@ void pause(World& w, LevelUi& ui) {
     dialogButton(w, box, "RateButton", {0, -140}, "RATE US", kAccent)->onClick.addSender(ctl, "feedBack");
 }
 
+// Stars for the time left, then a line each for the time, the stops, the passengers and the pay.
+void breakdown(World& w, GameObject* box, GameObject& dialog, LevelUi& ui) {
+    auto* sheet = dialog.addComponent<ResultBreakdown>();
+    sheet->timer = ui.timer;
+    for (int i = 0; i < 3; ++i) {
+        const float x = 88.0f * float(i - 1), size = i == 1 ? 84.0f : 68.0f, y = i == 1 ? 126.0f : 116.0f;
+        const std::string name = "Star" + std::to_string(i + 1);
+        GameObject* slot = panel(w, box, name.c_str(), {x, y}, {size, size}, {0.28f, 0.3f, 0.36f, 1});
+        slot->getComponent<Image>()->sprite = "icon.star";
+        GameObject* earned = panel(w, slot, "Earned", {0, 0}, {size, size}, kAccent);
+        earned->getComponent<Image>()->sprite = "icon.star";
+        earned->setActive(false);
+        sheet->stars.emplace_back(earned);
+    }
+    const struct {
+        const char* name;
+        const char* caption;
+        Handle<Text> ResultBreakdown::*field;
+    } rows[] = {{"TimeLeft", "Time left", &ResultBreakdown::timeText},
+                {"StopsServed", "Stops served", &ResultBreakdown::stopsText},
+                {"PassengersCarried", "Passengers carried", &ResultBreakdown::passengersText},
+                {"Pay", "Pay", &ResultBreakdown::payText}};
+    float y = 52;
+    for (const auto& r : rows) {
+        const bool pay = r.field == &ResultBreakdown::payText;
+        GameObject* row = rect(w, box, r.name, {0, y}, {480, 36});
+        label(w, row, "Caption", {-60, 0}, {360, 36}, r.caption, 26, {0.82f, 0.84f, 0.88f, 1})
+            ->getComponent<Text>()
+            ->alignment = TextAlignment::MiddleLeft;
+        auto* value =
+            label(w, row, "Value", {140, 0}, {200, 36}, "", pay ? 30 : 28, pay ? kGreen : kWhite)->getComponent<Text>();
+        value->alignment = TextAlignment::MiddleRight;
+        sheet->*r.field = value;
+        y -= 38;
+    }
+}
+
 void results(World& w, LevelUi& ui) {
     GameControler* ctl = ui.controller;
     GameCompleteScript* result = ui.result;
     GameObject* box = nullptr;
 
-    result->LevelCompDialog = levelDialog(w, ui.canvas, "LevelCompleteDialog", {560, 400}, "LEVEL COMPLETE", &box);
-    label(w, box, "Reward", {0, 60}, {500, 60}, "+1500 CASH", 36, kGreen);
+    result->LevelCompDialog = levelDialog(w, ui.canvas, "LevelCompleteDialog", {560, 480}, "LEVEL COMPLETE", &box);
     result->cashtext = ui.cashText;
-    dialogButton(w, box, "NextButton", {0, -30}, "NEXT", kGreen)->onClick.addSender(ctl, "NextLevelButtonClicked");
-    leaveButtons(w, box, ctl, -130);
+    breakdown(w, box, *result->LevelCompDialog, ui);
+    dialogButton(w, box, "NextButton", {0, -125}, "NEXT", kGreen)->onClick.addSender(ctl, "NextLevelButtonClicked");
+    leaveButtons(w, box, ctl, -200);
 
     result->LevelFailDialog = levelDialog(w, ui.canvas, "LevelFailDialog", {560, 340}, "LEVEL FAILED", &box);
     label(w, box, "Reason", {0, 40}, {500, 60}, "Drive carefully!", 30);

@@ -17,6 +17,7 @@
 #include "content/LevelUi.h"
 #include "content/MapLayout.h"
 #include "content/MeshParts.h"
+#include "content/NightGlow.h"
 #include "content/StopPrefab.h"
 #include "content/TrafficPrefab.h"
 #include "driving/CameraController.h"
@@ -144,6 +145,7 @@ void buildLevelScene(World& w, bool night) {
     const MapLayout& map = levelMap();
     w.createObject("Constants")->addComponent<Constants>();
     buildCity(w, map, night);
+    if (night) addSignalHalos(w);
 
     const LevelCameras cameras = buildLevelCameras(w);
     SoundManager* sound = buildLevelSound(w);

@@ -1,5 +1,7 @@
 // Build index 1: the main menu with its settings dialog (the settings panel) and exit dialog.
 
+#include <cstdio>
+
 #include "content/FrontendUi.h"
 #include "driving/SoundManager.h"
 #include "frontend/GameSettings.h"
@@ -8,6 +10,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Slider.h"
+#include "platform/ui/Text.h"
 
 namespace {
 
@@ -31,6 +34,43 @@ Button* toggle(World& w, GameObject* parent, const char* name, Vec2 centre, cons
     label(w, *offFace, "Text", {0, 0}, {200, 50}, offCaption, 26, kWhite);
     (*offFace)->setActive(false);
     return b;
+}
+
+// A choice of two: both options always on show, the chosen one lit, the other a plain button
+// face; a press anywhere takes the other one. `first` is the face with the first option chosen.
+Button* choice(World& w, GameObject* parent, const char* name, Vec2 centre, const char* firstCaption,
+               const char* secondCaption, GameObject** first, GameObject** second) {
+    constexpr Vec2 kSize{300, 64};
+    constexpr float kHalf = kSize.x / 4;
+    constexpr sl::Color kPlain{0.27f, 0.29f, 0.35f, 1};
+    constexpr sl::Color kPlainText{0.8f, 0.82f, 0.86f, 1};
+    Button* b = button(w, parent, name, centre, kSize, "", kDark);
+    const char* captions[] = {firstCaption, secondCaption};
+    for (int chosen = 0; chosen < 2; ++chosen) {
+        GameObject* face = rect(w, &b->gameObject(), chosen == 0 ? "First" : "Second", {0, 0}, kSize);
+        for (int k = 0; k < 2; ++k) {
+            const bool lit = k == chosen;
+            GameObject* half = panel(w, face, k == 0 ? "Left" : "Right", {(k == 0 ? -1.0f : 1.0f) * kHalf, 0},
+                                     {kSize.x / 2 - 6, kSize.y - 8}, lit ? kAccent : kPlain);
+            label(w, half, "Text", {0, 0}, {kSize.x / 2 - 10, kSize.y - 12}, captions[k], 22, lit ? kDark : kPlainText);
+        }
+        (chosen == 0 ? *first : *second) = face;
+    }
+    (*second)->setActive(false);
+    return b;
+}
+
+// The value beside a slider, kept up to date as it moves.
+void sliderValue(World& w, GameObject* parent, Vec2 centre, sl::Slider& slider) {
+    auto* text = label(w, parent, "Value", centre, {90, 40}, "", 26, kAccent)->getComponent<sl::Text>();
+    auto show = [text = sl::Handle<sl::Text>(text)](float v) {
+        if (!text) return;
+        char s[16];
+        std::snprintf(s, sizeof s, "%.2f\u00d7", double(v));
+        text->text = s;
+    };
+    show(slider.value());
+    slider.valueChangedCallbacks.push_back(show);
 }
 
 void buildSettings(World& w, GameObject* canvas, sl::MainMenuScipt& menu, sl::SoundManager& sound) {
@@ -64,16 +104,17 @@ void buildSettings(World& w, GameObject* canvas, sl::MainMenuScipt& menu, sl::So
     settings->musicInActive = off;
 
     // A clear face: the slider draws its own track, and a grey one behind it read as a second bar.
-    GameObject* sliderObj = panel(w, panelRoot, "TiltSlider", {kRight, 10}, {260, 24}, {0, 0, 0, 0}, true);
+    GameObject* sliderObj = panel(w, panelRoot, "TiltSlider", {kRight - 10, 10}, {200, 24}, {0, 0, 0, 0}, true);
     auto* slider = sliderObj->addComponent<sl::Slider>();
     slider->setRange(kTiltMin, kTiltMax);
     slider->setValueWithoutNotify(1.0f);
+    sliderValue(w, panelRoot, {kRight + 150, 10}, *slider);
     slider->onValueChanged.add(settings, "TiltSensitivity");
     slider->onRelease.add(settings, "TiltSensitivity");
     settings->tiltslider = slider;
 
-    // The automatic face shows by default, so the manual one is the toggle's "off" face.
-    toggle(w, panelRoot, "TransmissionToggle", {kRight, -70}, "AUTOMATIC", "MANUAL", &on, &off)
+    // Automatic shows chosen by default; the settings panel shows the stored choice when it starts.
+    choice(w, panelRoot, "TransmissionToggle", {kRight + 40, -70}, "AUTOMATIC", "MANUAL", &on, &off)
         ->onClick.add(settings, "TransmissionControl");
     settings->Automatic = on;
     settings->Manual = off;

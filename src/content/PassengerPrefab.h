@@ -26,6 +26,11 @@ struct FigureLook {
     float height = 1.75f;
 };
 
+// The figure's "Model": body and head in one mesh, arms, legs and shins turning about their
+// joints, posed by a FigureMotion added to `figure`. Skin, hair, clothes and build follow from
+// `look`. A few hundred triangles.
+GameObject* buildFigureModel(World& w, GameObject* figure, const FigureLook& look);
+
 // A figure at `pos` (parent space) facing `yawDeg`, whose path (built under `paths`) leads
 // through `bus` to seat `seat`.
 GameObject* buildFigure(World& w, GameObject* parent, const std::string& name, Vec3 pos, float yawDeg,

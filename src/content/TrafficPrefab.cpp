@@ -6,6 +6,7 @@
 
 #include "content/MapLayout.h"
 #include "content/MeshParts.h"
+#include "content/PassengerPrefab.h"
 #include "platform/audio/AudioChannel.h"
 #include "platform/audio/ClipLibrary.h"
 #include "platform/core/GameObject.h"
@@ -221,9 +222,10 @@ GameObject* aiCarBody(World& w, GameObject* parent, const std::string& name, int
 GameObject* pedestrian(World& w, GameObject* parent, int look) {
     GameObject* p = w.createObject("Pedestrian", parent);
     const float h = 1.65f + 0.1f * float(look % 3);
-    meshPart(w, p, "Body", MeshShape::Cylinder, {0.45f, h * 0.75f, 0.35f}, {0, h * 0.375f, 0},
-             kCarColours[size_t(look + 2) % std::size(kCarColours)]);
-    meshPart(w, p, "Head", MeshShape::Sphere, {0.24f, 0.26f, 0.24f}, {0, h * 0.88f, 0}, {0.86f, 0.68f, 0.54f, 1});
+    FigureLook figure;
+    figure.shirtHue = 0.37f + 0.29f * float(look);
+    figure.height = h;
+    buildFigureModel(w, p, figure);
     auto* body = p->addComponent<CapsuleCollider>();
     body->isTrigger = true;
     body->meetsStatic = false;  // the bus is what meets a pedestrian, never the pavement

@@ -15,7 +15,6 @@
 namespace sl {
 
 namespace {
-constexpr int kLevelReward = 1500;
 constexpr int kLastLevel = 15;
 constexpr int kRateUsEvery = 2;
 

@@ -11,6 +11,9 @@ class Text;
 
 class GameCompleteScript : public Component {
 public:
+    // Cash a completed level pays.
+    static constexpr int kLevelReward = 1500;
+
     SL_FIELD(ObjRef, LevelCompDialog);
     SL_FIELD(ObjRef, LevelFailDialog);
     SL_FIELD(ObjRef, TimeUpDialog);

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Real screenshots, rendered offscreen as a player would see them: the main menu, the bus shop
 # with each of its buses, and level 1 while driving: a street by day and by night from the chase
-# view, the first stop with its bay by the kerb, and a junction with lights ahead. Each must be
+# view, the first stop with its bay by the kerb, passengers boarding there by day and by night,
+# and a junction with lights ahead, by day and by night. Each must be
 # a picture rather than a blank (luminance variance above a floor), the shop's buses must differ,
 # and night must differ from day. The PNGs stay in $WORK, in the build folder. A scene whose
 # content is not built yet is skipped with a message.
@@ -121,5 +122,21 @@ not_blank junction
 for name in bus_stop junction; do
   cmp -s "$WORK/level_day.png" "$WORK/$name.png" && fail "$name shows the same picture as the street"
 done
+
+# 4. Boarding, close up in the door view, by day and by night: the doors are open and the picked
+# passengers are on their way in, in mid-stride.
+{ cat "$WORK/stop.slscript"; printf 'click @GameControler.BusDoor\nwait 1.5\n'; } > "$WORK/boarding.slscript"
+for s in "5 boarding_day" "6 boarding_night"; do
+  set -- $s
+  shot "$2" --scene "$1" --seed 7 --script "$WORK/boarding.slscript"
+  not_blank "$2"
+done
+cmp -s "$WORK/bus_stop.png" "$WORK/boarding_day.png" && fail "boarding shows the same picture as the stop before the doors opened"
+cmp -s "$WORK/boarding_day.png" "$WORK/boarding_night.png" && fail "boarding by day and by night are identical"
+
+# 5. By night, the junction after the first stop as the bus comes up to it: its signal lamps glow.
+sed 's/^wait 10$/wait 4/' "$WORK/junction.slscript" > "$WORK/junction_night.slscript"
+shot junction_night --scene 6 --seed 7 --script "$WORK/junction_night.slscript"
+not_blank junction_night
 ls "$WORK"/*.png
 echo "screenshots: ok"

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Screenshots of the level interface as a player sees it: level 1 reached from boot with the
 # banner and the medium rectangle on screen, the full map with the route, each of the six camera
-# views while driving, and one by night. Each must be a picture, not a blank; the camera views
-# must differ from one another. The PNGs stay in $WORK, in the build folder.
+# views while driving, one by night, and the level complete dialog by day and by night. Each must
+# be a picture, not a blank; the camera views must differ from one another. The PNGs stay in $WORK, in the build folder.
 set -euo pipefail
 : "${STOPLINE:?}" "${E2E_DIR:?}" "${WORK:?}"
 rm -rf "$WORK" && mkdir -p "$WORK"
@@ -65,4 +65,30 @@ done
 drive "press @GameControler.RaceButtonPressed
 wait 3" > "$WORK/night.slscript"
 shot night "$WORK/night.slscript" --scene 6
+# 5. The level complete dialog with its breakdown, by day and by night: after the first stop's
+# passengers have boarded, the level is completed and the interstitial closed.
+drive "press @GameControler.RaceButtonPressed
+wait 6.5
+ads close
+press @GameControler.RaceButtonPressed finger 1
+press @GameControler.RightButtonPressed finger 2
+wait 0.4
+release @GameControler.RightButtonPressed finger 2
+press @GameControler.LeftButtonPressed finger 2
+wait 0.65
+release @GameControler.LeftButtonPressed finger 2
+wait 4
+ads close
+click @GameControler.BusDoor
+wait 20
+ads close
+call GameCompleteScript.LevelComplete
+wait 3
+ads close
+frames 10
+expect active GameCompleteScript.LevelCompDialog == True
+expect text GameCompleteScript.LevelCompDialog:0:5:1 == 1
+expect text GameCompleteScript.LevelCompDialog:0:7:1 == +1500" > "$WORK/result.slscript"
+shot result_day "$WORK/result.slscript" --scene 5 --seed 7
+shot result_night "$WORK/result.slscript" --scene 6 --seed 7
 echo "screenshots of the interface: ok"

@@ -11,6 +11,7 @@
 #include "level/PrefKeys.h"
 #include "platform/device/QualitySettings.h"
 #include "platform/ui/Slider.h"
+#include "platform/ui/Text.h"
 
 namespace sl::test {
 namespace {
@@ -180,6 +181,20 @@ TEST_F(SettingsTest, TheSliderStoresTheTiltSensitivity) {
     openDialog();
     settings->tiltslider->setValue(2.25f);
     EXPECT_FLOAT_EQ(prefs->getFloat(PrefKeys::tiltsens), 2.25f);
+}
+
+// The slider's value stands beside it: the stored one when the panel opens, then as it moves.
+TEST_F(SettingsTest, TheTiltSliderShowsItsValue) {
+    prefs->setFloat(PrefKeys::tiltsens, 1.5f);
+    open();
+    frame();
+    openDialog();
+    GameObject* shown = settings->tiltslider->gameObject().parent()->find("Value");
+    ASSERT_NE(shown, nullptr);
+    const Text* text = shown->getComponent<Text>();
+    EXPECT_EQ(text->text, "1.50\u00d7");
+    settings->tiltslider->setValue(0.25f);
+    EXPECT_EQ(text->text, "0.25\u00d7");
 }
 
 // Every drag event used to be a synced write: a drag now stores its value once, when it ends, or

@@ -468,6 +468,9 @@ void SceneRenderer::drawSky(const SceneView& view, const SceneLighting& light) {
                           std::min(1.0f, light.fogColor.b * 1.12f + light.sunColor.b * 0.12f), 1};
     vec3("uCloudColor", cloud);
     glUniform1f(sky_.uniform("uCloudCover"), std::clamp(light.cloudCover, 0.0f, 1.0f));
+    const Vec3 moon = light.moonDirection.sqrLength() > 1e-6f ? light.moonDirection.normalized() : Vec3{0, 1, 0};
+    glUniform1f(sky_.uniform("uNight"), light.night ? 1.0f : 0.0f);
+    glUniform3f(sky_.uniform("uMoonDir"), moon.x, moon.y, moon.z);
     // Only where nothing was drawn: the depth buffer still holds the clear's far plane there.
     glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_FALSE);

@@ -138,7 +138,8 @@ void main() { fragColor = vec4(1.0 / 255.0); }
 
 // The sky behind everything: drawn after the opaque meshes at the far plane, so only the pixels
 // nothing covers pay for it. A gradient from the horizon (the fog's colour, so distant meshes melt
-// into it) to the zenith, the sun's disc and glow, and two octaves of value noise as clouds.
+// into it) to the zenith, the sun's disc and glow, and two octaves of value noise as clouds. At
+// night the sun gives way to the moon's disc and glow, and stars come out where there is no cloud.
 inline constexpr const char* kSkyVertex = R"(
 uniform mat4 uInvViewProj;
 uniform vec3 uEye;
@@ -160,6 +161,8 @@ uniform vec3 uSunColor;
 uniform vec3 uSunDir;
 uniform vec3 uCloudColor;
 uniform float uCloudCover;
+uniform float uNight;
+uniform vec3 uMoonDir;
 float hash(vec2 p) {
     vec3 q = fract(vec3(p.xyx) * 0.1031);
     q += dot(q, q.yzx + 33.33);
@@ -178,11 +181,28 @@ void main() {
     vec3 c = mix(uHorizon, uZenith, sqrt(up));
     float s = max(dot(d, -uSunDir), 0.0);
     float s2 = s * s, s4 = s2 * s2, s8 = s4 * s4;
-    c += uSunColor * (s8 * 0.18 + smoothstep(0.9990, 0.9994, s) * 2.0);
+    c += uSunColor * (s8 * 0.18 + smoothstep(0.9990, 0.9994, s) * 2.0) * (1.0 - uNight);
     // Clouds on a plane overhead, thinning towards the horizon where they would crowd.
     vec2 uv = d.xz / (up + 0.12) * 1.6;
     float n = noise(uv) * 0.62 + noise(uv * 2.7 + 5.3) * 0.38;
     float cloud = smoothstep(1.0 - uCloudCover, 1.1 - uCloudCover * 0.6, n) * smoothstep(0.02, 0.25, up);
+    if (uNight > 0.5) {
+        // Stars: one cell in seventy of a grid laid through the sky's directions holds one, of its
+        // own brightness, a pixel or two across; fewer low down, none behind the clouds.
+        vec3 g = d * 220.0;
+        vec3 cell = floor(g);
+        float h = hash(cell.xy + cell.z * 17.13);
+        float star = (1.0 - smoothstep(0.0, 0.34, length(g - cell - 0.5))) * step(0.986, h) * (0.7 + 30.0 * (h - 0.986));
+        c += vec3(0.85, 0.88, 1.0) * star * smoothstep(0.03, 0.3, up);
+        // The moon: a pale disc with darker seas, and a glow round it.
+        float m = max(dot(d, uMoonDir), 0.0);
+        vec3 across = (d - uMoonDir * m) * 36.0;
+        float seas = noise(across.xy * 1.7 + across.z + 3.1);
+        float disc = smoothstep(0.99955, 0.99966, m);
+        float m2 = m * m, m4 = m2 * m2, m16 = m4 * m4 * m4 * m4;
+        c += vec3(0.22, 0.25, 0.34) * (m16 * m16 * 0.22 + m4 * 0.03);
+        c = mix(c, vec3(0.96, 0.95, 0.86) * (0.78 + 0.22 * seas), disc);
+    }
     c = mix(c, uCloudColor, cloud * 0.85);
     fragColor = vec4(c, 1.0);
 }

@@ -164,13 +164,24 @@ void needle(const Pen& d) {
     d.disc({0, 0}, 0.1f, {0.2f, 0.2f, 0.22f, d.color.a}, 12);
 }
 
+// A five-pointed star, point up: the inner pentagon and a triangle out to each point.
+void star(const Pen& d) {
+    constexpr float kOuter = 0.98f, kInner = 0.4f;
+    auto corner = [](float r, int k) {
+        const float a = float(k) * 36.0f * kDeg2Rad;
+        return Vec2{r * std::sin(a), r * std::cos(a) - 0.06f};
+    };
+    for (int k = 3; k < 9; k += 2) d.tri(corner(kInner, 1), corner(kInner, k), corner(kInner, k + 2));
+    for (int k = 0; k < 10; k += 2) d.tri(corner(kInner, k - 1), corner(kOuter, k), corner(kInner, k + 1));
+}
+
 }  // namespace
 
 bool VectorIcons::known(const std::string& sprite) {
     static constexpr std::string_view kNames[] = {"icon.pause",   "icon.camera", "icon.horn",  "icon.left",
                                                   "icon.right",   "icon.hazard", "icon.radio", "icon.door",
                                                   "icon.speedup", "icon.map",    "icon.arrow", "pedal",
-                                                  "wheel",        "dial",        "needle"};
+                                                  "wheel",        "dial",        "needle",     "icon.star"};
     return std::find(std::begin(kNames), std::end(kNames), sprite) != std::end(kNames);
 }
 
@@ -208,6 +219,8 @@ bool VectorIcons::draw(UiPainter& p, const std::string& sprite, const ScreenBox&
         dial(d);
     else if (sprite == "needle")
         needle(d);
+    else if (sprite == "icon.star")
+        star(d);
     else
         return false;
     return true;

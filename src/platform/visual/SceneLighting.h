@@ -22,6 +22,9 @@ public:
     MeshColor fogColor{0.72f, 0.8f, 0.9f, 1};
     float fogStart = 150, fogEnd = 600;
     float cloudCover = 0.45f;  // 0 a clear sky, 1 overcast
+    // Towards the moon, drawn with the stars in the sky of a night scene; low in the sky, so the
+    // views along the streets see it.
+    Vec3 moonDirection{0.62f, 0.3f, 0.72f};
     SL_FIELD(bool, night) = false;
 };
 
