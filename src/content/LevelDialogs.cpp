@@ -23,6 +23,8 @@ using namespace frontui;
 namespace {
 
 constexpr float kBoxX = 310;
+// The level-complete dialog is the tallest: raised so that its buttons keep clear of the banner.
+constexpr float kResultRaise = 30;
 
 GameObject* levelDialog(World& w, GameObject* canvas, const char* name, Vec2 size, const std::string& title,
                         GameObject** box) {
@@ -139,6 +141,7 @@ void results(World& w, LevelUi& ui) {
     GameObject* box = nullptr;
 
     result->LevelCompDialog = levelDialog(w, ui.canvas, "LevelCompleteDialog", {560, 480}, "LEVEL COMPLETE", &box);
+    box->setLocalPosition(box->localPosition() + Vec3{0, kResultRaise, 0});
     result->cashtext = ui.cashText;
     breakdown(w, box, *result->LevelCompDialog, ui);
     dialogButton(w, box, "NextButton", {0, -125}, "NEXT", kGreen)->onClick.addSender(ctl, "NextLevelButtonClicked");

@@ -72,10 +72,10 @@ wait 6.5
 ads close
 press @GameControler.RaceButtonPressed finger 1
 press @GameControler.RightButtonPressed finger 2
-wait 0.4
+wait 0.5
 release @GameControler.RightButtonPressed finger 2
 press @GameControler.LeftButtonPressed finger 2
-wait 0.65
+wait 0.7
 release @GameControler.LeftButtonPressed finger 2
 wait 4
 ads close
