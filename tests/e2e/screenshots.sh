@@ -7,7 +7,7 @@
 # and night must differ from day. The PNGs stay in $WORK, in the build folder. A scene whose
 # content is not built yet is skipped with a message.
 set -euo pipefail
-: "${STOPLINE:?}" "${WORK:?}"
+: "${STOPLINE:?}" "${E2E_DIR:?}" "${WORK:?}"
 rm -rf "$WORK" && mkdir -p "$WORK"
 fail() { echo "FAIL: $*" >&2; exit 1; }
 skip() { echo "SKIP: $*"; }
@@ -90,29 +90,12 @@ above "$lum_level_day" "$(awk -v n="$lum_level_night" 'BEGIN { print n + 0.08 }'
 
 # 3. By day: the first stop, reached and parked in (pulled over from the lane to the kerb-side
 # bay), seen in the door view; then, boarded and on again, the junction with lights beyond it.
-cat > "$WORK/stop.slscript" <<'SCRIPT'
-set pref levelno 1
-set pref unlocklevelno 1
-set pref vehicle 1
-frames 30
-click @GameControler.objectiveok
-frames 2
-click @GameControler.ButtonControl
-frames 2
-press @GameControler.RaceButtonPressed finger 1
-wait 6.5
-ads close
-press @GameControler.RaceButtonPressed finger 1
-press @GameControler.RightButtonPressed finger 2
-wait 0.5
-release @GameControler.RightButtonPressed finger 2
-press @GameControler.LeftButtonPressed finger 2
-wait 0.7
-release @GameControler.LeftButtonPressed finger 2
-wait 4
-ads close
-expect active @GameControler.BusDoor == True
-SCRIPT
+{
+  printf 'set pref levelno 1\nset pref unlocklevelno 1\nset pref vehicle 1\nframes 30\n'
+  printf 'click @GameControler.objectiveok\nframes 2\nclick @GameControler.ButtonControl\nframes 2\n'
+  cat "$E2E_DIR/level/pull_into_first_bay.slscript"
+  printf 'expect active @GameControler.BusDoor == True\n'
+} > "$WORK/stop.slscript"
 shot bus_stop --scene 5 --seed 7 --script "$WORK/stop.slscript"
 not_blank bus_stop
 { cat "$WORK/stop.slscript"; printf 'click @GameControler.BusDoor\nwait 20\nads close\npress @GameControler.RaceButtonPressed\nwait 10\nads close\nexpect speed > 1\n'; } \

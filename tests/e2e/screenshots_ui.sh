@@ -67,18 +67,7 @@ wait 3" > "$WORK/night.slscript"
 shot night "$WORK/night.slscript" --scene 6
 # 5. The level complete dialog with its breakdown, by day and by night: after the first stop's
 # passengers have boarded, the level is completed and the interstitial closed.
-drive "press @GameControler.RaceButtonPressed
-wait 6.5
-ads close
-press @GameControler.RaceButtonPressed finger 1
-press @GameControler.RightButtonPressed finger 2
-wait 0.5
-release @GameControler.RightButtonPressed finger 2
-press @GameControler.LeftButtonPressed finger 2
-wait 0.7
-release @GameControler.LeftButtonPressed finger 2
-wait 4
-ads close
+drive "$(cat "$E2E_DIR/level/pull_into_first_bay.slscript")
 click @GameControler.BusDoor
 wait 20
 ads close
