@@ -156,6 +156,17 @@ void noiseBurst(Track& t, double start, double seconds, float amp, float tau, fl
     }
 }
 
+// A body knocked: a sine from the start whose pitch falls from `hz + drop` to `hz` (the drop
+// fading over `dropTau` s) and whose level fades over `tau` s; doors shutting, tyres on stone.
+void thump(Track& t, double seconds, double hz, double drop, double dropTau, double amp, double tau) {
+    double phase = 0;
+    for (size_t i = 0, n = Track::at(seconds); i < n; ++i) {
+        const double time = double(i) / kRate;
+        phase += (hz + drop * std::exp(-time / dropTau)) / kRate;
+        t.add(i, float(amp * std::exp(-time / tau) * std::sin(kTwoPi * phase)));
+    }
+}
+
 void snare(Track& t, double start, float amp, Noise& rng) {
     noiseBurst(t, start, 0.2, amp, 0.05f, 0.5f, true, rng);
     playNote(t, {start, 0.02, 185, amp * 0.6f, Wave::Triangle, 0.001f, 0.08f, 0.04f});
@@ -296,12 +307,7 @@ ClipRef ClipSynth::doorClose() {
     return composed("door", 0.7, false, 0.85f, [](Track& t) {
         Noise rng(7);
         // The leaf hits the frame: a low body thump falling in pitch, padded by dull noise...
-        double phase = 0;
-        for (size_t i = 0, n = Track::at(0.6); i < n; ++i) {
-            const double time = double(i) / kRate;
-            phase += (45.0 + 40.0 * std::exp(-time / 0.05)) / kRate;
-            t.add(i, float(0.8 * std::exp(-time / 0.11) * std::sin(kTwoPi * phase)));
-        }
+        thump(t, 0.6, 45.0, 40.0, 0.05, 0.8, 0.11);
         noiseBurst(t, 0, 0.25, 0.5f, 0.04f, 0.05f, false, rng);
         // ...then the latch catches.
         playNote(t, {0.06, 0.0, 2300, 0.25f, Wave::Square, 0.0005f, 0.03f, 0.008f});
@@ -313,12 +319,7 @@ ClipRef ClipSynth::kerbBump() {
     return composed("bump", 0.45, false, 0.8f, [](Track& t) {
         Noise rng(11);
         // Rubber on stone: a short, deep thump that drops in pitch, and a scuff of grit after it.
-        double phase = 0;
-        for (size_t i = 0, n = Track::at(0.35); i < n; ++i) {
-            const double time = double(i) / kRate;
-            phase += (38.0 + 55.0 * std::exp(-time / 0.03)) / kRate;
-            t.add(i, float(0.9 * std::exp(-time / 0.07) * std::sin(kTwoPi * phase)));
-        }
+        thump(t, 0.35, 38.0, 55.0, 0.03, 0.9, 0.07);
         noiseBurst(t, 0, 0.12, 0.35f, 0.03f, 0.04f, false, rng);
         noiseBurst(t, 0.03, 0.2, 0.12f, 0.08f, 0.3f, true, rng, 0.01f);
     });
