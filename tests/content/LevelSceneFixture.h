@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "content/LevelScene.h"
+#include "content/MapLayout.h"
 #include "level/BusWorking.h"
 #include "level/LevelManager.h"
 #include "level/PrefKeys.h"
@@ -73,5 +74,21 @@ protected:
     World world;
     Preferences* prefs = nullptr;
 };
+
+// The shipped city's first road, as the kerb tests drive it: its two ends, the way along it and
+// the way across to its right-hand kerb.
+struct FirstRoad {
+    MapLayout map;
+    Vec3 a, b, road, right;
+};
+inline FirstRoad firstRoad() {
+    FirstRoad f{MapLayout::load(MapLayout::defaultPath()), {}, {}, {}, {}};
+    const MapRoad& r = f.map.roads[0];
+    f.a = f.map.nodes[size_t(r.a)].position;
+    f.b = f.map.nodes[size_t(r.b)].position;
+    f.road = (f.b - f.a).normalized();
+    f.right = cross(Vec3::up(), f.road);
+    return f;
+}
 
 }  // namespace sl::test

@@ -46,10 +46,7 @@ TEST_F(LevelSceneFixture, EveryJunctionCornerIsKerbed) {
 TEST_F(LevelSceneFixture, ABusOnTheSidewalkDrivesOffIt) {
     load(kDayLevelScene, 1);
     frame();
-    const MapLayout map = MapLayout::load(MapLayout::defaultPath());
-    const MapRoad& r = map.roads[0];
-    const Vec3 a = map.nodes[size_t(r.a)].position, b = map.nodes[size_t(r.b)].position;
-    const Vec3 road = (b - a).normalized(), right = cross(Vec3::up(), road);
+    const auto [map, a, b, road, right] = firstRoad();
     const Vec3 mid = (a + b) * 0.5f;
     auto* vehicle = bus()->getComponent<VehiclePhysics>();
     auto* adapter = bus()->getComponent<VehicleInputAdapter>();
@@ -75,10 +72,7 @@ TEST_F(LevelSceneFixture, ABusOnTheSidewalkDrivesOffIt) {
 TEST_F(LevelSceneFixture, ALampPostStopsABusWithAKnock) {
     load(kDayLevelScene, 1);
     frame();
-    const MapLayout map = MapLayout::load(MapLayout::defaultPath());
-    const MapRoad& r = map.roads[0];
-    const Vec3 a = map.nodes[size_t(r.a)].position, b = map.nodes[size_t(r.b)].position;
-    const Vec3 road = (b - a).normalized(), right = cross(Vec3::up(), road);
+    const auto [map, a, b, road, right] = firstRoad();
     // The first lamp on the road's right: 20 m on from where its kerb starts, by the kerb.
     const float half = map.roadWidth * 0.5f;
     const Vec3 lamp = a + road * (half + map.sidewalk + 0.4f + 20) + right * (half + 0.4f + 0.5f);

@@ -18,10 +18,7 @@ namespace {
 TEST_F(LevelSceneFixture, GrazingTheKerbSlidesOnWithABumpAndAShake) {
     load(kDayLevelScene, 1);
     frame();
-    const MapLayout map = MapLayout::load(MapLayout::defaultPath());
-    const MapRoad& r = map.roads[0];
-    const Vec3 a = map.nodes[size_t(r.a)].position, b = map.nodes[size_t(r.b)].position;
-    const Vec3 road = (b - a).normalized(), right = cross(Vec3::up(), road);
+    const auto [map, a, b, road, right] = firstRoad();
     // In the lane's outer half, heading 4 degrees towards the kerb at 40 km/h.
     const Vec3 heading = (road + right * std::tan(4 * kDeg2Rad)).normalized();
     auto* vehicle = bus()->getComponent<VehiclePhysics>();
