@@ -20,7 +20,7 @@ if [ "${1:-}" = serve ]; then
 fi
 
 # ---- system packages
-PACKAGES=(emscripten cmake make python3 dpkg-dev libstb-dev nlohmann-json3-dev fonts-dejavu-core chromium)
+PACKAGES=(emscripten cmake make python3 dpkg-dev libstb-dev nlohmann-json3-dev fonts-dejavu-core fonttools chromium)
 missing=()
 for p in "${PACKAGES[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
