@@ -34,6 +34,13 @@ inline constexpr Color kNavy{0.12f, 0.16f, 0.3f, 1};
 inline constexpr const char* kButtonFace = "panel.round";
 inline constexpr const char* kCardFace = "panel.card";
 
+// The colours of the front end's city map (level and mode selection): a light map by day, light
+// lines on dark by night.
+struct MapLook {
+    Color streets, block, park, water, casing, route, locked, lockIcon, plate;
+};
+MapLook mapLook(bool night);
+
 GameObject* canvas(World& w, const char* name);
 GameObject* rect(World& w, GameObject* parent, const char* name, Vec2 centre, Vec2 size);
 // `takesTouches` keeps presses from reaching what lies under the panel.
