@@ -244,18 +244,24 @@ void sun(const Pen& d) {
     }
 }
 
-// A crescent: a band round the left of a disc, thick in the middle and thinning to its tips.
+// A crescent: the disc with a second one, shifted to the right, taken out of it; drawn in slices
+// across, each from the disc's left edge to the left edge of the bite.
 void moon(const Pen& d) {
-    constexpr int kSegments = 16;
-    constexpr float kOuter = 0.85f;
-    for (int i = 0; i < kSegments; ++i) {
-        const float a0 = (200.0f + 140.0f * float(i) / kSegments) * kDeg2Rad;
-        const float a1 = (200.0f + 140.0f * float(i + 1) / kSegments) * kDeg2Rad;
-        auto inner = [](float a) { return kOuter - 0.62f * std::sin((a - 200.0f * kDeg2Rad) * 180.0f / 140.0f); };
-        auto pt = [](float r, float a) { return Vec2{r * std::sin(a), r * std::cos(a)}; };
-        const Vec2 o0 = pt(kOuter, a0), o1 = pt(kOuter, a1), n0 = pt(inner(a0), a0), n1 = pt(inner(a1), a1);
-        d.tri(o0, n0, o1);
-        d.tri(n0, n1, o1);
+    constexpr int kSlices = 24;
+    constexpr float kR = 0.85f, kBite = 0.72f, kShift = 0.5f;
+    auto edges = [](float y, float& left, float& right) {
+        const float outer = std::sqrt(std::max(0.0f, kR * kR - y * y));
+        left = -outer;
+        right = std::abs(y) < kBite ? std::min(outer, kShift - std::sqrt(kBite * kBite - y * y)) : outer;
+    };
+    for (int i = 0; i < kSlices; ++i) {
+        const float y0 = -kR + 2 * kR * float(i) / kSlices, y1 = -kR + 2 * kR * float(i + 1) / kSlices;
+        float l0, r0, l1, r1;
+        edges(y0, l0, r0);
+        edges(y1, l1, r1);
+        if (r0 <= l0 && r1 <= l1) continue;
+        d.tri({l0, y0}, {l1, y1}, {std::max(r1, l1), y1});
+        d.tri({l0, y0}, {std::max(r1, l1), y1}, {std::max(r0, l0), y0});
     }
 }
 
