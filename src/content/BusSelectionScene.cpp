@@ -50,9 +50,11 @@ void standLights(World& w, GameObject* stand, bool night) {
     constexpr float kReach = 8.2f;
     for (int i = 0; i < 4; ++i) {
         const float a = (45.0f + 90.0f * float(i)) * sl::kDeg2Rad;
-        GameObject* post = sl::marker(w, stand, "Light" + std::to_string(i), {std::sin(a) * kReach, 0, std::cos(a) * kReach});
+        GameObject* post =
+            sl::marker(w, stand, "Light" + std::to_string(i), {std::sin(a) * kReach, 0, std::cos(a) * kReach});
         sl::meshPart(w, post, "Post", MeshShape::Cylinder, {0.16f, 4.6f, 0.16f}, {0, 2.3f, 0}, kPost);
-        GameObject* head = sl::meshPart(w, post, "Head", MeshShape::Box, {0.7f, 0.35f, 0.7f}, {0, 4.7f, 0}, kHead, true);
+        GameObject* head =
+            sl::meshPart(w, post, "Head", MeshShape::Box, {0.7f, 0.35f, 0.7f}, {0, 4.7f, 0}, kHead, true);
         head->getComponent<MeshRenderer>()->castShadows = false;
         head->lookAt(stand->position() + Vec3{0, 1.5f, 0});
         if (night) {
@@ -153,15 +155,16 @@ void buildBusSelection(World& w) {
     shop->getFreeCash.push_back(
         freeCashButton(w, canvas, "FreeCashButton", {kHalfWidth - 160, kHalfHeight - 130}, *shop));
 
-    bindPress(*raisedButton(w, canvas, "BackButton", {-kHalfWidth + 90, kHalfHeight - 50}, {150, 70}, "BACK", kGrey, "icon.left"), shop,
-              "Back", "ButtonReleased");
-    bindPress(*raisedButton(w, canvas, "PrevButton", {-kHalfWidth + 240, 40}, {90, 110}, "", kAccent, "icon.left"), shop, "PrevVehicle",
-              "ButtonReleased");
-    bindPress(*raisedButton(w, canvas, "NextButton", {kHalfWidth - 240, 40}, {90, 110}, "", kAccent, "icon.right"), shop, "NextVehicle",
-              "ButtonReleased");
+    bindPress(*raisedButton(w, canvas, "BackButton", {-kHalfWidth + 90, kHalfHeight - 50}, {150, 70}, "BACK", kGrey,
+                            "icon.left"),
+              shop, "Back", "ButtonReleased");
+    bindPress(*raisedButton(w, canvas, "PrevButton", {-kHalfWidth + 240, 40}, {90, 110}, "", kAccent, "icon.left"),
+              shop, "PrevVehicle", "ButtonReleased");
+    bindPress(*raisedButton(w, canvas, "NextButton", {kHalfWidth - 240, 40}, {90, 110}, "", kAccent, "icon.right"),
+              shop, "NextVehicle", "ButtonReleased");
     bindPress(*raisedButton(w, canvas, "PlayButton", {kHalfWidth - 150, -kHalfHeight + 180}, {240, 90}, "PLAY", kGreen,
-                                    "icon.play"), shop,
-              "Play", "ButtonReleased");
+                            "icon.play"),
+              shop, "Play", "ButtonReleased");
 
     GameObject* stats = card(w, canvas, "Stats", {-kHalfWidth + 190, -kHalfHeight + 210}, {340, 180}, kPanel);
     shop->SpeedBar = statRow(w, stats, "Speed", 60);

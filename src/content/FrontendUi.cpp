@@ -15,11 +15,17 @@ namespace sl::frontui {
 
 MapLook mapLook(bool night) {
     if (night)
-        return {{0.05f, 0.07f, 0.12f, 1}, {0.11f, 0.14f, 0.22f, 1}, {0.07f, 0.17f, 0.14f, 1},  {0.06f, 0.12f, 0.24f, 1},
-                {0.75f, 0.85f, 1.0f, 1},  {0.25f, 0.75f, 1.0f, 1},  {0.22f, 0.25f, 0.32f, 1},  {0.55f, 0.58f, 0.65f, 1},
-                {0.02f, 0.03f, 0.06f, 0.85f}};
-    return {{0.86f, 0.86f, 0.84f, 1}, {0.96f, 0.93f, 0.86f, 1}, {0.62f, 0.8f, 0.52f, 1},    {0.45f, 0.68f, 0.9f, 1},
-            {1, 1, 1, 1},             {0.16f, 0.45f, 0.9f, 1},  {0.62f, 0.64f, 0.68f, 1},    {0.34f, 0.36f, 0.4f, 1},
+        return {{0.05f, 0.07f, 0.12f, 1}, {0.11f, 0.14f, 0.22f, 1}, {0.07f, 0.17f, 0.14f, 1},
+                {0.06f, 0.12f, 0.24f, 1}, {0.75f, 0.85f, 1.0f, 1},  {0.25f, 0.75f, 1.0f, 1},
+                {0.22f, 0.25f, 0.32f, 1}, {0.55f, 0.58f, 0.65f, 1}, {0.02f, 0.03f, 0.06f, 0.85f}};
+    return {{0.86f, 0.86f, 0.84f, 1},
+            {0.96f, 0.93f, 0.86f, 1},
+            {0.62f, 0.8f, 0.52f, 1},
+            {0.45f, 0.68f, 0.9f, 1},
+            {1, 1, 1, 1},
+            {0.16f, 0.45f, 0.9f, 1},
+            {0.62f, 0.64f, 0.68f, 1},
+            {0.34f, 0.36f, 0.4f, 1},
             {0.07f, 0.09f, 0.15f, 0.82f}};
 }
 
@@ -73,8 +79,8 @@ Button* button(World& w, GameObject* parent, const char* name, Vec2 centre, Vec2
     return o->addComponent<Button>();
 }
 
-Button* raisedButton(World& w, GameObject* parent, const char* name, Vec2 centre, Vec2 size,
-                     const std::string& caption, Color colour, const char* icon) {
+Button* raisedButton(World& w, GameObject* parent, const char* name, Vec2 centre, Vec2 size, const std::string& caption,
+                     Color colour, const char* icon) {
     GameObject* o = panel(w, parent, name, centre, size, colour, true);
     o->getComponent<Image>()->sprite = kButtonFace;
     // The face's lip takes the bottom few pixels: what it shows sits a little above the middle.

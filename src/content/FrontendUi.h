@@ -58,8 +58,8 @@ Button* button(World& w, GameObject* parent, const char* name, Vec2 centre, Vec2
 // The front end's button: the same with a raised face, round corners, a lip and a shadow, and
 // the caption in a colour that reads on it. With `icon` (a vector icon such as "icon.play") a
 // child "Icon" stands left of the caption.
-Button* raisedButton(World& w, GameObject* parent, const char* name, Vec2 centre, Vec2 size,
-                     const std::string& caption, Color colour = kAccent, const char* icon = nullptr);
+Button* raisedButton(World& w, GameObject* parent, const char* name, Vec2 centre, Vec2 size, const std::string& caption,
+                     Color colour = kAccent, const char* icon = nullptr);
 // The caption colour that reads on a face of this colour.
 Color captionOn(Color face);
 // Press and release call the two operations with the button itself, for the shrink-on-press feel.

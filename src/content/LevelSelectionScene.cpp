@@ -93,8 +93,7 @@ void buildLevelSelection(World& w) {
     GameObject* levels = rect(w, canvas, "Levels", {0, 0}, {2 * kHalfWidth, 2 * kHalfHeight});
     auto* feedback = levels->addComponent<sl::PressFeedback>();
     for (int n = 1; n <= kLevels; ++n) {
-        Button* b = button(w, levels, ("Level" + std::to_string(n)).c_str(), stopAt(n), {kStop, kStop}, "",
-                           look.route);
+        Button* b = button(w, levels, ("Level" + std::to_string(n)).c_str(), stopAt(n), {kStop, kStop}, "", look.route);
         b->gameObject().getComponent<sl::Image>()->sprite = "circle";
         disc(w, &b->gameObject(), "Face", {0, 0}, kStop - 14, kWhite);
         label(w, &b->gameObject(), "Text", {0, 0}, {kStop - 16, kStop - 16}, std::to_string(n), 34, kDark);
@@ -111,8 +110,8 @@ void buildLevelSelection(World& w) {
         b->gameObject().getComponent<sl::Image>()->sprite = "circle";
         panel(w, &b->gameObject(), "Icon", {0, 2}, {40, 40}, look.lockIcon)->getComponent<sl::Image>()->sprite =
             "icon.lock";
-        GameObject* plate = card(w, &b->gameObject(), "Plate", {0, -kStop * 0.5f - 4}, {44, 26}, look.locked);
-        label(w, plate, "Number", {0, 0}, {40, 24}, std::to_string(n), 18, look.lockIcon);
+        card(w, &b->gameObject(), "Plate", {0, -kStop * 0.5f - 4}, {44, 26}, look.locked);
+        label(w, &b->gameObject(), "Number", {0, -kStop * 0.5f - 4}, {40, 24}, std::to_string(n), 18, look.lockIcon);
         b->onClick.add(screen, "LockClicked");
         b->onClick.add(opener, "Show");
         b->gameObject().setActive(false);

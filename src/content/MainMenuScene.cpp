@@ -153,17 +153,18 @@ void buildBackdrop(World& w) {
     cam->addComponent<sl::Camera>()->fieldOfView = 50;
     auto* orbit = cam->addComponent<sl::OrbitCamera>();
     // To and fro on the road side of a point between the bus and the shelter, from ahead of the
-    // bus round to behind it: the houses along the kerb stand where the rest of a circle would go.
-    orbit->centre = city.bay + city.kerbSide * 1.5f;
-    orbit->radius = 16;
+    // bus round past its side, over the road and short of the far kerb: the houses along the
+    // street stand where the rest of a circle would go.
+    orbit->centre = city.bay + city.kerbSide * 2.5f;
+    orbit->radius = 14.5f;
     orbit->height = 7;
     orbit->lookHeight = 1.3f;
     orbit->lookAside = 4;
     orbit->degreesPerSecond = 3;
     const float roadSide = std::atan2(-city.kerbSide.x, -city.kerbSide.z) * sl::kRad2Deg;
-    // Starting ahead of the bus, towards the road: its front, its door side and the people waiting.
-    orbit->startAngle = roadSide + 30;
-    orbit->sweep = 60;
+    // The swing runs from ahead of the bus, its front and side towards the road, round past its side.
+    orbit->startAngle = roadSide + 20;
+    orbit->sweep = 55;
 }
 
 void buildMainMenu(World& w) {
@@ -176,19 +177,19 @@ void buildMainMenu(World& w) {
 
     // The menu stands down the left; the bus and its stop show on the right.
     constexpr float kColumn = -370;
-    GameObject* plate = card(w, canvas, "TitlePlate", {kColumn, 200}, {520, 150}, {0.07f, 0.09f, 0.15f, 0.78f});
-    label(w, plate, "Title", {0, 22}, {500, 100}, "STOPLINE", 88, kAccent);
-    label(w, plate, "Subtitle", {0, -46}, {500, 40}, "City Bus Driver", 30);
+    GameObject* plate = card(w, canvas, "TitlePlate", {kColumn, 212}, {520, 140}, {0.07f, 0.09f, 0.15f, 0.78f});
+    label(w, plate, "Title", {0, 20}, {500, 96}, "STOPLINE", 88, kAccent);
+    label(w, plate, "Subtitle", {0, -42}, {500, 40}, "City Bus Driver", 30);
 
-    Button* play = raisedButton(w, canvas, "PlayButton", {kColumn, 50}, {360, 104}, "PLAY", kAccent, "icon.play");
+    Button* play = raisedButton(w, canvas, "PlayButton", {kColumn, 64}, {360, 100}, "PLAY", kAccent, "icon.play");
     bindPress(*play, menu, "PlayClicked", "buttonUnPress");
 
-    raisedButton(w, canvas, "SettingsButton", {kColumn, -60}, {360, 66}, "SETTINGS", kBlue, "icon.gear")
+    raisedButton(w, canvas, "SettingsButton", {kColumn, -38}, {360, 62}, "SETTINGS", kBlue, "icon.gear")
         ->onClick.add(menu, "SettingBtn");
-    bindPress(*raisedButton(w, canvas, "MoreAppsButton", {kColumn, -138}, {360, 66}, "MORE GAMES", kBlue, "icon.grid"),
+    bindPress(*raisedButton(w, canvas, "MoreAppsButton", {kColumn, -110}, {360, 62}, "MORE GAMES", kBlue, "icon.grid"),
               menu, "MoreApps", "buttonUnPress");
-    bindPress(*raisedButton(w, canvas, "RateUsButton", {kColumn, -216}, {360, 66}, "RATE US", kBlue, "icon.star"),
-              menu, "feedBack", "buttonUnPress");
+    bindPress(*raisedButton(w, canvas, "RateUsButton", {kColumn, -182}, {360, 62}, "RATE US", kBlue, "icon.star"), menu,
+              "feedBack", "buttonUnPress");
     // Top left: the banner takes the bottom strip of the screen.
     raisedButton(w, canvas, "PrivacyButton", {-kHalfWidth + 130, kHalfHeight - 40}, {220, 50}, "Privacy Policy", kGrey)
         ->onClick.add(menu, "PrivacyPolicy");

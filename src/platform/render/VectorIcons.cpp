@@ -176,7 +176,6 @@ void star(const Pen& d) {
     for (int k = 0; k < 10; k += 2) d.tri(corner(kInner, k - 1), corner(kOuter, k), corner(kInner, k + 1));
 }
 
-
 // A rounded panel, corners in screen pixels rather than the icon square so that a wide button
 // keeps round corners: `raised` adds a drop shadow, a darker lip along the bottom and a lighter
 // top half, as a pressable face; otherwise a plain card with a soft shadow.
@@ -278,13 +277,11 @@ void cross(const Pen& d) {
 }  // namespace
 
 bool VectorIcons::known(const std::string& sprite) {
-    static constexpr std::string_view kNames[] = {"icon.pause",   "icon.camera", "icon.horn",  "icon.left",
-                                                  "icon.right",   "icon.hazard", "icon.radio", "icon.door",
-                                                  "icon.speedup", "icon.map",    "icon.arrow", "pedal",
-                                                  "wheel",        "dial",        "needle",     "icon.star",
-                                                  "panel.round", "panel.card", "icon.play", "icon.gear",
-                                                  "icon.lock", "icon.sun", "icon.moon", "icon.grid",
-                                                  "icon.cross"};
+    static constexpr std::string_view kNames[] = {
+        "icon.pause", "icon.camera",  "icon.horn",   "icon.left",  "icon.right", "icon.hazard", "icon.radio",
+        "icon.door",  "icon.speedup", "icon.map",    "icon.arrow", "pedal",      "wheel",       "dial",
+        "needle",     "icon.star",    "panel.round", "panel.card", "icon.play",  "icon.gear",   "icon.lock",
+        "icon.sun",   "icon.moon",    "icon.grid",   "icon.cross"};
     return std::find(std::begin(kNames), std::end(kNames), sprite) != std::end(kNames);
 }
 
