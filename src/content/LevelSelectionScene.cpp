@@ -76,10 +76,12 @@ void buildLevelSelection(World& w) {
 
     // The route: a light casing and the line, stop to stop.
     GameObject* route = rect(w, canvas, "Route", {0, 0}, {2 * kHalfWidth, 2 * kHalfHeight});
-    for (int pass = 0; pass < 2; ++pass)
-        for (int n = 1; n < kLevels; ++n)
-            segment(w, route, pass == 0 ? "Casing" : "Line", stopAt(n), stopAt(n + 1), pass == 0 ? 26.0f : 14.0f,
-                    pass == 0 ? look.casing : look.route);
+    GameObject* casing = rect(w, route, "Casing", {0, 0}, {2 * kHalfWidth, 2 * kHalfHeight});
+    GameObject* lines = rect(w, route, "Lines", {0, 0}, {2 * kHalfWidth, 2 * kHalfHeight});
+    for (int n = 1; n < kLevels; ++n) {
+        segment(w, casing, "Casing", stopAt(n), stopAt(n + 1), 26, look.casing);
+        segment(w, lines, "Line", stopAt(n), stopAt(n + 1), 14, look.route);
+    }
 
     // Behind the chosen stop: a glow and a tag naming its level.
     GameObject* marker = rect(w, canvas, "Chosen", stopAt(1), {kStop, kStop});
@@ -122,6 +124,8 @@ void buildLevelSelection(World& w) {
     chosen->stops = levels;
     chosen->marker = marker;
     chosen->caption = tagText;
+    chosen->route = lines;
+    chosen->lockedColour = look.locked;
 
     bindPress(*raisedButton(w, canvas, "BackButton", {-kHalfWidth + 90, kHalfHeight - 50}, {150, 70}, "BACK", kGrey,
                             "icon.left"),

@@ -116,6 +116,13 @@ TEST_P(LevelMarkerTest, MarksTheLevelThePlayerGoesOnWith) {
     ASSERT_NE(stop, nullptr);
     EXPECT_NEAR(distance(marker.marker->position(), stop->position()), 0, 1e-3f);
     EXPECT_EQ(marker.caption->text, "LEVEL " + std::to_string(k.marked));
+    // The route is drawn on up to the highest unlocked stop and greyed beyond it.
+    const int unlocked = std::max(1, k.unlocked.value_or(1));
+    for (size_t i = 0; i < marker.route->childCount(); ++i) {
+        const Color c = marker.route->child(i)->getComponent<Image>()->color;
+        EXPECT_EQ(c.r == marker.lockedColour.r && c.b == marker.lockedColour.b, int(i) + 1 >= unlocked)
+            << "the line from level " << i + 1;
+    }
     // Only the screen's own lock display writes a key; the marker reads.
     EXPECT_EQ(prefs->hasKey(PrefKeys::levelno), k.levelno.has_value());
 }
