@@ -240,6 +240,7 @@ int main(int argc, char** argv) {
     options.audioDevice = windowed;
     // Only a player at the window follows a link; a headless run writes it on the log.
     options.openLinks = windowed;
+    options.wallClock = windowed;
     if (!options.dataDir.empty()) options.logFile = sl::logFilePath(options.dataDir);
     options.logToStderr = cl->verbose;
     // The keys of the on-screen controls are the game's, the same in a window and a script.

@@ -286,6 +286,7 @@ int main() {
     options.dataDir = "stopline";
     options.audioDevice = true;
     options.openLinks = true;
+    options.wallClock = true;
     options.keyboardMap = sl::content::keyboardMap();
     try {
         sl::installServices(world, options);

@@ -29,6 +29,17 @@ inline constexpr Color kGreen{0.22f, 0.7f, 0.32f, 1};
 inline constexpr Color kRed{0.85f, 0.22f, 0.2f, 1};
 inline constexpr Color kBlue{0.2f, 0.52f, 0.92f, 1};
 inline constexpr Color kGrey{0.45f, 0.47f, 0.52f, 1};
+inline constexpr Color kNavy{0.12f, 0.16f, 0.3f, 1};
+
+inline constexpr const char* kButtonFace = "panel.round";
+inline constexpr const char* kCardFace = "panel.card";
+
+// The colours of the front end's city map (level and mode selection): a light map by day, light
+// lines on dark by night.
+struct MapLook {
+    Color streets, block, park, water, casing, route, locked, lockIcon, plate;
+};
+MapLook mapLook(bool night);
 
 GameObject* canvas(World& w, const char* name);
 GameObject* rect(World& w, GameObject* parent, const char* name, Vec2 centre, Vec2 size);
@@ -37,9 +48,20 @@ GameObject* panel(World& w, GameObject* parent, const char* name, Vec2 centre, V
                   bool takesTouches = false);
 GameObject* label(World& w, GameObject* parent, const char* name, Vec2 centre, Vec2 size, const std::string& text,
                   int fontSize, Color colour = kWhite);
-// A coloured button with a caption child "Text".
+// A panel with round corners and a soft shadow (the "panel.card" face).
+GameObject* card(World& w, GameObject* parent, const char* name, Vec2 centre, Vec2 size, Color colour,
+                 bool takesTouches = false);
+// A coloured button with a caption child "Text". A plain face is opaque, so the 3D view is not
+// drawn under it: the level's controls are plain.
 Button* button(World& w, GameObject* parent, const char* name, Vec2 centre, Vec2 size, const std::string& caption,
                Color colour = kAccent);
+// The front end's button: the same with a raised face, round corners, a lip and a shadow, and
+// the caption in a colour that reads on it. With `icon` (a vector icon such as "icon.play") a
+// child "Icon" stands left of the caption.
+Button* raisedButton(World& w, GameObject* parent, const char* name, Vec2 centre, Vec2 size, const std::string& caption,
+                     Color colour = kAccent, const char* icon = nullptr);
+// The caption colour that reads on a face of this colour.
+Color captionOn(Color face);
 // Press and release call the two operations with the button itself, for the shrink-on-press feel.
 void bindPress(Button& b, Component* target, const char* pressOp, const char* releaseOp);
 // A track with a fill image "Fill" that starts empty; returns the fill object.

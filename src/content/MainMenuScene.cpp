@@ -1,13 +1,20 @@
-// Build index 1: the main menu with its settings dialog (the settings panel) and exit dialog.
+// Build index 1: the main menu with its settings dialog (the settings panel) and exit dialog,
+// over the city: a bus waits at a stop while the camera circles it, by day or by night as the
+// player's clock says.
 
+#include <cmath>
 #include <cstdio>
 
 #include "content/FrontendUi.h"
+#include "content/MenuCity.h"
 #include "driving/SoundManager.h"
 #include "frontend/GameSettings.h"
 #include "frontend/MainMenuScipt.h"
+#include "frontend/OrbitCamera.h"
+#include "frontend/TimeOfDay.h"
 #include "level/SceneIndex.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Camera.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
@@ -27,10 +34,13 @@ constexpr float kTiltMax = 3.0f;
 // anywhere on the toggle reaches its button.
 Button* toggle(World& w, GameObject* parent, const char* name, Vec2 centre, const char* onCaption,
                const char* offCaption, GameObject** onFace, GameObject** offFace) {
-    Button* b = button(w, parent, name, centre, {220, 64}, "", kGrey);
+    Button* b = button(w, parent, name, centre, {220, 64}, "", kDark);
+    b->gameObject().getComponent<sl::Image>()->sprite = kCardFace;
     *onFace = panel(w, &b->gameObject(), "On", {0, 0}, {210, 56}, kGreen);
+    (*onFace)->getComponent<sl::Image>()->sprite = kButtonFace;
     label(w, *onFace, "Text", {0, 0}, {200, 50}, onCaption, 26, kDark);
     *offFace = panel(w, &b->gameObject(), "Off", {0, 0}, {210, 56}, kRed);
+    (*offFace)->getComponent<sl::Image>()->sprite = kButtonFace;
     label(w, *offFace, "Text", {0, 0}, {200, 50}, offCaption, 26, kWhite);
     (*offFace)->setActive(false);
     return b;
@@ -45,6 +55,7 @@ Button* choice(World& w, GameObject* parent, const char* name, Vec2 centre, cons
     constexpr sl::Color kPlain{0.27f, 0.29f, 0.35f, 1};
     constexpr sl::Color kPlainText{0.8f, 0.82f, 0.86f, 1};
     Button* b = button(w, parent, name, centre, kSize, "", kDark);
+    b->gameObject().getComponent<sl::Image>()->sprite = kCardFace;
     const char* captions[] = {firstCaption, secondCaption};
     for (int chosen = 0; chosen < 2; ++chosen) {
         GameObject* face = rect(w, &b->gameObject(), chosen == 0 ? "First" : "Second", {0, 0}, kSize);
@@ -52,6 +63,7 @@ Button* choice(World& w, GameObject* parent, const char* name, Vec2 centre, cons
             const bool lit = k == chosen;
             GameObject* half = panel(w, face, k == 0 ? "Left" : "Right", {(k == 0 ? -1.0f : 1.0f) * kHalf, 0},
                                      {kSize.x / 2 - 6, kSize.y - 8}, lit ? kAccent : kPlain);
+            half->getComponent<sl::Image>()->sprite = kButtonFace;
             label(w, half, "Text", {0, 0}, {kSize.x / 2 - 10, kSize.y - 12}, captions[k], 22, lit ? kDark : kPlainText);
         }
         (chosen == 0 ? *first : *second) = face;
@@ -122,41 +134,66 @@ void buildSettings(World& w, GameObject* canvas, sl::MainMenuScipt& menu, sl::So
     settings->ShadowOn = on;
     settings->ShadowOff = off;
 
-    button(w, box, "CloseButton", {0, -240}, {220, 64}, "CLOSE")->onClick.add(&menu, "SettingClose");
+    raisedButton(w, box, "CloseButton", {0, -240}, {220, 64}, "CLOSE")->onClick.add(&menu, "SettingClose");
 }
 
 void buildExitDialog(World& w, GameObject* canvas, sl::MainMenuScipt& menu) {
     GameObject* box = nullptr;
     GameObject* dlg = dialog(w, canvas, "ExitDialoge", {640, 340}, "EXIT", &box);
     label(w, box, "Message", {0, 20}, {600, 60}, "Do you really want to quit?", 30);
-    button(w, box, "YesButton", {-130, -100}, {200, 70}, "YES", kRed)->onClick.add(&menu, "Exityes");
-    button(w, box, "NoButton", {130, -100}, {200, 70}, "NO", kGreen)->onClick.add(&menu, "ExitNo");
+    raisedButton(w, box, "YesButton", {-130, -100}, {200, 70}, "YES", kRed)->onClick.add(&menu, "Exityes");
+    raisedButton(w, box, "NoButton", {130, -100}, {200, 70}, "NO", kGreen)->onClick.add(&menu, "ExitNo");
     menu.ExitDialoge = dlg;
+}
+
+// The city behind the menu and the camera that circles the bus at its stop.
+void buildBackdrop(World& w) {
+    const sl::MenuCity city = sl::buildMenuCity(w, sl::frontEndNight(w), true);
+    GameObject* cam = w.createObject("MenuCamera");
+    cam->addComponent<sl::Camera>()->fieldOfView = 50;
+    auto* orbit = cam->addComponent<sl::OrbitCamera>();
+    // To and fro on the road side of a point between the bus and the shelter, from ahead of the
+    // bus round past its side, over the road and short of the far kerb: the houses along the
+    // street stand where the rest of a circle would go.
+    orbit->centre = city.bay + city.kerbSide * 2.5f;
+    orbit->radius = 14.5f;
+    orbit->height = 7;
+    orbit->lookHeight = 1.3f;
+    orbit->lookAside = 4;
+    orbit->degreesPerSecond = 3;
+    const float roadSide = std::atan2(-city.kerbSide.x, -city.kerbSide.z) * sl::kRad2Deg;
+    // The swing runs from ahead of the bus, its front and side towards the road, round past its side.
+    orbit->startAngle = roadSide + 20;
+    orbit->sweep = 55;
 }
 
 void buildMainMenu(World& w) {
     sl::SoundManager* sound = soundManager(w);
+    buildBackdrop(w);
 
     GameObject* canvas = sl::frontui::canvas(w, "MenuCanvas");
-    panel(w, canvas, "Background", {0, 0}, {2 * kHalfWidth, 2 * kHalfHeight}, {0.13f, 0.42f, 0.62f, 1});
     auto* menu = canvas->addComponent<sl::MainMenuScipt>();
     menu->sound = sound;
 
-    label(w, canvas, "Title", {0, 230}, {900, 140}, "STOPLINE", 96, kAccent);
-    label(w, canvas, "Subtitle", {0, 150}, {900, 50}, "City Bus Driver", 34);
+    // The menu stands down the left; the bus and its stop show on the right.
+    constexpr float kColumn = -370;
+    GameObject* plate = card(w, canvas, "TitlePlate", {kColumn, 212}, {520, 140}, {0.07f, 0.09f, 0.15f, 0.78f});
+    label(w, plate, "Title", {0, 20}, {500, 96}, "STOPLINE", 88, kAccent);
+    label(w, plate, "Subtitle", {0, -42}, {500, 40}, "City Bus Driver", 30);
 
-    Button* play = button(w, canvas, "PlayButton", {0, 10}, {320, 110}, "PLAY");
+    Button* play = raisedButton(w, canvas, "PlayButton", {kColumn, 64}, {360, 100}, "PLAY", kAccent, "icon.play");
     bindPress(*play, menu, "PlayClicked", "buttonUnPress");
 
-    button(w, canvas, "SettingsButton", {-270, -160}, {220, 80}, "SETTINGS", kBlue)->onClick.add(menu, "SettingBtn");
-    bindPress(*button(w, canvas, "MoreAppsButton", {0, -160}, {220, 80}, "MORE GAMES", kBlue), menu, "MoreApps",
-              "buttonUnPress");
-    bindPress(*button(w, canvas, "RateUsButton", {270, -160}, {220, 80}, "RATE US", kBlue), menu, "feedBack",
-              "buttonUnPress");
+    raisedButton(w, canvas, "SettingsButton", {kColumn, -38}, {360, 62}, "SETTINGS", kBlue, "icon.gear")
+        ->onClick.add(menu, "SettingBtn");
+    bindPress(*raisedButton(w, canvas, "MoreAppsButton", {kColumn, -110}, {360, 62}, "MORE GAMES", kBlue, "icon.grid"),
+              menu, "MoreApps", "buttonUnPress");
+    bindPress(*raisedButton(w, canvas, "RateUsButton", {kColumn, -182}, {360, 62}, "RATE US", kBlue, "icon.star"), menu,
+              "feedBack", "buttonUnPress");
     // Top left: the banner takes the bottom strip of the screen.
-    button(w, canvas, "PrivacyButton", {-kHalfWidth + 130, kHalfHeight - 40}, {220, 50}, "Privacy Policy", kGrey)
+    raisedButton(w, canvas, "PrivacyButton", {-kHalfWidth + 130, kHalfHeight - 40}, {220, 50}, "Privacy Policy", kGrey)
         ->onClick.add(menu, "PrivacyPolicy");
-    button(w, canvas, "ExitButton", {kHalfWidth - 70, kHalfHeight - 50}, {110, 70}, "EXIT", kRed)
+    raisedButton(w, canvas, "ExitButton", {kHalfWidth - 80, kHalfHeight - 50}, {130, 70}, "EXIT", kRed, "icon.cross")
         ->onClick.add(menu, "Exit");
 
     buildSettings(w, canvas, *menu, *sound);

@@ -3,6 +3,7 @@
 #include "content/FrontendUi.h"
 #include "driving/SoundManager.h"
 #include "frontend/ModeSelection.h"
+#include "frontend/TimeOfDay.h"
 #include "level/SceneIndex.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
@@ -14,20 +15,36 @@ using namespace sl::frontui;
 using sl::GameObject;
 using sl::World;
 
+// A big card for one of the two modes: a picture of the sky above its caption.
+sl::Button* modeCard(World& w, GameObject* parent, const char* name, float x, const char* caption, sl::Color face,
+                     const char* icon, sl::Color iconColour) {
+    sl::Button* b = raisedButton(w, parent, name, {x, -10}, {360, 280}, "", face);
+    GameObject* o = &b->gameObject();
+    panel(w, o, "Icon", {0, 34}, {140, 140}, iconColour)->getComponent<sl::Image>()->sprite = icon;
+    label(w, o, "Text", {0, -88}, {320, 70}, caption, 48, captionOn(face));
+    return b;
+}
+
 void buildModeSelection(World& w) {
     sl::SoundManager* sound = soundManager(w);
+    const MapLook look = mapLook(sl::frontEndNight(w));
     GameObject* canvas = sl::frontui::canvas(w, "ModeCanvas");
-    panel(w, canvas, "Background", {0, 0}, {2 * kHalfWidth, 2 * kHalfHeight}, {0.3f, 0.3f, 0.42f, 1});
+    panel(w, canvas, "Background", {0, 0}, {2 * kHalfWidth, 2 * kHalfHeight}, look.streets);
+    // The level map's blocks, faintly, behind the two cards.
+    for (int col = 0; col < 8; ++col)
+        for (int row = 0; row < 5; ++row)
+            card(w, canvas, "Block", {-560.0f + 160.0f * float(col), 250.0f - 135.0f * float(row)}, {128, 104},
+                 look.block);
     auto* mode = canvas->addComponent<sl::ModeSelection>();
     mode->sound = sound;
-    label(w, canvas, "Title", {0, kHalfHeight - 60}, {600, 70}, "SELECT MODE", 44);
+    GameObject* title = card(w, canvas, "TitlePlate", {0, kHalfHeight - 60}, {420, 66}, look.plate);
+    label(w, title, "Title", {0, 0}, {400, 60}, "SELECT MODE", 38, kWhite);
 
-    button(w, canvas, "DayButton", {-220, 0}, {360, 260}, "DAY", {0.98f, 0.82f, 0.3f, 1})->onClick.add(mode, "DayMode");
-    sl::Button* night = button(w, canvas, "NightButton", {220, 0}, {360, 260}, "NIGHT", {0.25f, 0.32f, 0.62f, 1});
-    night->onClick.add(mode, "NightMode");
-    // A night-blue face wants light lettering; the dark caption all other buttons use is lost on it.
-    night->gameObject().find("Text")->getComponent<sl::Text>()->color = kWhite;
-    button(w, canvas, "BackButton", {-kHalfWidth + 90, kHalfHeight - 50}, {140, 70}, "BACK", kGrey)
+    modeCard(w, canvas, "DayButton", -220, "DAY", {0.45f, 0.72f, 0.98f, 1}, "icon.sun", {1.0f, 0.86f, 0.25f, 1})
+        ->onClick.add(mode, "DayMode");
+    modeCard(w, canvas, "NightButton", 220, "NIGHT", {0.14f, 0.18f, 0.42f, 1}, "icon.moon", {0.96f, 0.94f, 0.8f, 1})
+        ->onClick.add(mode, "NightMode");
+    raisedButton(w, canvas, "BackButton", {-kHalfWidth + 90, kHalfHeight - 50}, {150, 70}, "BACK", kGrey, "icon.left")
         ->onClick.add(mode, "Back");
 
     GameObject* loading = loadingScreen(w, canvas, "Loading");

@@ -1,8 +1,11 @@
 #!/usr/bin/env bash
-# Screenshots of the level interface as a player sees it: level 1 reached from boot with the
-# banner and the medium rectangle on screen, the full map with the route, each of the six camera
-# views while driving, one by night, and the level complete dialog by day and by night. Each must
-# be a picture, not a blank; the camera views must differ from one another. The PNGs stay in $WORK, in the build folder.
+# Screenshots of the interface as a player sees it: the front end walked from boot with the ads as
+# they come (the main menu over its city, the shop's showroom, the level map and the mode choice),
+# by day and by night as the clock says; level 1 reached from boot with the banner and the medium
+# rectangle on screen, the full map with the route, each of the six camera views while driving, one
+# by night, and the level complete dialog by day and by night. Each must be a picture, not a blank;
+# the camera views must differ from one another, and each front-end screen by night from the same by
+# day. The PNGs stay in $WORK, in the build folder.
 set -euo pipefail
 : "${STOPLINE:?}" "${E2E_DIR:?}" "${WORK:?}"
 rm -rf "$WORK" && mkdir -p "$WORK"
@@ -23,6 +26,42 @@ shot() {
   awk -v v="$(field "$line" variance)" -v f="$floor" 'BEGIN { exit !(v > f) }' || fail "$name looks blank: $line"
   echo "$name: $line"
 }
+
+# 0. The front end from boot, with the ads as they come: a headless run's clock stands at midday,
+# and twelve hours on it is midnight. Each screen is reached the way a player reaches it.
+front() {
+  local clock=$1 upto=$2
+  [ -n "$clock" ] && echo "clock +$clock"
+  cat <<'SCRIPT'
+set pref sounds 0
+set pref unlocklevelno 4
+set pref levelno 3
+until ads shown ~ appopen within 15
+ads close
+until scene == 1 within 30
+frames 60
+SCRIPT
+  [ "$upto" = menu ] && return
+  printf 'click @MainMenuScipt.PlayClicked\nuntil scene == 2 within 2\nwait 2\nads close\nframes 40\n'
+  [ "$upto" = shop ] && return
+  printf 'click @vehicleSelection.Play\nuntil scene == 3 within 2\nwait 2\nads close\nframes 10\n'
+  [ "$upto" = levels ] && return
+  printf 'click @LevelSelectionScript.LevelSelect(3)\nuntil scene == 4 within 2\nwait 2\nads close\nframes 10\n'
+}
+for screen in menu shop levels mode; do
+  for time in day night; do
+    front "$([ $time = night ] && echo 43200)" "$screen" > "$WORK/front_${screen}_$time.slscript"
+    shot "${screen}_$time" "$WORK/front_${screen}_$time.slscript"
+    [ "$(field "$line" ads)" -ge 1 ] || fail "${screen}_$time: the banner is not drawn: $line"
+    declare "lum_${screen}_$time=$(field "$line" luminance)"
+    # The menu and the shop stand in the city: a 3D view behind the interface.
+    case $screen in menu | shop) [ "$(field "$line" camera)" = 1 ] || fail "${screen}_$time has no 3D view: $line" ;; esac
+  done
+  cmp -s "$WORK/${screen}_day.png" "$WORK/${screen}_night.png" && fail "$screen: day and night are alike"
+  lum_day=lum_${screen}_day lum_night=lum_${screen}_night
+  awk -v d="${!lum_day}" -v n="${!lum_night}" 'BEGIN { exit !(d > n + 0.05) }' ||
+    fail "$screen: night (luminance ${!lum_night}) is not darker than day (${!lum_day})"
+done
 
 # 1. From boot, with the ads as they come: the objective dialog beside the medium rectangle.
 shot level_ads "$E2E_DIR/ui/objective.slscript"

@@ -15,6 +15,10 @@ public:
     // Without a source the system clock is read.
     explicit LocalClock(Source source = {});
 
+    // A fixed local midday (15 June 2026, 12:00 in the machine's time zone): the clock of a run
+    // that must not depend on when it runs, whatever the zone.
+    static TimePoint fixedMidday();
+
     TimePoint now() const { return source_() + offset_; }
     void advance(double seconds);
     double offsetSeconds() const { return std::chrono::duration<double>(offset_).count(); }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string_view>
+#include <vector>
 
 #include "platform/core/Math.h"
 
@@ -175,19 +176,122 @@ void star(const Pen& d) {
     for (int k = 0; k < 10; k += 2) d.tri(corner(kInner, k - 1), corner(kOuter, k), corner(kInner, k + 1));
 }
 
+// A rounded panel, corners in screen pixels rather than the icon square so that a wide button
+// keeps round corners: `raised` adds a drop shadow, a darker lip along the bottom and a lighter
+// top half, as a pressable face; otherwise a plain card with a soft shadow.
+void roundedPanel(UiPainter& p, const ScreenBox& box, Color c, bool raised) {
+    constexpr int kSteps = 6;
+    const float w = box.width, h = box.height;
+    auto outline = [&](float x0, float y0, float x1, float y1, float r, std::vector<Vec2>& out) {
+        out.clear();
+        r = std::min({r, (x1 - x0) * 0.5f, (y1 - y0) * 0.5f});
+        const Vec2 centres[] = {{x1 - r, y0 + r}, {x1 - r, y1 - r}, {x0 + r, y1 - r}, {x0 + r, y0 + r}};
+        for (int k = 0; k < 4; ++k)
+            for (int i = 0; i <= kSteps; ++i) {
+                const float a = (float(k) * 90.0f - 90.0f + 90.0f * float(i) / kSteps) * kDeg2Rad;
+                out.push_back(box.at(centres[k].x + r * std::cos(a), centres[k].y + r * std::sin(a)));
+            }
+    };
+    std::vector<Vec2> pts;
+    const float r = std::min(std::min(w, h) * 0.24f, 22.0f);
+    const float lift = std::max(2.0f, std::min(w, h) * 0.06f);
+    const Color shadow{0, 0, 0, 0.28f * c.a};
+    outline(-1, -lift - 1, w + 1, h - lift * 0.5f, r + 1, pts);
+    p.batch().polygon(pts.data(), pts.size(), {0, 0, 0, 0.14f * c.a});
+    outline(0, -lift, w, h - lift, r, pts);
+    p.batch().polygon(pts.data(), pts.size(), shadow);
+    if (raised) {
+        outline(0, 0, w, h, r, pts);
+        p.batch().polygon(pts.data(), pts.size(), darker(c, 0.72f));
+        outline(0, lift * 0.6f, w, h, r, pts);
+        p.batch().polygon(pts.data(), pts.size(), c);
+        const Color gloss{std::min(1.0f, c.r * 1.1f + 0.06f), std::min(1.0f, c.g * 1.1f + 0.06f),
+                          std::min(1.0f, c.b * 1.1f + 0.06f), c.a};
+        outline(lift * 0.5f, h * 0.52f, w - lift * 0.5f, h - lift * 0.5f, r * 0.8f, pts);
+        p.batch().polygon(pts.data(), pts.size(), gloss);
+    } else {
+        outline(0, 0, w, h, r, pts);
+        p.batch().polygon(pts.data(), pts.size(), c);
+    }
+}
+
+void play(const Pen& d) { d.tri({-0.45f, -0.7f}, {-0.45f, 0.7f}, {0.75f, 0}); }
+
+void gear(const Pen& d) {
+    for (int k = 0; k < 8; ++k) {
+        const float a = float(k) * 45.0f;
+        d.arc({0, 0}, 0.55f, 0.92f, a - 12, a + 12, d.color, 2);
+    }
+    d.ring({0, 0}, 0.24f, 0.68f, d.color, 24);
+}
+
+void lock(const Pen& d) {
+    d.arc({0, 0.2f}, 0.3f, 0.46f, -90, 90, d.color, 12);
+    d.rect(-0.46f, 0.05f, -0.3f, 0.22f);
+    d.rect(0.3f, 0.05f, 0.46f, 0.22f);
+    d.rect(-0.66f, -0.85f, 0.66f, 0.12f);
+    const Color hole = darker(d.color, 0.35f);
+    d.disc({0, -0.3f}, 0.14f, hole, 12);
+    d.rect(-0.06f, -0.62f, 0.06f, -0.3f, hole);
+}
+
+void sun(const Pen& d) {
+    d.disc({0, 0}, 0.46f, d.color, 24);
+    for (int k = 0; k < 8; ++k) {
+        const float a = float(k) * 45.0f * kDeg2Rad;
+        d.line({0.6f * std::sin(a), 0.6f * std::cos(a)}, {0.92f * std::sin(a), 0.92f * std::cos(a)}, 0.13f, d.color);
+    }
+}
+
+// A crescent: the disc with a second one, shifted to the right, taken out of it; drawn in slices
+// across, each from the disc's left edge to the left edge of the bite.
+void moon(const Pen& d) {
+    constexpr int kSlices = 24;
+    constexpr float kR = 0.85f, kBite = 0.72f, kShift = 0.5f;
+    auto edges = [](float y, float& left, float& right) {
+        const float outer = std::sqrt(std::max(0.0f, kR * kR - y * y));
+        left = -outer;
+        right = std::abs(y) < kBite ? std::min(outer, kShift - std::sqrt(kBite * kBite - y * y)) : outer;
+    };
+    for (int i = 0; i < kSlices; ++i) {
+        const float y0 = -kR + 2 * kR * float(i) / kSlices, y1 = -kR + 2 * kR * float(i + 1) / kSlices;
+        float l0, r0, l1, r1;
+        edges(y0, l0, r0);
+        edges(y1, l1, r1);
+        if (r0 <= l0 && r1 <= l1) continue;
+        d.tri({l0, y0}, {l1, y1}, {std::max(r1, l1), y1});
+        d.tri({l0, y0}, {std::max(r1, l1), y1}, {std::max(r0, l0), y0});
+    }
+}
+
+void grid(const Pen& d) {
+    for (float x : {-0.72f, 0.08f})
+        for (float y : {-0.72f, 0.08f}) d.rect(x, y, x + 0.64f, y + 0.64f);
+}
+
+void cross(const Pen& d) {
+    d.line({-0.6f, -0.6f}, {0.6f, 0.6f}, 0.24f);
+    d.line({-0.6f, 0.6f}, {0.6f, -0.6f}, 0.24f);
+}
+
 }  // namespace
 
 bool VectorIcons::known(const std::string& sprite) {
-    static constexpr std::string_view kNames[] = {"icon.pause",   "icon.camera", "icon.horn",  "icon.left",
-                                                  "icon.right",   "icon.hazard", "icon.radio", "icon.door",
-                                                  "icon.speedup", "icon.map",    "icon.arrow", "pedal",
-                                                  "wheel",        "dial",        "needle",     "icon.star"};
+    static constexpr std::string_view kNames[] = {
+        "icon.pause", "icon.camera",  "icon.horn",   "icon.left",  "icon.right", "icon.hazard", "icon.radio",
+        "icon.door",  "icon.speedup", "icon.map",    "icon.arrow", "pedal",      "wheel",       "dial",
+        "needle",     "icon.star",    "panel.round", "panel.card", "icon.play",  "icon.gear",   "icon.lock",
+        "icon.sun",   "icon.moon",    "icon.grid",   "icon.cross"};
     return std::find(std::begin(kNames), std::end(kNames), sprite) != std::end(kNames);
 }
 
 bool VectorIcons::draw(UiPainter& p, const std::string& sprite, const ScreenBox& box, Color color) {
     if (sprite == "pedal") {
         pedal(p, box, color);
+        return true;
+    }
+    if (sprite == "panel.round" || sprite == "panel.card") {
+        roundedPanel(p, box, color, sprite == "panel.round");
         return true;
     }
     const Pen d(p, box, color);
@@ -221,6 +325,20 @@ bool VectorIcons::draw(UiPainter& p, const std::string& sprite, const ScreenBox&
         needle(d);
     else if (sprite == "icon.star")
         star(d);
+    else if (sprite == "icon.play")
+        play(d);
+    else if (sprite == "icon.gear")
+        gear(d);
+    else if (sprite == "icon.lock")
+        lock(d);
+    else if (sprite == "icon.sun")
+        sun(d);
+    else if (sprite == "icon.moon")
+        moon(d);
+    else if (sprite == "icon.grid")
+        grid(d);
+    else if (sprite == "icon.cross")
+        cross(d);
     else
         return false;
     return true;

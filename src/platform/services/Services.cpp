@@ -83,7 +83,8 @@ void installServices(World& world, const ServiceOptions& options) {
     world.addService(std::make_unique<ScreenInfo>());
     // The rendering quality preset in force; the settings panel selects one, the renderer reads it.
     world.addService(std::make_unique<QualitySettings>());
-    world.addService(std::make_unique<LocalClock>());
+    world.addService(std::make_unique<LocalClock>(options.wallClock ? LocalClock::Source()
+                                                                    : LocalClock::Source(&LocalClock::fixedMidday)));
     world.addService(std::make_unique<Reachability>(world.log()));
     world.addService(std::make_unique<LinkOpener>(
         world.log(), options.openLinks ? LinkOpener::Spawn(&LinkOpener::spawnDetached) : LinkOpener::Spawn()));

@@ -25,6 +25,10 @@ struct ServiceOptions {
     // where a player sits. Otherwise (headless runs, scripts, tests) they are only written on the
     // debug log and no program is ever started.
     bool openLinks = false;
+    // The local clock reads the system's for the window and the browser page. Otherwise it starts
+    // at a fixed midday (`LocalClock::fixedMidday`) and moves only when a script jumps it, so what
+    // depends on the time of day comes out the same on every run.
+    bool wallClock = false;
     // Where the debug log goes besides memory: a bounded, rotated file (empty: none), and stderr.
     // Attached before anything else is installed, so the store's first words reach them. A file
     // that cannot be written is said once on stderr and the run goes on without it.
