@@ -206,9 +206,7 @@ EMSCRIPTEN_KEEPALIVE const char* sl_web_ad_button() {
         button = &o.consentDialog->agreeButton;
     else if (o.fullScreen)
         button = &o.fullScreen->closeButton;
-    if (button)
-        reply = cssPoint(
-            sl::ad_screen::toScreen(game->world, button->x + button->width * 0.5f, button->y + button->height * 0.5f));
+    if (button) reply = cssPoint(sl::ad_screen::centre(game->world, *button));
     return reply.c_str();
 }
 

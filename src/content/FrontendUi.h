@@ -10,6 +10,7 @@
 #include "platform/core/World.h"
 #include "platform/device/InputState.h"
 #include "platform/ui/Color.h"
+#include "platform/ui/UiRect.h"
 
 namespace sl {
 class Button;
@@ -40,6 +41,10 @@ GameObject* label(World& w, GameObject* parent, const char* name, Vec2 centre, V
 // A coloured button with a caption child "Text".
 Button* button(World& w, GameObject* parent, const char* name, Vec2 centre, Vec2 size, const std::string& caption,
                Color colour = kAccent);
+// Ties the object's rectangle to its parent's (or the screen's) edges; returns the object.
+GameObject* anchor(GameObject* o, Anchor x, Anchor y);
+// A background or dimmer that fills the whole screen at any aspect.
+inline GameObject* fill(GameObject* o) { return anchor(o, Anchor::Stretch, Anchor::Stretch); }
 // Press and release call the two operations with the button itself, for the shrink-on-press feel.
 void bindPress(Button& b, Component* target, const char* pressOp, const char* releaseOp);
 // A track with a fill image "Fill" that starts empty; returns the fill object.

@@ -86,13 +86,13 @@ const Slide kSlides[] = {
     // A thumb on a control's lower edge must not reach the banner: 16 px clear on every shape.
     {"the accelerator touching the banner's top edge",
      "LevelCanvas/Controls/Accelerator",
-     {575, -155, 0},
+     {574, -160, 0},
      "button lies within 16 px of the banner at 16:9, 19.5:9, 21:9, 4:3"},
     {"the accelerator 8 px from the banner on the smallest phone",
      "LevelCanvas/Controls/Accelerator",
-     {575, -139, 0},
+     {574, -144, 0},
      "button lies within 16 px of the banner at 16:9"},
-    {"the accelerator where it ships", "LevelCanvas/Controls/Accelerator", {575, -120, 0}, ""},
+    {"the accelerator where it ships", "LevelCanvas/Controls/Accelerator", {574, -128, 0}, ""},
 };
 
 INSTANTIATE_TEST_SUITE_P(Content, AdSafeLevelCases, ::testing::ValuesIn(kSlides),
