@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <exception>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 
@@ -222,9 +223,10 @@ EMSCRIPTEN_KEEPALIVE const char* sl_web_control(const char* target) {
     return reply.c_str();
 }
 
-// What is on screen now, in CSS pixels, as JSON: "controls" (buttons and sliders a finger presses)
-// and "texts" (what the player reads), each with its object's path and box [left, top, right,
-// bottom], and the ad "views" shown (banner, MREC) with their format. The page keeps its own
+// What is on screen now, in CSS pixels, as JSON: "controls" (buttons and sliders a finger presses,
+// with whether a touch at the centre reaches them) and "texts" (what the player reads), each with
+// its object's path and box [left, top, right, bottom], and the ad "views" shown (banner, MREC)
+// with their format. The page keeps its own
 // buttons off all of it; the browser test measures sizes and distances with it.
 EMSCRIPTEN_KEEPALIVE const char* sl_web_layout() {
     reply.clear();
@@ -254,7 +256,12 @@ EMSCRIPTEN_KEEPALIVE const char* sl_web_layout() {
             }
             std::string& list = control ? controls : texts;
             list += (list.empty() ? "" : ",") + std::string("{\"path\":") + quoted(o->path()) +
-                    ",\"box\":" + cssBox(lo, hi) + "}";
+                    ",\"box\":" + cssBox(lo, hi);
+            // A control a touch at its centre reaches: not under a dialog's dimmer or another control.
+            if (control)
+                list += std::string(",\"reachable\":") +
+                        (sl::UiSystem::receiverFor(ui->hitTest(rect->screenCenter())) == o ? "true" : "false");
+            list += "}";
         }
     if (auto* net = world.service<sl::SimulatedAdNetwork>())
         for (const sl::AdViewOverlay& v : net->overlays().views) {
@@ -274,14 +281,14 @@ EMSCRIPTEN_KEEPALIVE const char* sl_web_ad_button() {
     auto* net = game->world.service<sl::SimulatedAdNetwork>();
     if (!net) return "";
     const sl::AdOverlays o = net->overlays();
-    const sl::AdRect* button = nullptr;
+    std::optional<std::pair<sl::Vec2, sl::Vec2>> box;
     if (o.mediationDebugger)
-        button = &o.mediationDebugger->closeButton;
+        box = sl::ad_screen::bounds(game->world, o.mediationDebugger->closeButton);
     else if (o.consentDialog)
-        button = &o.consentDialog->agreeButton;
+        box = sl::ad_screen::bounds(game->world, o.consentDialog->agreeButton, o.consentDialog->rect);
     else if (o.fullScreen)
-        button = &o.fullScreen->closeButton;
-    if (button) reply = cssPoint(sl::ad_screen::centre(game->world, *button));
+        box = sl::ad_screen::bounds(game->world, o.fullScreen->closeButton);
+    if (box) reply = cssPoint((box->first + box->second) * 0.5f);
     return reply.c_str();
 }
 

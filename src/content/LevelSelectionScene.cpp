@@ -30,7 +30,7 @@ Vec2 slot(int level) {
 void buildLevelSelection(World& w) {
     sl::SoundManager* sound = soundManager(w);
     GameObject* canvas = sl::frontui::canvas(w, "LevelCanvas");
-    panel(w, canvas, "Background", {0, 0}, {2 * kHalfWidth, 2 * kHalfHeight}, {0.2f, 0.46f, 0.36f, 1});
+    fill(panel(w, canvas, "Background", {0, 0}, {2 * kHalfWidth, 2 * kHalfHeight}, {0.2f, 0.46f, 0.36f, 1}));
     auto* screen = canvas->addComponent<sl::LevelSelectionScript>();
     screen->sound = sound;
     label(w, canvas, "Title", {0, kHalfHeight - 50}, {600, 70}, "SELECT LEVEL", 44);

@@ -138,7 +138,7 @@ void buildMainMenu(World& w) {
     sl::SoundManager* sound = soundManager(w);
 
     GameObject* canvas = sl::frontui::canvas(w, "MenuCanvas");
-    panel(w, canvas, "Background", {0, 0}, {2 * kHalfWidth, 2 * kHalfHeight}, {0.13f, 0.42f, 0.62f, 1});
+    fill(panel(w, canvas, "Background", {0, 0}, {2 * kHalfWidth, 2 * kHalfHeight}, {0.13f, 0.42f, 0.62f, 1}));
     auto* menu = canvas->addComponent<sl::MainMenuScipt>();
     menu->sound = sound;
 

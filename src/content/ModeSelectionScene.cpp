@@ -17,7 +17,7 @@ using sl::World;
 void buildModeSelection(World& w) {
     sl::SoundManager* sound = soundManager(w);
     GameObject* canvas = sl::frontui::canvas(w, "ModeCanvas");
-    panel(w, canvas, "Background", {0, 0}, {2 * kHalfWidth, 2 * kHalfHeight}, {0.3f, 0.3f, 0.42f, 1});
+    fill(panel(w, canvas, "Background", {0, 0}, {2 * kHalfWidth, 2 * kHalfHeight}, {0.3f, 0.3f, 0.42f, 1}));
     auto* mode = canvas->addComponent<sl::ModeSelection>();
     mode->sound = sound;
     label(w, canvas, "Title", {0, kHalfHeight - 60}, {600, 70}, "SELECT MODE", 44);

@@ -280,7 +280,8 @@ try {
     const checkControls = async (where) => {
       const layout = await page.evaluate(() => window.stopline.layout());
       const sizes = [];
-      for (const c of layout.controls) {
+      // What a finger can press now: controls under a dialog's dimmer wait for the dialog to go.
+      for (const c of layout.controls.filter((c) => c.reachable)) {
         const [l, t, r, b] = c.box;
         const side = Math.min(r - l, b - t);
         sizes.push(`${c.path.split('/').pop()} ${side.toFixed(0)}`);
@@ -292,7 +293,7 @@ try {
         }
       }
       console.log(`${name} ${where}: controls' smaller side in CSS px: ${sizes.join(', ')}`);
-      return layout.controls.map((c) => c.path);
+      return layout.controls.filter((c) => c.reachable).map((c) => c.path);
     };
     const shown = await checkControls('driving');
     for (const control of ['Accelerator', 'Brake', 'SteerButtons/Left', 'Horn', 'Radio', 'LeftIndicator', 'Pause'])
@@ -302,7 +303,8 @@ try {
     await until(page, 'active GameControler.pauseDialoge', (v) => v === 'True', 5, `${name}: pause dialog after back`);
     await frames(page, 3);
     await page.screenshot({ path: resolve(out, `pause-${name}.png`) });
-    await checkControls('paused');
+    const inDialog = await checkControls('paused');
+    assert.ok(inDialog.some((p) => p.endsWith('/ResumeButton')), `${name}: the pause dialog's buttons were measured`);
     await shaped.close();
   }
 

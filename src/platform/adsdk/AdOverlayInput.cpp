@@ -18,9 +18,9 @@ bool AdOverlayInput::tap(const World& world, Vec2 screen) {
         return true;
     }
     if (o.consentDialog) {
-        if (on(o.consentDialog->agreeButton))
+        if (ad_screen::contains(world, o.consentDialog->agreeButton, o.consentDialog->rect, screen))
             network_.answerConsentDialog(true);
-        else if (on(o.consentDialog->declineButton))
+        else if (ad_screen::contains(world, o.consentDialog->declineButton, o.consentDialog->rect, screen))
             network_.answerConsentDialog(false);
         return true;
     }

@@ -5,7 +5,7 @@
 // as a real ad SDK keeps them: along each axis a rectangle as long as the reference screen fills
 // the real one (a full-width banner, a full-screen ad), one in the low or high third keeps its
 // distance from that edge (a bottom banner, a close button in the top right corner), and one in
-// the middle third stays centred.
+// the middle third stays centred. A part of an ad follows the same rule inside its parent.
 
 #include <utility>
 
@@ -29,15 +29,26 @@ inline std::pair<float, float> place(float start, float length, float reference,
     return {lo, lo + length * scale};
 }
 
+// Screen-space corners (min, max) of an ad rectangle laid out in a parent rectangle that stands
+// at `lo`..`hi` on screen: the same rule, against the parent's edges.
+inline std::pair<Vec2, Vec2> placeIn(const AdRect& r, const AdRect& parent, Vec2 lo, Vec2 hi, float scale) {
+    const auto [x0, x1] = place(r.x - parent.x, r.width, parent.width, hi.x - lo.x, scale);
+    // Ad rectangles count y from the top; the screen counts it from the bottom.
+    const auto [y0, y1] = place(parent.y + parent.height - r.y - r.height, r.height, parent.height, hi.y - lo.y, scale);
+    return {{lo.x + x0, lo.y + y0}, {lo.x + x1, lo.y + y1}};
+}
+
 // Screen-space corners (min, max) of an ad rectangle.
 inline std::pair<Vec2, Vec2> bounds(const World& w, const AdRect& r) {
     const Vec2 screen = Canvas::screenSize(w);
-    const float s = Canvas::scaleFactor(screen);
-    const auto [x0, x1] = place(r.x, r.width, Canvas::kReferenceWidth, screen.x, s);
-    // Ad rectangles count y from the top; the screen counts it from the bottom.
-    const auto [y0, y1] =
-        place(Canvas::kReferenceHeight - r.y - r.height, r.height, Canvas::kReferenceHeight, screen.y, s);
-    return {{x0, y0}, {x1, y1}};
+    return placeIn(r, {0, 0, Canvas::kReferenceWidth, Canvas::kReferenceHeight}, {0, 0}, screen,
+                   Canvas::scaleFactor(screen));
+}
+
+// The same for a part of an ad (a button of a dialog, a line of a card), kept to its parent.
+inline std::pair<Vec2, Vec2> bounds(const World& w, const AdRect& r, const AdRect& parent) {
+    const auto [lo, hi] = bounds(w, parent);
+    return placeIn(r, parent, lo, hi, Canvas::scaleFactor(Canvas::screenSize(w)));
 }
 
 inline Vec2 centre(const World& w, const AdRect& r) {
@@ -46,9 +57,13 @@ inline Vec2 centre(const World& w, const AdRect& r) {
 }
 
 // Whether a screen point falls on the ad rectangle: low edges in, high edges out, as AdRect has it.
-inline bool contains(const World& w, const AdRect& r, Vec2 screen) {
-    const auto [lo, hi] = bounds(w, r);
+inline bool contains(std::pair<Vec2, Vec2> box, Vec2 screen) {
+    const auto [lo, hi] = box;
     return screen.x >= lo.x && screen.x < hi.x && screen.y > lo.y && screen.y <= hi.y;
+}
+inline bool contains(const World& w, const AdRect& r, Vec2 screen) { return contains(bounds(w, r), screen); }
+inline bool contains(const World& w, const AdRect& r, const AdRect& parent, Vec2 screen) {
+    return contains(bounds(w, r, parent), screen);
 }
 
 }  // namespace sl::ad_screen

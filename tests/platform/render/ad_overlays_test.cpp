@@ -64,6 +64,12 @@ TEST_F(AdOverlaysTest, AdsKeepToTheScreensEdgesAtEveryShape) {
             EXPECT_TRUE(ad_screen::contains(world, c.rect, (lo + hi) * 0.5f)) << at;
             EXPECT_FALSE(ad_screen::contains(world, c.rect, {hi.x + 1, hi.y + 1})) << at;
         }
+        // A line of a full-screen ad's centred card stays on the card, kept to it, not to the screen.
+        const AdRect card{256, 158, 768, 403}, title{280, 198, 720, 70};
+        auto [cardLo, cardHi] = ad_screen::bounds(world, card);
+        auto [lo, hi] = ad_screen::bounds(world, title, card);
+        EXPECT_NEAR(hi.y, cardHi.y - 40 * s, 1e-2f);
+        EXPECT_NEAR(lo.x, cardLo.x + 24 * s, 1e-2f);
     }
 }
 
