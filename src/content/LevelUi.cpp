@@ -130,6 +130,8 @@ void buildDriving(World& w, LevelUi& ui) {
     toD->gameObject().setActive(false);
     Button* toR = pressButton(w, gears, "ShiftToReverse", {0, -46}, gear, "Shift R", kGrey, ctl, "ReverseActivePress",
                               "ButtonReleased");
+    // Two words on one line across the narrow button.
+    for (Button* shift : {toD, toR}) shift->gameObject().find("Text")->getComponent<Text>()->fontSize = 24;
     ctl->gearDrive = &d->gameObject();
     ctl->gearReverse = &r->gameObject();
     ctl->gearDriveActive = &toD->gameObject();
