@@ -302,6 +302,8 @@ try {
     await page.goBack();
     await until(page, 'active GameControler.pauseDialoge', (v) => v === 'True', 5, `${name}: pause dialog after back`);
     await frames(page, 3);
+    // The ad that comes with the pause closed, the medium rectangle left beside the dialog.
+    await dismissAds(page, touch, 1);
     await page.screenshot({ path: resolve(out, `pause-${name}.png`) });
     const inDialog = await checkControls('paused');
     assert.ok(inDialog.some((p) => p.endsWith('/ResumeButton')), `${name}: the pause dialog's buttons were measured`);
