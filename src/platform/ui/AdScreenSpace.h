@@ -2,10 +2,11 @@
 // Between the ad network's overlay rectangles (reference pixels of a 1280 x 720 screen, origin top
 // left, y down) and screen rectangles (origin bottom left, y up). Ads are sized in the interface's
 // scale (the reference area fitted to the screen's smaller side) and kept to the screen's edges
-// as a real ad SDK keeps them: along each axis a rectangle as long as the reference screen fills
-// the real one (a full-width banner, a full-screen ad), one in the low or high third keeps its
-// distance from that edge (a bottom banner, a close button in the top right corner), and one in
-// the middle third stays centred. A part of an ad follows the same rule inside its parent.
+// as a real ad SDK keeps them: along each axis a rectangle spanning nine tenths of the reference
+// screen or more keeps its distance from both edges (a full-width banner, a full-screen ad, the
+// card inset in a banner), one in the low or high third keeps its distance from that edge (a
+// bottom banner, a close button in the top right corner), and one in the middle third stays
+// centred. A part of an ad follows the same rule inside its parent.
 
 #include <utility>
 
@@ -17,7 +18,8 @@ namespace sl::ad_screen {
 // One axis: a span starting `start` reference pixels from the low edge of a reference extent,
 // placed on a screen extent at `scale` screen pixels per reference pixel.
 inline std::pair<float, float> place(float start, float length, float reference, float screen, float scale) {
-    if (length >= reference - 0.5f) return {0, screen};
+    // Nearly the whole extent: both margins kept.
+    if (length >= reference * 0.9f) return {start * scale, screen - (reference - start - length) * scale};
     const float centre = start + length * 0.5f;
     float lo = 0;
     if (centre < reference / 3)

@@ -33,8 +33,9 @@ protected:
 };
 
 // Ads keep to the real screen's edges at any shape, sized in the interface's scale: a full-width
-// banner spans the screen on its bottom edge, a corner control keeps its margin from the corner,
-// the MREC keeps to the left edge and a centred dialog stays centred.
+// banner spans the screen on its bottom edge and the card inset in it keeps its margins, a corner
+// control keeps its margin from the corner, the MREC keeps to the left edge and a small centred
+// dialog stays centred.
 TEST_F(AdOverlaysTest, AdsKeepToTheScreensEdgesAtEveryShape) {
     struct Case {
         const char* what;
@@ -48,7 +49,8 @@ TEST_F(AdOverlaysTest, AdsKeepToTheScreensEdgesAtEveryShape) {
         {"full-screen ad", {0, 0, 1280, 720}, 0, 0, 0, 0, 1, 0, 1, 0},
         {"close button top right", {1168, 16, 96, 96}, 1, -112, 1, -112, 1, -16, 1, -16},
         {"centre-left MREC", {0, 110, 600, 500}, 0, 0, 0.5f, -250, 0, 600, 0.5f, 250},
-        {"centred dialog", {240, 120, 800, 480}, 0.5f, -400, 0.5f, -240, 0.5f, 400, 0.5f, 240},
+        {"centred dialog", {440, 200, 400, 320}, 0.5f, -200, 0.5f, -160, 0.5f, 200, 0.5f, 160},
+        {"inset card across a banner", {12, 626, 1256, 88}, 0, 12, 0, 6, 1, -12, 0, 94},
     };
     for (Vec2 screen : {Vec2{1280, 720}, Vec2{1024, 768}, Vec2{1008, 432}, Vec2{640, 360}}) {
         ui->setScreenSize(screen);
