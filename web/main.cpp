@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <exception>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 
@@ -29,8 +30,12 @@
 #include "platform/script/ScriptRunner.h"
 #include "platform/services/Services.h"
 #include "platform/ui/AdScreenSpace.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Camera.h"
+#include "platform/ui/Slider.h"
+#include "platform/ui/Text.h"
 #include "platform/ui/UiRect.h"
+#include "platform/ui/UiSystem.h"
 
 // In library.js; calling it keeps the helpers SDL's audio needs in the page's script.
 extern "C" void sl_web_link_helpers();
@@ -63,6 +68,8 @@ EM_JS(int, sl_page_online, (), { return (typeof navigator === 'undefined' || nav
 EM_JS(int, sl_page_elsewhere, (), { return window.stoplineElsewhere === true ? 1 : 0; });
 EM_JS(int, sl_page_width, (), { return Math.max(1, Math.round(window.innerWidth)); });
 EM_JS(int, sl_page_height, (), { return Math.max(1, Math.round(window.innerHeight)); });
+// The safe area's insets in CSS pixels (0 left, 1 right, 2 bottom, 3 top), as phone.js measured them.
+EM_JS(float, sl_page_inset, (int side), { const s = window.stoplineSafe; return s ? (+s[side] || 0) : 0; });
 EM_JS(void, sl_page_event, (const char* what, const char* detail), {
     if (typeof window.stoplinePageEvent === 'function') window.stoplinePageEvent(UTF8ToString(what), UTF8ToString(detail));
 });
@@ -80,8 +87,33 @@ std::string cssPoint(sl::Vec2 p) {
     return text;
 }
 
+// The safe area, from CSS pixels to the framebuffer's.
+void followSafeArea(sl::World& world) {
+    auto* ui = world.service<sl::UiSystem>();
+    int ww = 0, wh = 0, dw = 0, dh = 0;
+    game->app.window().windowSize(ww, wh);
+    game->app.window().drawableSize(dw, dh);
+    if (!ui || ww <= 0 || wh <= 0) return;
+    const float kx = float(dw) / float(ww), ky = float(dh) / float(wh);
+    ui->setSafeInsets({sl_page_inset(0) * kx, sl_page_inset(1) * kx, sl_page_inset(2) * ky, sl_page_inset(3) * ky});
+}
+
+// A framebuffer box (origin bottom left) as "[left, top, right, bottom]" in CSS pixels.
+std::string cssBox(sl::Vec2 lo, sl::Vec2 hi) {
+    int ww = 0, wh = 0, dw = 0, dh = 0;
+    game->app.window().windowSize(ww, wh);
+    game->app.window().drawableSize(dw, dh);
+    if (dw <= 0 || dh <= 0) return "[0,0,0,0]";
+    const float kx = float(ww) / float(dw), ky = float(wh) / float(dh);
+    char text[96];
+    std::snprintf(text, sizeof text, "[%.1f,%.1f,%.1f,%.1f]", lo.x * kx, (float(dh) - hi.y) * ky, hi.x * kx,
+                  (float(dh) - lo.y) * ky);
+    return text;
+}
+
 void frame() {
     sl::World& world = game->world;
+    followSafeArea(world);
     const double now = emscripten_get_now() / 1000.0;
     const double dt = std::clamp(now - game->lastFrame, 0.0, kLongestFrame);
     game->lastFrame = now;
@@ -191,6 +223,56 @@ EMSCRIPTEN_KEEPALIVE const char* sl_web_control(const char* target) {
     return reply.c_str();
 }
 
+// What is on screen now, in CSS pixels, as JSON: "controls" (buttons and sliders a finger presses,
+// with whether a touch at the centre reaches them) and "texts" (what the player reads), each with
+// its object's path and box [left, top, right, bottom], and the ad "views" shown (banner, MREC)
+// with their format. The page keeps its own
+// buttons off all of it; the browser test measures sizes and distances with it.
+EMSCRIPTEN_KEEPALIVE const char* sl_web_layout() {
+    reply.clear();
+    if (!game) return "{}";
+    sl::World& world = game->world;
+    auto* ui = world.service<sl::UiSystem>();
+    auto quoted = [](const std::string& t) {
+        std::string out = "\"";
+        for (char c : t) {
+            if (c == '"' || c == '\\') out += '\\';
+            if (static_cast<unsigned char>(c) >= 0x20) out += c;
+        }
+        return out + "\"";
+    };
+    std::string controls, texts, views;
+    if (ui)
+        for (sl::GameObject* o : ui->drawOrder()) {
+            const auto* rect = o->getComponent<sl::UiRect>();
+            if (!rect) continue;
+            const bool control = o->getComponent<sl::Button>() || o->getComponent<sl::Slider>();
+            const auto* text = o->getComponent<sl::Text>();
+            if (!control && !(text && !text->text.empty())) continue;
+            sl::Vec2 lo{1e30f, 1e30f}, hi{-1e30f, -1e30f};
+            for (const sl::Vec3& c : rect->worldCorners()) {
+                lo = {std::min(lo.x, c.x), std::min(lo.y, c.y)};
+                hi = {std::max(hi.x, c.x), std::max(hi.y, c.y)};
+            }
+            std::string& list = control ? controls : texts;
+            list += (list.empty() ? "" : ",") + std::string("{\"path\":") + quoted(o->path()) +
+                    ",\"box\":" + cssBox(lo, hi);
+            // A control a touch at its centre reaches: not under a dialog's dimmer or another control.
+            if (control)
+                list += std::string(",\"reachable\":") +
+                        (sl::UiSystem::receiverFor(ui->hitTest(rect->screenCenter())) == o ? "true" : "false");
+            list += "}";
+        }
+    if (auto* net = world.service<sl::SimulatedAdNetwork>())
+        for (const sl::AdViewOverlay& v : net->overlays().views) {
+            const auto [lo, hi] = sl::ad_screen::bounds(world, v.rect);
+            views += (views.empty() ? "" : ",") + std::string("{\"format\":") +
+                     quoted(v.format == sl::AdFormat::Banner ? "banner" : "mrec") + ",\"box\":" + cssBox(lo, hi) + "}";
+        }
+    reply = "{\"controls\":[" + controls + "],\"texts\":[" + texts + "],\"views\":[" + views + "]}";
+    return reply.c_str();
+}
+
 // The button a player presses to get past the ad overlay on screen (agree on the consent dialog,
 // close on a full-screen ad or the debugger), as "x y" in CSS pixels; "" with no overlay up.
 EMSCRIPTEN_KEEPALIVE const char* sl_web_ad_button() {
@@ -199,16 +281,14 @@ EMSCRIPTEN_KEEPALIVE const char* sl_web_ad_button() {
     auto* net = game->world.service<sl::SimulatedAdNetwork>();
     if (!net) return "";
     const sl::AdOverlays o = net->overlays();
-    const sl::AdRect* button = nullptr;
+    std::optional<std::pair<sl::Vec2, sl::Vec2>> box;
     if (o.mediationDebugger)
-        button = &o.mediationDebugger->closeButton;
+        box = sl::ad_screen::bounds(game->world, o.mediationDebugger->closeButton);
     else if (o.consentDialog)
-        button = &o.consentDialog->agreeButton;
+        box = sl::ad_screen::bounds(game->world, o.consentDialog->agreeButton, o.consentDialog->rect);
     else if (o.fullScreen)
-        button = &o.fullScreen->closeButton;
-    if (button)
-        reply = cssPoint(
-            sl::ad_screen::toScreen(game->world, button->x + button->width * 0.5f, button->y + button->height * 0.5f));
+        box = sl::ad_screen::bounds(game->world, o.fullScreen->closeButton);
+    if (box) reply = cssPoint((box->first + box->second) * 0.5f);
     return reply.c_str();
 }
 

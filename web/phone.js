@@ -96,6 +96,8 @@
     heading: () => call('sl_web_heading', 'number'),
     control: (target) => point(call('sl_web_control', 'string', ['string'], [target])),
     adButton: () => point(call('sl_web_ad_button', 'string')),
+    // The game's texts, controls and ad views with their boxes in CSS pixels (see sl_web_layout).
+    layout: () => JSON.parse(call('sl_web_layout', 'string') || '{}'),
     // Where a world point shows on screen, in CSS pixels; null behind the camera.
     project: (x, y, z) => point(call('sl_web_project', 'string', ['number', 'number', 'number'], [x, y, z])),
   };
@@ -215,6 +217,19 @@
   }
   upright.addEventListener('change', reportCovered);
 
+  // ---- the safe area (a notch, rounded corners), in CSS pixels: left, right, bottom, top; the game
+  // keeps its edge-anchored controls inside it.
+  const safeProbe = document.createElement('div');
+  safeProbe.style.cssText = 'position:fixed;visibility:hidden;pointer-events:none;left:0;top:0;' +
+    'padding:env(safe-area-inset-top) env(safe-area-inset-right) env(safe-area-inset-bottom) env(safe-area-inset-left)';
+  document.body.appendChild(safeProbe);
+  function measureSafeArea() {
+    const c = getComputedStyle(safeProbe);
+    window.stoplineSafe = [c.paddingLeft, c.paddingRight, c.paddingBottom, c.paddingTop].map((v) => parseFloat(v) || 0);
+  }
+  measureSafeArea();
+  window.addEventListener('resize', measureSafeArea);
+
   // ---- full screen, in landscape where the browser lets a page lock it
   fullscreenButton.addEventListener('click', async () => {
     try {
@@ -224,25 +239,33 @@
       console.warn('full screen refused: ' + e.message);
     }
   });
-  // Offered in the menus only (in a level the whole screen is the game's), and only in the bars
-  // beside or above the game's 16:9 interface, so it never covers the game's titles or buttons:
-  // the left bar of a phone wider than 16:9, the top bar of a tablet; a 16:9 screen has no room.
+  // Offered in the menus only (in a level the whole screen is the game's), in a corner or at the
+  // top or bottom middle where the game shows nothing to read or press: the game says where its
+  // texts, controls and ads are, and the button keeps 8 CSS px clear of them (16 of an ad). Where
+  // no such spot is free it is not offered.
   function showFullscreenButton() {
     const driving = window.Module._sl_web_scene && window.Module._sl_web_scene() >= 5;
-    const w = window.innerWidth, h = window.innerHeight, margin = 6;
-    const side = (w - Math.min(w, (h * 16) / 9)) / 2, top = (h - Math.min(h, (w * 9) / 16)) / 2;
-    const bw = fullscreenButton.offsetWidth || 56, bh = fullscreenButton.offsetHeight || 44;
-    let room = true;
-    if (side >= bw + 2 * margin) {
-      fullscreenButton.style.left = margin + 'px';
-      fullscreenButton.style.top = margin + 'px';
-    } else if (top >= bh + 2 * margin) {
-      fullscreenButton.style.left = (w - bw) / 2 + 'px';
-      fullscreenButton.style.top = (top - bh) / 2 + 'px';
-    } else {
-      room = false;
+    let room = false;
+    if (!driving && window.Module._sl_web_layout && window.stopline.loadedAt !== null && !document.fullscreenElement && document.fullscreenEnabled) {
+      const layout = window.stopline.layout();
+      const w = window.innerWidth, h = window.innerHeight, margin = 6;
+      const bw = fullscreenButton.offsetWidth || 56, bh = fullscreenButton.offsetHeight || 44;
+      const safe = window.stoplineSafe || [0, 0, 0, 0];
+      const taken = [...layout.controls.map((c) => [c.box, 8]), ...layout.texts.map((t) => [t.box, 8]),
+        ...layout.views.map((v) => [v.box, 16])];
+      const left = margin + safe[0], right = w - bw - margin - safe[1], top = margin + safe[3];
+      const bottom = h - bh - margin - safe[2], middle = (w - bw) / 2;
+      const spots = [[left, top], [right, top], [middle, top], [left, bottom], [right, bottom], [middle, bottom]];
+      for (const [x, y] of spots) {
+        const clear = taken.every(([[l, t, r, b], gap]) => x + bw + gap <= l || x >= r + gap || y + bh + gap <= t || y >= b + gap);
+        if (!clear) continue;
+        fullscreenButton.style.left = x + 'px';
+        fullscreenButton.style.top = y + 'px';
+        room = true;
+        break;
+      }
     }
-    fullscreenButton.hidden = !room || driving || !!document.fullscreenElement || !document.fullscreenEnabled;
+    fullscreenButton.hidden = !room;
   }
   window.addEventListener('resize', () => { if (window.stopline.loadedAt !== null) showFullscreenButton(); });
   document.addEventListener('fullscreenchange', showFullscreenButton);

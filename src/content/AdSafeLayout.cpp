@@ -1,6 +1,7 @@
 #include "content/AdSafeLayout.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <string>
 #include <utility>
 
@@ -39,6 +40,8 @@ constexpr Window kWindows[] = {
     {"16:9", {640, 360}}, {"19.5:9", {844, 390}}, {"21:9", {1008, 432}}, {"4:3", {1024, 768}}};
 // A thumb on a control's edge must not land on an ad: this much clear space, in CSS pixels.
 constexpr float kAdClearance = 16;
+// The smallest a thumb hits reliably, in CSS pixels, along a control's smaller side.
+constexpr float kMinControlSide = 44;
 
 struct Box {
     Vec2 lo, hi;
@@ -50,6 +53,11 @@ struct Box {
 };
 
 // What a finger presses, as opposed to what the player reads.
+bool isPressed(const char* role) {
+    const std::string r = role;
+    return r == "button" || r == "slider";
+}
+
 bool isControl(const char* role) {
     const std::string r = role;
     return r == "button" || r == "slider" || r == "touch area";
@@ -112,6 +120,7 @@ AdPlan adPlanForScene(int buildIndex) {
     AdPlan p;
     p.banner = buildIndex >= kMainMenuScene && buildIndex <= kNightLevelScene;
     p.mrecWithDialogs = buildIndex == kDayLevelScene || buildIndex == kNightLevelScene;
+    p.thumbSized = p.mrecWithDialogs;
     return p;
 }
 
@@ -140,7 +149,7 @@ const AdPlacement& shippedAdPlacement() {
 }
 
 void checkAdSafeLayout(World& world, const AdPlan& plan, const AdPlacement& ads, std::vector<Breach>& out) {
-    if (!plan.banner && !plan.mrecWithDialogs) return;
+    if (!plan.banner && !plan.mrecWithDialogs && !plan.thumbSized) return;
     std::vector<Checked> checked;
     for (Canvas* c : world.findComponents<Canvas>(true))
         if (!c->gameObject().parent() || !c->gameObject().parent()->getComponent<UiRect>())
@@ -151,11 +160,29 @@ void checkAdSafeLayout(World& world, const AdPlan& plan, const AdPlacement& ads,
     // One breach per object and ad, naming every window shape where it is covered.
     std::vector<std::pair<std::string, std::string>> found;  // (what, windows)
     std::vector<const GameObject*> where;
+    auto note = [&](const GameObject* o, const std::string& what, const std::string& window) {
+        size_t i = 0;
+        while (i < found.size() && (where[i] != o || found[i].first != what)) ++i;
+        if (i == found.size()) {
+            found.push_back({what, window});
+            where.push_back(o);
+        } else {
+            found[i].second += std::string(", ") + window;
+        }
+    };
     for (const Window& win : kWindows) {
         if (ui) ui->setScreenSize(win.size);
         const Box banner = adBox(world, ads.banner), mrec = adBox(world, ads.mrec);
         for (const Checked& c : checked) {
             const Box b = screenBox(*c.object->getComponent<UiRect>());
+            if (plan.thumbSized && isPressed(c.role)) {
+                const float side = std::min(b.hi.x - b.lo.x, b.hi.y - b.lo.y);
+                if (side < kMinControlSide - 0.01f) {
+                    char at[48];
+                    std::snprintf(at, sizeof at, "%s (%.1f px)", win.name, double(side));
+                    note(c.object, std::string(c.role) + " is less than 44 CSS px in its smaller side at ", at);
+                }
+            }
             const Box reach = isControl(c.role) ? b.grown(kAdClearance - 0.5f) : b;
             const bool nearBanner = plan.banner && ads.banner.width > 0;
             const bool nearMrec = plan.mrecWithDialogs && c.inDialog && ads.mrec.width > 0;
@@ -169,16 +196,9 @@ void checkAdSafeLayout(World& world, const AdPlan& plan, const AdPlacement& ads,
                 under = b.overlaps(mrec);
             }
             if (!ad) continue;
-            const std::string what =
-                std::string(c.role) + (under ? " lies under the " : " lies within 16 px of the ") + ad + " at ";
-            size_t i = 0;
-            while (i < found.size() && (where[i] != c.object || found[i].first != what)) ++i;
-            if (i == found.size()) {
-                found.push_back({what, win.name});
-                where.push_back(c.object);
-            } else {
-                found[i].second += std::string(", ") + win.name;
-            }
+            note(c.object,
+                 std::string(c.role) + (under ? " lies under the " : " lies within 16 px of the ") + ad + " at ",
+                 win.name);
         }
         if (!ui) break;
     }

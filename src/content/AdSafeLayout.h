@@ -18,6 +18,8 @@ struct AdPlan {
     bool banner = false;
     // The medium rectangle comes with every dialog of the screen.
     bool mrecWithDialogs = false;
+    // Played by touch with the thumbs: every button and slider at least 44 CSS px across.
+    bool thumbSized = false;
 };
 
 AdPlan adPlanForScene(int buildIndex);
@@ -31,8 +33,9 @@ struct AdPlacement {
 const AdPlacement& shippedAdPlacement();
 
 // Every breach of the plan in the world's interface, on screens of 16:9, 19.5:9, 21:9 and 4:3
-// (CSS pixels of a phone or tablet held sideways): anything under an ad, and any control closer
-// than 16 px to one.
+// (CSS pixels of a phone or tablet held sideways): anything under an ad, any control closer
+// than 16 px to one, and, on a screen played with the thumbs, any button or slider less than 44 px in its
+// smaller side.
 void checkAdSafeLayout(World& world, const AdPlan& plan, const AdPlacement& ads, std::vector<Breach>& out);
 
 }  // namespace sl

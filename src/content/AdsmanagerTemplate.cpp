@@ -58,8 +58,11 @@ GameObject* label(World& w, GameObject* parent, const char* name, Vec2 centre, V
 void buildBackdrops(World& w, GameObject* canvas, AdsManager& ads) {
     constexpr Color kBackdrop{0.08f, 0.08f, 0.1f, 0.85f};
     GameObject* banner = panel(w, canvas, "BannerBack", {0, -kHalfHeight + 40}, {640, 80}, kBackdrop, false);
+    // Kept to the screen's edges as the ads they stand behind are.
+    banner->getComponent<sl::UiRect>()->setAnchors(sl::Anchor::Centre, sl::Anchor::Low);
     banner->setActive(false);
     GameObject* mrec = panel(w, canvas, "mRecBack", {-kHalfWidth + 250, 0}, {500, 500}, kBackdrop, false);
+    mrec->getComponent<sl::UiRect>()->setAnchors(sl::Anchor::Low, sl::Anchor::Centre);
     mrec->setActive(false);
     ads.bannerBack = banner;
     ads.mRecBack = mrec;
@@ -68,6 +71,7 @@ void buildBackdrops(World& w, GameObject* canvas, AdsManager& ads) {
 void buildSplash(World& w, GameObject* canvas, AdsManager& ads) {
     GameObject* splash = panel(w, canvas, "LoadingAd_Splash", {0, 0},
                                {sl::Canvas::kReferenceWidth, sl::Canvas::kReferenceHeight}, {0, 0, 0, 0.9f}, true);
+    splash->getComponent<sl::UiRect>()->setAnchors(sl::Anchor::Stretch, sl::Anchor::Stretch);
     // In the right half: the splash can come up over a level dialog, with the medium rectangle
     // filling the left half.
     label(w, splash, "Text", {310, 0}, {560, 80}, "Loading Ad...", 40, {1, 1, 1, 1});
@@ -82,6 +86,7 @@ void buildDialog(World& w, GameObject* canvas, AdsManager& ads) {
     constexpr Color kWhite{1, 1, 1, 1};
     GameObject* dialog = panel(w, canvas, "InternetStatusDialoge", {0, 0},
                                {sl::Canvas::kReferenceWidth, sl::Canvas::kReferenceHeight}, {0, 0, 0, 0.75f}, true);
+    dialog->getComponent<sl::UiRect>()->setAnchors(sl::Anchor::Stretch, sl::Anchor::Stretch);
     GameObject* box = panel(w, dialog, "Panel", {0, 0}, {720, 420}, {0.15f, 0.16f, 0.2f, 1}, true);
     label(w, box, "Title", {0, 150}, {680, 60}, "No Internet Connection", 40, kWhite);
     label(w, box, "Message", {0, 80}, {680, 60}, "Ads need a connection. Connect and press Retry.", 24, kWhite);

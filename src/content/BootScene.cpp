@@ -18,7 +18,8 @@ void buildBoot(sl::World& w) {
     canvas->addComponent<sl::Canvas>();
 
     sl::GameObject* background = w.createObject("Background", canvas);
-    background->addComponent<sl::UiRect>(sl::Vec2{sl::Canvas::kReferenceWidth, sl::Canvas::kReferenceHeight});
+    background->addComponent<sl::UiRect>(sl::Vec2{sl::Canvas::kReferenceWidth, sl::Canvas::kReferenceHeight})
+        ->setAnchors(sl::Anchor::Stretch, sl::Anchor::Stretch);
     auto* image = background->addComponent<sl::Image>();
     image->color = {0.96f, 0.72f, 0.1f, 1};
     image->raycastTarget = false;

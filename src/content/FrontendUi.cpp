@@ -100,6 +100,11 @@ Button* raisedButton(World& w, GameObject* parent, const char* name, Vec2 centre
     return o->addComponent<Button>();
 }
 
+GameObject* anchor(GameObject* o, Anchor x, Anchor y) {
+    if (auto* r = o ? o->getComponent<UiRect>() : nullptr) r->setAnchors(x, y);
+    return o;
+}
+
 void bindPress(Button& b, Component* target, const char* pressOp, const char* releaseOp) {
     b.onPress.addSender(target, pressOp);
     b.onRelease.addSender(target, releaseOp);
@@ -114,7 +119,7 @@ GameObject* fillBar(World& w, GameObject* parent, const char* name, Vec2 centre,
 
 GameObject* dialog(World& w, GameObject* parent, const char* name, Vec2 boxSize, const std::string& title,
                    GameObject** box) {
-    GameObject* d = panel(w, parent, name, {0, 0}, {2 * kHalfWidth, 2 * kHalfHeight}, {0, 0, 0, 0.7f}, true);
+    GameObject* d = fill(panel(w, parent, name, {0, 0}, {2 * kHalfWidth, 2 * kHalfHeight}, {0, 0, 0, 0.7f}, true));
     GameObject* b = card(w, d, "Panel", {0, 0}, boxSize, kPanel, true);
     label(w, b, "Title", {0, boxSize.y / 2 - 50}, {boxSize.x - 40, 60}, title, 40, kAccent);
     d->setActive(false);
@@ -123,7 +128,7 @@ GameObject* dialog(World& w, GameObject* parent, const char* name, Vec2 boxSize,
 }
 
 GameObject* loadingScreen(World& w, GameObject* parent, const char* name) {
-    GameObject* o = panel(w, parent, name, {0, 0}, {2 * kHalfWidth, 2 * kHalfHeight}, kDark, true);
+    GameObject* o = fill(panel(w, parent, name, {0, 0}, {2 * kHalfWidth, 2 * kHalfHeight}, kDark, true));
     label(w, o, "Text", {0, 60}, {600, 80}, "Loading...", 48);
     o->setActive(false);
     return o;

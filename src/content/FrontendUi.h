@@ -10,6 +10,7 @@
 #include "platform/core/World.h"
 #include "platform/device/InputState.h"
 #include "platform/ui/Color.h"
+#include "platform/ui/UiRect.h"
 
 namespace sl {
 class Button;
@@ -62,6 +63,10 @@ Button* raisedButton(World& w, GameObject* parent, const char* name, Vec2 centre
                      Color colour = kAccent, const char* icon = nullptr);
 // The caption colour that reads on a face of this colour.
 Color captionOn(Color face);
+// Ties the object's rectangle to its parent's (or the screen's) edges; returns the object.
+GameObject* anchor(GameObject* o, Anchor x, Anchor y);
+// A background or dimmer that fills the whole screen at any aspect.
+inline GameObject* fill(GameObject* o) { return anchor(o, Anchor::Stretch, Anchor::Stretch); }
 // Press and release call the two operations with the button itself, for the shrink-on-press feel.
 void bindPress(Button& b, Component* target, const char* pressOp, const char* releaseOp);
 // A track with a fill image "Fill" that starts empty; returns the fill object.

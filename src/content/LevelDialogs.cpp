@@ -35,7 +35,8 @@ GameObject* levelDialog(World& w, GameObject* canvas, const char* name, Vec2 siz
 
 Button* dialogButton(World& w, GameObject* box, const char* name, Vec2 centre, const std::string& caption,
                      Color colour) {
-    return button(w, box, name, centre, {200, 70}, caption, colour);
+    // 90 reference pixels tall: 45 CSS px on the smallest phone, a thumb's size.
+    return button(w, box, name, centre, {200, 90}, caption, colour);
 }
 
 // Restart and main menu, shared by every dialog that ends or interrupts the level.

@@ -52,8 +52,8 @@ void disc(World& w, GameObject* parent, const char* name, Vec2 centre, float siz
 
 // The city under the route: blocks between streets, a park, the river along the bottom.
 void cityMap(World& w, GameObject* parent, const MapLook& look) {
-    GameObject* map = rect(w, parent, "CityMap", {0, 0}, {2 * kHalfWidth, 2 * kHalfHeight});
-    panel(w, map, "Streets", {0, 0}, {2 * kHalfWidth, 2 * kHalfHeight}, look.streets);
+    GameObject* map = fill(rect(w, parent, "CityMap", {0, 0}, {2 * kHalfWidth, 2 * kHalfHeight}));
+    fill(panel(w, map, "Streets", {0, 0}, {2 * kHalfWidth, 2 * kHalfHeight}, look.streets));
     for (int col = 0; col < 8; ++col)
         for (int row = 0; row < 5; ++row) {
             const Vec2 c{-560.0f + 160.0f * float(col), 250.0f - 135.0f * float(row)};

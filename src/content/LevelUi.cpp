@@ -44,6 +44,16 @@ constexpr Color kClear{0, 0, 0, 0};
 // Time scale while passengers board with the speed-up button held.
 constexpr float kBoardingSpeedUp = 3.0f;
 
+// Every control's smaller side is at least this in reference pixels: 45 CSS px on the smallest
+// phone (640 x 360), above the 44 a thumb needs.
+constexpr float kMinTouch = 90;
+
+// Kept to the bottom right corner (the right thumb's), the bottom left (the left thumb's), and so on.
+GameObject* bottomRight(GameObject* o) { return anchor(o, Anchor::High, Anchor::Low); }
+GameObject* bottomLeft(GameObject* o) { return anchor(o, Anchor::Low, Anchor::Low); }
+GameObject* topRight(GameObject* o) { return anchor(o, Anchor::High, Anchor::High); }
+GameObject* topLeft(GameObject* o) { return anchor(o, Anchor::Low, Anchor::High); }
+
 // A caption-less button showing a vector icon in the dark ink of the captions.
 Button* iconButton(World& w, GameObject* parent, const char* name, Vec2 centre, Vec2 size, const char* icon,
                    Color colour) {
@@ -71,61 +81,75 @@ Button* pressButton(World& w, GameObject* parent, const char* name, Vec2 centre,
     return b;
 }
 
-// The pedals, brakes and gear selector on the right; the steering on the left.
+// The pedals, brakes and gear selector in the bottom right corner, kept low and narrow: the road's
+// right side, where the bays are, stays in view above and beside them. The steering in the bottom
+// left corner. Both keep 32 reference pixels (16 CSS px on a phone) clear of the bottom banner.
 void buildDriving(World& w, LevelUi& ui) {
     GameControler* ctl = ui.controller;
     GameObject* controls = ui.controls;
 
-    Button* race = pedal(w, controls, "Accelerator", {575, -120}, {100, 210}, "GO", kGreen);
+    Button* race = pedal(w, controls, "Accelerator", {574, -128}, {96, 200}, "GO", kGreen);
+    bottomRight(&race->gameObject());
     race->onPress.add(ctl, "RaceButtonPressed");
     race->onRelease.add(ctl, "RaceButtonReleased");
-    Button* reverse = pedal(w, controls, "Reverse", {335, -175}, {100, 100}, "REVERSE", kGrey);
+    Button* reverse = pedal(w, controls, "Reverse", {366, -180}, {96, 96}, "REVERSE", kGrey);
+    bottomRight(&reverse->gameObject());
     reverse->onPress.add(ctl, "ReverseButtonPressed");
     reverse->onRelease.add(ctl, "ReverseButtonReleased");
 
-    Button* brake = pedal(w, controls, "Brake", {455, -155}, {120, 140}, "BRAKE", kRed);
+    Button* brake = pedal(w, controls, "Brake", {470, -166}, {96, 124}, "BRAKE", kRed);
+    bottomRight(&brake->gameObject());
     brake->onPress.add(ctl, "BreakButtonPressed");
     brake->onRelease.add(ctl, "BreakButtonReleased");
     ctl->originalBreak = &brake->gameObject();
     // Tilt mode leaves the left thumb free, so its brake sits where the steering would be.
-    Button* fake = pedal(w, controls, "TiltBrake", {-500, -155}, {160, 130}, "BRAKE", kRed);
+    Button* fake = pedal(w, controls, "TiltBrake", {-530, -160}, {160, 130}, "BRAKE", kRed);
+    bottomLeft(&fake->gameObject());
     fake->onPress.add(ctl, "BreakButtonPressed");
     fake->onRelease.add(ctl, "BreakButtonReleased");
     fake->gameObject().setActive(false);
     ctl->fakeBreak = &fake->gameObject();
-    Button* hand = button(w, controls, "HandBrake", {455, -35}, {120, 70}, "HAND", kPedal);
+    // Automatic gears show the handbrake above the brake, manual ones the gear selector there.
+    Button* hand = button(w, controls, "HandBrake", {470, -52}, {96, kMinTouch}, "HAND", kPedal);
+    bottomRight(&hand->gameObject());
     hand->gameObject().find("Text")->getComponent<Text>()->color = kWhite;  // dark on the dark pedal is lost
     hand->onPress.add(ctl, "BreakButtonPressed");
     hand->onRelease.add(ctl, "BreakButtonReleased");
     ctl->HandBreak = &hand->gameObject();
 
     // Manual gears: a lever that flips between D and R, and a shift button beside it.
-    GameObject* gears = panel(w, controls, "GearSelector", {335, -50}, {100, 140}, kPanel);
-    Button* d = pressButton(w, gears, "Drive", {0, 35}, {90, 70}, "D", kGreen, ctl, "DriveGearPress", "ButtonReleased");
+    GameObject* gears = panel(w, controls, "GearSelector", {470, -8}, {96, 2 * kMinTouch + 4}, kPanel);
+    bottomRight(gears);
+    const Vec2 gear{88, kMinTouch};
+    Button* d = pressButton(w, gears, "Drive", {0, 46}, gear, "D", kGreen, ctl, "DriveGearPress", "ButtonReleased");
     Button* r =
-        pressButton(w, gears, "ReverseGear", {0, 35}, {90, 70}, "R", kRed, ctl, "ReverseGearPress", "ButtonReleased");
+        pressButton(w, gears, "ReverseGear", {0, 46}, gear, "R", kRed, ctl, "ReverseGearPress", "ButtonReleased");
     r->gameObject().setActive(false);
-    Button* toD = pressButton(w, gears, "ShiftToDrive", {0, -40}, {90, 60}, "Shift D", kGrey, ctl,
-                              "DriveGearActivePress", "ButtonReleased");
+    Button* toD = pressButton(w, gears, "ShiftToDrive", {0, -46}, gear, "Shift D", kGrey, ctl, "DriveGearActivePress",
+                              "ButtonReleased");
     toD->gameObject().setActive(false);
-    Button* toR = pressButton(w, gears, "ShiftToReverse", {0, -40}, {90, 60}, "Shift R", kGrey, ctl,
-                              "ReverseActivePress", "ButtonReleased");
+    Button* toR = pressButton(w, gears, "ShiftToReverse", {0, -46}, gear, "Shift R", kGrey, ctl, "ReverseActivePress",
+                              "ButtonReleased");
+    // Two words on one line across the narrow button.
+    for (Button* shift : {toD, toR}) shift->gameObject().find("Text")->getComponent<Text>()->fontSize = 24;
     ctl->gearDrive = &d->gameObject();
     ctl->gearReverse = &r->gameObject();
     ctl->gearDriveActive = &toD->gameObject();
     ctl->gearReverseActive = &toR->gameObject();
 
     // Steering: the buttons or the wheel, as the control-mode dialog decides; both hidden until then.
-    GameObject* steer = rect(w, controls, "SteerButtons", {-490, -155}, {300, 150});
+    GameObject* steer = rect(w, controls, "SteerButtons", {-478, -153}, {300, 150});
     bindPress(*iconButton(w, steer, "Left", {-75, 0}, {140, 140}, "icon.left", kGrey), ctl, "LeftButtonPressed",
               "LeftButtonReleased");
     bindPress(*iconButton(w, steer, "Right", {75, 0}, {140, 140}, "icon.right", kGrey), ctl, "RightButtonPressed",
               "RightButtonReleased");
+    bottomLeft(steer);
     steer->setActive(false);
     ctl->steercontrols = steer;
 
     GameObject* wheelObj =
-        panel(w, controls, "SteeringWheel", {-480, -95}, {250, 250}, {0.2f, 0.21f, 0.24f, 0.95f}, true);
+        panel(w, controls, "SteeringWheel", {-500, -103}, {250, 250}, {0.2f, 0.21f, 0.24f, 0.95f}, true);
+    bottomLeft(wheelObj);
     wheelObj->getComponent<Image>()->sprite = "wheel";
     ui.wheel = wheelObj->addComponent<SteeringWheel>();
     ui.wheel->UI_Element = wheelObj->getComponent<Image>();
@@ -134,42 +158,53 @@ void buildDriving(World& w, LevelUi& ui) {
 }
 
 // Horn, radio, camera and the indicators; each indicator has a highlight shown while it blinks.
+// The horn stands over the accelerator at the right edge; radio and camera over the steering at
+// the left, on the far side of the road from the bays; the indicators in the top middle, above
+// the band where the road ahead and its signals are seen.
 void buildButtons(World& w, LevelUi& ui, CameraController* camera) {
     GameControler* ctl = ui.controller;
     GameObject* controls = ui.controls;
 
-    bindPress(*iconButton(w, controls, "Horn", {575, 55}, {100, 70}, "icon.horn", kBlue), ctl, "HornBtnClick",
-              "HornBtnOff");
-    iconButton(w, controls, "Radio", {335, 55}, {100, 70}, "icon.radio", kBlue)->onClick.add(ctl, "radiobtn");
-    Button* cam = iconButton(w, controls, "Camera", {455, 55}, {100, 70}, "icon.camera", kBlue);
+    const Vec2 small{96, kMinTouch};
+    Button* horn = iconButton(w, controls, "Horn", {574, 30}, small, "icon.horn", kBlue);
+    bottomRight(&horn->gameObject());
+    bindPress(*horn, ctl, "HornBtnClick", "HornBtnOff");
+    Button* radio = iconButton(w, controls, "Radio", {-580, 86}, small, "icon.radio", kBlue);
+    bottomLeft(&radio->gameObject());
+    radio->onClick.add(ctl, "radiobtn");
+    Button* cam = iconButton(w, controls, "Camera", {-476, 86}, small, "icon.camera", kBlue);
+    bottomLeft(&cam->gameObject());
     cam->onClick.add(camera, "CamBtnClick");
     cam->onPress.addSender(camera, "cambtnpressed");
     cam->onRelease.addSender(camera, "cambtnUnpressed");
 
     auto indicator = [&](const char* name, float x, const char* icon, const char* op) {
-        Button* b = iconButton(w, controls, name, {x, 250}, {90, 70}, icon, kGrey);
+        Button* b = iconButton(w, controls, name, {x, 238}, small, icon, kGrey);
+        anchor(&b->gameObject(), Anchor::Centre, Anchor::High);
         b->onClick.addSender(ctl, op);
-        GameObject* on = panel(w, &b->gameObject(), "On", {0, -44}, {80, 12}, kHighlight);
+        GameObject* on = panel(w, &b->gameObject(), "On", {0, -kMinTouch / 2 - 8}, {80, 12}, kHighlight);
         on->setActive(false);
         return on;
     };
-    ctl->leftSignalActiveBtn = indicator("LeftIndicator", -110, "icon.left", "leftSignal");
+    ctl->leftSignalActiveBtn = indicator("LeftIndicator", -108, "icon.left", "leftSignal");
     ctl->parkingSignalActiveBtn = indicator("Hazard", 0, "icon.hazard", "ParkingSignal");
-    ctl->rightSignalActiveBtn = indicator("RightIndicator", 110, "icon.right", "rightSignal");
+    ctl->rightSignalActiveBtn = indicator("RightIndicator", 108, "icon.right", "rightSignal");
 }
 
 void buildHud(World& w, LevelUi& ui) {
     GameObject* c = ui.canvas;
     GameControler* ctl = ui.controller;
 
-    Button* pause = iconButton(w, c, "Pause", {-kHalfWidth + 60, kHalfHeight - 50}, {90, 80}, "icon.pause", kGrey);
+    Button* pause =
+        iconButton(w, c, "Pause", {-kHalfWidth + 62, kHalfHeight - 56}, {96, kMinTouch}, "icon.pause", kGrey);
+    topLeft(&pause->gameObject());
     pause->onClick.addSender(ctl, "PauseButtonClicked");
 
-    GameObject* timeBox = panel(w, c, "TimeBox", {-kHalfWidth + 230, kHalfHeight - 50}, {220, 70}, kDark);
+    GameObject* timeBox = topLeft(panel(w, c, "TimeBox", {-kHalfWidth + 234, kHalfHeight - 56}, {220, 70}, kDark));
     GameObject* time = label(w, timeBox, "Time", {0, 0}, {200, 60}, "04 : 59", 36, kWhite);
     ui.timer->time = time;
 
-    GameObject* cashBox = panel(w, c, "CashBox", {kHalfWidth - 160, kHalfHeight - 50}, {280, 70}, kDark);
+    GameObject* cashBox = topRight(panel(w, c, "CashBox", {kHalfWidth - 160, kHalfHeight - 56}, {280, 64}, kDark));
     label(w, cashBox, "Label", {-80, 0}, {100, 50}, "CASH", 24, kAccent);
     ui.cashText = label(w, cashBox, "cashtext", {50, 0}, {160, 50}, "0", 32)->getComponent<Text>();
     label(w, cashBox, "Dollar", {-130, 0}, {40, 50}, "$", 36, kGreen);
@@ -181,11 +216,15 @@ void buildHud(World& w, LevelUi& ui) {
     ui.parkingBar->setFillAmount(0);
     bar->setActive(false);
 
-    ui.turnAround = panel(w, c, "TurnArround", {0, 170}, {560, 90}, kRed);
-    label(w, ui.turnAround, "Text", {0, 0}, {540, 80}, "WRONG WAY - TURN AROUND", 34);
+    // Under the indicators, over the road ahead it warns of.
+    ui.turnAround = panel(w, c, "TurnArround", {0, 145}, {560, 80}, kRed);
+    label(w, ui.turnAround, "Text", {0, 0}, {540, 70}, "WRONG WAY - TURN AROUND", 34);
     ui.turnAround->setActive(false);
 
-    Button* door = button(w, c, "DoorButton", {0, -80}, {300, 100}, "", kAccent);
+    // At a stop the driving controls are gone; the door and the hurry buttons take their corner,
+    // out of the door view's middle, where the passengers walk to the door.
+    Button* door = button(w, c, "DoorButton", {470, -178}, {300, 100}, "", kAccent);
+    bottomRight(&door->gameObject());
     panel(w, &door->gameObject(), "Icon", {-100, 0}, {70, 70}, kDark)->getComponent<Image>()->sprite = "icon.door";
     label(w, &door->gameObject(), "Text", {40, 0}, {190, 70}, "OPEN DOOR", 32, kDark);
     door->onClick.add(ctl, "BusDoor");
@@ -193,7 +232,8 @@ void buildHud(World& w, LevelUi& ui) {
     ui.doorButton = &door->gameObject();
     ctl->busdoorbtn = ui.doorButton;
 
-    Button* fast = button(w, c, "SpeedUp", {0, -175}, {260, 80}, "", kBlue);
+    Button* fast = button(w, c, "SpeedUp", {490, -180}, {260, kMinTouch + 6}, "", kBlue);
+    bottomRight(&fast->gameObject());
     panel(w, &fast->gameObject(), "Icon", {-90, 0}, {56, 56}, kDark)->getComponent<Image>()->sprite = "icon.speedup";
     label(w, &fast->gameObject(), "Text", {30, 0}, {180, 60}, "HOLD TO HURRY", 24, kDark);
     fast->onPress.add(ctl, "SpeedUpPassenger", Arg(kBoardingSpeedUp));
@@ -201,7 +241,8 @@ void buildHud(World& w, LevelUi& ui) {
     fast->gameObject().setActive(false);
     ui.speedUpButton = &fast->gameObject();
 
-    GameObject* dial = panel(w, ui.controls, "Speedometer", {-200, -150}, {150, 150}, kDark);
+    GameObject* dial =
+        anchor(panel(w, ui.controls, "Speedometer", {-200, -150}, {150, 150}, kDark), Anchor::Centre, Anchor::Low);
     dial->getComponent<Image>()->sprite = "dial";
     // The needle turns one degree clockwise per km/h from its rest at the scale's 0, lower left;
     // the pivot holds that rest angle, the speedometer turns the needle under it.
@@ -222,7 +263,7 @@ void buildMap(World& w, LevelUi& ui, const LevelCameras& cameras) {
     // Under the level interface, so every dialog covers it and takes the touches meant for it.
     mini->getComponent<Canvas>()->sortOrder = -1;
     // Below the cash panel, above the camera button, so it covers no control.
-    GameObject* frame = panel(w, mini, "MiniMap", {kHalfWidth - 120, kHalfHeight - 180}, {180, 180}, kDark);
+    GameObject* frame = topRight(panel(w, mini, "MiniMap", {kHalfWidth - 110, kHalfHeight - 180}, {180, 180}, kDark));
     ui.minimap = frame->addComponent<Minimap>();
 
     GameObject* mapUi = canvas(w, "MapCanvas");
@@ -232,18 +273,20 @@ void buildMap(World& w, LevelUi& ui, const LevelCameras& cameras) {
     // The whole city in the part of the screen above the banner, on a dark ground that hides the
     // map camera's own picture round it.
     constexpr float kBannerHeight = 100;
-    GameObject* full = panel(w, mapUi, "FullMap", {0, 0}, {2 * kHalfWidth, 2 * kHalfHeight}, kDark);
-    GameObject* area = rect(w, full, "Map", {0, kBannerHeight / 2}, {2 * kHalfWidth, 2 * kHalfHeight - kBannerHeight});
+    GameObject* full = fill(panel(w, mapUi, "FullMap", {0, 0}, {2 * kHalfWidth, 2 * kHalfHeight}, kDark));
+    GameObject* area =
+        fill(rect(w, full, "Map", {0, kBannerHeight / 2}, {2 * kHalfWidth, 2 * kHalfHeight - kBannerHeight}));
     ui.fullMap = area->addComponent<Minimap>();
     ui.fullMap->fixedCentre = true;
     ui.fullMap->centre = cameras.mapCamera->position();
     ui.fullMap->rotateWithTarget = false;
     ui.fullMap->range = mapCam->orthographicSize;
-    GameObject* legend =
-        panel(w, area, "Legend", {-kHalfWidth + 230, kHalfHeight - 50 - kBannerHeight / 2}, {420, 60}, {0, 0, 0, 0.6f});
+    GameObject* legend = topLeft(panel(w, area, "Legend", {-kHalfWidth + 230, kHalfHeight - 50 - kBannerHeight / 2},
+                                       {420, 60}, {0, 0, 0, 0.6f}));
     label(w, legend, "Text", {0, 0}, {400, 50}, "Yellow pin: next stop  -  blue arrow: your bus", 20, kWhite);
     full->setActive(false);
-    Button* close = button(w, mapUi, "CloseMap", {kHalfWidth - 90, kHalfHeight - 50}, {140, 80}, "CLOSE", kRed);
+    Button* close = button(w, mapUi, "CloseMap", {kHalfWidth - 90, kHalfHeight - 56}, {140, kMinTouch}, "CLOSE", kRed);
+    topRight(&close->gameObject());
     close->gameObject().setActive(false);
 
     GameObject* holder = w.createObject("MapManager");
@@ -304,7 +347,8 @@ void buildRouteGuide(World& w, LevelUi& ui) {
     GameObject* holder = w.createObject("RouteGuide");
     ui.route = holder->addComponent<RouteGuide>();
     GameObject* readout =
-        panel(w, ui.canvas, "RoutePanel", {0, kHalfHeight - 48}, {560, 44}, {0.05f, 0.06f, 0.08f, 0.82f});
+        anchor(panel(w, ui.canvas, "RoutePanel", {0, kHalfHeight - 48}, {560, 44}, {0.05f, 0.06f, 0.08f, 0.82f}),
+               Anchor::Centre, Anchor::High);
     ui.route->label = label(w, readout, "Text", {0, 0}, {540, 40}, "", 26, kWhite)->getComponent<Text>();
     ui.route->panel = readout;
     readout->setActive(false);
@@ -329,10 +373,11 @@ void buildBackOnRoad(World& w, LevelUi& ui) {
     ui.backOnRoad = w.createObject("BackOnRoad")->addComponent<BackOnRoad>();
     ui.backOnRoad->guide = ui.route;
     Button* b = button(w, ui.controls, "BackOnRoadButton", {70, -170}, {340, 90}, "Back on the road", kAccent);
+    anchor(&b->gameObject(), Anchor::Centre, Anchor::Low);
     b->onClick.add(ui.backOnRoad, "BackOnTheRoad");
     b->gameObject().setActive(false);
     ui.backOnRoad->button = &b->gameObject();
-    GameObject* fade = panel(w, ui.canvas, "Fade", {0, 0}, {2 * kHalfWidth, 2 * kHalfHeight}, {0, 0, 0, 0}, true);
+    GameObject* fade = fill(panel(w, ui.canvas, "Fade", {0, 0}, {2 * kHalfWidth, 2 * kHalfHeight}, {0, 0, 0, 0}, true));
     fade->setActive(false);
     ui.backOnRoad->fade = fade->getComponent<Image>();
 }
@@ -396,7 +441,7 @@ LevelUi buildLevelUi(World& w, SoundManager& sound, const LevelCameras& cameras)
     ui.controller = ui.canvas->addComponent<GameControler>();
     ui.controller->sound = &sound;
     ui.controller->timersScript = ui.timer;
-    ui.controls = rect(w, ui.canvas, "Controls", {0, 0}, {2 * kHalfWidth, 2 * kHalfHeight});
+    ui.controls = fill(rect(w, ui.canvas, "Controls", {0, 0}, {2 * kHalfWidth, 2 * kHalfHeight}));
     ui.timer->controls = ui.controls;
 
     buildDriving(w, ui);

@@ -29,7 +29,7 @@ void buildModeSelection(World& w) {
     sl::SoundManager* sound = soundManager(w);
     const MapLook look = mapLook(sl::frontEndNight(w));
     GameObject* canvas = sl::frontui::canvas(w, "ModeCanvas");
-    panel(w, canvas, "Background", {0, 0}, {2 * kHalfWidth, 2 * kHalfHeight}, look.streets);
+    fill(panel(w, canvas, "Background", {0, 0}, {2 * kHalfWidth, 2 * kHalfHeight}, look.streets));
     // The level map's blocks, faintly, behind the two cards.
     for (int col = 0; col < 8; ++col)
         for (int row = 0; row < 5; ++row)

@@ -10,6 +10,7 @@
 
 #include "LevelSceneFixture.h"
 #include "content/AdSafeLayout.h"
+#include "platform/ui/UiRect.h"
 #include "platform/validate/SceneValidator.h"
 
 namespace sl::test {
@@ -86,19 +87,53 @@ const Slide kSlides[] = {
     // A thumb on a control's lower edge must not reach the banner: 16 px clear on every shape.
     {"the accelerator touching the banner's top edge",
      "LevelCanvas/Controls/Accelerator",
-     {575, -155, 0},
+     {574, -160, 0},
      "button lies within 16 px of the banner at 16:9, 19.5:9, 21:9, 4:3"},
     {"the accelerator 8 px from the banner on the smallest phone",
      "LevelCanvas/Controls/Accelerator",
-     {575, -139, 0},
+     {574, -144, 0},
      "button lies within 16 px of the banner at 16:9"},
-    {"the accelerator where it ships", "LevelCanvas/Controls/Accelerator", {575, -120, 0}, ""},
+    {"the accelerator where it ships", "LevelCanvas/Controls/Accelerator", {574, -128, 0}, ""},
 };
 
 INSTANTIATE_TEST_SUITE_P(Content, AdSafeLevelCases, ::testing::ValuesIn(kSlides),
                          [](const ::testing::TestParamInfo<Slide>& info) {
                              return "Case" + std::to_string(info.index);
                          });
+
+// A level is played with the thumbs: a control under 44 CSS px across is reported on the shapes
+// where it is, with its size there; the shipped controls are all large enough.
+TEST_F(AdSafeLevel, ControlsSmallerThanAThumbAreReported) {
+    struct Shrink {
+        const char* path;
+        Vec2 size;
+        const char* message;  // "" when the size is enough
+    };
+    const Shrink shrinks[] = {
+        {"LevelCanvas/Controls/Horn", {96, 80}, "button is less than 44 CSS px in its smaller side at 16:9 (40.0 px)"},
+        {"LevelCanvas/Controls/Horn", {96, 88}, ""},
+        {"LevelCanvas/Pause", {60, 120}, "at 16:9 (30.0 px), 19.5:9 (32.5 px), 21:9 (36.0 px)"},
+        {"LevelCanvas/PauseDialog/Panel/ResumeButton", {200, 70}, "at 16:9 (35.0 px), 19.5:9 (37.9 px)"},
+    };
+    for (const Shrink& c : shrinks) {
+        UiRect* r = world.findPath(c.path)->getComponent<UiRect>();
+        const Vec2 was = r->size();
+        r->setSize(c.size);
+        std::vector<Breach> out;
+        checkAdSafeLayout(world, adPlanForScene(kDayLevelScene), shippedAdPlacement(), out);
+        r->setSize(was);
+        std::string all;
+        for (const Breach& b : out) all += b.path + ": " + b.message + "\n";
+        if (!*c.message) {
+            EXPECT_TRUE(out.empty()) << c.path << " " << all;
+            continue;
+        }
+        ASSERT_EQ(out.size(), 1u) << c.path << " " << all;
+        EXPECT_EQ(out[0].path, std::string("/") + c.path);
+        EXPECT_NE(out[0].message.find(c.message), std::string::npos) << out[0].message;
+    }
+    EXPECT_FALSE(adPlanForScene(kMainMenuScene).thumbSized);
+}
 
 // Through the validator itself, as `stopline --validate` runs it.
 TEST_F(AdSafeLevel, ValidatorFailsOnAButtonUnderTheBanner) {

@@ -244,17 +244,29 @@ try {
     const touch = await Fingers.on(page);
     await toMenu(page, touch);
     await page.screenshot({ path: resolve(out, `menu-${name}.png`) });
-    // The page's own full-screen button keeps to the bars beside or above the game's interface.
+    // The banner stands on the screen's bottom edge, across the whole width.
+    const bannerOnEdge = async (where) => {
+      const banner = (await page.evaluate(() => window.stopline.layout())).views.find((v) => v.format === 'banner');
+      assert.ok(banner, `${name}: a banner shows ${where}`);
+      const [l, , r, b] = banner.box;
+      assert.ok(Math.abs(b - viewport.height) <= 1 && l <= 1 && r >= viewport.width - 1,
+        `${name}: the banner ${where} spans the screen's bottom edge (${banner.box})`);
+    };
+    await bannerOnEdge('in the menu');
+    // The page's own full-screen button covers none of the game's texts, controls or ads.
     const offer = await page.evaluate(() => {
       const b = document.getElementById('fullscreen');
       return b.hidden ? null : b.getBoundingClientRect().toJSON();
     });
     if (offer) {
-      const band = { w: Math.min(viewport.width, (viewport.height * 16) / 9), h: Math.min(viewport.height, (viewport.width * 9) / 16) };
-      const x0 = (viewport.width - band.w) / 2, y0 = (viewport.height - band.h) / 2;
-      const clear = offer.right <= x0 || offer.left >= x0 + band.w || offer.bottom <= y0 || offer.top >= y0 + band.h;
-      assert.ok(clear, `${name}: the full-screen button stays off the game's interface (${JSON.stringify(offer)})`);
+      const layout = await page.evaluate(() => window.stopline.layout());
+      for (const item of [...layout.texts, ...layout.controls, ...layout.views]) {
+        const [l, t, r, b] = item.box;
+        const clear = offer.right <= l || offer.left >= r || offer.bottom <= t || offer.top >= b;
+        assert.ok(clear, `${name}: the full-screen button stays off ${item.path || item.format} (${JSON.stringify(offer)})`);
+      }
     }
+    console.log(`${name}: full-screen button ${offer ? `at ${offer.left.toFixed(0)},${offer.top.toFixed(0)}` : 'not offered'}`);
     await walk(page, touch, [['@MainMenuScipt.PlayClicked', 2], ['@vehicleSelection.Play', 3],
       ['@LevelSelectionScript.LevelSelect(1)', 4], ['@ModeSelection.DayMode', 5]]);
     await roadIsWhole(`${name}: the level's first frame`, `level-start-${name}.png`);
@@ -262,20 +274,39 @@ try {
     await dismissAds(page, touch, 1);
     await gameWait(page, 2, true);
     await roadIsWhole(`${name}: the chase view settled`, `level-${name}.png`);
-    // A thumb on a pedal's or steering button's lower edge stays 16 CSS px clear of the banner.
-    const css = Math.min(viewport.width / 1280, viewport.height / 720);
-    const banner = (await evaluate(page, 'ads rect banner')).split(' ').map(Number);
-    const sizes = [];
-    for (const control of ['Controls/Accelerator', 'Controls/Brake', 'Controls/Reverse', 'Controls/SteerButtons/Left',
-      'Controls/SteerButtons/Right', 'Controls/HandBrake', 'Controls/Horn', 'Controls/Radio', 'Controls/LeftIndicator',
-      'Pause']) {
-      const [x, y, w, h] = (await evaluate(page, `rect /LevelCanvas/${control}`)).split(' ').map(Number);
-      sizes.push(`${control.replace('Controls/', '')} ${(Math.min(w, h) * css).toFixed(0)}`);
-      if (banner.length !== 4 || x + w <= banner[0] || x >= banner[0] + banner[2]) continue;
-      const gap = (banner[1] - (y + h)) * css;
-      assert.ok(gap >= 16, `${name}: ${control} is ${gap.toFixed(1)} CSS px from the banner`);
-    }
-    console.log(`${name}: controls' smaller side in CSS px: ${sizes.join(', ')}`);
+    await bannerOnEdge('in the level');
+    // Every control shown is at least 44 CSS px in its smaller side and 16 CSS px clear of every
+    // ad; the steering buttons and the pedals are among them.
+    const checkControls = async (where) => {
+      const layout = await page.evaluate(() => window.stopline.layout());
+      const sizes = [];
+      // What a finger can press now: controls under a dialog's dimmer wait for the dialog to go.
+      for (const c of layout.controls.filter((c) => c.reachable)) {
+        const [l, t, r, b] = c.box;
+        const side = Math.min(r - l, b - t);
+        sizes.push(`${c.path.split('/').pop()} ${side.toFixed(0)}`);
+        assert.ok(side >= 44, `${name} ${where}: ${c.path} is ${side.toFixed(1)} CSS px in its smaller side`);
+        for (const v of layout.views) {
+          const [vl, vt, vr, vb] = v.box;
+          const gap = Math.max(vl - r, l - vr, vt - b, t - vb);
+          assert.ok(gap >= 16, `${name} ${where}: ${c.path} is ${gap.toFixed(1)} CSS px from the ${v.format}`);
+        }
+      }
+      console.log(`${name} ${where}: controls' smaller side in CSS px: ${sizes.join(', ')}`);
+      return layout.controls.filter((c) => c.reachable).map((c) => c.path);
+    };
+    const shown = await checkControls('driving');
+    for (const control of ['Accelerator', 'Brake', 'SteerButtons/Left', 'Horn', 'Radio', 'LeftIndicator', 'Pause'])
+      assert.ok(shown.some((p) => p.endsWith('/' + control)), `${name}: ${control} was measured`);
+    // The pause dialog over the level: its buttons too, beside the medium rectangle.
+    await page.goBack();
+    await until(page, 'active GameControler.pauseDialoge', (v) => v === 'True', 5, `${name}: pause dialog after back`);
+    await frames(page, 3);
+    // The ad that comes with the pause closed, the medium rectangle left beside the dialog.
+    await dismissAds(page, touch, 1);
+    await page.screenshot({ path: resolve(out, `pause-${name}.png`) });
+    const inDialog = await checkControls('paused');
+    assert.ok(inDialog.some((p) => p.endsWith('/ResumeButton')), `${name}: the pause dialog's buttons were measured`);
     await shaped.close();
   }
 

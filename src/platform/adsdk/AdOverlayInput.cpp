@@ -12,20 +12,20 @@ void AdOverlayInput::onInput(World& world) {
 
 bool AdOverlayInput::tap(const World& world, Vec2 screen) {
     const AdOverlays o = network_.overlays();
-    const Vec2 p = ad_screen::toAd(world, screen);
+    auto on = [&](const AdRect& r) { return ad_screen::contains(world, r, screen); };
     if (o.mediationDebugger) {
-        if (o.mediationDebugger->closeButton.contains(p.x, p.y)) network_.closeMediationDebugger();
+        if (on(o.mediationDebugger->closeButton)) network_.closeMediationDebugger();
         return true;
     }
     if (o.consentDialog) {
-        if (o.consentDialog->agreeButton.contains(p.x, p.y))
+        if (ad_screen::contains(world, o.consentDialog->agreeButton, o.consentDialog->rect, screen))
             network_.answerConsentDialog(true);
-        else if (o.consentDialog->declineButton.contains(p.x, p.y))
+        else if (ad_screen::contains(world, o.consentDialog->declineButton, o.consentDialog->rect, screen))
             network_.answerConsentDialog(false);
         return true;
     }
     if (o.fullScreen) {
-        if (o.fullScreen->closeButton.contains(p.x, p.y))
+        if (on(o.fullScreen->closeButton))
             network_.closeShown();
         else
             network_.clickShown();

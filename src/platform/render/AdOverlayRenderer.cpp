@@ -29,8 +29,13 @@ struct Painter {
     const World& w;
     UiPainter& p;
     float s;  // screen pixels per reference pixel
+    // The rectangle the painted parts lie in (they keep to its edges), the screen when null.
+    const AdRect* within = nullptr;
 
-    std::pair<Vec2, Vec2> box(const AdRect& r) const { return ad_screen::bounds(w, r); }
+    Painter in(const AdRect& parent) const { return {w, p, s, &parent}; }
+    std::pair<Vec2, Vec2> box(const AdRect& r) const {
+        return within ? ad_screen::bounds(w, r, *within) : ad_screen::bounds(w, r);
+    }
     void fill(const AdRect& r, Color c) const {
         auto [lo, hi] = box(r);
         p.rect(lo, hi, c);
@@ -58,7 +63,8 @@ void drawView(const Painter& d, const AdViewOverlay& v) {
     // The background only as the frame round the white card: on a software rasteriser every
     // pixel painted twice is paid twice, and an MREC is a sixth of the screen.
     auto [lo, hi] = d.box(v.rect);
-    auto [in0, in1] = d.box(inner);
+    const Painter card = d.in(v.rect);
+    auto [in0, in1] = card.box(inner);
     d.p.rect(lo, {hi.x, in0.y}, back);
     d.p.rect({lo.x, in1.y}, hi, back);
     d.p.rect({lo.x, in0.y}, {in0.x, in1.y}, back);
@@ -66,7 +72,7 @@ void drawView(const Painter& d, const AdViewOverlay& v) {
     d.p.rect(in0, in1, kWhite);
     const std::string title = std::string("Test Ad \xC2\xB7 ") + formatTitle(v.format);
     const float size = v.format == AdFormat::MRec ? 30.0f : std::min(inner.height * 0.45f, 30.0f);
-    d.label(title, inner, size, TextAlignment::MiddleCenter, kInk);
+    card.label(title, inner, size, TextAlignment::MiddleCenter, kInk);
 }
 
 void drawFullScreen(const Painter& d, const World& w, const FullScreenAdOverlay& f) {
@@ -77,26 +83,28 @@ void drawFullScreen(const Painter& d, const World& w, const FullScreenAdOverlay&
     const AdRect card{f.rect.x + f.rect.width * 0.2f, f.rect.y + f.rect.height * 0.22f, f.rect.width * 0.6f,
                       f.rect.height * 0.56f};
     d.fill(card, kWhite);
-    d.label(formatTitle(f.format), d.row(card, 40, 70), 52, TextAlignment::MiddleCenter, kInk);
-    d.label("Test ad from the simulated network", d.row(card, 120, 40), 24, TextAlignment::MiddleCenter, kMuted);
-    d.label(f.unitId, d.row(card, 165, 34), 20, TextAlignment::MiddleCenter, kMuted);
+    const Painter c = d.in(card);
+    c.label(formatTitle(f.format), d.row(card, 40, 70), 52, TextAlignment::MiddleCenter, kInk);
+    c.label("Test ad from the simulated network", d.row(card, 120, 40), 24, TextAlignment::MiddleCenter, kMuted);
+    c.label(f.unitId, d.row(card, 165, 34), 20, TextAlignment::MiddleCenter, kMuted);
     if (!f.placement.empty())
-        d.label("placement: " + f.placement, d.row(card, 200, 34), 20, TextAlignment::MiddleCenter, kMuted);
+        c.label("placement: " + f.placement, d.row(card, 200, 34), 20, TextAlignment::MiddleCenter, kMuted);
     if (f.format == AdFormat::Rewarded) {
         std::string line = f.rewardEarned ? std::string("Reward earned \xE2\x80\x94 close to collect")
                                           : "Reward in " + std::to_string(int(std::ceil(f.secondsLeft))) + " s";
-        d.label(line, d.row(card, card.height - 90, 50), 34, TextAlignment::MiddleCenter,
+        c.label(line, d.row(card, card.height - 90, 50), 34, TextAlignment::MiddleCenter,
                 f.rewardEarned ? Color{0.1f, 0.6f, 0.25f, 1} : kAccent);
     } else {
-        d.label("Tap the ad to visit the advertiser", d.row(card, card.height - 80, 40), 22,
+        c.label("Tap the ad to visit the advertiser", d.row(card, card.height - 80, 40), 22,
                 TextAlignment::MiddleCenter, kAccent);
     }
     d.button(f.closeButton, "\xC3\x97", {0.85f, 0.85f, 0.88f, 1}, kInk);
 }
 
-void drawConsent(const Painter& d, const World& w, const ConsentDialogOverlay& c) {
-    d.p.rect({0, 0}, Canvas::screenSize(w), {0, 0, 0, 0.55f});
-    d.fill(c.rect, kWhite);
+void drawConsent(const Painter& screen, const World& w, const ConsentDialogOverlay& c) {
+    screen.p.rect({0, 0}, Canvas::screenSize(w), {0, 0, 0, 0.55f});
+    screen.fill(c.rect, kWhite);
+    const Painter d = screen.in(c.rect);
     d.label("Your privacy", d.row(c.rect, 24, 56), 40, TextAlignment::MiddleCenter, kInk);
     d.label(
         "We and our partners use device data to show you ads that fit your interests. "

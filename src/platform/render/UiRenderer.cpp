@@ -140,7 +140,7 @@ size_t UiRenderer::render(const World& world, UiPainter& p, const MinimapDrawer&
             any = true;
         }
         if (const Text* t = live<Text>(*o)) {
-            const float refHeight = rect->size().y;
+            const float refHeight = rect->layoutSize().y;
             const float px = refHeight > 0 ? float(t->fontSize) * box.height / refHeight : float(t->fontSize);
             Color col = t->color;
             col.a *= alpha;

@@ -29,6 +29,7 @@
 #include "platform/prefs/SqlitePreferences.h"
 #endif
 #include "platform/script/ScriptAds.h"
+#include "platform/ui/AdScreenSpace.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
@@ -151,6 +152,25 @@ std::array<float, 4> interfaceRect(const World& world, const UiRect& r) {
     return {lo.x + Canvas::kReferenceWidth * 0.5f, Canvas::kReferenceHeight * 0.5f - hi.y, hi.x - lo.x, hi.y - lo.y};
 }
 
+namespace {
+
+// Where a shown ad view stands on screen, in the interface pixels `rect` answers in: the ads keep
+// to the screen's edges, so off 16:9 this is not the network's own rectangle.
+std::string adViewRect(const World& world, const SimulatedAdNetwork& ads, const std::string& which) {
+    const AdFormat format = which == "banner" ? AdFormat::Banner : AdFormat::MRec;
+    for (const AdViewOverlay& v : ads.overlays().views) {
+        if (v.format != format) continue;
+        const auto [lo, hi] = ad_screen::bounds(world, v.rect);
+        const Vec2 a = Canvas::screenToReference(world, lo), b = Canvas::screenToReference(world, hi);
+        return formatNumber(a.x + Canvas::kReferenceWidth * 0.5f) + " " +
+               formatNumber(Canvas::kReferenceHeight * 0.5f - b.y) + " " + formatNumber(b.x - a.x) + " " +
+               formatNumber(b.y - a.y);
+    }
+    return "none";
+}
+
+}  // namespace
+
 std::vector<ScriptHooks::BoundControl> boundControls(World& world) {
     std::vector<ScriptHooks::BoundControl> out;
     for (Button* b : world.findComponents<Button>(true)) {
@@ -226,7 +246,9 @@ ScriptHooks makeScriptHooks(World& world) {
             reach->setOverride(online ? NetworkReachability::ViaLocalNetwork : NetworkReachability::NotReachable);
         };
     if (auto* ads = world.service<SimulatedAdNetwork>())
-        h.ads = [ads](const std::vector<std::string>& args, bool isExpression) {
+        h.ads = [ads, &world](const std::vector<std::string>& args, bool isExpression) {
+            if (isExpression && args.size() == 2 && args[0] == "rect" && (args[1] == "banner" || args[1] == "mrec"))
+                return adViewRect(world, *ads, args[1]);
             return runAdsScript(*ads, args, isExpression);
         };
     return h;

@@ -1,7 +1,8 @@
 #pragma once
 // The root of an interface. Its content is laid out in reference pixels (1280 x 720) around the
 // canvas object's origin, with y up; on screen the reference area is scaled uniformly to fit the
-// window and centred in it, so a window of another shape gets bars at two sides.
+// window and centred in it. A window of another shape has room beyond it at two sides: anchored
+// rectangles (UiRect) keep to the window's edges or stretch into that room.
 //
 // Canvases are drawn in order of `sortOrder`, then in hierarchy order; within a canvas, parents
 // before children and children in order. What is drawn last is on top. A canvas under another

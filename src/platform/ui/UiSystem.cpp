@@ -59,6 +59,14 @@ UiSystem& UiSystem::install(World& w) {
 
 void UiSystem::setScreenSize(Vec2 pixels) { screen_ = {std::max(1.0f, pixels.x), std::max(1.0f, pixels.y)}; }
 
+void UiSystem::setSafeInsets(SafeInsets insets) {
+    auto clean = [](float v) { return v > 0 && v < 1e6f ? v : 0.0f; };
+    const SafeInsets s{clean(insets.left), clean(insets.right), clean(insets.bottom), clean(insets.top)};
+    if (s.left == safe_.left && s.right == safe_.right && s.bottom == safe_.bottom && s.top == safe_.top) return;
+    safe_ = s;
+    UiRect::layoutChanged();
+}
+
 bool UiSystem::takesTouches(const GameObject& o) {
     if (!hasLive<UiRect>(o)) return false;
     if (hasHandlers(o)) return true;

@@ -40,6 +40,13 @@ public:
 
     Vec2 screenSize() const { return screen_; }
     void setScreenSize(Vec2 pixels);
+    // The screen's edges a notch or rounded corners take, in screen pixels: the interface's
+    // edge-anchored items keep inside them, its backgrounds still fill the screen.
+    struct SafeInsets {
+        float left = 0, right = 0, bottom = 0, top = 0;
+    };
+    SafeInsets safeInsets() const { return safe_; }
+    void setSafeInsets(SafeInsets insets);
 
     void setFullScreenBlocker(std::function<bool()> blocker) { blocker_ = std::move(blocker); }
     bool blocked() const { return blocker_ && blocker_(); }
@@ -80,6 +87,7 @@ private:
     World& world_;
     InputState& input_;
     Vec2 screen_{1280, 720};
+    SafeInsets safe_;
     std::function<bool()> blocker_;
     std::map<int, Press> presses_;
     int delivering_ = -1;

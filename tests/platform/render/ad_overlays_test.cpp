@@ -32,17 +32,58 @@ protected:
     SimulatedAdNetwork& net;
 };
 
-TEST_F(AdOverlaysTest, ScreenMappingIsTheCanvasFitTurnedUpsideDown) {
-    for (Vec2 screen : {Vec2{1280, 720}, Vec2{1000, 700}, Vec2{1920, 800}}) {
+// Ads keep to the real screen's edges at any shape, sized in the interface's scale: a full-width
+// banner spans the screen on its bottom edge and the card inset in it keeps its margins, a corner
+// control keeps its margin from the corner, the MREC keeps to the left edge and a small centred
+// dialog stays centred.
+TEST_F(AdOverlaysTest, AdsKeepToTheScreensEdgesAtEveryShape) {
+    struct Case {
+        const char* what;
+        AdRect rect;
+        // Expected screen box (min x, min y, max x, max y) as fractions of the screen plus
+        // reference pixels times the scale.
+        float fx0, px0, fy0, py0, fx1, px1, fy1, py1;
+    };
+    const Case cases[] = {
+        {"full-width bottom banner", {0, 620, 1280, 100}, 0, 0, 0, 0, 1, 0, 0, 100},
+        {"full-screen ad", {0, 0, 1280, 720}, 0, 0, 0, 0, 1, 0, 1, 0},
+        {"close button top right", {1168, 16, 96, 96}, 1, -112, 1, -112, 1, -16, 1, -16},
+        {"centre-left MREC", {0, 110, 600, 500}, 0, 0, 0.5f, -250, 0, 600, 0.5f, 250},
+        {"centred dialog", {440, 200, 400, 320}, 0.5f, -200, 0.5f, -160, 0.5f, 200, 0.5f, 160},
+        {"inset card across a banner", {12, 626, 1256, 88}, 0, 12, 0, 6, 1, -12, 0, 94},
+    };
+    for (Vec2 screen : {Vec2{1280, 720}, Vec2{1024, 768}, Vec2{1008, 432}, Vec2{640, 360}}) {
         ui->setScreenSize(screen);
-        const Vec2 topLeft = ad_screen::toScreen(world, 0, 0);
-        const Vec2 expect = Canvas::referenceToScreen(world, {-640, 360});
-        EXPECT_NEAR(topLeft.x, expect.x, 1e-3f);
-        EXPECT_NEAR(topLeft.y, expect.y, 1e-3f);
-        const Vec2 back = ad_screen::toAd(world, ad_screen::toScreen(world, 300, 500));
-        EXPECT_NEAR(back.x, 300, 1e-3f);
-        EXPECT_NEAR(back.y, 500, 1e-3f);
+        const float s = Canvas::scaleFactor(screen);
+        for (const Case& c : cases) {
+            auto [lo, hi] = ad_screen::bounds(world, c.rect);
+            const std::string at =
+                std::string(c.what) + " at " + std::to_string(int(screen.x)) + "x" + std::to_string(int(screen.y));
+            EXPECT_NEAR(lo.x, c.fx0 * screen.x + c.px0 * s, 1e-2f) << at;
+            EXPECT_NEAR(lo.y, c.fy0 * screen.y + c.py0 * s, 1e-2f) << at;
+            EXPECT_NEAR(hi.x, c.fx1 * screen.x + c.px1 * s, 1e-2f) << at;
+            EXPECT_NEAR(hi.y, c.fy1 * screen.y + c.py1 * s, 1e-2f) << at;
+            EXPECT_TRUE(ad_screen::contains(world, c.rect, (lo + hi) * 0.5f)) << at;
+            EXPECT_FALSE(ad_screen::contains(world, c.rect, {hi.x + 1, hi.y + 1})) << at;
+        }
+        // A line of a full-screen ad's centred card stays on the card, kept to it, not to the screen.
+        const AdRect card{256, 158, 768, 403}, title{280, 198, 720, 70};
+        auto [cardLo, cardHi] = ad_screen::bounds(world, card);
+        auto [lo, hi] = ad_screen::bounds(world, title, card);
+        EXPECT_NEAR(hi.y, cardHi.y - 40 * s, 1e-2f);
+        EXPECT_NEAR(lo.x, cardLo.x + 24 * s, 1e-2f);
     }
+}
+
+TEST_F(AdOverlaysTest, CloseControlWorksOnATabletScreen) {
+    ui->setScreenSize({1024, 768});
+    showInterstitial();
+    const AdOverlays o = net.overlays();
+    // Where the close control would be with the reference area centred: the ad stays up.
+    tap(Canvas::referenceToScreen(world, {640 - 64, 360 - 64}));
+    EXPECT_EQ(net.shownDescription(), "interstitial inter");
+    tap(centreOf(o.fullScreen->closeButton));
+    EXPECT_EQ(net.shownDescription(), "none");
 }
 
 TEST_F(AdOverlaysTest, CloseControlClosesTheAdAndATapElsewhereIsItsClick) {

@@ -80,6 +80,19 @@ TEST_F(ScriptTouch, RectanglesInInterfacePixelsFromTheTopLeft) {
               "ads rect banner = 320 620 640 100\nads rect mrec = none\n");
 }
 
+// On a tablet the banner stands on the screen's bottom edge, across its width: below and beyond
+// the fitted 1280 x 720 area, in the same pixels as the interface's rectangles.
+TEST_F(ScriptTouch, AdRectanglesFollowTheAdsToTheScreensEdge) {
+    world.service<sl::UiSystem>()->setScreenSize({1024, 768});
+    auto* net = world.service<sl::SimulatedAdNetwork>();
+    net->createBanner("b", sl::AdViewPosition::BottomCenter);
+    net->setBannerExtraParameter("b", "adaptive_banner", "true");
+    net->showBanner("b");
+    ASSERT_EQ(run("print ads rect banner\n"), 0) << err.str();
+    // 1024 x 768 is 1280 x 960 interface pixels, the fitted area 120 in from the top and bottom.
+    EXPECT_EQ(out.str(), "ads rect banner = 0 740 1280 100\n");
+}
+
 TEST_F(ScriptTouch, MalformedFingersAndTargetsWithoutARectangle) {
     const struct {
         const char* script;

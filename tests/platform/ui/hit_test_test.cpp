@@ -43,6 +43,124 @@ TEST_F(HitTest, ReferenceAreaIsScaledUniformlyAndCentred) {
     }
 }
 
+// Anchored rectangles on screens of every shape: a corner item keeps its distance from the real
+// screen's corner (less the safe area), a stretched background fills the screen, a child of a
+// stretched layer keeps to the layer's edges, and one kept to the centre stays where the fitted
+// reference area puts it.
+TEST_F(HitTest, AnchorsKeepRectanglesToTheScreensEdges) {
+    struct Case {
+        const char* what;
+        Anchor x, y;
+        Vec2 pos, size;
+        bool inLayer;  // under a full-screen layer stretched both ways
+        // Expected box: each edge as a fraction of the screen plus reference pixels times the scale.
+        float fl, pl, fb, pb, fr, pr, ft, pt;
+        bool safe;  // edge-anchored sides are taken in by the safe insets
+    };
+    const Case cases[] = {
+        {"top-left pause", Anchor::Low, Anchor::High, {-580, 310}, {96, 88}, false, 0, 12, 1, -94, 0, 108, 1, -6, true},
+        {"bottom-right pedal",
+         Anchor::High,
+         Anchor::Low,
+         {574, -128},
+         {96, 200},
+         true,
+         1,
+         -114,
+         0,
+         132,
+         1,
+         -18,
+         0,
+         332,
+         true},
+        {"stretched background",
+         Anchor::Stretch,
+         Anchor::Stretch,
+         {0, 0},
+         {1280, 720},
+         false,
+         0,
+         0,
+         0,
+         0,
+         1,
+         0,
+         1,
+         0,
+         false},
+        {"top-middle readout",
+         Anchor::Centre,
+         Anchor::High,
+         {0, 312},
+         {560, 44},
+         false,
+         0.5f,
+         -280,
+         1,
+         -70,
+         0.5f,
+         280,
+         1,
+         -26,
+         true},
+        {"centred dialog",
+         Anchor::Centre,
+         Anchor::Centre,
+         {310, 0},
+         {500, 400},
+         false,
+         0.5f,
+         60,
+         0.5f,
+         -200,
+         0.5f,
+         560,
+         0.5f,
+         200,
+         false},
+    };
+    GameObject* layer = element("Layer", {0, 0}, {1280, 720});
+    layer->getComponent<UiRect>()->setAnchors(Anchor::Stretch, Anchor::Stretch);
+    const UiSystem::SafeInsets notch{30, 20, 10, 0};
+    for (Vec2 screen : {Vec2{1280, 720}, Vec2{1024, 768}, Vec2{1008, 432}, Vec2{640, 360}})
+        for (bool withNotch : {false, true}) {
+            ui.setScreenSize(screen);
+            ui.setSafeInsets(withNotch ? notch : UiSystem::SafeInsets{});
+            const float s = Canvas::scaleFactor(screen);
+            for (const Case& c : cases) {
+                SCOPED_TRACE(testing::Message()
+                             << c.what << " at " << screen.x << "x" << screen.y << (withNotch ? " with a notch" : ""));
+                GameObject* o = element(c.what, c.pos, c.size, c.inLayer ? layer : nullptr);
+                o->getComponent<UiRect>()->setAnchors(c.x, c.y);
+                const auto corners = o->getComponent<UiRect>()->worldCorners();
+                const bool inset = withNotch && c.safe;
+                const float dx = !inset ? 0 : c.x == Anchor::Low ? notch.left : c.x == Anchor::High ? -notch.right : 0;
+                const float dy = !inset ? 0 : c.y == Anchor::Low ? notch.bottom : c.y == Anchor::High ? -notch.top : 0;
+                EXPECT_NEAR(corners[0].x, c.fl * screen.x + c.pl * s + dx, 1e-2f);
+                EXPECT_NEAR(corners[0].y, c.fb * screen.y + c.pb * s + dy, 1e-2f);
+                EXPECT_NEAR(corners[2].x, c.fr * screen.x + c.pr * s + dx, 1e-2f);
+                EXPECT_NEAR(corners[2].y, c.ft * screen.y + c.pt * s + dy, 1e-2f);
+                // A touch lands where the rectangle is drawn.
+                EXPECT_EQ(ui.hitTest((Vec2{corners[0].x, corners[0].y} + Vec2{corners[2].x, corners[2].y}) * 0.5f), o);
+                o->setActive(false);
+            }
+        }
+}
+
+TEST_F(HitTest, NewAnchorsAndSafeAreaMoveKeptCorners) {
+    GameObject* o = element("Cash", {480, 300}, {280, 64});
+    UiRect* r = o->getComponent<UiRect>();
+    ui.setScreenSize({1008, 432});
+    const float centred = r->worldCorners()[2].x;
+    r->setAnchors(Anchor::High, Anchor::High);
+    const float right = r->worldCorners()[2].x;
+    EXPECT_NEAR(right, 1008 - 20 * Canvas::scaleFactor({1008, 432}), 1e-2f);
+    EXPECT_GT(right, centred + 100);
+    ui.setSafeInsets({0, 44, 0, 0});
+    EXPECT_NEAR(r->worldCorners()[2].x, right - 44, 1e-2f);
+}
+
 TEST_F(HitTest, ClickReachesButtonOnItsCornersButNotTwoPixelsOutside) {
     GameObject* b = &button("Play", {300, -200}, {100, 50})->gameObject();
     const Vec2 outward[4] = {{-2, -2}, {-2, 2}, {2, 2}, {2, -2}};
