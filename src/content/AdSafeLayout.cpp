@@ -120,7 +120,8 @@ AdPlan adPlanForScene(int buildIndex) {
     AdPlan p;
     p.banner = buildIndex >= kMainMenuScene && buildIndex <= kNightLevelScene;
     p.mrecWithDialogs = buildIndex == kDayLevelScene || buildIndex == kNightLevelScene;
-    p.thumbSized = p.mrecWithDialogs;
+    // Every screen the player meets; the test scenes keep their fixture-sized controls.
+    p.thumbSized = buildIndex >= kBootScene && buildIndex <= kNightLevelScene;
     return p;
 }
 

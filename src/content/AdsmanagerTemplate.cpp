@@ -97,7 +97,7 @@ void buildDialog(World& w, GameObject* canvas, AdsManager& ads) {
     mark->getComponent<sl::Image>()->sprite = "not_connected";
     label(w, status, "Label", {200, 0}, {320, 60}, "NOT CONNECTED!", 28, kRed);
 
-    GameObject* retry = panel(w, box, "RetryButton", {0, -130}, {260, 80}, {0.2f, 0.55f, 0.95f, 1}, true);
+    GameObject* retry = panel(w, box, "RetryButton", {0, -125}, {260, 90}, {0.2f, 0.55f, 0.95f, 1}, true);
     label(w, retry, "Text", {0, 0}, {240, 70}, "RETRY", 32, kWhite);
     retry->addComponent<sl::Button>()->onClick.add(&ads, "RecheckInternetConnection", sl::Arg(status));
 

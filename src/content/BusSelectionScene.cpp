@@ -101,7 +101,7 @@ sl::Image* statRow(World& w, GameObject* parent, const char* name, float y) {
 
 // Free-cash buttons pay through a rewarded video; they all do the same.
 GameObject* freeCashButton(World& w, GameObject* parent, const char* name, Vec2 centre, sl::vehicleSelection& shop) {
-    Button* b = raisedButton(w, parent, name, centre, {260, 64}, "FREE CASH +500", kGreen, "icon.play");
+    Button* b = raisedButton(w, parent, name, centre, {280, 90}, "FREE CASH +500", kGreen, "icon.play");
     b->onClick.add(&shop, "RewardVideo");
     return &b->gameObject();
 }
@@ -110,16 +110,16 @@ void buildDialogs(World& w, GameObject* canvas, sl::vehicleSelection& shop) {
     GameObject* box = nullptr;
     shop.lockedDialoge = dialog(w, canvas, "LockedDialoge", {620, 320}, "BUS LOCKED", &box);
     label(w, box, "Message", {0, 20}, {580, 60}, "Buy this bus before you drive it.", 28);
-    raisedButton(w, box, "OkButton", {0, -100}, {200, 70}, "OK")->onClick.add(&shop, "lockedOKBtn");
+    raisedButton(w, box, "OkButton", {0, -95}, {200, 90}, "OK")->onClick.add(&shop, "lockedOKBtn");
 
     shop.cashWaringDialoge = dialog(w, canvas, "CashWaringDialoge", {660, 380}, "NOT ENOUGH CASH", &box);
     label(w, box, "Message", {0, 50}, {620, 60}, "Complete levels or watch a video for cash.", 26);
-    shop.getFreeCash.push_back(freeCashButton(w, box, "FreeCashButton", {-150, -110}, shop));
-    raisedButton(w, box, "CloseButton", {170, -110}, {200, 64}, "CLOSE")->onClick.add(&shop, "CashWarningBack");
+    shop.getFreeCash.push_back(freeCashButton(w, box, "FreeCashButton", {-155, -105}, shop));
+    raisedButton(w, box, "CloseButton", {170, -105}, {200, 90}, "CLOSE")->onClick.add(&shop, "CashWarningBack");
 
     shop.ConratulationDialoge = dialog(w, canvas, "ConratulationDialoge", {660, 320}, "CONGRATULATIONS", &box);
     shop.ConratulationDialoge_text = label(w, box, "Message", {0, 20}, {620, 60}, "", 28)->getComponent<sl::Text>();
-    raisedButton(w, box, "OkButton", {0, -100}, {200, 70}, "OK")->onClick.add(&shop, "Congrats_Ok");
+    raisedButton(w, box, "OkButton", {0, -95}, {200, 90}, "OK")->onClick.add(&shop, "Congrats_Ok");
 }
 
 void buildBusSelection(World& w) {
@@ -153,9 +153,9 @@ void buildBusSelection(World& w) {
     label(w, cash, "Label", {-80, 0}, {100, 50}, "CASH", 24, kAccent);
     shop->cashtext = label(w, cash, "cashtext", {50, 0}, {160, 50}, "0", 30)->getComponent<sl::Text>();
     shop->getFreeCash.push_back(
-        freeCashButton(w, canvas, "FreeCashButton", {kHalfWidth - 160, kHalfHeight - 130}, *shop));
+        freeCashButton(w, canvas, "FreeCashButton", {kHalfWidth - 160, kHalfHeight - 140}, *shop));
 
-    bindPress(*raisedButton(w, canvas, "BackButton", {-kHalfWidth + 90, kHalfHeight - 50}, {150, 70}, "BACK", kGrey,
+    bindPress(*raisedButton(w, canvas, "BackButton", {-kHalfWidth + 100, kHalfHeight - 60}, {170, 90}, "BACK", kGrey,
                             "icon.left"),
               shop, "Back", "ButtonReleased");
     bindPress(*raisedButton(w, canvas, "PrevButton", {-kHalfWidth + 240, 40}, {90, 110}, "", kAccent, "icon.left"),

@@ -29,7 +29,7 @@ using sl::World;
 
 constexpr int kLevels = 15;
 constexpr int kPerRow = 5;
-constexpr float kStop = 78;
+constexpr float kStop = 90;
 
 // Three rows of five, the route running right, back left and right again, each stop a little off
 // the straight line so that it reads as a street route rather than a grid.
@@ -37,7 +37,7 @@ Vec2 stopAt(int level) {
     const int i = level - 1, row = i / kPerRow, k = i % kPerRow;
     const int column = row % 2 == 0 ? k : kPerRow - 1 - k;
     const float wobble = (k % 2 == 0 ? 1.0f : -1.0f) * 16.0f;
-    return {-440.0f + 220.0f * float(column), 170.0f - 165.0f * float(row) + wobble};
+    return {-440.0f + 220.0f * float(column), 145.0f - 150.0f * float(row) + wobble};
 }
 
 void segment(World& w, GameObject* parent, const char* name, Vec2 a, Vec2 b, float width, Color colour) {
@@ -87,7 +87,7 @@ void buildLevelSelection(World& w) {
     GameObject* marker = rect(w, canvas, "Chosen", stopAt(1), {kStop, kStop});
     disc(w, marker, "Glow", {0, 0}, kStop + 34, {kAccent.r, kAccent.g, kAccent.b, 0.55f});
     disc(w, marker, "Ring", {0, 0}, kStop + 16, kAccent);
-    GameObject* tag = card(w, marker, "Tag", {0, kStop * 0.5f + 34}, {150, 40}, kAccent);
+    GameObject* tag = card(w, marker, "Tag", {0, kStop * 0.5f + 26}, {150, 40}, kAccent);
     auto* tagText = label(w, tag, "Text", {0, 0}, {140, 36}, "LEVEL 1", 24, kDark)->getComponent<sl::Text>();
 
     // A level stop shrinks while pressed and starts its level on click. The click plays the
@@ -127,14 +127,14 @@ void buildLevelSelection(World& w) {
     chosen->route = lines;
     chosen->lockedColour = look.locked;
 
-    bindPress(*raisedButton(w, canvas, "BackButton", {-kHalfWidth + 90, kHalfHeight - 50}, {150, 70}, "BACK", kGrey,
+    bindPress(*raisedButton(w, canvas, "BackButton", {-kHalfWidth + 100, kHalfHeight - 60}, {170, 90}, "BACK", kGrey,
                             "icon.left"),
               screen, "BackClicked", "ButtonReleased");
 
     GameObject* box = nullptr;
     GameObject* lockDialog = dialog(w, canvas, "LockDialog", {620, 320}, "LEVEL LOCKED", &box);
     label(w, box, "Message", {0, 20}, {580, 60}, "Complete the levels before this one first.", 26);
-    bindPress(*raisedButton(w, box, "OkButton", {0, -100}, {200, 70}, "OK"), screen, "LockDialogeOkBtn",
+    bindPress(*raisedButton(w, box, "OkButton", {0, -95}, {200, 90}, "OK"), screen, "LockDialogeOkBtn",
               "ButtonReleased");
     screen->lockDialog = lockDialog;
     opener->target = lockDialog;

@@ -34,12 +34,12 @@ constexpr float kTiltMax = 3.0f;
 // anywhere on the toggle reaches its button.
 Button* toggle(World& w, GameObject* parent, const char* name, Vec2 centre, const char* onCaption,
                const char* offCaption, GameObject** onFace, GameObject** offFace) {
-    Button* b = button(w, parent, name, centre, {220, 64}, "", kDark);
+    Button* b = button(w, parent, name, centre, {220, 90}, "", kDark);
     b->gameObject().getComponent<sl::Image>()->sprite = kCardFace;
-    *onFace = panel(w, &b->gameObject(), "On", {0, 0}, {210, 56}, kGreen);
+    *onFace = panel(w, &b->gameObject(), "On", {0, 0}, {210, 80}, kGreen);
     (*onFace)->getComponent<sl::Image>()->sprite = kButtonFace;
     label(w, *onFace, "Text", {0, 0}, {200, 50}, onCaption, 26, kDark);
-    *offFace = panel(w, &b->gameObject(), "Off", {0, 0}, {210, 56}, kRed);
+    *offFace = panel(w, &b->gameObject(), "Off", {0, 0}, {210, 80}, kRed);
     (*offFace)->getComponent<sl::Image>()->sprite = kButtonFace;
     label(w, *offFace, "Text", {0, 0}, {200, 50}, offCaption, 26, kWhite);
     (*offFace)->setActive(false);
@@ -50,7 +50,7 @@ Button* toggle(World& w, GameObject* parent, const char* name, Vec2 centre, cons
 // face; a press anywhere takes the other one. `first` is the face with the first option chosen.
 Button* choice(World& w, GameObject* parent, const char* name, Vec2 centre, const char* firstCaption,
                const char* secondCaption, GameObject** first, GameObject** second) {
-    constexpr Vec2 kSize{300, 64};
+    constexpr Vec2 kSize{300, 90};
     constexpr float kHalf = kSize.x / 4;
     constexpr sl::Color kPlain{0.27f, 0.29f, 0.35f, 1};
     constexpr sl::Color kPlainText{0.8f, 0.82f, 0.86f, 1};
@@ -87,9 +87,9 @@ void sliderValue(World& w, GameObject* parent, Vec2 centre, sl::Slider& slider) 
 
 void buildSettings(World& w, GameObject* canvas, sl::MainMenuScipt& menu, sl::SoundManager& sound) {
     GameObject* box = nullptr;
-    GameObject* dlg = dialog(w, canvas, "SettingDialoge", {760, 580}, "SETTINGS", &box);
+    GameObject* dlg = dialog(w, canvas, "SettingDialoge", {1120, 540}, "SETTINGS", &box);
     // Raised so the close button stands clear of the banner along the bottom edge.
-    box->setLocalPosition({0, 60, 0});
+    box->setLocalPosition({0, 70, 0});
     menu.settingDialoge = dlg;
 
     // The panel's controller sits outside the dialog so that the five settings exist from the first
@@ -98,51 +98,59 @@ void buildSettings(World& w, GameObject* canvas, sl::MainMenuScipt& menu, sl::So
     auto* settings = w.createObject("GameSettings", canvas)->addComponent<sl::GameSettings>();
     settings->sound = &sound;
 
-    GameObject* panelRoot = rect(w, box, "SettingsPanel", {0, -20}, {720, 480});
-    const char* rows[] = {"Sound", "Music", "Tilt sensitivity", "Transmission", "Shadows"};
-    for (int i = 0; i < 5; ++i) {
-        const float y = 170 - 80.0f * float(i);
-        label(w, panelRoot, rows[i], {-190, y}, {300, 60}, rows[i], 28);
-    }
-    constexpr float kRight = 150;
+    // Two columns of rows, each a caption and a control a thumb can hit.
+    GameObject* panelRoot = rect(w, box, "SettingsPanel", {0, 0}, {1080, 380});
+    constexpr float kRowY[] = {110, 0, -110};
+    constexpr float kLeft = -290, kRight = 250;  // centres of the two columns
+    auto caption = [&](const char* text, float columnX, float y) {
+        label(w, panelRoot, text, {columnX - 130, y}, {240, 60}, text, 28);
+    };
+    caption("Sound", kLeft, kRowY[0]);
+    caption("Music", kLeft, kRowY[1]);
+    caption("Shadows", kLeft, kRowY[2]);
+    caption("Tilt sensitivity", kRight, kRowY[0]);
+    caption("Transmission", kRight, kRowY[1]);
 
     GameObject* on = nullptr;
     GameObject* off = nullptr;
-    toggle(w, panelRoot, "SoundToggle", {kRight, 170}, "ON", "OFF", &on, &off)->onClick.add(settings, "soundNext");
+    toggle(w, panelRoot, "SoundToggle", {kLeft + 120, kRowY[0]}, "ON", "OFF", &on, &off)
+        ->onClick.add(settings, "soundNext");
     settings->soundActive = on;
     settings->soundInActive = off;
-    toggle(w, panelRoot, "MusicToggle", {kRight, 90}, "ON", "OFF", &on, &off)->onClick.add(settings, "MusicNext");
+    toggle(w, panelRoot, "MusicToggle", {kLeft + 120, kRowY[1]}, "ON", "OFF", &on, &off)
+        ->onClick.add(settings, "MusicNext");
     settings->musicActive = on;
     settings->musicInActive = off;
+    toggle(w, panelRoot, "ShadowToggle", {kLeft + 120, kRowY[2]}, "ON", "OFF", &on, &off)
+        ->onClick.add(settings, "ShadowNext");
+    settings->ShadowOn = on;
+    settings->ShadowOff = off;
 
-    // A clear face: the slider draws its own track, and a grey one behind it read as a second bar.
-    GameObject* sliderObj = panel(w, panelRoot, "TiltSlider", {kRight - 10, 10}, {200, 24}, {0, 0, 0, 0}, true);
+    // A clear face the height of a thumb: the slider draws its own thin track and knob inside it.
+    GameObject* sliderObj = panel(w, panelRoot, "TiltSlider", {kRight + 90, kRowY[0]}, {200, 90}, {0, 0, 0, 0}, true);
     auto* slider = sliderObj->addComponent<sl::Slider>();
     slider->setRange(kTiltMin, kTiltMax);
     slider->setValueWithoutNotify(1.0f);
-    sliderValue(w, panelRoot, {kRight + 150, 10}, *slider);
+    sliderValue(w, panelRoot, {kRight + 240, kRowY[0]}, *slider);
     slider->onValueChanged.add(settings, "TiltSensitivity");
     slider->onRelease.add(settings, "TiltSensitivity");
     settings->tiltslider = slider;
 
     // Automatic shows chosen by default; the settings panel shows the stored choice when it starts.
-    choice(w, panelRoot, "TransmissionToggle", {kRight + 40, -70}, "AUTOMATIC", "MANUAL", &on, &off)
+    choice(w, panelRoot, "TransmissionToggle", {kRight + 140, kRowY[1]}, "AUTOMATIC", "MANUAL", &on, &off)
         ->onClick.add(settings, "TransmissionControl");
     settings->Automatic = on;
     settings->Manual = off;
-    toggle(w, panelRoot, "ShadowToggle", {kRight, -150}, "ON", "OFF", &on, &off)->onClick.add(settings, "ShadowNext");
-    settings->ShadowOn = on;
-    settings->ShadowOff = off;
 
-    raisedButton(w, box, "CloseButton", {0, -240}, {220, 64}, "CLOSE")->onClick.add(&menu, "SettingClose");
+    raisedButton(w, box, "CloseButton", {0, -205}, {220, 90}, "CLOSE")->onClick.add(&menu, "SettingClose");
 }
 
 void buildExitDialog(World& w, GameObject* canvas, sl::MainMenuScipt& menu) {
     GameObject* box = nullptr;
     GameObject* dlg = dialog(w, canvas, "ExitDialoge", {640, 340}, "EXIT", &box);
     label(w, box, "Message", {0, 20}, {600, 60}, "Do you really want to quit?", 30);
-    raisedButton(w, box, "YesButton", {-130, -100}, {200, 70}, "YES", kRed)->onClick.add(&menu, "Exityes");
-    raisedButton(w, box, "NoButton", {130, -100}, {200, 70}, "NO", kGreen)->onClick.add(&menu, "ExitNo");
+    raisedButton(w, box, "YesButton", {-130, -95}, {200, 90}, "YES", kRed)->onClick.add(&menu, "Exityes");
+    raisedButton(w, box, "NoButton", {130, -95}, {200, 90}, "NO", kGreen)->onClick.add(&menu, "ExitNo");
     menu.ExitDialoge = dlg;
 }
 
@@ -177,23 +185,25 @@ void buildMainMenu(World& w) {
 
     // The menu stands down the left; the bus and its stop show on the right.
     constexpr float kColumn = -370;
-    GameObject* plate = card(w, canvas, "TitlePlate", {kColumn, 212}, {520, 140}, {0.07f, 0.09f, 0.15f, 0.78f});
+    GameObject* plate = card(w, canvas, "TitlePlate", {kColumn, 262}, {520, 140}, {0.07f, 0.09f, 0.15f, 0.78f});
     label(w, plate, "Title", {0, 20}, {500, 96}, "STOPLINE", 88, kAccent);
     label(w, plate, "Subtitle", {0, -42}, {500, 40}, "City Bus Driver", 30);
 
-    Button* play = raisedButton(w, canvas, "PlayButton", {kColumn, 64}, {360, 100}, "PLAY", kAccent, "icon.play");
+    Button* play = raisedButton(w, canvas, "PlayButton", {kColumn, 132}, {360, 100}, "PLAY", kAccent, "icon.play");
     bindPress(*play, menu, "PlayClicked", "buttonUnPress");
 
-    raisedButton(w, canvas, "SettingsButton", {kColumn, -38}, {360, 62}, "SETTINGS", kBlue, "icon.gear")
+    raisedButton(w, canvas, "SettingsButton", {kColumn, 26}, {360, 90}, "SETTINGS", kBlue, "icon.gear")
         ->onClick.add(menu, "SettingBtn");
-    bindPress(*raisedButton(w, canvas, "MoreAppsButton", {kColumn, -110}, {360, 62}, "MORE GAMES", kBlue, "icon.grid"),
+    bindPress(*raisedButton(w, canvas, "MoreAppsButton", {kColumn, -72}, {360, 90}, "MORE GAMES", kBlue, "icon.grid"),
               menu, "MoreApps", "buttonUnPress");
-    bindPress(*raisedButton(w, canvas, "RateUsButton", {kColumn, -182}, {360, 62}, "RATE US", kBlue, "icon.star"), menu,
+    bindPress(*raisedButton(w, canvas, "RateUsButton", {kColumn, -170}, {360, 90}, "RATE US", kBlue, "icon.star"), menu,
               "feedBack", "buttonUnPress");
-    // Top left: the banner takes the bottom strip of the screen.
-    raisedButton(w, canvas, "PrivacyButton", {-kHalfWidth + 130, kHalfHeight - 40}, {220, 50}, "Privacy Policy", kGrey)
-        ->onClick.add(menu, "PrivacyPolicy");
-    raisedButton(w, canvas, "ExitButton", {kHalfWidth - 80, kHalfHeight - 50}, {130, 70}, "EXIT", kRed, "icon.cross")
+    // Top right: the title takes the top left, and the banner the bottom strip of the screen.
+    Button* privacy = raisedButton(w, canvas, "PrivacyButton", {kHalfWidth - 360, kHalfHeight - 60}, {300, 90},
+                                   "Privacy Policy", kGrey);
+    privacy->gameObject().find("Text")->getComponent<sl::Text>()->fontSize = 28;
+    privacy->onClick.add(menu, "PrivacyPolicy");
+    raisedButton(w, canvas, "ExitButton", {kHalfWidth - 95, kHalfHeight - 60}, {150, 90}, "EXIT", kRed, "icon.cross")
         ->onClick.add(menu, "Exit");
 
     buildSettings(w, canvas, *menu, *sound);

@@ -44,7 +44,7 @@ void buildModeSelection(World& w) {
         ->onClick.add(mode, "DayMode");
     modeCard(w, canvas, "NightButton", 220, "NIGHT", {0.14f, 0.18f, 0.42f, 1}, "icon.moon", {0.96f, 0.94f, 0.8f, 1})
         ->onClick.add(mode, "NightMode");
-    raisedButton(w, canvas, "BackButton", {-kHalfWidth + 90, kHalfHeight - 50}, {150, 70}, "BACK", kGrey, "icon.left")
+    raisedButton(w, canvas, "BackButton", {-kHalfWidth + 100, kHalfHeight - 60}, {170, 90}, "BACK", kGrey, "icon.left")
         ->onClick.add(mode, "Back");
 
     GameObject* loading = loadingScreen(w, canvas, "Loading");

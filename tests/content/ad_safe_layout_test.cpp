@@ -132,7 +132,8 @@ TEST_F(AdSafeLevel, ControlsSmallerThanAThumbAreReported) {
         EXPECT_EQ(out[0].path, std::string("/") + c.path);
         EXPECT_NE(out[0].message.find(c.message), std::string::npos) << out[0].message;
     }
-    EXPECT_FALSE(adPlanForScene(kMainMenuScene).thumbSized);
+    // Every screen a player can reach holds its controls to a thumb's size.
+    for (int scene = kBootScene; scene <= kNightLevelScene; ++scene) EXPECT_TRUE(adPlanForScene(scene).thumbSized);
 }
 
 // Through the validator itself, as `stopline --validate` runs it.

@@ -59,9 +59,13 @@ void drawSlider(UiPainter& p, const Slider& s, const ScreenBox& box) {
         p.batch().quad({box.at(x0, y0), box.at(x0, y1), box.at(x1, y1), box.at(x1, y0)},
                        {Vec2{0, 0}, Vec2{0, 1}, Vec2{1, 1}, Vec2{1, 0}}, col, UiShade::Solid);
     };
-    quad(0, h * 0.35f, box.width, h * 0.65f, {0.25f, 0.25f, 0.28f, 0.9f});
-    quad(0, h * 0.35f, box.width * t, h * 0.65f, {0.2f, 0.7f, 0.95f, 1});
-    const float r = h * 0.5f;
+    // A slider taller than it is thin to look at (a thumb-sized touch area) keeps a thin track and
+    // a knob in proportion to its length.
+    const float track = std::min(h * 0.3f, box.width * 0.05f);
+    const float y0 = (h - track) * 0.5f, y1 = (h + track) * 0.5f;
+    quad(0, y0, box.width, y1, {0.25f, 0.25f, 0.28f, 0.9f});
+    quad(0, y0, box.width * t, y1, {0.2f, 0.7f, 0.95f, 1});
+    const float r = std::min(h * 0.5f, box.width * 0.09f);
     const Vec2 c = box.at(box.width * t, h * 0.5f);
     const Color knob = s.interactable ? Color{1, 1, 1, 1} : Color{0.7f, 0.7f, 0.7f, 1};
     p.batch().quad({c + (box.xAxis * -r) + (box.yAxis * -r), c + (box.xAxis * -r) + (box.yAxis * r),
