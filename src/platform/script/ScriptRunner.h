@@ -1,6 +1,7 @@
 #pragma once
-// Plays a script of input, waits and checks against a running world. Used by
-// `stopline --script` and the developer console. The language is documented in SCRIPTING.md.
+// Plays a script of input, waits and checks against a running world. Used by `stopline --script`
+// and by the browser build's test hook, which runs one line at a time. The language is documented
+// in docs/scripting.md.
 
 #include <array>
 #include <functional>
@@ -74,10 +75,10 @@ public:
     // Runs the whole script; returns the exit status (0, 1 or 2) and reports on err.
     int run(std::string_view text, std::string_view fileName = "script");
 
-    // One line, for the developer console; throws ScriptError / ScriptFailure.
+    // One line, as the browser's test hook sends it; throws ScriptError / ScriptFailure.
     void runLine(std::string_view line);
 
-    // Exposed for the console: the value of an expression as the script would print it.
+    // The value of an expression as the script would print it.
     std::string evaluate(const std::vector<std::string>& tokens, size_t& pos);
 
     static std::vector<std::string> tokenize(std::string_view line);
@@ -93,7 +94,31 @@ private:
     GameObject* resolveBase(std::string_view base);
     Component* liveComponent(std::string_view className);
     std::string fieldValue(std::string_view what);
+    // One line's command, found by its first word in the table of commands; each takes the
+    // line's tokens, the command's name first.
+    struct Command {
+        const char* name;
+        void (ScriptRunner::*run)(const std::vector<std::string>& t);
+    };
+    static const std::vector<Command>& commands();
     void runCommand(const std::vector<std::string>& t);
+    void cmdFrames(const std::vector<std::string>& t);
+    void cmdWait(const std::vector<std::string>& t);
+    void cmdUntil(const std::vector<std::string>& t);
+    void cmdExpect(const std::vector<std::string>& t);
+    void cmdPrint(const std::vector<std::string>& t);
+    void cmdPress(const std::vector<std::string>& t);
+    void cmdClick(const std::vector<std::string>& t);
+    void cmdDrag(const std::vector<std::string>& t);
+    void cmdKey(const std::vector<std::string>& t);
+    void cmdTilt(const std::vector<std::string>& t);
+    void cmdFocus(const std::vector<std::string>& t);
+    void cmdClock(const std::vector<std::string>& t);
+    void cmdNetwork(const std::vector<std::string>& t);
+    void cmdAds(const std::vector<std::string>& t);
+    void cmdCall(const std::vector<std::string>& t);
+    void cmdSet(const std::vector<std::string>& t);
+    void cmdLog(const std::vector<std::string>& t);
     bool holds(const std::vector<std::string>& t, size_t from, std::string& actual, std::string& exprText,
                std::string& op, std::string& expected);
     void pressAt(GameObject& target, int phase, int finger = 1);
