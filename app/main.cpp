@@ -244,6 +244,7 @@ int main(int argc, char** argv) {
     options.logToStderr = cl->verbose;
     // The keys of the on-screen controls are the game's, the same in a window and a script.
     options.keyboardMap = sl::content::keyboardMap();
+    options.padMap = sl::content::padMap();
     // Broken settings or scene data stop start-up with a message naming the file and field.
     try {
         sl::installServices(world, options);
