@@ -15,6 +15,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Random.h"
 #include "platform/core/Routine.h"
+#include "platform/core/SceneRegistry.h"
 #include "platform/core/Time.h"
 
 namespace sl {
@@ -29,19 +30,6 @@ public:
     virtual void onFrameEnd(World&) {}              // after destruction and scene loading
     virtual void onObjectDestroyed(GameObject&) {}  // before the object's memory goes
     virtual void onSceneLoaded(World&, int) {}
-};
-
-using SceneBuilder = std::function<void(World&)>;
-using TemplateBuilder = std::function<GameObject*(World&, GameObject* parent)>;
-
-// Scenes by build index and object templates by name. Filled by the content at start-up.
-class SceneRegistry {
-public:
-    static void add(int buildIndex, std::string name, SceneBuilder b);
-    static const SceneBuilder* find(int buildIndex);
-    static std::string nameOf(int buildIndex);
-    static void addTemplate(std::string name, TemplateBuilder b);
-    static const TemplateBuilder* findTemplate(std::string_view name);
 };
 
 class World {
