@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/core/Assert.h"
 #include "platform/core/Reflection.h"
 
 namespace sl {
@@ -133,6 +134,7 @@ void World::beginBuild() {
 }
 
 void World::endBuild() {
+    SL_ASSERT(building_ > 0, "a build batch ended that never began");
     if (building_ == 0 || --building_ > 0) return;
     // Index loop: creation calls may add components.
     for (size_t i = buildStart_; i < comps_.size(); ++i) {
@@ -268,6 +270,7 @@ void World::flushDestroyed() {
 void World::loadScene(int buildIndex) { pendingScene_ = buildIndex; }
 
 void World::loadSceneNow(int buildIndex) {
+    SL_ASSERT(!inFrame_, "a scene loaded at once inside a frame (loadScene waits for the frame's end)");
     pendingScene_ = -1;
     doSceneLoad(buildIndex);
 }
@@ -334,6 +337,9 @@ void World::callEach(const std::vector<Component*>& list, void (Component::*call
 }
 
 void World::runFrame(double realDelta) {
+    SL_ASSERT(!inFrame_, "a frame run from inside a frame");
+    SL_ASSERT(building_ == 0, "a frame run while objects are being built");
+    inFrame_ = true;
     ++time_.frameCount;
     time_.unscaledDeltaTime = float(realDelta);
     time_.realTime += realDelta;
@@ -377,6 +383,7 @@ void World::runFrame(double realDelta) {
         doSceneLoad(idx);
     }
     for (WorldSystem* s : std::vector<WorldSystem*>(systems_)) s->onFrameEnd(*this);
+    inFrame_ = false;
 }
 
 }  // namespace sl

@@ -203,6 +203,7 @@ private:
     int pendingScene_ = -1;
     double fixedAccumulator_ = 0;
     bool inputPhase_ = false;
+    bool inFrame_ = false;
 
     std::vector<std::unique_ptr<GameObject>> objects_;  // creation order
     std::vector<GameObject*> roots_;
