@@ -1,6 +1,9 @@
 #include "content/KeyboardMap.h"
 
+#include <algorithm>
 #include <optional>
+
+#include "level/Levels.h"
 
 #include "platform/core/OperationRef.h"
 #include "platform/core/Reflection.h"
@@ -54,18 +57,13 @@ KeyboardMap keyboardMap() {
         {{"F7"}, "Music on / off", {"MusicNext"}, false},
         {{"F8"}, "Transmission", {"TransmissionControl"}, false},
         {{"F9"}, "Shadows", {"ShadowNext"}, false},
-        // Level selection: a digit picks its level (0 is level 10); the others by arrows + Return.
-        {{"1"}, "Level 1", {"LevelSelect(1)"}, false},
-        {{"2"}, "Level 2", {"LevelSelect(2)"}, false},
-        {{"3"}, "Level 3", {"LevelSelect(3)"}, false},
-        {{"4"}, "Level 4", {"LevelSelect(4)"}, false},
-        {{"5"}, "Level 5", {"LevelSelect(5)"}, false},
-        {{"6"}, "Level 6", {"LevelSelect(6)"}, false},
-        {{"7"}, "Level 7", {"LevelSelect(7)"}, false},
-        {{"8"}, "Level 8", {"LevelSelect(8)"}, false},
-        {{"9"}, "Level 9", {"LevelSelect(9)"}, false},
-        {{"0"}, "Level 10", {"LevelSelect(10)"}, false},
     };
+    // Level selection: a digit picks its level (0 is level 10); the others by arrows + Return.
+    for (int n = kFirstLevel; n <= std::min(kLastLevel, 10); ++n)
+        m.shortcuts.push_back({{std::to_string(n % 10)},
+                               "Level " + std::to_string(n),
+                               {"LevelSelect(" + std::to_string(n) + ")"},
+                               false});
     m.gameKeys = {
         {"Escape", "Back"},
         {"Return", "Reset the bus / press the chosen button"},

@@ -1,4 +1,4 @@
-// Build index 3: level selection. Fifteen level buttons in a grid and, drawn over them, one lock
+// Build index 3: level selection. A button per level of the levels table, in a grid and, drawn over them, one lock
 // overlay per level (child i of "LevelsLock" covers level i + 1), hidden until the screen decides.
 
 #include <string>
@@ -8,6 +8,7 @@
 #include "frontend/LevelSelectionScript.h"
 #include "frontend/PressFeedback.h"
 #include "frontend/ShowHide.h"
+#include "level/Levels.h"
 #include "level/SceneIndex.h"
 #include "platform/ui/Button.h"
 
@@ -19,7 +20,7 @@ using sl::GameObject;
 using sl::Vec2;
 using sl::World;
 
-constexpr int kLevels = 15;
+constexpr int kLevels = sl::kLastLevel;
 constexpr int kColumns = 5;
 
 Vec2 slot(int level) {
