@@ -314,7 +314,10 @@ void World::setFocus(bool focused) {
 
 // ---------------------------------------------------------------- the frame
 //
-// One frame, in this order:
+// One frame, in this order. This is the one place the order is written: phases 1-6 are
+// update(), 8 is finishFrame(), and whoever owns the loop draws and shows the frame between the
+// two (phase 7; runFrame, for runs that draw nothing, goes straight on). Inside a phase the
+// systems run in the order they were installed (installServices, then the window's own).
 //   1. device input is sampled (or scripted input applied)            systems' onInput
 //   2. fixed steps of 0.02 s of game time (unscaled delta x time scale, cut to
 //      maximumDeltaTime, accumulated; at most kMaxFixedStepsPerFrame of them): every
@@ -323,7 +326,7 @@ void World::setFocus(bool focused) {
 //   4. per-frame calls (onFrame) in component creation order
 //   5. timed routines that are due, then delayed calls that are due
 //   6. late per-frame calls (onLateFrame)
-//   7. rendering                                                       systems' onRender
+//   7. rendering, then showing the frame: the main loop's (DesktopApp::frame)
 //   8. destroyed objects go; a scene load asked for during the frame takes effect
 //                                                                      systems' onFrameEnd
 void World::callEach(const std::vector<Component*>& list, void (Component::*callback)()) {
@@ -337,6 +340,11 @@ void World::callEach(const std::vector<Component*>& list, void (Component::*call
 }
 
 void World::runFrame(double realDelta) {
+    update(realDelta);
+    finishFrame();
+}
+
+void World::update(double realDelta) {
     SL_ASSERT(!inFrame_, "a frame run from inside a frame");
     SL_ASSERT(building_ == 0, "a frame run while objects are being built");
     inFrame_ = true;
@@ -373,9 +381,10 @@ void World::runFrame(double realDelta) {
     runRoutines();
     runDelayedCalls();
     callEach(lateFrameComps_, &Component::onLateFrame);
+}
 
-    for (WorldSystem* s : std::vector<WorldSystem*>(systems_)) s->onRender(*this);
-
+void World::finishFrame() {
+    SL_ASSERT(inFrame_, "a frame finished that was never updated");
     flushDestroyed();
     if (pendingScene_ >= 0) {
         int idx = pendingScene_;

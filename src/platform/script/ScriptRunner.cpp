@@ -143,8 +143,16 @@ void ScriptRunner::requireHook(bool present, std::string_view what) const {
     if (!present) throw ScriptError(std::string(what) + ": not available yet");
 }
 
+namespace {
+// Unwinds a command that was advancing frames when the game quit; run() ends the script there.
+struct GameQuit {};
+}  // namespace
+
 void ScriptRunner::advance(int frames) {
-    for (int i = 0; i < frames; ++i) frame_();
+    for (int i = 0; i < frames; ++i) {
+        frame_();
+        if (hooks_.quitRequested && hooks_.quitRequested()) throw GameQuit{};
+    }
 }
 
 std::string ScriptRunner::printable(std::string_view text) { return sl::printable(text); }
@@ -200,6 +208,9 @@ int ScriptRunner::run(std::string_view text, std::string_view fileName) {
         if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
         try {
             runLine(line);
+        } catch (const GameQuit&) {
+            gameQuit_ = true;
+            return 0;
         } catch (const ScriptFailure& f) {
             err_ << printable(fileName) << ":" << lineNo << ": " << printable(f.what()) << "\n";
             return 1;

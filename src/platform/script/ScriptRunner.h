@@ -64,6 +64,8 @@ struct ScriptHooks {
     // `ads ...` commands and expressions: args as written after "ads"; returns the value for
     // expressions. Throws ScriptError for malformed ones.
     std::function<std::string(const std::vector<std::string>& args, bool isExpression)> ads;
+    // Whether the game has asked to quit: the script ends there, after the frame that asked.
+    std::function<bool()> quitRequested;
     // Lines printed by `print`.
 };
 
@@ -72,7 +74,8 @@ public:
     // `frame` advances the world by one frame of 1/60 s real time.
     ScriptRunner(World& world, ScriptHooks hooks, std::function<void()> frame, std::ostream& out, std::ostream& err);
 
-    // Runs the whole script; returns the exit status (0, 1 or 2) and reports on err.
+    // Runs the whole script; returns the exit status (0, 1 or 2) and reports on err. A script
+    // the game quits in the middle of ends there with 0 (gameQuit() says so).
     int run(std::string_view text, std::string_view fileName = "script");
 
     // One line, as the browser's test hook sends it; throws ScriptError / ScriptFailure.
@@ -87,6 +90,7 @@ public:
     // Control bytes as \xNN, so that no message of a script can drive the terminal.
     static std::string printable(std::string_view text);
     static bool compare(const std::string& actual, std::string_view op, const std::string& expected);
+    bool gameQuit() const { return gameQuit_; }
 
 private:
     void advance(int frames);
@@ -134,6 +138,7 @@ private:
     std::ostream& out_;
     std::ostream& err_;
     std::string line_;  // the line being run, as written
+    bool gameQuit_ = false;
 };
 
 }  // namespace sl

@@ -211,6 +211,7 @@ ScriptHooks makeScriptHooks(World& world) {
         if (!v) return std::nullopt;
         return v->forwardSpeed();
     };
+    if (auto* app = world.service<AppControl>()) h.quitRequested = [app] { return app->quitRequested(); };
     if (auto* clock = world.service<LocalClock>()) h.clockJump = [clock](double s) { clock->advance(s); };
     if (auto* reach = world.service<Reachability>())
         h.network = [reach](bool online) {
