@@ -84,6 +84,7 @@ KeyboardMap keyboardMap() {
         {"Mouse: hold a pedal", "Down only while held"},
     };
     m.helpKey = "F1";
+    m.menuKeys = {"Left", "Right", "Up", "Down", "Return"};
     // A bus being driven: the arrows are the pedals and the wheel. Anywhere else they walk the
     // buttons.
     m.inputMode = [](const World& world) {

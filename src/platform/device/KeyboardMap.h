@@ -36,6 +36,11 @@ struct KeyboardMap {
     std::vector<std::pair<std::string, std::string>> drivingKeys;
     // The key that shows or hides the list of shortcuts.
     std::string helpKey;
+    // In the menus: the keys that move the focus between the buttons on screen, and the one that
+    // presses the focused button ("" for none).
+    struct MenuKeys {
+        std::string left, right, up, down, press;
+    } menuKeys;
     // Which mode the world's input is in; menus when the game hands no rule.
     std::function<InputMode(const World&)> inputMode;
 };

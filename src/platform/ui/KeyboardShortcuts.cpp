@@ -114,11 +114,12 @@ void KeyboardShortcuts::onInput(World& world) {
         return;
     }
     if (navigating(world)) {
-        const std::pair<const char*, Vec2> arrows[] = {
-            {"Left", {-1, 0}}, {"Right", {1, 0}}, {"Up", {0, 1}}, {"Down", {0, -1}}};
-        for (const auto& [key, dir] : arrows)
-            if (input_.keyDown(key)) moveFocus(dir);
-        if (input_.keyDown("Return"))
+        const KeyboardMap::MenuKeys& keys = map_.menuKeys;
+        const std::pair<const std::string&, Vec2> moves[] = {
+            {keys.left, {-1, 0}}, {keys.right, {1, 0}}, {keys.up, {0, 1}}, {keys.down, {0, -1}}};
+        for (const auto& [key, dir] : moves)
+            if (!key.empty() && input_.keyDown(key)) moveFocus(dir);
+        if (!keys.press.empty() && input_.keyDown(keys.press))
             if (GameObject* o = focused()) {
                 ui_.pressControl(*o);
                 ui_.releaseControl(*o, true);

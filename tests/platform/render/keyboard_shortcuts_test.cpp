@@ -27,6 +27,7 @@ KeyboardMap testMap() {
     m.gameKeys = {{"Left / A, Right / D", "Steer"}};
     m.drivingKeys = {{"Up / W", "Accelerator"}, {"Mouse: click a pedal", "Latches it"}};
     m.helpKey = "F1";
+    m.menuKeys = {"Left", "Right", "Up", "Down", "Return"};
     // Driving while a vehicle is, as the game decides it.
     m.inputMode = [](const World& world) {
         for (const VehiclePhysics* v : world.findComponents<VehiclePhysics>())
