@@ -5,8 +5,8 @@
 // code itself: it finds the control on screen bound to the shortcut's operation (the topmost one
 // a touch at its centre would reach, interactable, not under a full-screen ad) and presses it as a
 // finger would, so the press effects, sounds and bindings are the same as for a tap. Held
-// shortcuts (pedals, brake, horn, speed-up) press on key down and release on key up; the rest tap
-// on key down.
+// shortcuts (the map marks them) press on key down and release on key up; the rest tap on key
+// down.
 //
 // Keys the game reads itself are never bound here. One key may serve controls of different
 // screens; an operation has one key only. The map's help key shows or hides the list of
