@@ -1,6 +1,9 @@
 #include "CommandLine.h"
 
 #include <charconv>
+#include <string>
+
+#include "level/Levels.h"
 
 namespace {
 template <class T>
@@ -11,34 +14,39 @@ bool toNumber(const std::string& s, T& out) {
 }  // namespace
 
 const char* usageText() {
-    return "Usage: stopline [OPTION]...\n"
-           "\n"
-           "Plays in a window when there is a display; --headless plays fixed frames without one.\n"
-           "\n"
-           "  --headless         run without a window or audio device, advancing fixed frames\n"
-           "  --script FILE      play a scripted session (input, waits, checks)\n"
-           "  --validate         check every scene's content; exit 1 on any breach\n"
-           "  --autoplay         let the computer play a level through the player's controls\n"
-           "  --level N          the level --autoplay plays, 1 to 15 (default 1)\n"
-           "  --mode day|night   the time of day --autoplay plays (default day)\n"
-           "  --screenshot FILE  write a PNG of the rendered frame (after --frames N or the script)\n"
-           "  --frames N         frames to run before stopping (headless default 1800)\n"
-           "  --data-dir DIR     where saved preferences live (default $XDG_DATA_HOME/stopline)\n"
-           "  --seed N           seed for random draws, to repeat a run (default: a new one each launch)\n"
-           "  --scene N          build index to start in (default 0, the boot scene)\n"
-           "  --fps-report       at exit, print the drawn frames' rate: fps: frames N median M p10 P min Q\n"
-           "  --uncapped         draw frames as fast as the machine can, not at 60 per second\n"
-           "  --verbose          print the debug log on stderr as well\n"
-           "  --version          print the version and exit\n"
-           "  --help             print this help and exit\n"
-           "\n"
-           "The debug log is kept in the data folder: $XDG_DATA_HOME/stopline/stopline.log, or\n"
-           "DIR/stopline.log with --data-dir DIR. Past 2 MiB it becomes stopline.log.1 and a new one starts.\n"
-           "A --script run without --data-dir starts from an empty store and keeps nothing.\n"
-           "\n"
-           "STOPLINE_DATA names the folder of the game's data files (city.json, ads.json) when they are\n"
-           "not beside the executable. Without a display (DISPLAY and WAYLAND_DISPLAY unset) the game\n"
-           "plays only headless, for example: stopline --headless --autoplay\n";
+    static const std::string text =
+        std::string() +
+        "Usage: stopline [OPTION]...\n"
+        "\n"
+        "Plays in a window when there is a display; --headless plays fixed frames without one.\n"
+        "\n"
+        "  --headless         run without a window or audio device, advancing fixed frames\n"
+        "  --script FILE      play a scripted session (input, waits, checks)\n"
+        "  --validate         check every scene's content; exit 1 on any breach\n"
+        "  --autoplay         let the computer play a level through the player's controls\n"
+        "  --level N          the level --autoplay plays, " +
+        std::to_string(sl::kFirstLevel) + " to " + std::to_string(sl::kLastLevel) +
+        " (default 1)\n"
+        "  --mode day|night   the time of day --autoplay plays (default day)\n"
+        "  --screenshot FILE  write a PNG of the rendered frame (after --frames N or the script)\n"
+        "  --frames N         frames to run before stopping (headless default 1800)\n"
+        "  --data-dir DIR     where saved preferences live (default $XDG_DATA_HOME/stopline)\n"
+        "  --seed N           seed for random draws, to repeat a run (default: a new one each launch)\n"
+        "  --scene N          build index to start in (default 0, the boot scene)\n"
+        "  --fps-report       at exit, print the drawn frames' rate: fps: frames N median M p10 P min Q\n"
+        "  --uncapped         draw frames as fast as the machine can, not at 60 per second\n"
+        "  --verbose          print the debug log on stderr as well\n"
+        "  --version          print the version and exit\n"
+        "  --help             print this help and exit\n"
+        "\n"
+        "The debug log is kept in the data folder: $XDG_DATA_HOME/stopline/stopline.log, or\n"
+        "DIR/stopline.log with --data-dir DIR. Past 2 MiB it becomes stopline.log.1 and a new one starts.\n"
+        "A --script run without --data-dir starts from an empty store and keeps nothing.\n"
+        "\n"
+        "STOPLINE_DATA names the folder of the game's data files (city.json, ads.json) when they are\n"
+        "not beside the executable. Without a display (DISPLAY and WAYLAND_DISPLAY unset) the game\n"
+        "plays only headless, for example: stopline --headless --autoplay\n";
+    return text.c_str();
 }
 
 std::optional<CommandLine> parseCommandLine(const std::vector<std::string>& args, std::string& error) {
@@ -113,7 +121,7 @@ std::optional<CommandLine> parseCommandLine(const std::vector<std::string>& args
         } else if (a == "--frames") {
             if (!intValue("--frames", c.frames, 0, 100000000)) return std::nullopt;
         } else if (a == "--level") {
-            if (!intValue("--level", c.level, 1, 15)) return std::nullopt;
+            if (!intValue("--level", c.level, sl::kFirstLevel, sl::kLastLevel)) return std::nullopt;
         } else {
             error = "unknown option '" + a + "'";
             return std::nullopt;

@@ -38,19 +38,14 @@ namespace {
 constexpr double kFrame = 1.0 / 60.0;
 constexpr size_t kMaxScriptBytes = 16u << 20;
 
-// Thrown out of a frame when the game asked to quit (the main menu's exit dialog).
-struct AppQuit {};
-
-void runFrame(sl::World& world) {
-    world.runFrame(kFrame);
-    if (auto* app = world.service<sl::AppControl>(); app && app->quitRequested()) throw AppQuit{};
+// The game asks to quit (the main menu's exit dialog) through AppControl, and that is the one way:
+// every loop below stops at the end of the frame in which it was asked.
+bool quitRequested(const sl::World& world) {
+    const auto* app = world.service<sl::AppControl>();
+    return app && app->quitRequested();
 }
 
-// Build indices the content has not registered yet get an empty scene, so navigation works.
-void registerMissingScenes() {
-    for (int i = 0; i < sl::kShippedSceneCount; ++i)
-        if (!sl::SceneRegistry::find(i)) sl::SceneRegistry::add(i, sl::kShippedSceneNames[i], [](sl::World&) {});
-}
+void runFrame(sl::World& world) { world.runFrame(kFrame); }
 
 bool hasDisplay() {
     for (const char* var : {"DISPLAY", "WAYLAND_DISPLAY"})
@@ -100,7 +95,7 @@ int runAutoplay(sl::World& world, const CommandLine& cl, const std::function<voi
             std::fprintf(stderr, "stopline: autoplay failed: %s\n", sl::printable(player.failure()).c_str());
             return 1;
         }
-        if (auto* app = world.service<sl::AppControl>(); app && app->quitRequested()) return 1;
+        if (quitRequested(world)) return 1;
         frame();
     }
 }
@@ -141,14 +136,14 @@ int runHeadless(sl::World& world, const CommandLine& cl) {
     int last = world.activeScene();
     std::printf("scene %d %s\n", last, sl::SceneRegistry::nameOf(last).c_str());
     int frames = cl.frames >= 0 ? cl.frames : 60 * 30;
-    for (int f = 0; f < frames; ++f) {
+    for (int f = 0; f < frames && !quitRequested(world); ++f) {
         runFrame(world);
         if (world.activeScene() != last) {
             last = world.activeScene();
             std::printf("%.2f s: scene %d %s\n", world.time().realTime, last, sl::SceneRegistry::nameOf(last).c_str());
         }
     }
-    std::printf("%.2f s: stopped after %d frames\n", world.time().realTime, frames);
+    if (!quitRequested(world)) std::printf("%.2f s: stopped after %d frames\n", world.time().realTime, frames);
     return 0;
 }
 
@@ -197,7 +192,6 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
-    registerMissingScenes();
     if (!sl::SceneRegistry::find(cl->scene)) {
         std::fprintf(stderr, "stopline: no scene with build index %d\n", cl->scene);
         return 2;
@@ -245,6 +239,7 @@ int main(int argc, char** argv) {
     options.logToStderr = cl->verbose;
     // The keys of the on-screen controls are the game's, the same in a window and a script.
     options.keyboardMap = sl::content::keyboardMap();
+    options.padMap = sl::content::padMap();
     // Broken settings or scene data stop start-up with a message naming the file and field.
     try {
         sl::installServices(world, options);
@@ -265,6 +260,10 @@ int main(int argc, char** argv) {
             rc = runAutoplay(world, *cl, [&] { runFrame(world); });
         else
             rc = runHeadless(world, *cl);
+        if (quitRequested(world)) {
+            std::printf("%.2f s: the game quit\n", world.time().realTime);
+            return 0;
+        }
         // The frame as the run left it, also after a failed check: that is when it is wanted most.
         if (!cl->screenshot.empty() && rc != 2) {
             sl::FrameRate drawn;
@@ -273,9 +272,6 @@ int main(int argc, char** argv) {
             if (rc == 0) rc = shot;
         }
         return rc;
-    } catch (const AppQuit&) {
-        std::printf("%.2f s: the game quit\n", world.time().realTime);
-        return 0;
     } catch (const std::exception& e) {
         std::fprintf(stderr, "stopline: %s\n", sl::printable(e.what()).c_str());
         return 2;

@@ -5,8 +5,16 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 command -v clang-format >/dev/null || { echo "check-format: clang-format is not installed (apt-get install clang-format)" >&2; exit 1; }
-mapfile -t files < <(git ls-files 'src/*.cpp' 'src/*.h' 'app/*.cpp' 'app/*.h' 'tests/*.cpp' 'tests/*.h' \
-  'bench/*.cpp' 'bench/*.h' 'fuzz/*.cpp' 'fuzz/*.h' 'web/*.cpp' 'web/*.h')
+folders=(src app tests bench fuzz web)
+if git rev-parse --is-inside-work-tree >/dev/null 2>&1; then
+  patterns=()
+  for d in "${folders[@]}"; do patterns+=("$d/*.cpp" "$d/*.h"); done
+  mapfile -t files < <(git ls-files -- "${patterns[@]}")
+else
+  # An unpacked source tree without its history: the same files, found on disk.
+  mapfile -t files < <(find "${folders[@]}" -type f \( -name '*.cpp' -o -name '*.h' \) -not -path '*/node_modules/*' | sort)
+fi
+[ ${#files[@]} -gt 0 ] || { echo "check-format: found no C++ files" >&2; exit 1; }
 if [ "${1:-}" = fix ]; then
   clang-format -i "${files[@]}"
   exit 0

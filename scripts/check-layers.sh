@@ -10,6 +10,8 @@
 #   - a component field registered by hand (`c.field(...)`) instead of declared with SL_FIELD, so
 #     that a field cannot be declared and left off its registration (the ad service's settings come
 #     from their own list, and its few object references are the exception);
+#   - a folder of sources under src/ that cmake/SourceFolders.cmake (the one list of folders both
+#     builds read) does not list, so that the builds would leave it out;
 #   - given a build folder (scripts/check-layers.sh build/default): a game symbol in one of the
 #     runtime's test programs (tests/platform/*), which link the runtime only.
 set -euo pipefail
@@ -18,12 +20,25 @@ if [ $# -gt 0 ]; then
   build=$(cd "$1" && pwd) || { echo "check-layers: no build folder $1" >&2; exit 2; }
 fi
 cd "$(dirname "$0")/.."
-game_dirs=(src/level src/driving src/traffic src/frontend src/ads src/content)
 status=0
 report() { echo "check-layers: $1" >&2; status=1; }
+# The folders by layer, as the builds read them.
+folders() { sed -nE "s/^set\($1 (.*)\)$/\1/p" cmake/SourceFolders.cmake; }
+read -r -a platform_dirs <<<"$(folders SL_PLATFORM_DIRS)"
+read -r -a render_dirs <<<"$(folders SL_RENDER_DIRS)"
+read -r -a game_dirs <<<"$(folders SL_GAME_DIRS)"
+if [ ${#platform_dirs[@]} -eq 0 ] || [ ${#render_dirs[@]} -eq 0 ] || [ ${#game_dirs[@]} -eq 0 ]; then
+  echo "check-layers: cannot read the source folders from cmake/SourceFolders.cmake" >&2
+  exit 2
+fi
+game_names=$(IFS='|'; echo "${game_dirs[*]#src/}")
+listed=" ${platform_dirs[*]} ${render_dirs[*]} ${game_dirs[*]} "
+while IFS= read -r dir; do
+  case "$listed" in *" $dir "*) ;; *) report "source folder $dir is in no list of cmake/SourceFolders.cmake" ;; esac
+done < <(find src -name '*.cpp' -printf '%h\n' | sed -E 's#^(src/platform/[^/]+|src/[^/]+).*#\1#' | sort -u)
 
 while IFS= read -r hit; do report "runtime includes game code: $hit"; done < <(
-  grep -rnE '#include\s+"(level|driving|traffic|frontend|ads|content)/' src/platform || true)
+  grep -rnE "#include\\s+\"($game_names)/" src/platform || true)
 
 while IFS= read -r hit; do report "game code includes the renderer: $hit"; done < <(
   grep -rnE '#include\s+"platform/render/' "${game_dirs[@]}" || true)
@@ -62,7 +77,7 @@ for from in "${!allowed[@]}"; do
     [ "${inc%%/*}" = "$from" ] && continue
     case " $shared ${allowed[$from]} " in *" $inc "*) continue ;; esac
     report "game folder $from reaches $inc, which is not one of its allowed reaches: $file:$no"
-  done < <(grep -rnE '#include\s+"(level|driving|traffic|frontend|ads|content)/' "src/$from" || true)
+  done < <(grep -rnE "#include\\s+\"($game_names)/" "src/$from" || true)
 done
 
 # The runtime's test programs hold no game code: nothing the game archive defines (its own functions

@@ -54,9 +54,12 @@ echo "package-test: $(basename "$deb"): $(stat -c %s "$deb") bytes packed, ${kib
 dpkg -L stopline | while read -r f; do [ -f "$f" ] && printf '  %8d  %s\n' "$(stat -c %s "$f")" "$f"; done
 [ "$kib" -le 15360 ] || fail "installed size ${kib} KiB is over 15 MiB"
 
-# One level, played by the installed game. The source tree (and the builds inside it) is hidden
-# under an empty file system in a mount namespace of its own where that can be had; otherwise it
-# is renamed for the run and put back whatever happens.
+# One level, played by the installed game, from an empty folder with an empty environment: the
+# game looks for its data next to its executable only. The source tree (and the builds inside it)
+# is also hidden under an empty file system in a mount namespace of its own where that can be had.
+# Where it cannot, the tree is left where it is (renaming it would leave the checkout moved away if
+# this run were killed, and break anything else using it meanwhile); the run is then traced, where
+# strace is there, to show that the game opened nothing inside it.
 mkdir -p "$work/empty" "$work/home"
 # A fixed seed, as the other autoplay checks use: this check is about the installed files, and a
 # run that differs from one CI run to the next would only blur what a failure says about them.
@@ -65,15 +68,15 @@ if unshare --mount --propagation private true 2>/dev/null; then
   unshare --mount --propagation private bash -c \
     'mount -t tmpfs -o ro,size=1k none "$2" && [ -z "$(ls -A "$2")" ] && '"$play" _ "$work" "$src" > "$work/play.log" ||
     { tail -20 "$work/play.log" >&2; fail "the installed game did not play level 1"; }
+elif command -v strace >/dev/null; then
+  strace -f -qq -e trace=open,openat,stat,newfstatat,execve -o "$work/trace" bash -c "$play" _ "$work" > "$work/play.log" ||
+    { tail -20 "$work/play.log" >&2; fail "the installed game did not play level 1"; }
+  reached=$(grep -F "\"$src/" "$work/trace" | grep -v ENOENT || true)
+  [ -z "$reached" ] || { head -5 <<<"$reached" >&2; fail "the installed game reached into the source tree $src"; }
 else
-  hidden="$src.hidden-$$"
-  mv "$src" "$hidden"
-  trap 'mv "$hidden" "$src"; cleanup' EXIT
-  rc=0
-  bash -c "$play" _ "$work" > "$work/play.log" || rc=$?
-  mv "$hidden" "$src"
-  trap cleanup EXIT
-  [ "$rc" -eq 0 ] || { tail -20 "$work/play.log" >&2; fail "the installed game did not play level 1"; }
+  echo "package-test: no mount namespace and no strace here: the source tree stayed in reach of the game" >&2
+  bash -c "$play" _ "$work" > "$work/play.log" ||
+    { tail -20 "$work/play.log" >&2; fail "the installed game did not play level 1"; }
 fi
 tail -3 "$work/play.log"
 [ -d "$work/home/.local/share/stopline" ] || fail "the game kept nothing in the player's data folder"

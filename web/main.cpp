@@ -21,6 +21,7 @@
 #include "level/SceneIndex.h"
 #include "platform/adsdk/SimulatedAdNetwork.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/OperationRef.h"
 #include "platform/core/World.h"
 #include "platform/device/AppControl.h"
 #include "platform/device/InputState.h"
@@ -199,21 +200,12 @@ EMSCRIPTEN_KEEPALIVE const char* sl_web_run(const char* line) {
 EMSCRIPTEN_KEEPALIVE const char* sl_web_control(const char* target) {
     reply.clear();
     if (!game) return "";
-    std::string t = target;
+    const std::string_view t = target;
     if (t.empty() || t[0] != '@') return "";
-    t.erase(0, 1);
-    std::string arg;
-    bool wantArg = false;
-    if (auto open = t.find('('); open != std::string::npos && t.back() == ')') {
-        arg = t.substr(open + 1, t.size() - open - 2);
-        t.resize(open);
-        wantArg = true;
-    }
-    const auto dot = t.find('.');
-    if (dot == std::string::npos) return "";
-    const std::string cls = t.substr(0, dot), op = t.substr(dot + 1);
+    const auto ref = sl::OperationRef::parse(t.substr(1));
+    if (!ref || ref->className.empty()) return "";
     for (const auto& c : sl::boundControls(game->world)) {
-        if (c.className != cls || c.operation != op || (wantArg && c.argument != arg)) continue;
+        if (!ref->matches(c.className, c.operation, c.argument)) continue;
         if (!c.object->activeInHierarchy()) continue;
         if (auto* rect = c.object->getComponent<sl::UiRect>()) {
             reply = cssPoint(rect->screenCenter());
@@ -368,6 +360,7 @@ int main() {
     options.openLinks = true;
     options.wallClock = true;
     options.keyboardMap = sl::content::keyboardMap();
+    options.padMap = sl::content::padMap();
     try {
         sl::installServices(world, options);
         if (sl_page_elsewhere())

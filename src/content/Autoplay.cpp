@@ -14,6 +14,7 @@
 #include "level/SceneIndex.h"
 #include "platform/adsdk/SimulatedAdNetwork.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/OperationRef.h"
 #include "platform/core/Reflection.h"
 #include "platform/core/World.h"
 #include "platform/physics/PhysicsWorld.h"
@@ -88,11 +89,12 @@ void Autoplay::fail(const std::string& why) {
 }
 
 GameObject* Autoplay::control(const std::string& cls, const std::string& op, const std::string& arg) const {
-    const std::string key = cls + "." + op + "(" + arg + ")";
+    const OperationRef ref{cls, op, arg};
+    const std::string key = ref.text();
     auto it = controls_.find(key);
     if (it != controls_.end() && it->second && it->second->activeInHierarchy()) return it->second.get();
     for (auto& b : boundControls(world_))
-        if (b.className == cls && b.operation == op && b.argument == arg && b.object->activeInHierarchy()) {
+        if (ref.matches(b.className, b.operation, b.argument) && b.object->activeInHierarchy()) {
             controls_[key] = b.object;
             return b.object;
         }

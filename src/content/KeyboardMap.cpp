@@ -1,8 +1,14 @@
 #include "content/KeyboardMap.h"
 
+#include <algorithm>
 #include <optional>
 
+#include "level/Levels.h"
+
+#include "platform/core/OperationRef.h"
 #include "platform/core/Reflection.h"
+#include "platform/core/World.h"
+#include "platform/physics/VehiclePhysics.h"
 
 namespace sl::content {
 
@@ -51,18 +57,13 @@ KeyboardMap keyboardMap() {
         {{"F7"}, "Music on / off", {"MusicNext"}, false},
         {{"F8"}, "Transmission", {"TransmissionControl"}, false},
         {{"F9"}, "Shadows", {"ShadowNext"}, false},
-        // Level selection: a digit picks its level (0 is level 10); the others by arrows + Return.
-        {{"1"}, "Level 1", {"LevelSelect(1)"}, false},
-        {{"2"}, "Level 2", {"LevelSelect(2)"}, false},
-        {{"3"}, "Level 3", {"LevelSelect(3)"}, false},
-        {{"4"}, "Level 4", {"LevelSelect(4)"}, false},
-        {{"5"}, "Level 5", {"LevelSelect(5)"}, false},
-        {{"6"}, "Level 6", {"LevelSelect(6)"}, false},
-        {{"7"}, "Level 7", {"LevelSelect(7)"}, false},
-        {{"8"}, "Level 8", {"LevelSelect(8)"}, false},
-        {{"9"}, "Level 9", {"LevelSelect(9)"}, false},
-        {{"0"}, "Level 10", {"LevelSelect(10)"}, false},
     };
+    // Level selection: a digit picks its level (0 is level 10); the others by arrows + Return.
+    for (int n = kFirstLevel; n <= std::min(kLastLevel, 10); ++n)
+        m.shortcuts.push_back({{std::to_string(n % 10)},
+                               "Level " + std::to_string(n),
+                               {"LevelSelect(" + std::to_string(n) + ")"},
+                               false});
     m.gameKeys = {
         {"Escape", "Back"},
         {"Return", "Reset the bus / press the chosen button"},
@@ -82,40 +83,90 @@ KeyboardMap keyboardMap() {
         {"Mouse: click it again", "Lets it go"},
         {"Mouse: hold a pedal", "Down only while held"},
     };
+    m.helpKey = "F1";
+    m.menuKeys = {"Left", "Right", "Up", "Down", "Return"};
+    // A bus being driven: the arrows are the pedals and the wheel. Anywhere else they walk the
+    // buttons.
+    m.inputMode = [](const World& world) {
+        for (const VehiclePhysics* v : world.findComponents<VehiclePhysics>())
+            if (v->isActiveAndEnabled()) return InputMode::Driving;
+        return InputMode::Menus;
+    };
     return m;
+}
+
+PadMap padMap() {
+    PadMap p;
+    p.buttons = {
+        {"a", "Space"},          // brake
+        {"b", "H"},              // horn
+        {"x", "E"},              // door
+        {"y", "C"},              // camera
+        {"back", "Escape"},      // back
+        {"start", "P"},          // play / pause
+        {"guide", "F1"},         // help
+        {"leftshoulder", "G"},   // gear
+        {"rightshoulder", "R"},  // radio
+        {"dpleft", "Z"},         // left indicator
+        {"dpright", "X"},        // right indicator
+        {"dpdown", "V"},         // hazard lights
+        {"dpup", "M"},           // map
+        {"leftstick", "F"},      // speed up boarding
+        {"rightstick", "O"},     // OK
+    };
+    p.axes = {
+        {"righttrigger", "", "Up", 0.3f},   // accelerator
+        {"lefttrigger", "", "Down", 0.3f},  // reverse pedal
+        {"leftx", "Left", "Right", 0.35f},  // the steering keys
+    };
+    // The stick, or the steering keys, tilt a device that has none to tilt.
+    p.tiltAxis = "leftx";
+    p.tiltDeadZone = 0.12f;
+    p.tiltLeftKeys = {"Left", "A"};
+    p.tiltRightKeys = {"Right", "D"};
+    p.keyTilt = 0.5f;
+    return p;
 }
 
 std::vector<std::string> keyboardMapProblems(const KeyboardMap& map) {
     std::vector<std::string> problems;
     for (const Shortcut& s : map.shortcuts) {
-        for (std::string op : s.operations) {
-            const std::string named = op;
-            std::optional<std::string> arg;
-            if (const size_t open = op.find('('); open != std::string::npos && op.back() == ')') {
-                arg = op.substr(open + 1, op.size() - open - 2);
-                op.resize(open);
-            }
-            bool found = false;
+        const std::string key = s.keys.empty() ? std::string("?") : s.keys.front();
+        for (const std::string& named : s.operations) {
+            const std::optional<OperationRef> ref = OperationRef::parse(named);
+            // The shortcut finds its control by the argument's text, so the text must be the one
+            // a binding's argument is written as ("True", "0.5"), not merely one that reads as it.
+            bool found = false, spelt = true;
+            std::string canonical;
             auto fits = [&](const ClassInfo& c) {
-                for (const OperationInfo& o : c.ops)
-                    if (o.name == op && (!arg || parseArg(o.param, *arg))) return true;
+                for (const OperationInfo& o : c.ops) {
+                    if (o.name != ref->operation) continue;
+                    if (!ref->argument) return true;
+                    if (const std::optional<Arg> a = parseArg(o.param, *ref->argument)) {
+                        canonical = argumentText(*a);
+                        if (canonical == *ref->argument) return true;
+                        spelt = false;
+                    }
+                }
                 return false;
             };
-            if (const size_t dot = op.find('.'); dot != std::string::npos) {
-                const std::string cls = op.substr(0, dot);
-                op = op.substr(dot + 1);
-                const ClassInfo* c = Reflection::find(cls);
+            if (ref && !ref->className.empty()) {
+                const ClassInfo* c = Reflection::find(ref->className);
                 found = c && fits(*c);
-            } else {
+            } else if (ref) {
                 for (const ClassInfo* c : Reflection::all())
                     if (fits(*c)) {
                         found = true;
                         break;
                     }
             }
-            if (!found)
-                problems.push_back("keyboard map: key " + (s.keys.empty() ? std::string("?") : s.keys.front()) + " (" +
-                                   s.label + ") names " + named + ", which no registered class has");
+            if (found) continue;
+            if (!spelt)
+                problems.push_back("keyboard map: key " + key + " (" + s.label + ") names " + named +
+                                   ", whose argument a binding writes as " + canonical);
+            else
+                problems.push_back("keyboard map: key " + key + " (" + s.label + ") names " + named +
+                                   ", which no registered class has");
         }
     }
     return problems;

@@ -1,4 +1,4 @@
-// Build index 3: level selection, as a route map. The fifteen levels are stops along a bus route
+// Build index 3: level selection, as a route map. The levels of the levels table are stops along a bus route
 // drawn over a small city map; a lock overlay per level (child i of "LevelsLock" covers level
 // i + 1) is drawn over its stop, hidden until the screen decides, and a marker stands behind the
 // level the player goes on with. By day a light map, by night light lines on dark.
@@ -13,6 +13,7 @@
 #include "frontend/PressFeedback.h"
 #include "frontend/ShowHide.h"
 #include "frontend/TimeOfDay.h"
+#include "level/Levels.h"
 #include "level/SceneIndex.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
@@ -27,7 +28,7 @@ using sl::GameObject;
 using sl::Vec2;
 using sl::World;
 
-constexpr int kLevels = 15;
+constexpr int kLevels = sl::kLastLevel;
 constexpr int kPerRow = 5;
 constexpr float kStop = 90;
 

@@ -5,6 +5,7 @@
 #include "ads/AdsManager.h"
 #include "level/Cash.h"
 #include "level/Constants.h"
+#include "level/Levels.h"
 #include "level/PrefKeys.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Reflection.h"
@@ -15,7 +16,6 @@
 namespace sl {
 
 namespace {
-constexpr int kLastLevel = 15;
 constexpr int kRateUsEvery = 2;
 
 Routine failLater(GameCompleteScript* self) {

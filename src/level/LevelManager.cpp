@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "level/Levels.h"
 #include "level/PrefKeys.h"
 #include "platform/core/DebugLog.h"
 #include "platform/core/GameObject.h"
@@ -15,20 +16,14 @@ namespace sl {
 ObjRef LevelManager::lastparking;
 int LevelManager::TotalsParking = 0;
 
-namespace {
-constexpr int kFirstLevel = 1;
-constexpr int kLastLevel = 15;
-constexpr int kStopsPerLevel = 2;
-}  // namespace
-
 void LevelManager::onStart() {
     lastparking = nullptr;
     auto* prefs = world().service<Preferences>();
     if (cashtext) cashtext->text = std::to_string(prefs->getInt(PrefKeys::cash));
     const int level = prefs->getInt(PrefKeys::levelno);
-    if (level < kFirstLevel || level > kLastLevel) return;
+    if (!isLevelNumber(level)) return;
     objectivedialoge->setActive(true);
-    SetParking(kStopsPerLevel);
+    SetParking(levelRow(level).stops);
 }
 
 void LevelManager::SetParking(int num) {

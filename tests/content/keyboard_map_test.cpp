@@ -43,6 +43,8 @@ TEST(KeyboardMap, MisspeltOperationsAreReported) {
         {"vehicleSelection.Play", "vehicleSelection.Plya"},  // class-qualified
         {"vehicleSelection.Play", "vehicleSelectoin.Play"},  // misspelt class
         {"LevelSelect(3)", "LevelSelect(three)"},            // an argument the operation cannot take
+        {"LevelSelect(3)", "LevelSelect(03)"},               // reads as 3, but no binding writes it so
+        {"LevelSelect(3)", "LevelSelect(3"},                 // not a name at all
     };
     for (const Case& c : cases) {
         KeyboardMap map = content::keyboardMap();

@@ -13,6 +13,8 @@ struct Time {
     // of game time. What a frame asks beyond that is dropped, so the game falls behind real time
     // instead of spending ever longer frames catching up.
     static constexpr int kMaxFixedStepsPerFrame = 17;
+    // Times this close count as equal, so that sums of frame times reach what they add up to.
+    static constexpr double kEpsilon = 1e-6;
 
     float timeScale = 1.0f;
     // Longest scaled frame fed to the game, so neither a stall nor a high time scale can explode.

@@ -3,40 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/core/Assert.h"
 #include "platform/core/Reflection.h"
 
 namespace sl {
-
-namespace {
-struct SceneEntry {
-    std::string name;
-    SceneBuilder build;
-};
-std::map<int, SceneEntry>& scenes() {
-    static std::map<int, SceneEntry> s;
-    return s;
-}
-std::map<std::string, TemplateBuilder, std::less<>>& templates() {
-    static std::map<std::string, TemplateBuilder, std::less<>> t;
-    return t;
-}
-constexpr double kTimeEpsilon = 1e-6;
-}  // namespace
-
-void SceneRegistry::add(int i, std::string name, SceneBuilder b) { scenes()[i] = {std::move(name), std::move(b)}; }
-const SceneBuilder* SceneRegistry::find(int i) {
-    auto it = scenes().find(i);
-    return it == scenes().end() ? nullptr : &it->second.build;
-}
-std::string SceneRegistry::nameOf(int i) {
-    auto it = scenes().find(i);
-    return it == scenes().end() ? std::string() : it->second.name;
-}
-void SceneRegistry::addTemplate(std::string name, TemplateBuilder b) { templates()[std::move(name)] = std::move(b); }
-const TemplateBuilder* SceneRegistry::findTemplate(std::string_view name) {
-    auto it = templates().find(name);
-    return it == templates().end() ? nullptr : &it->second;
-}
 
 World::World() = default;
 
@@ -164,6 +134,7 @@ void World::beginBuild() {
 }
 
 void World::endBuild() {
+    SL_ASSERT(building_ > 0, "a build batch ended that never began");
     if (building_ == 0 || --building_ > 0) return;
     // Index loop: creation calls may add components.
     for (size_t i = buildStart_; i < comps_.size(); ++i) {
@@ -240,124 +211,6 @@ void World::afterStart(Component* c, std::function<void()> fn) {
     afterStart_.push_back({Handle<Component>(c), std::move(fn)});
 }
 
-// ---------------------------------------------------------------- routines and delayed calls
-
-void World::startRoutine(Component* owner, Routine r) {
-    Routine::Handle h = r.release();
-    if (!h) return;
-    if (!owner || owner->dying_ || !owner->go_->activeInHierarchy_) {
-        log_.warn("routine not started: object " + (owner ? owner->go_->name_ : "?") + " is inactive");
-        h.destroy();
-        return;
-    }
-    h.promise().owner = owner;
-    routines_.push_back({h, owner});
-    size_t idx = routines_.size() - 1;
-    h.resume();
-    if (routines_[idx].h.done()) routines_[idx].stopped = true;
-}
-
-void World::stopRoutines(Component* owner) {
-    for (auto& e : routines_)
-        if (e.owner == owner) e.stopped = true;
-}
-
-size_t World::routineCount() const {
-    size_t n = 0;
-    for (auto& e : routines_) n += e.stopped ? 0 : 1;
-    return n;
-}
-
-void World::runRoutines() {
-    const double game = time_.gameTime + kTimeEpsilon;
-    const double real = time_.realTime + kTimeEpsilon;
-    const int64_t frame = time_.frameCount;
-    const size_t n = routines_.size();
-    bool anyStopped = false;
-    for (size_t i = 0; i < n; ++i) {
-        RoutineEntry& e = routines_[i];
-        if (e.stopped) {
-            anyStopped = true;
-            continue;
-        }
-        auto& p = e.h.promise();
-        if (frame <= p.suspendedFrame) continue;
-        bool due = p.waitKind == WaitKind::NextFrame || p.waitKind == WaitKind::None ||
-                   (p.waitKind == WaitKind::Game && game >= p.wakeAt) ||
-                   (p.waitKind == WaitKind::Real && real >= p.wakeAt);
-        if (!due) continue;
-        Routine::Handle h = e.h;
-        h.resume();  // may start routines: `e` is not valid past this line
-        if (h.done()) routines_[i].stopped = true;
-        anyStopped |= routines_[i].stopped;
-    }
-    if (anyStopped) {
-        for (auto& e : routines_)
-            if (e.stopped && e.h) {
-                e.h.destroy();
-                e.h = nullptr;
-            }
-        std::erase_if(routines_, [](const RoutineEntry& e) { return !e.h; });
-    }
-}
-
-void World::addDelayedCall(Component* owner, std::string name, double delay, double interval,
-                           std::function<void()> fn) {
-    if (!fn) {
-        const OperationInfo* op = owner->info_ ? owner->info_->op(name, ArgKind::None) : nullptr;
-        if (!op) {
-            log_.warn("delayed call " + name + " names no operation of " + std::string(owner->className()));
-            return;
-        }
-        Handle<Component> self(owner);
-        fn = [self, call = op->call] {
-            if (Component* c = self.get()) call(*c, Arg{});
-        };
-    }
-    delayed_.push_back({owner, std::move(name), time_.gameTime + std::max(0.0, delay), interval, std::move(fn)});
-}
-
-bool World::hasDelayedCall(const Component* owner, std::string_view name) const {
-    for (auto& d : delayed_)
-        if (!d.cancelled && d.owner == owner && (name.empty() || d.name == name)) return true;
-    return false;
-}
-
-void World::cancelDelayedCalls(const Component* owner, std::string_view name) {
-    for (auto& d : delayed_)
-        if (d.owner == owner && (name.empty() || d.name == name)) d.cancelled = true;
-}
-
-size_t World::delayedCallCount() const {
-    size_t n = 0;
-    for (auto& d : delayed_) n += d.cancelled ? 0 : 1;
-    return n;
-}
-
-void World::runDelayedCalls() {
-    const double now = time_.gameTime + kTimeEpsilon;
-    const size_t n = delayed_.size();
-    bool anyDone = false;
-    for (size_t i = 0; i < n; ++i) {
-        if (delayed_[i].cancelled) {
-            anyDone = true;
-            continue;
-        }
-        if (now < delayed_[i].due) continue;
-        std::function<void()> fn;
-        if (delayed_[i].interval > 0) {
-            delayed_[i].due += delayed_[i].interval;
-            fn = delayed_[i].fn;
-        } else {
-            delayed_[i].cancelled = true;
-            anyDone = true;
-            fn = std::move(delayed_[i].fn);
-        }
-        fn();  // may add calls: no references into delayed_ are held here
-    }
-    if (anyDone) std::erase_if(delayed_, [](const DelayedCall& d) { return d.cancelled; });
-}
-
 // ---------------------------------------------------------------- destruction and scenes
 
 void World::finalDestroy(GameObject* o) {
@@ -417,6 +270,7 @@ void World::flushDestroyed() {
 void World::loadScene(int buildIndex) { pendingScene_ = buildIndex; }
 
 void World::loadSceneNow(int buildIndex) {
+    SL_ASSERT(!inFrame_, "a scene loaded at once inside a frame (loadScene waits for the frame's end)");
     pendingScene_ = -1;
     doSceneLoad(buildIndex);
 }
@@ -460,7 +314,10 @@ void World::setFocus(bool focused) {
 
 // ---------------------------------------------------------------- the frame
 //
-// One frame, in this order:
+// One frame, in this order. This is the one place the order is written: phases 1-6 are
+// update(), 8 is finishFrame(), and whoever owns the loop draws and shows the frame between the
+// two (phase 7; runFrame, for runs that draw nothing, goes straight on). Inside a phase the
+// systems run in the order they were installed (installServices, then the window's own).
 //   1. device input is sampled (or scripted input applied)            systems' onInput
 //   2. fixed steps of 0.02 s of game time (unscaled delta x time scale, cut to
 //      maximumDeltaTime, accumulated; at most kMaxFixedStepsPerFrame of them): every
@@ -469,7 +326,7 @@ void World::setFocus(bool focused) {
 //   4. per-frame calls (onFrame) in component creation order
 //   5. timed routines that are due, then delayed calls that are due
 //   6. late per-frame calls (onLateFrame)
-//   7. rendering                                                       systems' onRender
+//   7. rendering, then showing the frame: the main loop's (DesktopApp::frame)
 //   8. destroyed objects go; a scene load asked for during the frame takes effect
 //                                                                      systems' onFrameEnd
 void World::callEach(const std::vector<Component*>& list, void (Component::*callback)()) {
@@ -483,6 +340,14 @@ void World::callEach(const std::vector<Component*>& list, void (Component::*call
 }
 
 void World::runFrame(double realDelta) {
+    update(realDelta);
+    finishFrame();
+}
+
+void World::update(double realDelta) {
+    SL_ASSERT(!inFrame_, "a frame run from inside a frame");
+    SL_ASSERT(building_ == 0, "a frame run while objects are being built");
+    inFrame_ = true;
     ++time_.frameCount;
     time_.unscaledDeltaTime = float(realDelta);
     time_.realTime += realDelta;
@@ -497,7 +362,7 @@ void World::runFrame(double realDelta) {
     inputPhase_ = false;
 
     fixedAccumulator_ += gameDelta;
-    for (int step = 0; fixedAccumulator_ + kTimeEpsilon >= Time::kFixedStep; ++step) {
+    for (int step = 0; fixedAccumulator_ + Time::kEpsilon >= Time::kFixedStep; ++step) {
         if (step == Time::kMaxFixedStepsPerFrame) {
             // Only a raised maximumDeltaTime gets here: what is left is dropped, not carried.
             fixedAccumulator_ = std::fmod(fixedAccumulator_, double(Time::kFixedStep));
@@ -516,9 +381,10 @@ void World::runFrame(double realDelta) {
     runRoutines();
     runDelayedCalls();
     callEach(lateFrameComps_, &Component::onLateFrame);
+}
 
-    for (WorldSystem* s : std::vector<WorldSystem*>(systems_)) s->onRender(*this);
-
+void World::finishFrame() {
+    SL_ASSERT(inFrame_, "a frame finished that was never updated");
     flushDestroyed();
     if (pendingScene_ >= 0) {
         int idx = pendingScene_;
@@ -526,6 +392,7 @@ void World::runFrame(double realDelta) {
         doSceneLoad(idx);
     }
     for (WorldSystem* s : std::vector<WorldSystem*>(systems_)) s->onFrameEnd(*this);
+    inFrame_ = false;
 }
 
 }  // namespace sl

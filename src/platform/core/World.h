@@ -15,33 +15,21 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Random.h"
 #include "platform/core/Routine.h"
+#include "platform/core/SceneRegistry.h"
 #include "platform/core/Time.h"
 
 namespace sl {
 
-// A platform service that takes part in the frame. Hooks run in registration order.
+// A platform service that takes part in the frame (the phases are listed above World::update in
+// World.cpp). Hooks run in the order the systems were installed.
 class WorldSystem {
 public:
     virtual ~WorldSystem() = default;
     virtual void onInput(World&) {}                 // phase 1: sample devices / apply scripted input
     virtual void onFixedStep(World&, float) {}      // phase 2: after the components' physics-step calls
-    virtual void onRender(World&) {}                // phase 7
-    virtual void onFrameEnd(World&) {}              // after destruction and scene loading
+    virtual void onFrameEnd(World&) {}              // phase 8: after destruction and scene loading
     virtual void onObjectDestroyed(GameObject&) {}  // before the object's memory goes
     virtual void onSceneLoaded(World&, int) {}
-};
-
-using SceneBuilder = std::function<void(World&)>;
-using TemplateBuilder = std::function<GameObject*(World&, GameObject* parent)>;
-
-// Scenes by build index and object templates by name. Filled by the content at start-up.
-class SceneRegistry {
-public:
-    static void add(int buildIndex, std::string name, SceneBuilder b);
-    static const SceneBuilder* find(int buildIndex);
-    static std::string nameOf(int buildIndex);
-    static void addTemplate(std::string name, TemplateBuilder b);
-    static const TemplateBuilder* findTemplate(std::string_view name);
 };
 
 class World {
@@ -108,7 +96,12 @@ public:
     bool sceneLoadPending() const { return pendingScene_ >= 0; }
 
     // ---- the frame
+    // One whole frame, for runs that draw nothing (headless, scripts, tests): update, then finish.
     void runFrame(double realDelta);
+    // The frame in the two halves a drawing loop puts its render and present between: everything
+    // up to the late per-frame calls, then destruction, a pending scene load and the frame-end calls.
+    void update(double realDelta);
+    void finishFrame();
     Time& time() { return time_; }
     const Time& time() const { return time_; }
     // Below 0 (or not a number) is paused; above Time::kMaxTimeScale is that.
@@ -215,6 +208,7 @@ private:
     int pendingScene_ = -1;
     double fixedAccumulator_ = 0;
     bool inputPhase_ = false;
+    bool inFrame_ = false;
 
     std::vector<std::unique_ptr<GameObject>> objects_;  // creation order
     std::vector<GameObject*> roots_;

@@ -18,6 +18,8 @@
 #include <optional>
 #include <system_error>
 
+#include "platform/core/Assert.h"
+
 namespace sl {
 
 namespace fs = std::filesystem;
@@ -565,6 +567,7 @@ void SqlitePreferences::setFloat(const std::string& key, float value) { change({
 void SqlitePreferences::setTogether(const std::vector<PrefChange>& changes) { change(changes); }
 
 void SqlitePreferences::endTogether() {
+    SL_ASSERT(togetherDepth_ > 0, "a group of changes ended that never began");
     if (togetherDepth_ == 0 || --togetherDepth_ > 0 || together_.empty()) return;
     submit(std::move(together_));
     together_.clear();

@@ -23,29 +23,9 @@ constexpr double kFrame = 1.0 / 60.0;
 constexpr double kLongestFrame = 0.25;
 }  // namespace
 
-// Draws in phase 7 of the world's frame, after the late per-frame calls placed the cameras.
-class DesktopApp::RenderPhase : public WorldSystem {
-public:
-    RenderPhase(Renderer& r, GameWindow& w) : renderer_(r), window_(w) {}
-    void onRender(World& world) override {
-        const Uint64 start = SDL_GetPerformanceCounter();
-        int fw = 0, fh = 0;
-        window_.drawableSize(fw, fh);
-        renderer_.render(world, fw, fh);
-        ticks = SDL_GetPerformanceCounter() - start;
-    }
-    // Time the last render took to hand its work to the GL (the rasteriser may still be at it).
-    Uint64 ticks = 0;
-
-private:
-    Renderer& renderer_;
-    GameWindow& window_;
-};
-
 DesktopApp::DesktopApp() = default;
 
 DesktopApp::~DesktopApp() {
-    if (world_ && phase_) world_->removeSystem(phase_.get());
     // GL objects go before the context does.
     renderer_.reset();
     input_.reset();
@@ -57,12 +37,13 @@ bool DesktopApp::open(World& world, const WindowOptions& options, std::string& e
     vsyncWanted_ = options.vsync;
     renderer_ = std::make_unique<Renderer>();
     if (!renderer_->init(error)) return false;
+    // The frame before is shown once this frame's 3D view is handed to the GL: the rasteriser
+    // finishes it (its stretch, the interface) while this frame's scene is set up, instead of the
+    // two taking turns (about a third more frames on a software rasteriser).
     renderer_->setBeforeWindow([this] { present(); });
     followVsync();
     input_ = std::make_unique<SdlInput>(world, window_);
-    phase_ = std::make_unique<RenderPhase>(*renderer_, window_);
     slowFrames_ = SlowFrameLog::fromEnvironment();
-    world.addSystem(phase_.get());
     world.log().write("renderer: " + window_.glDescription());
     return true;
 }
@@ -97,6 +78,9 @@ void DesktopApp::present() {
     idleSinceShown_ = 0;
 }
 
+// The frame, in the loop's own order: the devices, the world's update, the drawing (which shows
+// the frame before on its way), the rest of the world's frame (destruction, a scene load), then
+// this frame handed to the rasteriser.
 void DesktopApp::frame(double realDelta) {
     const double freq = double(SDL_GetPerformanceFrequency());
     const Uint64 start = SDL_GetPerformanceCounter();
@@ -116,12 +100,17 @@ void DesktopApp::frame(double realDelta) {
         renderer_->setReadout({});
     }
     const Uint64 pumped = SDL_GetPerformanceCounter();
-    phase_->ticks = 0;
     showTicks_ = 0;
-    world_->runFrame(realDelta);
+    world_->update(realDelta);
+    const Uint64 updated = SDL_GetPerformanceCounter();
+    int fw = 0, fh = 0;
+    window_.drawableSize(fw, fh);
+    renderer_->render(*world_, fw, fh);
+    const Uint64 drawn = SDL_GetPerformanceCounter();
+    world_->finishFrame();
     // A frame that drew nothing into the window still shows the one before.
     present();
-    // Hand this frame to the rasteriser now; it is shown during the next frame's render.
+    // Hand this frame to the rasteriser now; it is shown during the next frame's drawing.
     glFlush();
     shownPending_ = true;
     const Uint64 ran = SDL_GetPerformanceCounter();
@@ -133,9 +122,10 @@ void DesktopApp::frame(double realDelta) {
             note += note.empty() ? "" : ", ";
             note += std::to_string(baked) + " font sizes baked";
         }
-        const Uint64 drawn = phase_->ticks > showTicks_ ? phase_->ticks - showTicks_ : 0;
-        slowFrames_->add({double(pumped - start) * ms, double(ran - pumped - phase_->ticks) * ms, double(drawn) * ms,
-                          double(showTicks_) * ms},
+        const Uint64 render = drawn - updated;
+        const Uint64 draw = render > showTicks_ ? render - showTicks_ : 0;
+        slowFrames_->add({double(pumped - start) * ms, double((updated - pumped) + (ran - drawn)) * ms,
+                          double(draw) * ms, double(showTicks_) * ms},
                          world_->activeScene(), note);
     }
     lastScene_ = world_->activeScene();

@@ -1,6 +1,7 @@
 #pragma once
-// The game on a desktop: a window, the devices, the renderer drawing in the frame's render phase,
-// and the loop that runs frames on the clock until the game asks to quit or the window is closed.
+// The game on a desktop: a window, the devices, the renderer, and the loop that owns the frame:
+// it runs frames on the clock (devices, the world's update, the drawing, the rest of the world's
+// frame) until the game asks to quit or the window is closed.
 // The keyboard shortcuts and the taps on ad overlays are the world's own services (every run has
 // them). Also the offscreen screenshot of a world's current frame, for CI and for `--screenshot`.
 
@@ -29,8 +30,8 @@ public:
     bool open(World& world, const WindowOptions& options, std::string& error);
     // Plays until quit (or `maxFrames` frames, when not negative); returns the process exit code.
     int run(int maxFrames = -1);
-    // One frame: devices, the world's frame (which draws, and shows the frame before), then the
-    // wait that holds the rate at 60 when the display does not (unless uncapped).
+    // One frame: devices, the world's update, the drawing (which shows the frame before), the
+    // world's frame end, then the wait that holds the rate at 60 when the display does not (unless uncapped).
     void frame(double realDelta);
 
     // Frames as fast as the machine draws them, for measuring: no 60 Hz wait, and no wait for
@@ -52,18 +53,14 @@ public:
 private:
     // The renderer's adaptive scale is on exactly when the window is not held to vsync.
     void followVsync();
-    // Shows the frame drawn last, if it is not yet shown. Called by the renderer once this frame's
-    // 3D view is handed to the GL: the rasteriser finishes the frame before (its stretch, the
-    // interface) while the simulation and this frame's scene are set up, instead of the two
-    // taking turns.
+    // Shows the frame drawn last, if it is not yet shown, and tells the renderer's adaptive scale
+    // what it cost. The renderer calls it once this frame's 3D view is handed to the GL.
     void present();
-    class RenderPhase;
 
     World* world_ = nullptr;
     GameWindow window_;
     std::unique_ptr<Renderer> renderer_;
     std::unique_ptr<SdlInput> input_;
-    std::unique_ptr<RenderPhase> phase_;
     FrameRate frameRate_;
     bool uncapped_ = false;
     bool vsyncWanted_ = true;

@@ -8,22 +8,31 @@
 #include "platform/core/World.h"
 #include "platform/device/AppControl.h"
 #include "platform/device/InputState.h"
+#include "platform/device/KeyboardMap.h"
 #include "platform/device/ScreenInfo.h"
 #include "platform/render/GameWindow.h"
 #include "platform/ui/UiSystem.h"
 
 namespace sl {
 
-namespace {
-constexpr int kTriggerPressed = 32767 * 3 / 10;
-constexpr int kStickPressed = 32767 * 35 / 100;
-constexpr float kStickDeadZone = 0.12f;
-// How far the steering keys tilt a device that has no accelerometer.
-constexpr float kKeyTilt = 0.5f;
-}  // namespace
-
 SdlInput::SdlInput(World& world, GameWindow& window)
     : world_(world), window_(window), input_(*world.service<InputState>()) {
+    if (const PadMap* map = world.service<PadMap>()) pad_ = *map;
+    for (const PadMap::Button& b : pad_.buttons) {
+        const int button = SDL_GameControllerGetButtonFromString(b.button.c_str());
+        if (button == SDL_CONTROLLER_BUTTON_INVALID)
+            world.log().warn("pad map: no gamepad button named " + b.button);
+        else
+            buttonKeys_[button] = b.key;
+    }
+    for (const PadMap::Axis& a : pad_.axes) {
+        const int axis = SDL_GameControllerGetAxisFromString(a.axis.c_str());
+        if (axis == SDL_CONTROLLER_AXIS_INVALID)
+            world.log().warn("pad map: no gamepad axis named " + a.axis);
+        else
+            axes_[axis] = a;
+    }
+    tiltAxis_ = pad_.tiltAxis.empty() ? -1 : int(SDL_GameControllerGetAxisFromString(pad_.tiltAxis.c_str()));
     SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER | SDL_INIT_SENSOR);
     for (int i = 0; i < SDL_NumSensors() && !sensor_; ++i)
         if (SDL_SensorGetDeviceType(i) == SDL_SENSOR_ACCEL) sensor_ = SDL_SensorOpen(i);
@@ -64,27 +73,6 @@ const char* SdlInput::keyName(int k) {
         case SDLK_SPACE: return "Space";
         case SDLK_LCTRL: return "LeftControl";
         case SDLK_RCTRL: return "RightControl";
-        default: return nullptr;
-    }
-}
-
-const char* SdlInput::padButtonKey(int b) {
-    switch (b) {
-        case SDL_CONTROLLER_BUTTON_A: return "Space";          // brake
-        case SDL_CONTROLLER_BUTTON_B: return "H";              // horn
-        case SDL_CONTROLLER_BUTTON_X: return "E";              // door
-        case SDL_CONTROLLER_BUTTON_Y: return "C";              // camera
-        case SDL_CONTROLLER_BUTTON_BACK: return "Escape";      // back
-        case SDL_CONTROLLER_BUTTON_START: return "P";          // play / pause
-        case SDL_CONTROLLER_BUTTON_GUIDE: return "F1";         // help
-        case SDL_CONTROLLER_BUTTON_LEFTSHOULDER: return "G";   // gear
-        case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER: return "R";  // radio
-        case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return "Z";      // left indicator
-        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return "X";     // right indicator
-        case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return "V";      // hazard lights
-        case SDL_CONTROLLER_BUTTON_DPAD_UP: return "M";        // map
-        case SDL_CONTROLLER_BUTTON_LEFTSTICK: return "F";      // speed up boarding
-        case SDL_CONTROLLER_BUTTON_RIGHTSTICK: return "O";     // OK
         default: return nullptr;
     }
 }
@@ -161,26 +149,25 @@ int SdlInput::fingerId(int64_t touch, int64_t finger, bool allocate) {
 }
 
 void SdlInput::padAxis(int axis, int value) {
-    switch (axis) {
-        case SDL_CONTROLLER_AXIS_TRIGGERRIGHT: setKey("Up", Pad, value > kTriggerPressed); break;
-        case SDL_CONTROLLER_AXIS_TRIGGERLEFT: setKey("Down", Pad, value > kTriggerPressed); break;
-        case SDL_CONTROLLER_AXIS_LEFTX:
-            setKey("Left", Pad, value < -kStickPressed);
-            setKey("Right", Pad, value > kStickPressed);
-            stickX_ = std::clamp(float(value) / 32767.0f, -1.0f, 1.0f);
-            break;
-        default: break;
+    const float at = std::clamp(float(value) / 32767.0f, -1.0f, 1.0f);
+    if (auto it = axes_.find(axis); it != axes_.end()) {
+        const PadMap::Axis& a = it->second;
+        if (!a.negative.empty()) setKey(a.negative, Pad, at < -a.pressedAt);
+        if (!a.positive.empty()) setKey(a.positive, Pad, at > a.pressedAt);
     }
+    if (axis == tiltAxis_) stickX_ = at;
 }
 
 void SdlInput::updateSyntheticTilt() {
     if (sensor_) return;
+    auto held = [&](const std::vector<std::string>& keys) {
+        return std::any_of(keys.begin(), keys.end(), [&](const std::string& k) { return input_.key(k); });
+    };
     float tilt = 0;
-    if (std::fabs(stickX_) > kStickDeadZone)
+    if (std::fabs(stickX_) > pad_.tiltDeadZone)
         tilt = stickX_;
     else
-        tilt = (input_.key("Right") || input_.key("D") ? kKeyTilt : 0.0f) -
-               (input_.key("Left") || input_.key("A") ? kKeyTilt : 0.0f);
+        tilt = (held(pad_.tiltRightKeys) ? pad_.keyTilt : 0.0f) - (held(pad_.tiltLeftKeys) ? pad_.keyTilt : 0.0f);
     if (tilt == lastTilt_) return;
     lastTilt_ = tilt;
     Vec3 a = input_.pendingAcceleration();
@@ -271,8 +258,8 @@ void SdlInput::handle(const SDL_Event& e) {
         case SDL_CONTROLLERAXISMOTION: padAxis(e.caxis.axis, e.caxis.value); break;
         case SDL_CONTROLLERBUTTONDOWN:
         case SDL_CONTROLLERBUTTONUP:
-            if (const char* name = padButtonKey(e.cbutton.button))
-                setKey(name, Pad, e.type == SDL_CONTROLLERBUTTONDOWN);
+            if (auto it = buttonKeys_.find(e.cbutton.button); it != buttonKeys_.end())
+                setKey(it->second, Pad, e.type == SDL_CONTROLLERBUTTONDOWN);
             break;
         case SDL_SENSORUPDATE:
             if (sensor_ && e.sensor.which == SDL_SensorGetInstanceID(sensor_)) {

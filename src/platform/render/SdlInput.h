@@ -1,9 +1,8 @@
 #pragma once
 // The desktop's devices, written into the game's one input state: keyboard keys by the names
 // the game uses, the mouse as pointer 0, each finger of a touch screen as its own pointer, a
-// gamepad (triggers as the pedals, the left stick as the steering keys, buttons for brake, horn,
-// door, camera and the rest, by the keyboard shortcut keys they stand for), and the
-// accelerometer where there is one, else tilt made from the gamepad's stick or the steering keys.
+// gamepad (its buttons and axes as the keys the game's pad map says they stand for), and the
+// accelerometer where there is one, else tilt made from the stick or the keys the pad map names.
 // Window events go where they belong: size to the interface, focus to the world, closing to the
 // app's quit request.
 //
@@ -16,6 +15,7 @@
 #include <vector>
 
 #include "platform/device/InputState.h"
+#include "platform/device/KeyboardMap.h"
 
 union SDL_Event;
 struct _SDL_GameController;
@@ -40,8 +40,6 @@ public:
 
     // The game's name for an SDL key code; null for keys the game does not know.
     static const char* keyName(int sdlKeycode);
-    // Gamepad button (SDL_GameControllerButton) to the key it presses; null for none.
-    static const char* padButtonKey(int button);
     // How the screen is turned against the device's portrait axes.
     enum class ScreenTurn { Portrait, LandscapeTopLeft, LandscapeTopRight };
     // Unity-style acceleration (units of g, in screen axes: +x screen-right, gravity pointing down
@@ -69,6 +67,10 @@ private:
     std::map<std::string, uint8_t> sources_;
     bool mouseDown_ = false;
     std::map<std::pair<int64_t, int64_t>, int> fingers_;
+    PadMap pad_;
+    std::map<int, std::string> buttonKeys_;  // SDL_GameControllerButton -> key
+    std::map<int, PadMap::Axis> axes_;       // SDL_GameControllerAxis -> keys
+    int tiltAxis_ = -1;
     std::vector<_SDL_GameController*> pads_;
     _SDL_Sensor* sensor_ = nullptr;
     float stickX_ = 0;

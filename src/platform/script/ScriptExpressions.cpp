@@ -5,6 +5,7 @@
 
 #include "platform/audio/AudioMixer.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/OperationRef.h"
 #include "platform/core/Reflection.h"
 #include "platform/core/World.h"
 #include "platform/prefs/Preferences.h"
@@ -73,25 +74,12 @@ GameObject* ScriptRunner::resolveBase(std::string_view base) {
         return cur;
     }
     if (base.starts_with('@')) {
-        std::string_view what = base.substr(1);
-        std::string arg;
-        bool hasArg = false;
-        if (size_t lp = what.find('('); lp != std::string_view::npos) {
-            if (what.back() != ')') throw ScriptError("bad target " + std::string(base));
-            arg = std::string(what.substr(lp + 1, what.size() - lp - 2));
-            hasArg = true;
-            what = what.substr(0, lp);
-        }
-        size_t dot = what.find('.');
-        if (dot == std::string_view::npos)
-            throw ScriptError("bad target " + std::string(base) + " (want @Class.Operation)");
+        const auto ref = OperationRef::parse(base.substr(1));
+        if (!ref) throw ScriptError("bad target " + std::string(base));
+        if (ref->className.empty()) throw ScriptError("bad target " + std::string(base) + " (want @Class.Operation)");
         requireHook(bool(hooks_.boundControls), "@Class.Operation targets");
-        std::string_view cls = what.substr(0, dot), op = what.substr(dot + 1);
-        for (auto& b : hooks_.boundControls()) {
-            if (b.className != cls || b.operation != op || !b.object->activeInHierarchy()) continue;
-            if (hasArg && b.argument != arg) continue;
-            return b.object;
-        }
+        for (auto& b : hooks_.boundControls())
+            if (ref->matches(b.className, b.operation, b.argument) && b.object->activeInHierarchy()) return b.object;
         throw ScriptNotFound("cannot find an active control bound to " + std::string(base.substr(1)));
     }
     if (base.starts_with('#')) return &liveComponent(base.substr(1))->gameObject();

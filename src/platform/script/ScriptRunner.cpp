@@ -143,8 +143,16 @@ void ScriptRunner::requireHook(bool present, std::string_view what) const {
     if (!present) throw ScriptError(std::string(what) + ": not available yet");
 }
 
+namespace {
+// Unwinds a command that was advancing frames when the game quit; run() ends the script there.
+struct GameQuit {};
+}  // namespace
+
 void ScriptRunner::advance(int frames) {
-    for (int i = 0; i < frames; ++i) frame_();
+    for (int i = 0; i < frames; ++i) {
+        frame_();
+        if (hooks_.quitRequested && hooks_.quitRequested()) throw GameQuit{};
+    }
 }
 
 std::string ScriptRunner::printable(std::string_view text) { return sl::printable(text); }
@@ -200,6 +208,9 @@ int ScriptRunner::run(std::string_view text, std::string_view fileName) {
         if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
         try {
             runLine(line);
+        } catch (const GameQuit&) {
+            gameQuit_ = true;
+            return 0;
         } catch (const ScriptFailure& f) {
             err_ << printable(fileName) << ":" << lineNo << ": " << printable(f.what()) << "\n";
             return 1;
@@ -216,7 +227,7 @@ void ScriptRunner::runLine(std::string_view line) {
     if (first == std::string_view::npos || line[first] == '#') return;
     auto t = tokenize(line);
     if (t.empty()) return;
-    // A console line that reads the mix turns the metering on from here.
+    // A line run on its own that reads the mix turns the metering on from here.
     if (std::find(t.begin(), t.end(), "audio") != t.end())
         if (auto* mixer = world_.service<AudioMixer>()) mixer->metering = true;
     line_ = std::string(line.substr(first));
@@ -225,210 +236,262 @@ void ScriptRunner::runLine(std::string_view line) {
 
 // ---------------------------------------------------------------- commands
 
-void ScriptRunner::runCommand(const std::vector<std::string>& t) {
-    const std::string& cmd = t[0];
-    auto need = [&](size_t n, const char* usage) {
-        if (t.size() != n) throw ScriptError(std::string("usage: ") + usage);
+namespace {
+void need(const std::vector<std::string>& t, size_t n, const char* usage) {
+    if (t.size() != n) throw ScriptError(std::string("usage: ") + usage);
+}
+}  // namespace
+
+// Every command of the language, by its first word.
+const std::vector<ScriptRunner::Command>& ScriptRunner::commands() {
+    static const std::vector<Command> table = {
+        {"frames", &ScriptRunner::cmdFrames}, {"wait", &ScriptRunner::cmdWait},
+        {"until", &ScriptRunner::cmdUntil},   {"expect", &ScriptRunner::cmdExpect},
+        {"print", &ScriptRunner::cmdPrint},   {"press", &ScriptRunner::cmdPress},
+        {"release", &ScriptRunner::cmdPress}, {"click", &ScriptRunner::cmdClick},
+        {"drag", &ScriptRunner::cmdDrag},     {"key", &ScriptRunner::cmdKey},
+        {"tilt", &ScriptRunner::cmdTilt},     {"focus", &ScriptRunner::cmdFocus},
+        {"clock", &ScriptRunner::cmdClock},   {"network", &ScriptRunner::cmdNetwork},
+        {"ads", &ScriptRunner::cmdAds},       {"call", &ScriptRunner::cmdCall},
+        {"set", &ScriptRunner::cmdSet},       {"log", &ScriptRunner::cmdLog},
     };
-    if (cmd == "frames") {
-        need(2, "frames N");
-        double n = number(t[1], "frame count");
-        if (n < 0 || n >= kMaxCount || n != std::floor(n))
-            throw ScriptError("frame count must be a whole number from 0 to below 10000000, not '" + t[1] + "'");
-        advance(int(n));
-    } else if (cmd == "wait") {
-        need(2, "wait S");
-        double s = seconds(t[1], "seconds");
-        advance(int(std::ceil(s / kFrame - 1e-6)));
-    } else if (cmd == "until") {
-        // until EXPR OP VALUE [within S]
-        std::vector<std::string> cond = t;
-        double within = 30;
-        if (cond.size() >= 3 && cond[cond.size() - 2] == "within") {
-            within = seconds(cond.back(), "within seconds");
-            cond.resize(cond.size() - 2);
-        }
-        int maxFrames = int(std::ceil(within / kFrame - 1e-6));
-        std::string actual, expr, op, expected;
-        for (int f = 0;; ++f) {
-            bool ok = false;
-            try {
-                ok = holds(cond, 1, actual, expr, op, expected);
-            } catch (const ScriptNotFound& e) {
-                // A target that does not exist yet (the scene is still loading) is "not yet".
-                actual = e.what();
-            }
-            if (ok) return;
-            if (f >= maxFrames)
-                throw ScriptFailure("until " + expr + " " + op + " " + expected + " did not hold within " +
-                                    formatNumber(within) + " s; actual: " + actual);
-            advance(1);
-        }
-    } else if (cmd == "expect") {
-        std::string actual, expr, op, expected;
-        if (!holds(t, 1, actual, expr, op, expected))
-            throw ScriptFailure("expected " + expr + " " + op + " " + expected + ", actual: " + actual);
-    } else if (cmd == "print") {
-        if (t.size() < 2) throw ScriptError("usage: print EXPR");
-        size_t p = 1;
-        std::string v = evaluate(t, p);
-        if (p != t.size()) throw ScriptError("unexpected '" + t[p] + "' after the expression");
-        // The expression as written, quotes included.
-        std::string_view expr = std::string_view(line_).substr(cmd.size());
-        expr.remove_prefix(std::min(expr.size(), expr.find_first_not_of(" \t")));
-        while (!expr.empty() && std::isspace(static_cast<unsigned char>(expr.back()))) expr.remove_suffix(1);
-        // A field or a label may hold any bytes; none of them reaches the terminal as written.
-        out_ << printable(expr) << " = " << printable(v) << std::endl;
-    } else if (cmd == "press" || cmd == "release") {
-        std::vector<std::string> args = t;
-        const int finger = takeFinger(args);
-        if (args.size() != 2) throw ScriptError("usage: press TARGET [finger N] / release TARGET [finger N]");
-        GameObject* o = resolveTarget(args[1]);
-        // A bare finger down or up lands on whatever lies there, as on the phone; only a click,
-        // which claims to reach its control, checks what covers it.
-        pressAt(*o, cmd == "press" ? 0 : 2, finger);
-        advance(1);
-    } else if (cmd == "click") {
-        need(2, "click TARGET");
-        GameObject* o = resolveTarget(t[1]);
-        requireUncovered(*o);
-        pressAt(*o, 0);
-        const auto at = hooks_.screenCentre(*o);
-        advance(1);
-        // A press can take its control away (the gear lever and the lock dialog's OK hide
-        // themselves, a button that loads a scene is destroyed); the finger comes up where it
-        // went down all the same, and the interface decides what that release reaches.
-        hooks_.pointer(2, at->first, at->second, 1);
-        advance(1);
-    } else if (cmd == "drag") {
-        std::vector<std::string> args = t;
-        const int finger = takeFinger(args);
-        if (args.size() != 4) throw ScriptError("usage: drag TARGET DX DY [finger N]");
-        GameObject* o = resolveTarget(args[1]);
-        double dx = number(args[2], "DX"), dy = number(args[3], "DY");
-        if (std::fabs(dx) >= kMaxCount || std::fabs(dy) >= kMaxCount)
-            throw ScriptError("drag distances must be below 10000000 pixels");
-        requireHook(bool(hooks_.pointer) && bool(hooks_.screenCentre), "drag");
-        auto c = hooks_.screenCentre(*o);
-        if (!c) throw ScriptError(args[1] + " has no interface rectangle");
-        pressAt(*o, 0, finger);
-        advance(1);
-        for (int i = 1; i <= 10; ++i) {
-            hooks_.pointer(1, float(c->first + dx * i / 10), float(c->second + dy * i / 10), finger);
-            advance(1);
-        }
-    } else if (cmd == "key") {
-        need(3, "key down|up|tap NAME");
-        requireHook(bool(hooks_.key), "key");
-        if (t[1] == "down")
-            hooks_.key(t[2], true);
-        else if (t[1] == "up")
-            hooks_.key(t[2], false);
-        else if (t[1] == "tap") {
-            hooks_.key(t[2], true);
-            advance(1);
-            hooks_.key(t[2], false);
-        } else
-            throw ScriptError("usage: key down|up|tap NAME");
-    } else if (cmd == "tilt") {
-        need(2, "tilt X");
-        requireHook(bool(hooks_.tilt), "tilt");
-        hooks_.tilt(float(number(t[1], "tilt")));
-    } else if (cmd == "focus") {
-        need(2, "focus lost|gained");
-        if (t[1] != "lost" && t[1] != "gained") throw ScriptError("usage: focus lost|gained");
-        world_.setFocus(t[1] == "gained");
-        advance(1);
-    } else if (cmd == "clock") {
-        need(2, "clock +S");
-        if (t[1].empty() || t[1][0] != '+') throw ScriptError("usage: clock +S");
-        requireHook(bool(hooks_.clockJump), "clock");
-        hooks_.clockJump(seconds(t[1].substr(1), "seconds"));
-    } else if (cmd == "network") {
-        need(2, "network online|offline");
-        if (t[1] != "online" && t[1] != "offline") throw ScriptError("usage: network online|offline");
-        requireHook(bool(hooks_.network), "network");
-        hooks_.network(t[1] == "online");
-    } else if (cmd == "ads") {
-        requireHook(bool(hooks_.ads), "ads");
-        hooks_.ads(std::vector<std::string>(t.begin() + 1, t.end()), false);
-    } else if (cmd == "call") {
-        if (t.size() < 2) throw ScriptError("usage: call Class.Operation [ARGS]");
-        size_t dot = t[1].find('.');
-        if (dot == std::string::npos) throw ScriptError("usage: call Class.Operation [ARGS]");
-        std::string cls = t[1].substr(0, dot), opName = t[1].substr(dot + 1);
-        Component* c = liveComponent(cls);
-        // Its first-frame call sets up what its operations use; a script that calls earlier
-        // would reach a component no button could reach yet.
-        if (!c->started())
-            throw ScriptError(cls + " has not started yet (its first frame has not come); advance a frame first");
-        std::string argText = join(t, 2, t.size());
-        const OperationInfo* chosen = nullptr;
-        Arg arg;
-        for (const auto& op : c->classInfo()->ops) {
-            if (op.name != opName) continue;
-            if (op.param == ArgKind::Object) {
-                if (t.size() != 2) continue;
-                GameObject* button = nullptr;
-                if (hooks_.boundControls)
-                    for (auto& b : hooks_.boundControls())
-                        if (b.className == cls && b.operation == opName) {
-                            button = b.object;
-                            break;
-                        }
-                chosen = &op;
-                arg = button;
-                break;
-            }
-            if (auto a = parseArg(op.param, argText)) {
-                chosen = &op;
-                arg = *a;
-                break;
-            }
-        }
-        if (!chosen) {
-            if (!c->classInfo()->op(opName)) throw ScriptError(cls + " has no operation " + opName);
-            throw ScriptError(cls + "." + opName + " does not take '" + argText + "'");
-        }
-        chosen->call(*c, arg);
-    } else if (cmd == "set") {
-        if (t.size() == 4 && t[1] == "field") {
-            size_t dot = t[2].find('.');
-            if (dot == std::string::npos) throw ScriptError("usage: set field Class.field VALUE");
-            Component* c = liveComponent(t[2].substr(0, dot));
-            const FieldInfo* f = c->classInfo()->field(t[2].substr(dot + 1));
-            if (!f) throw ScriptError(t[2].substr(0, dot) + " has no field " + t[2].substr(dot + 1));
-            if (!f->set) throw ScriptError(t[2] + " is not a number, boolean or text field");
-            if (!f->set(*c, t[3])) {
-                const ArgKind kind = f->kind == FieldKind::Int     ? ArgKind::Int
-                                     : f->kind == FieldKind::Float ? ArgKind::Float
-                                     : f->kind == FieldKind::Bool  ? ArgKind::Bool
-                                                                   : ArgKind::Text;
-                throw ScriptError("'" + t[3] + "' does not fit " + t[2] + ", which takes " + argKindName(kind) +
-                                  (f->rule.empty() ? std::string() : ": " + f->rule));
-            }
-        } else if (t.size() == 4 && t[1] == "pref") {
-            auto* prefs = world_.service<Preferences>();
-            requireHook(prefs != nullptr, "set pref");
-            if (t[3].find('.') != std::string::npos) {
-                float v;
-                if (!detail::parseFloat(t[3], v)) throw ScriptError("'" + t[3] + "' is not a number");
-                prefs->setFloat(t[2], v);
-            } else {
-                int v;
-                if (!detail::parseInt(t[3], v)) throw ScriptError("'" + t[3] + "' is not an integer");
-                prefs->setInt(t[2], v);
-            }
-        } else {
-            throw ScriptError("usage: set field Class.field VALUE / set pref KEY VALUE");
-        }
-    } else if (cmd == "log") {
-        need(2, "log clear");
-        if (t[1] != "clear") throw ScriptError("usage: log clear");
-        world_.log().clearMemory();
-    } else {
-        throw ScriptError("unknown command '" + cmd + "'");
+    return table;
+}
+
+void ScriptRunner::runCommand(const std::vector<std::string>& t) {
+    for (const Command& c : commands())
+        if (t[0] == c.name) return (this->*c.run)(t);
+    throw ScriptError("unknown command '" + t[0] + "'");
+}
+
+void ScriptRunner::cmdFrames(const std::vector<std::string>& t) {
+    need(t, 2, "frames N");
+    double n = number(t[1], "frame count");
+    if (n < 0 || n >= kMaxCount || n != std::floor(n))
+        throw ScriptError("frame count must be a whole number from 0 to below 10000000, not '" + t[1] + "'");
+    advance(int(n));
+}
+
+void ScriptRunner::cmdWait(const std::vector<std::string>& t) {
+    need(t, 2, "wait S");
+    double s = seconds(t[1], "seconds");
+    advance(int(std::ceil(s / kFrame - 1e-6)));
+}
+
+void ScriptRunner::cmdUntil(const std::vector<std::string>& t) {
+    // until EXPR OP VALUE [within S]
+    std::vector<std::string> cond = t;
+    double within = 30;
+    if (cond.size() >= 3 && cond[cond.size() - 2] == "within") {
+        within = seconds(cond.back(), "within seconds");
+        cond.resize(cond.size() - 2);
     }
+    int maxFrames = int(std::ceil(within / kFrame - 1e-6));
+    std::string actual, expr, op, expected;
+    for (int f = 0;; ++f) {
+        bool ok = false;
+        try {
+            ok = holds(cond, 1, actual, expr, op, expected);
+        } catch (const ScriptNotFound& e) {
+            // A target that does not exist yet (the scene is still loading) is "not yet".
+            actual = e.what();
+        }
+        if (ok) return;
+        if (f >= maxFrames)
+            throw ScriptFailure("until " + expr + " " + op + " " + expected + " did not hold within " +
+                                formatNumber(within) + " s; actual: " + actual);
+        advance(1);
+    }
+}
+
+void ScriptRunner::cmdExpect(const std::vector<std::string>& t) {
+    std::string actual, expr, op, expected;
+    if (!holds(t, 1, actual, expr, op, expected))
+        throw ScriptFailure("expected " + expr + " " + op + " " + expected + ", actual: " + actual);
+}
+
+void ScriptRunner::cmdPrint(const std::vector<std::string>& t) {
+    if (t.size() < 2) throw ScriptError("usage: print EXPR");
+    size_t p = 1;
+    std::string v = evaluate(t, p);
+    if (p != t.size()) throw ScriptError("unexpected '" + t[p] + "' after the expression");
+    // The expression as written, quotes included.
+    std::string_view expr = std::string_view(line_).substr(t[0].size());
+    expr.remove_prefix(std::min(expr.size(), expr.find_first_not_of(" \t")));
+    while (!expr.empty() && std::isspace(static_cast<unsigned char>(expr.back()))) expr.remove_suffix(1);
+    // A field or a label may hold any bytes; none of them reaches the terminal as written.
+    out_ << printable(expr) << " = " << printable(v) << std::endl;
+}
+
+void ScriptRunner::cmdPress(const std::vector<std::string>& t) {
+    std::vector<std::string> args = t;
+    const int finger = takeFinger(args);
+    if (args.size() != 2) throw ScriptError("usage: press TARGET [finger N] / release TARGET [finger N]");
+    GameObject* o = resolveTarget(args[1]);
+    // A bare finger down or up lands on whatever lies there, as on the phone; only a click,
+    // which claims to reach its control, checks what covers it.
+    pressAt(*o, t[0] == "press" ? 0 : 2, finger);
+    advance(1);
+}
+
+void ScriptRunner::cmdClick(const std::vector<std::string>& t) {
+    need(t, 2, "click TARGET");
+    GameObject* o = resolveTarget(t[1]);
+    requireUncovered(*o);
+    pressAt(*o, 0);
+    const auto at = hooks_.screenCentre(*o);
+    advance(1);
+    // A press can take its control away (the gear lever and the lock dialog's OK hide
+    // themselves, a button that loads a scene is destroyed); the finger comes up where it
+    // went down all the same, and the interface decides what that release reaches.
+    hooks_.pointer(2, at->first, at->second, 1);
+    advance(1);
+}
+
+void ScriptRunner::cmdDrag(const std::vector<std::string>& t) {
+    std::vector<std::string> args = t;
+    const int finger = takeFinger(args);
+    if (args.size() != 4) throw ScriptError("usage: drag TARGET DX DY [finger N]");
+    GameObject* o = resolveTarget(args[1]);
+    double dx = number(args[2], "DX"), dy = number(args[3], "DY");
+    if (std::fabs(dx) >= kMaxCount || std::fabs(dy) >= kMaxCount)
+        throw ScriptError("drag distances must be below 10000000 pixels");
+    requireHook(bool(hooks_.pointer) && bool(hooks_.screenCentre), "drag");
+    auto c = hooks_.screenCentre(*o);
+    if (!c) throw ScriptError(args[1] + " has no interface rectangle");
+    pressAt(*o, 0, finger);
+    advance(1);
+    for (int i = 1; i <= 10; ++i) {
+        hooks_.pointer(1, float(c->first + dx * i / 10), float(c->second + dy * i / 10), finger);
+        advance(1);
+    }
+}
+
+void ScriptRunner::cmdKey(const std::vector<std::string>& t) {
+    need(t, 3, "key down|up|tap NAME");
+    requireHook(bool(hooks_.key), "key");
+    if (t[1] == "down")
+        hooks_.key(t[2], true);
+    else if (t[1] == "up")
+        hooks_.key(t[2], false);
+    else if (t[1] == "tap") {
+        hooks_.key(t[2], true);
+        advance(1);
+        hooks_.key(t[2], false);
+    } else
+        throw ScriptError("usage: key down|up|tap NAME");
+}
+
+void ScriptRunner::cmdTilt(const std::vector<std::string>& t) {
+    need(t, 2, "tilt X");
+    requireHook(bool(hooks_.tilt), "tilt");
+    hooks_.tilt(float(number(t[1], "tilt")));
+}
+
+void ScriptRunner::cmdFocus(const std::vector<std::string>& t) {
+    need(t, 2, "focus lost|gained");
+    if (t[1] != "lost" && t[1] != "gained") throw ScriptError("usage: focus lost|gained");
+    world_.setFocus(t[1] == "gained");
+    advance(1);
+}
+
+void ScriptRunner::cmdClock(const std::vector<std::string>& t) {
+    need(t, 2, "clock +S");
+    if (t[1].empty() || t[1][0] != '+') throw ScriptError("usage: clock +S");
+    requireHook(bool(hooks_.clockJump), "clock");
+    hooks_.clockJump(seconds(t[1].substr(1), "seconds"));
+}
+
+void ScriptRunner::cmdNetwork(const std::vector<std::string>& t) {
+    need(t, 2, "network online|offline");
+    if (t[1] != "online" && t[1] != "offline") throw ScriptError("usage: network online|offline");
+    requireHook(bool(hooks_.network), "network");
+    hooks_.network(t[1] == "online");
+}
+
+void ScriptRunner::cmdAds(const std::vector<std::string>& t) {
+    requireHook(bool(hooks_.ads), "ads");
+    hooks_.ads(std::vector<std::string>(t.begin() + 1, t.end()), false);
+}
+
+void ScriptRunner::cmdCall(const std::vector<std::string>& t) {
+    if (t.size() < 2) throw ScriptError("usage: call Class.Operation [ARGS]");
+    size_t dot = t[1].find('.');
+    if (dot == std::string::npos) throw ScriptError("usage: call Class.Operation [ARGS]");
+    std::string cls = t[1].substr(0, dot), opName = t[1].substr(dot + 1);
+    Component* c = liveComponent(cls);
+    // Its first-frame call sets up what its operations use; a script that calls earlier
+    // would reach a component no button could reach yet.
+    if (!c->started())
+        throw ScriptError(cls + " has not started yet (its first frame has not come); advance a frame first");
+    std::string argText = join(t, 2, t.size());
+    const OperationInfo* chosen = nullptr;
+    Arg arg;
+    for (const auto& op : c->classInfo()->ops) {
+        if (op.name != opName) continue;
+        if (op.param == ArgKind::Object) {
+            if (t.size() != 2) continue;
+            GameObject* button = nullptr;
+            if (hooks_.boundControls)
+                for (auto& b : hooks_.boundControls())
+                    if (b.className == cls && b.operation == opName) {
+                        button = b.object;
+                        break;
+                    }
+            chosen = &op;
+            arg = button;
+            break;
+        }
+        if (auto a = parseArg(op.param, argText)) {
+            chosen = &op;
+            arg = *a;
+            break;
+        }
+    }
+    if (!chosen) {
+        if (!c->classInfo()->op(opName)) throw ScriptError(cls + " has no operation " + opName);
+        throw ScriptError(cls + "." + opName + " does not take '" + argText + "'");
+    }
+    chosen->call(*c, arg);
+}
+
+void ScriptRunner::cmdSet(const std::vector<std::string>& t) {
+    if (t.size() == 4 && t[1] == "field") {
+        size_t dot = t[2].find('.');
+        if (dot == std::string::npos) throw ScriptError("usage: set field Class.field VALUE");
+        Component* c = liveComponent(t[2].substr(0, dot));
+        const FieldInfo* f = c->classInfo()->field(t[2].substr(dot + 1));
+        if (!f) throw ScriptError(t[2].substr(0, dot) + " has no field " + t[2].substr(dot + 1));
+        if (!f->set) throw ScriptError(t[2] + " is not a number, boolean or text field");
+        if (!f->set(*c, t[3])) {
+            const ArgKind kind = f->kind == FieldKind::Int     ? ArgKind::Int
+                                 : f->kind == FieldKind::Float ? ArgKind::Float
+                                 : f->kind == FieldKind::Bool  ? ArgKind::Bool
+                                                               : ArgKind::Text;
+            throw ScriptError("'" + t[3] + "' does not fit " + t[2] + ", which takes " + argKindName(kind) +
+                              (f->rule.empty() ? std::string() : ": " + f->rule));
+        }
+    } else if (t.size() == 4 && t[1] == "pref") {
+        auto* prefs = world_.service<Preferences>();
+        requireHook(prefs != nullptr, "set pref");
+        if (t[3].find('.') != std::string::npos) {
+            float v;
+            if (!detail::parseFloat(t[3], v)) throw ScriptError("'" + t[3] + "' is not a number");
+            prefs->setFloat(t[2], v);
+        } else {
+            int v;
+            if (!detail::parseInt(t[3], v)) throw ScriptError("'" + t[3] + "' is not an integer");
+            prefs->setInt(t[2], v);
+        }
+    } else {
+        throw ScriptError("usage: set field Class.field VALUE / set pref KEY VALUE");
+    }
+}
+
+void ScriptRunner::cmdLog(const std::vector<std::string>& t) {
+    need(t, 2, "log clear");
+    if (t[1] != "clear") throw ScriptError("usage: log clear");
+    world_.log().clearMemory();
 }
 
 bool ScriptRunner::holds(const std::vector<std::string>& t, size_t from, std::string& actual, std::string& exprText,

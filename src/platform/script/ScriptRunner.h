@@ -1,6 +1,7 @@
 #pragma once
-// Plays a script of input, waits and checks against a running world. Used by
-// `stopline --script` and the developer console. The language is documented in SCRIPTING.md.
+// Plays a script of input, waits and checks against a running world. Used by `stopline --script`
+// and by the browser build's test hook, which runs one line at a time. The language is documented
+// in docs/scripting.md.
 
 #include <array>
 #include <functional>
@@ -63,6 +64,8 @@ struct ScriptHooks {
     // `ads ...` commands and expressions: args as written after "ads"; returns the value for
     // expressions. Throws ScriptError for malformed ones.
     std::function<std::string(const std::vector<std::string>& args, bool isExpression)> ads;
+    // Whether the game has asked to quit: the script ends there, after the frame that asked.
+    std::function<bool()> quitRequested;
     // Lines printed by `print`.
 };
 
@@ -71,13 +74,14 @@ public:
     // `frame` advances the world by one frame of 1/60 s real time.
     ScriptRunner(World& world, ScriptHooks hooks, std::function<void()> frame, std::ostream& out, std::ostream& err);
 
-    // Runs the whole script; returns the exit status (0, 1 or 2) and reports on err.
+    // Runs the whole script; returns the exit status (0, 1 or 2) and reports on err. A script
+    // the game quits in the middle of ends there with 0 (gameQuit() says so).
     int run(std::string_view text, std::string_view fileName = "script");
 
-    // One line, for the developer console; throws ScriptError / ScriptFailure.
+    // One line, as the browser's test hook sends it; throws ScriptError / ScriptFailure.
     void runLine(std::string_view line);
 
-    // Exposed for the console: the value of an expression as the script would print it.
+    // The value of an expression as the script would print it.
     std::string evaluate(const std::vector<std::string>& tokens, size_t& pos);
 
     static std::vector<std::string> tokenize(std::string_view line);
@@ -86,6 +90,7 @@ public:
     // Control bytes as \xNN, so that no message of a script can drive the terminal.
     static std::string printable(std::string_view text);
     static bool compare(const std::string& actual, std::string_view op, const std::string& expected);
+    bool gameQuit() const { return gameQuit_; }
 
 private:
     void advance(int frames);
@@ -93,7 +98,31 @@ private:
     GameObject* resolveBase(std::string_view base);
     Component* liveComponent(std::string_view className);
     std::string fieldValue(std::string_view what);
+    // One line's command, found by its first word in the table of commands; each takes the
+    // line's tokens, the command's name first.
+    struct Command {
+        const char* name;
+        void (ScriptRunner::*run)(const std::vector<std::string>& t);
+    };
+    static const std::vector<Command>& commands();
     void runCommand(const std::vector<std::string>& t);
+    void cmdFrames(const std::vector<std::string>& t);
+    void cmdWait(const std::vector<std::string>& t);
+    void cmdUntil(const std::vector<std::string>& t);
+    void cmdExpect(const std::vector<std::string>& t);
+    void cmdPrint(const std::vector<std::string>& t);
+    void cmdPress(const std::vector<std::string>& t);
+    void cmdClick(const std::vector<std::string>& t);
+    void cmdDrag(const std::vector<std::string>& t);
+    void cmdKey(const std::vector<std::string>& t);
+    void cmdTilt(const std::vector<std::string>& t);
+    void cmdFocus(const std::vector<std::string>& t);
+    void cmdClock(const std::vector<std::string>& t);
+    void cmdNetwork(const std::vector<std::string>& t);
+    void cmdAds(const std::vector<std::string>& t);
+    void cmdCall(const std::vector<std::string>& t);
+    void cmdSet(const std::vector<std::string>& t);
+    void cmdLog(const std::vector<std::string>& t);
     bool holds(const std::vector<std::string>& t, size_t from, std::string& actual, std::string& exprText,
                std::string& op, std::string& expected);
     void pressAt(GameObject& target, int phase, int finger = 1);
@@ -109,6 +138,7 @@ private:
     std::ostream& out_;
     std::ostream& err_;
     std::string line_;  // the line being run, as written
+    bool gameQuit_ = false;
 };
 
 }  // namespace sl

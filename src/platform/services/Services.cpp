@@ -10,6 +10,7 @@
 #include "platform/audio/AudioMixer.h"
 #include "platform/audio/ClipLibrary.h"
 #include "platform/core/LogFile.h"
+#include "platform/core/OperationRef.h"
 #include "platform/core/World.h"
 #include "platform/device/AppControl.h"
 #include "platform/device/InputState.h"
@@ -102,6 +103,7 @@ void installServices(World& world, const ServiceOptions& options) {
     InputState& input = *world.service<InputState>();
     world.addService(std::make_unique<AdBackKey>(*ads, input));
     world.addService(std::make_unique<KeyboardShortcuts>(input, ui, options.keyboardMap));
+    world.addService(std::make_unique<PadMap>(options.padMap));
     world.addService(std::make_unique<AdOverlayInput>(*ads, input));
 
     world.addService(std::make_unique<PhysicsWorld>(world));
@@ -120,21 +122,11 @@ Text* labelOf(GameObject& o) {
     return o.getComponentInChildren<Text>(true);
 }
 
-std::string argumentText(const Binding& b) {
-    switch (b.arg.index()) {
-        case 1: return std::to_string(std::get<int>(b.arg));
-        case 2: return formatNumber(std::get<float>(b.arg));
-        case 3: return std::get<bool>(b.arg) ? "True" : "False";
-        case 4: return std::get<std::string>(b.arg);
-        default: return "";
-    }
-}
-
 void addBound(std::vector<ScriptHooks::BoundControl>& out, GameObject* o, const BindingList& list) {
     for (const Binding& b : list.bindings()) {
         Component* c = b.target.get();
         if (!c) continue;
-        out.push_back({o, std::string(c->className()), b.operation, argumentText(b)});
+        out.push_back({o, std::string(c->className()), b.operation, argumentText(b.arg)});
     }
 }
 
@@ -240,6 +232,7 @@ ScriptHooks makeScriptHooks(World& world) {
         if (!v) return std::nullopt;
         return v->forwardSpeed();
     };
+    if (auto* app = world.service<AppControl>()) h.quitRequested = [app] { return app->quitRequested(); };
     if (auto* clock = world.service<LocalClock>()) h.clockJump = [clock](double s) { clock->advance(s); };
     if (auto* reach = world.service<Reachability>())
         h.network = [reach](bool online) {

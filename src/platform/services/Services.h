@@ -21,6 +21,8 @@ struct ServiceOptions {
     bool audioDevice = false;  // open a real audio device (the desktop app)
     // Which key presses which on-screen control: the game's content. Empty: keys press no control.
     KeyboardMap keyboardMap;
+    // Which gamepad control stands for which key: the game's content too. Empty: a pad does nothing.
+    PadMap padMap;
     // Links go to the desktop's opener or a browser tab: for the window and the browser page,
     // where a player sits. Otherwise (headless runs, scripts, tests) they are only written on the
     // debug log and no program is ever started.

@@ -4,8 +4,8 @@
 #include <memory>
 
 #include "platform/core/GameObject.h"
+#include "platform/core/OperationRef.h"
 #include "platform/device/InputState.h"
-#include "platform/physics/VehiclePhysics.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/PointerEvents.h"
 #include "platform/ui/UiRect.h"
@@ -15,31 +15,11 @@ namespace sl {
 
 namespace {
 
-std::string argumentText(const Binding& b) {
-    switch (b.arg.index()) {
-        case 1: return std::to_string(std::get<int>(b.arg));
-        case 4: return std::get<std::string>(b.arg);
-        default: return "";
-    }
-}
-
 // "Operation", "Class.Operation", either with "(ARG)" for one binding's argument.
-bool matches(const Binding& b, std::string op) {
-    const Component* c = b.target.get();
-    if (!c) return false;
-    if (const size_t open = op.find('('); open != std::string::npos && op.back() == ')') {
-        if (argumentText(b) != op.substr(open + 1, op.size() - open - 2)) return false;
-        op.resize(open);
-    }
-    const size_t dot = op.find('.');
-    if (dot == std::string::npos) return b.operation == op;
-    return b.operation == op.substr(dot + 1) && c->className() == op.substr(0, dot);
-}
-
 bool listMatches(const BindingList& list, const std::vector<std::string>& ops) {
     for (const Binding& b : list.bindings())
         for (const std::string& op : ops)
-            if (matches(b, op)) return true;
+            if (const auto ref = OperationRef::parse(op); ref && ref->matches(b)) return true;
     return false;
 }
 
@@ -55,36 +35,7 @@ bool boundTo(const GameObject& o, const std::vector<std::string>& ops) {
     return false;
 }
 
-PointerData pointerAt(GameObject& o) {
-    PointerData d;
-    d.pointerId = -1;
-    if (const UiRect* r = o.getComponent<UiRect>()) d.position = d.pressPosition = r->screenCenter();
-    d.target = &o;
-    return d;
-}
-
 bool usable(const GameObject* o) { return o && o->activeInHierarchy() && !o->destroyed(); }
-
-// The same calls, in the same order, as a finger going down on the control.
-void pressDown(GameObject& o) {
-    const PointerData d = pointerAt(o);
-    for (PointerEvents* p : o.getComponents<PointerEvents>())
-        if (usable(&o) && p->isActiveAndEnabled()) p->dispatch(PointerEventType::Down, d);
-    for (Button* b : o.getComponents<Button>())
-        if (usable(&o) && b->isActiveAndEnabled()) b->press();
-}
-
-// And coming up on it: release, then the click if the control is still there to take it.
-void pressUp(GameObject& o, bool click) {
-    const PointerData d = pointerAt(o);
-    for (PointerEvents* p : o.getComponents<PointerEvents>())
-        if (usable(&o) && p->isActiveAndEnabled()) p->dispatch(PointerEventType::Up, d);
-    for (Button* b : o.getComponents<Button>())
-        if (usable(&o) && b->isActiveAndEnabled()) b->release();
-    if (!click) return;
-    for (Button* b : o.getComponents<Button>())
-        if (usable(&o) && b->isActiveAndEnabled()) b->click();
-}
 
 }  // namespace
 
@@ -107,9 +58,7 @@ GameObject* KeyboardShortcuts::target(const World&, const Shortcut& s) const {
 }
 
 bool KeyboardShortcuts::navigating(const World& world) const {
-    for (const VehiclePhysics* v : world.findComponents<VehiclePhysics>())
-        if (v->isActiveAndEnabled()) return false;
-    return true;
+    return !map_.inputMode || map_.inputMode(world) == InputMode::Menus;
 }
 
 std::vector<GameObject*> KeyboardShortcuts::focusable() const {
@@ -159,20 +108,21 @@ void KeyboardShortcuts::moveFocus(Vec2 dir) {
 }
 
 void KeyboardShortcuts::onInput(World& world) {
-    if (input_.keyDown(kHelpKey)) help_ = !help_;
+    if (!map_.helpKey.empty() && input_.keyDown(map_.helpKey)) help_ = !help_;
     if (ui_.blocked()) {
         releaseAll();
         return;
     }
     if (navigating(world)) {
-        const std::pair<const char*, Vec2> arrows[] = {
-            {"Left", {-1, 0}}, {"Right", {1, 0}}, {"Up", {0, 1}}, {"Down", {0, -1}}};
-        for (const auto& [key, dir] : arrows)
-            if (input_.keyDown(key)) moveFocus(dir);
-        if (input_.keyDown("Return"))
+        const KeyboardMap::MenuKeys& keys = map_.menuKeys;
+        const std::pair<const std::string&, Vec2> moves[] = {
+            {keys.left, {-1, 0}}, {keys.right, {1, 0}}, {keys.up, {0, 1}}, {keys.down, {0, -1}}};
+        for (const auto& [key, dir] : moves)
+            if (!key.empty() && input_.keyDown(key)) moveFocus(dir);
+        if (!keys.press.empty() && input_.keyDown(keys.press))
             if (GameObject* o = focused()) {
-                pressDown(*o);
-                if (usable(o)) pressUp(*o, true);
+                ui_.pressControl(*o);
+                ui_.releaseControl(*o, true);
             }
     }
     for (const Shortcut& s : table())
@@ -189,12 +139,12 @@ void KeyboardShortcuts::onInput(World& world) {
 void KeyboardShortcuts::keyDown(World& world, const Shortcut& s, const std::string& key) {
     GameObject* o = target(world, s);
     if (!o) return;
-    pressDown(*o);
+    ui_.pressControl(*o);
     if (s.hold) {
         held_[key] = o;
         return;
     }
-    if (usable(o)) pressUp(*o, true);
+    ui_.releaseControl(*o, true);
 }
 
 void KeyboardShortcuts::keyUp(const std::string& key) {
@@ -203,7 +153,7 @@ void KeyboardShortcuts::keyUp(const std::string& key) {
     GameObject* o = it->second.get();
     held_.erase(it);
     if (!usable(o)) return;
-    pressUp(*o, ui_.checkPress(o).ok);
+    ui_.releaseControl(*o, ui_.checkPress(o).ok);
 }
 
 void KeyboardShortcuts::releaseAll() {
@@ -211,7 +161,7 @@ void KeyboardShortcuts::releaseAll() {
     auto held = std::move(held_);
     held_.clear();
     for (auto& [key, ref] : held)
-        if (GameObject* o = ref.get(); usable(o)) pressUp(*o, false);
+        if (GameObject* o = ref.get(); usable(o)) ui_.releaseControl(*o, false);
 }
 
 std::vector<std::pair<std::string, std::string>> KeyboardShortcuts::helpLines(const World& world) const {

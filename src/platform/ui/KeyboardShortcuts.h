@@ -5,16 +5,16 @@
 // code itself: it finds the control on screen bound to the shortcut's operation (the topmost one
 // a touch at its centre would reach, interactable, not under a full-screen ad) and presses it as a
 // finger would, so the press effects, sounds and bindings are the same as for a tap. Held
-// shortcuts (pedals, brake, horn, speed-up) press on key down and release on key up; the rest tap
-// on key down.
+// shortcuts (the map marks them) press on key down and release on key up; the rest tap on key
+// down.
 //
-// Keys the game reads itself are never bound here: the steering axis (Left/Right, A/D), the
-// back key (Escape), the vehicle reset key (Return) and the Control keys. One key may serve
-// controls of different screens (P plays in the menus and pauses in a level); an operation has
-// one key only. F1 shows or hides the list of shortcuts, drawn over everything.
+// Keys the game reads itself are never bound here. One key may serve controls of different
+// screens; an operation has one key only. The map's help key shows or hides the list of
+// shortcuts, drawn over everything.
 //
-// Where no vehicle is driven (the menus), the arrow keys also move a focus between the buttons
-// on screen and Return presses the focused one, so every button is in reach of the keyboard.
+// In the menus (the input mode the game's map tells), the arrow keys also move a focus between
+// the buttons on screen and Return presses the focused one, so every button is in reach of the
+// keyboard.
 
 #include <map>
 #include <string>
@@ -32,8 +32,6 @@ class UiSystem;
 
 class KeyboardShortcuts : public WorldSystem {
 public:
-    static constexpr const char* kHelpKey = "F1";
-
     KeyboardShortcuts(InputState& input, UiSystem& ui, KeyboardMap map);
 
     const std::vector<Shortcut>& table() const;
@@ -50,7 +48,7 @@ public:
     GameObject* focused() const;
     void setHelpVisible(bool on) { help_ = on; }
     // "key — what it does" lines for the help overlay: the game's own keys, the driving keys
-    // while a vehicle is driven, then every other shortcut with a control on screen now.
+    // while driving, then every other shortcut with a control on screen now.
     std::vector<std::pair<std::string, std::string>> helpLines(const World& world) const;
 
 private:

@@ -204,9 +204,7 @@ void UiSystem::down(int id, Vec2 pos) {
     presses_[id] = {receiver, pos, pos};
     const PointerData data{id, pos, {}, pos, receiver};
     const Delivering mark(delivering_, deliveringTo_, id, receiver);
-    each<PointerEvents>(*receiver, [&](PointerEvents& p) { p.dispatch(PointerEventType::Down, data); });
-    each<Button>(*receiver, [](Button& b) { b.press(); });
-    each<Slider>(*receiver, [&](Slider& s) { s.pointerAt(data); });
+    fingerDown(*receiver, data);
 }
 
 void UiSystem::move(int id, Vec2 pos) {
@@ -231,11 +229,40 @@ void UiSystem::up(int id, Vec2 pos, bool mayClick) {
     if (!usable(receiver)) return;
     const PointerData data{id, pos, pos - p.last, p.pressPosition, receiver};
     const Delivering mark(delivering_, deliveringTo_, id, receiver);
-    each<PointerEvents>(*receiver, [&](PointerEvents& pe) { pe.dispatch(PointerEventType::Up, data); });
-    each<Button>(*receiver, [](Button& b) { b.release(); });
-    each<Slider>(*receiver, [](Slider& s) { s.release(); });
-    if (!mayClick || !usable(receiver) || receiverFor(hitTest(pos)) != receiver) return;
-    each<Button>(*receiver, [](Button& b) { b.click(); });
+    fingerUp(*receiver, data, mayClick, true);
+}
+
+void UiSystem::fingerDown(GameObject& receiver, const PointerData& data) {
+    each<PointerEvents>(receiver, [&](PointerEvents& p) { p.dispatch(PointerEventType::Down, data); });
+    each<Button>(receiver, [](Button& b) { b.press(); });
+    each<Slider>(receiver, [&](Slider& s) { s.pointerAt(data); });
+}
+
+void UiSystem::fingerUp(GameObject& receiver, const PointerData& data, bool mayClick, bool underPointer) const {
+    each<PointerEvents>(receiver, [&](PointerEvents& pe) { pe.dispatch(PointerEventType::Up, data); });
+    each<Button>(receiver, [](Button& b) { b.release(); });
+    each<Slider>(receiver, [](Slider& s) { s.release(); });
+    if (!mayClick || !usable(&receiver)) return;
+    if (underPointer && receiverFor(hitTest(data.position)) != &receiver) return;
+    each<Button>(receiver, [](Button& b) { b.click(); });
+}
+
+namespace {
+PointerData atCentre(GameObject& o) {
+    PointerData d;
+    d.pointerId = -1;
+    if (const UiRect* r = o.getComponent<UiRect>()) d.position = d.pressPosition = r->screenCenter();
+    d.target = &o;
+    return d;
+}
+}  // namespace
+
+void UiSystem::pressControl(GameObject& control) {
+    if (usable(&control)) fingerDown(control, atCentre(control));
+}
+
+void UiSystem::releaseControl(GameObject& control, bool click) {
+    if (usable(&control)) fingerUp(control, atCentre(control), click, false);
 }
 
 void UiSystem::releaseAll() {

@@ -19,6 +19,7 @@
 #include "platform/core/Handle.h"
 #include "platform/core/World.h"
 #include "platform/device/InputState.h"
+#include "platform/ui/PointerData.h"
 
 namespace sl {
 
@@ -62,6 +63,13 @@ public:
     GameObject* deliveringTo() const { return deliveringTo_; }
     // Would a press at the centre of the target's rectangle reach it now?
     PressCheck checkPress(const GameObject* target) const;
+    // A press on the control as a finger makes it at the control's centre, for what is not a
+    // pointer (a key, a gamepad button standing for one): the same calls in the same order as a
+    // touch delivers — pointer events, then buttons, then sliders — with no pointer being
+    // delivered. The caller has checked that a touch there would reach the control.
+    void pressControl(GameObject& control);
+    // And the finger lifted: release, then the click when `click` (the control still takes it).
+    void releaseControl(GameObject& control, bool click);
 
     // Active canvases and the active objects on them, in drawing order (last is on top).
     std::vector<Canvas*> canvasesInDrawOrder() const;
@@ -83,6 +91,11 @@ private:
     void move(int id, Vec2 pos);
     void up(int id, Vec2 pos, bool mayClick);
     void releaseAll();
+    // The calls of a finger going down on, and coming up from, the element that takes it.
+    // A click follows the release when `mayClick` and, for a pointer (`underPointer`), when the
+    // element is still what the pointer's position reaches once the release has run.
+    static void fingerDown(GameObject& receiver, const PointerData& data);
+    void fingerUp(GameObject& receiver, const PointerData& data, bool mayClick, bool underPointer) const;
 
     World& world_;
     InputState& input_;

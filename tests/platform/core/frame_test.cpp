@@ -163,3 +163,42 @@ TEST_F(WorldTimeScale, NegativeScaleMeansPaused) {
 
 }  // namespace
 }  // namespace sl::test
+
+namespace sl::test {
+namespace {
+
+struct LeavesInItsFrame : Component {
+    void onFrame() override {
+        world().destroy(&gameObject());
+        world().loadScene(7);
+    }
+};
+struct FrameEnds : WorldSystem {
+    int ends = 0;
+    void onFrameEnd(World&) override { ++ends; }
+};
+
+// A loop that draws puts its render between the frame's two halves: what it draws is the world
+// after the late per-frame calls, with this frame's destruction and scene load still to come.
+TEST(WorldFrame, UpdateLeavesDestructionAndTheSceneLoadToFinishFrame) {
+    SceneRegistry::add(7, "FrameHalves", [](World& w) { w.createObject("loaded"); });
+    World w;
+    FrameEnds ends;
+    w.addSystem(&ends);
+    GameObject* o = w.createObject("leaving");
+    o->addComponent<LeavesInItsFrame>();
+    w.update(1.0 / 60);
+    EXPECT_EQ(w.findPath("leaving"), nullptr) << "on its way out";
+    EXPECT_EQ(w.roots().size(), 1u) << "but still held until the frame finishes";
+    EXPECT_NE(w.activeScene(), 7);
+    EXPECT_EQ(ends.ends, 0);
+    w.finishFrame();
+    EXPECT_EQ(w.activeScene(), 7);
+    ASSERT_EQ(w.roots().size(), 1u);
+    EXPECT_EQ(w.roots()[0]->name(), "loaded");
+    EXPECT_EQ(ends.ends, 1);
+    w.removeSystem(&ends);
+}
+
+}  // namespace
+}  // namespace sl::test

@@ -17,6 +17,9 @@ SL_REGISTER_CLASS(ControlsRecorder) {
     c.op("zoom", &ControlsRecorder::zoom);
     c.op("Play", &ControlsRecorder::Play);
     c.op("LevelSelect", &ControlsRecorder::LevelSelect);
+    c.op("Volume", &ControlsRecorder::Volume);
+    c.op("Sound", &ControlsRecorder::Sound);
+    c.op("Channel", &ControlsRecorder::Channel);
 }
 
 RenderFixture::RenderFixture(const ServiceOptions& options) {

@@ -33,6 +33,9 @@ public:
     void zoom() { calls.push_back("zoom"); }
     void Play(GameObject*) { calls.push_back("Play"); }
     void LevelSelect(int n) { calls.push_back("LevelSelect(" + std::to_string(n) + ")"); }
+    void Volume(float v) { calls.push_back("Volume(" + formatNumber(v) + ")"); }
+    void Sound(bool on) { calls.push_back(on ? "Sound(True)" : "Sound(False)"); }
+    void Channel(std::string name) { calls.push_back("Channel(" + name + ")"); }
 };
 
 class RenderFixture : public ::testing::Test {

@@ -20,9 +20,20 @@ KeyboardMap testMap() {
         {{"E"}, "Door", {"BusDoor"}, false},
         {{"P"}, "Play / pause / resume", {"Menu.Play", "PauseButtonClicked", "ResumeButtonClicked"}, false},
         {{"2"}, "Level 2", {"LevelSelect(2)"}, false},
+        {{"V"}, "Half volume", {"Volume(0.5)"}, false},
+        {{"B"}, "Sound on", {"Sound(True)"}, false},
+        {{"N"}, "Music", {"Channel(music)"}, false},
     };
     m.gameKeys = {{"Left / A, Right / D", "Steer"}};
     m.drivingKeys = {{"Up / W", "Accelerator"}, {"Mouse: click a pedal", "Latches it"}};
+    m.helpKey = "F1";
+    m.menuKeys = {"Left", "Right", "Up", "Down", "Return"};
+    // Driving while a vehicle is, as the game decides it.
+    m.inputMode = [](const World& world) {
+        for (const VehiclePhysics* v : world.findComponents<VehiclePhysics>())
+            if (v->isActiveAndEnabled()) return InputMode::Driving;
+        return InputMode::Menus;
+    };
     return m;
 }
 
@@ -133,6 +144,39 @@ TEST_F(KeyboardShortcutsTest, FullScreenAdTakesTheKeysAndEndsAHeldPressWithoutAC
     key("W", false);
     tap("W");
     EXPECT_TRUE(takeCalls().empty()) << "the ad covers the pedal";
+}
+
+// The argument in the map is written as a binding's argument is written, whatever its kind: a
+// key for a number, a boolean or a text argument presses the control bound with that one only.
+TEST_F(KeyboardShortcutsTest, AnArgumentOfEveryKindPicksItsBinding) {
+    struct Case {
+        const char* key;
+        Arg matching, other;
+        const char* call;
+    };
+    const Case cases[] = {
+        {"2", Arg(2), Arg(3), "LevelSelect(2)"},
+        {"V", Arg(0.5f), Arg(0.25f), "Volume(0.5)"},
+        {"B", Arg(true), Arg(false), "Sound(True)"},
+        {"N", Arg(std::string("music")), Arg(std::string("sound")), "Channel(music)"},
+    };
+    for (const Case& c : cases) {
+        const std::string op = std::string(c.call).substr(0, std::string(c.call).find('('));
+        Button* wrong = button("Other", {-300, 0}, {150, 100}, "BusDoor");
+        wrong->onClick.clear();
+        wrong->onClick.add(rec, op, c.other);
+        // The one the key means lies under the other in drawing order: a match by name alone
+        // would press the other.
+        Button* right = button("Meant", {300, 0}, {150, 100}, "BusDoor");
+        right->onClick.clear();
+        right->onClick.add(rec, op, c.matching);
+        right->gameObject().setSiblingIndex(0);
+        tap(c.key);
+        EXPECT_EQ(takeCalls(), std::vector<std::string>{c.call}) << c.key;
+        world.destroy(&wrong->gameObject());
+        world.destroy(&right->gameObject());
+        frame();
+    }
 }
 
 TEST_F(KeyboardShortcutsTest, DigitPicksItsLevelAndArrowsWithReturnReachEveryButton) {

@@ -42,11 +42,6 @@ TEST(SdlKeyNames, KeysMapToTheNamesTheGameUses) {
         EXPECT_TRUE(InputState::isKeyName(c.name));
     }
     EXPECT_EQ(SdlInput::keyName(SDLK_TAB), nullptr);
-    for (int b = 0; b < SDL_CONTROLLER_BUTTON_MAX; ++b) {
-        if (const char* k = SdlInput::padButtonKey(b)) {
-            EXPECT_TRUE(InputState::isKeyName(k)) << k;
-        }
-    }
 }
 
 TEST(SdlAccelerometer, RightEdgeDownSteersRightInEitherLandscapeTurn) {
@@ -76,8 +71,21 @@ TEST(SdlAccelerometer, RightEdgeDownSteersRightInEitherLandscapeTurn) {
     }
 }
 
+// A pad map of the mechanism's own: a button, a trigger, a stick both ways, and tilt from the
+// stick or two keys.
+ServiceOptions withPad() {
+    ServiceOptions o;
+    o.padMap.buttons = {{"x", "E"}, {"nosuchbutton", "Q"}};
+    o.padMap.axes = {{"righttrigger", "", "Up", 0.3f}, {"leftx", "Left", "Right", 0.35f}, {"sideways", "A", "B"}};
+    o.padMap.tiltAxis = "leftx";
+    o.padMap.tiltLeftKeys = {"Left", "A"};
+    o.padMap.tiltRightKeys = {"Right", "D"};
+    return o;
+}
+
 class SdlInputTest : public RenderFixture {
 protected:
+    SdlInputTest() : RenderFixture(withPad()) {}
     void SetUp() override {
         SL_NEED_GL(frameGl, 800, 600);
         input = std::make_unique<SdlInput>(world, frameGl.window);
@@ -168,6 +176,49 @@ TEST_F(SdlInputTest, KeyboardAndGamepadShareKeysWithoutCuttingEachOtherOff) {
     EXPECT_TRUE(state->key("Up")) << "right trigger: accelerator";
     EXPECT_TRUE(state->key("Left")) << "stick: the steering keys";
     EXPECT_TRUE(state->keyDown("E")) << "X: door";
+}
+
+TEST_F(SdlInputTest, PadMapNamesWhatTheButtonsAndSticksPressAndWhatTilts) {
+    // Names SDL does not know are said on the log once, at the start, and do nothing.
+    EXPECT_EQ(world.log().countContaining("pad map: no gamepad button named nosuchbutton"), 1u);
+    EXPECT_EQ(world.log().countContaining("pad map: no gamepad axis named sideways"), 1u);
+    SDL_Event t{};
+    t.type = SDL_CONTROLLERAXISMOTION;
+    t.caxis.axis = SDL_CONTROLLER_AXIS_LEFTX;
+    struct Case {
+        int16_t value;
+        bool left, right;
+        float tilt;
+    };
+    // Past 35% of the travel the stick holds a steering key; past the dead zone it tilts as far
+    // as it is pushed.
+    const Case cases[] = {{0, false, false, 0}, {-16384, true, false, -0.5f}, {32767, false, true, 1}};
+    for (const Case& c : cases) {
+        t.caxis.value = c.value;
+        send(t);
+        input->pump();
+        frame();
+        EXPECT_EQ(state->key("Left"), c.left) << c.value;
+        EXPECT_EQ(state->key("Right"), c.right) << c.value;
+        EXPECT_NEAR(state->acceleration().x, c.tilt, 1e-3f) << c.value;
+    }
+    // The stick at rest, a tilt key held tilts by the key's amount.
+    t.caxis.value = 0;
+    send(t);
+    send(key(SDLK_d, true));
+    input->pump();
+    frame();
+    EXPECT_NEAR(state->acceleration().x, 0.5f, 1e-3f);
+    send(key(SDLK_d, false));
+    frame();
+    SDL_Event b{};
+    b.type = SDL_CONTROLLERBUTTONDOWN;
+    b.cbutton.button = SDL_CONTROLLER_BUTTON_Y;
+    send(b);
+    input->pump();
+    frame();
+    EXPECT_NEAR(state->acceleration().x, 0, 1e-3f);
+    for (const char* k : {"C", "Q", "A", "B"}) EXPECT_FALSE(state->key(k)) << k << ": nothing names it";
 }
 
 struct FocusLog : Component {
