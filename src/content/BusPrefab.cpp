@@ -61,10 +61,10 @@ constexpr float kHalfLength = kBusLength * 0.5f;
 constexpr float kHalfWidth = kBusWidth * 0.5f;
 constexpr float kFrontDoorZ = 4.3f;
 constexpr float kRearDoorZ = -0.6f;
-// Where the physics puts the axles (VehiclePhysics' defaults), so the drawn wheels sit on them.
-constexpr float kFrontAxle = 3.3f;
-constexpr float kRearAxle = -2.7f;
-constexpr float kWheelRadius = 0.5f;
+// The physics is given the same axles, so the drawn wheels sit on them.
+constexpr float kFrontAxle = buses::kBusSize.frontAxle;
+constexpr float kRearAxle = buses::kBusSize.rearAxle;
+constexpr float kWheelRadius = buses::kBusSize.wheelRadius;
 constexpr float kTyreWidth = 0.3f;
 // Bottom edge of the body sides.
 constexpr float kSkirtY = 0.32f;
@@ -85,7 +85,7 @@ struct Shape {
 };
 
 Shape shapeOf(const buses::BusType& type) {
-    Shape s{type.shape, type.length * 0.5f, -type.length * 0.5f, type.roof, 1.2f, type.roof - 0.38f, 0.95f, 0.3f, 0.2f};
+    Shape s{type.shape, kHalfLength, -kHalfLength, type.roof, 1.2f, type.roof - 0.38f, 0.95f, 0.3f, 0.2f};
     switch (type.shape) {
         case buses::BusBody::Midi:
             s.winBottom = 1.25f;
@@ -502,11 +502,14 @@ GameObject* buildBus(World& w, GameObject* parent, int index, const buses::BusTy
     look->distance1 = 2.5f;
 
     // The physics body is the drawn body, floor to roof.
-    solidBox(bus, {kBusWidth, shape.roof - kBusFloor, type.length}, {0, (shape.roof + kBusFloor) * 0.5f, 0});
+    solidBox(bus, {kBusWidth, shape.roof - kBusFloor, kBusLength}, {0, (shape.roof + kBusFloor) * 0.5f, 0});
     auto* rb = bus->addComponent<Rigidbody>();
     rb->mass = 12000;
     rb->canSleep = false;
     auto* physics = bus->addComponent<VehiclePhysics>();
+    physics->frontAxle = kFrontAxle;
+    physics->rearAxle = kRearAxle;
+    physics->wheelRadius = kWheelRadius;
     tune(*physics, type);
     bus->addComponent<EngineSound>()->vehicle = physics;
     buildCockpit(w, seat)->vehicle = physics;

@@ -24,9 +24,9 @@ class CameraController;
 class SoundManager;
 struct LevelUi;
 
-inline constexpr float kBusLength = 11.6f;
-inline constexpr float kBusWidth = 2.5f;
-inline constexpr float kBusFloor = 0.6f;
+inline constexpr float kBusLength = buses::kBusSize.length;
+inline constexpr float kBusWidth = buses::kBusSize.width;
+inline constexpr float kBusFloor = buses::kBusSize.floor;
 inline constexpr int kBusSeats = 16;
 
 struct BusWiring {
