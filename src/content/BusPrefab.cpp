@@ -38,12 +38,11 @@ namespace sl {
 namespace {
 
 constexpr MeshColor kGlass{0.14f, 0.18f, 0.24f, 1};
-constexpr MeshColor kLitGlass{0.95f, 0.88f, 0.6f, 1};
+constexpr MeshColor kLitGlass{0.95f, 0.86f, 0.58f, 1};
 constexpr MeshColor kTyre{0.07f, 0.07f, 0.07f, 1};
 constexpr MeshColor kBrake{0.95f, 0.08f, 0.05f, 1};
 constexpr MeshColor kAmber{1.0f, 0.6f, 0.05f, 1};
 constexpr MeshColor kHeadlamp{1.0f, 0.97f, 0.85f, 1};
-constexpr MeshColor kSeat{0.25f, 0.3f, 0.45f, 1};
 
 constexpr MeshColor kRubber{0.06f, 0.06f, 0.07f, 1};
 constexpr MeshColor kRim{0.78f, 0.79f, 0.8f, 1};
@@ -56,10 +55,27 @@ constexpr MeshColor kDisplayPanel{0.05f, 0.05f, 0.06f, 1};
 constexpr MeshColor kDisplayText{1.0f, 0.62f, 0.08f, 1};
 constexpr MeshColor kRoofWhite{0.93f, 0.93f, 0.92f, 1};
 constexpr MeshColor kSkirt{0.22f, 0.22f, 0.24f, 1};
+constexpr MeshColor kChrome{0.72f, 0.74f, 0.77f, 1};
+
+// Inside.
+constexpr MeshColor kFloor{0.28f, 0.29f, 0.31f, 1};
+constexpr MeshColor kLining{0.8f, 0.81f, 0.78f, 1};
+constexpr MeshColor kCeilingLamp{1.0f, 0.96f, 0.84f, 1};
+constexpr MeshColor kPole{0.96f, 0.76f, 0.1f, 1};
+constexpr MeshColor kSeatFrame{0.18f, 0.18f, 0.2f, 1};
+constexpr MeshColor kCityFabric{0.2f, 0.32f, 0.55f, 1};
+constexpr MeshColor kCoachFabric{0.42f, 0.1f, 0.14f, 1};
+constexpr MeshColor kHeadCover{0.93f, 0.93f, 0.9f, 1};
+constexpr MeshColor kStepEdge{0.95f, 0.8f, 0.1f, 1};
+constexpr MeshColor kUniform{0.62f, 0.74f, 0.9f, 1};
+constexpr MeshColor kTrousers{0.12f, 0.14f, 0.22f, 1};
+constexpr MeshColor kSkin{0.84f, 0.64f, 0.5f, 1};
+constexpr MeshColor kHair{0.2f, 0.14f, 0.1f, 1};
 
 constexpr float kHalfLength = kBusLength * 0.5f;
 constexpr float kHalfWidth = kBusWidth * 0.5f;
-constexpr float kFrontDoorZ = 4.3f;
+// The door the figures board and leave by, ahead of the front wheels, and the city buses' second.
+constexpr float kFrontDoorZ = 4.7f;
 constexpr float kRearDoorZ = -0.6f;
 // The physics is given the same axles, so the drawn wheels sit on them.
 constexpr float kFrontAxle = buses::kBusSize.frontAxle;
@@ -68,10 +84,15 @@ constexpr float kWheelRadius = buses::kBusSize.wheelRadius;
 constexpr float kTyreWidth = 0.3f;
 // Bottom edge of the body sides.
 constexpr float kSkirtY = 0.32f;
-// Seat rows from just behind the front door to the back, two seats a row, one each side.
-constexpr float kFirstRowZ = 2.8f;
-constexpr float kRowPitch = 1.0f;
-constexpr float kSeatX = 0.7f;
+// The walls' inner face, and the driver's seat (on the left, across from the doors).
+constexpr float kInnerHalfWidth = kHalfWidth - 0.05f;
+constexpr float kDriverX = -0.62f;
+
+// A door opening on the kerb side: its middle along the bus, its width, and one leaf or two.
+struct Door {
+    float z, width;
+    int leaves;
+};
 
 // The measures one body is drawn from.
 struct Shape {
@@ -81,25 +102,75 @@ struct Shape {
     float screenBottom;       // windscreen
     float nose;               // length of the bevelled front
     float bevel;              // roof edge
+    float deck;               // the floor inside: low on a city bus, over the luggage on a coach
+    std::vector<Door> doors;  // front first
+    MeshColor tint;           // the side glass
+    float glassAlpha;         // how much of the inside it hides
     bool coach() const { return body == buses::BusBody::Coach || body == buses::BusBody::HighDeck; }
+    float screenTop() const { return roof - (coach() ? 0.62f : 0.5f); }
+    float doorTop() const { return winTop; }
+    // The window band along the sides, and the ceiling inside at its top (or the roof's bevel).
+    float bandStart() const { return rear + 0.45f; }
+    float bandEnd() const { return front - nose - 0.05f; }
+    float ceiling() const { return std::min(winTop, roof - bevel); }
+    // The body sides between the front and the back sections.
+    float sideFront() const { return front - nose; }
+    float sideRear() const { return rear + 0.2f; }
 };
 
 Shape shapeOf(const buses::BusType& type) {
-    Shape s{type.shape, kHalfLength, -kHalfLength, type.roof, 1.2f, type.roof - 0.38f, 0.95f, 0.3f, 0.2f};
+    Shape s{type.shape,
+            kHalfLength,
+            -kHalfLength,
+            type.roof,
+            1.2f,
+            type.roof - 0.38f,
+            0.95f,
+            0.3f,
+            0.2f,
+            kBusFloor,
+            {{kFrontDoorZ, 1.25f, 2}, {kRearDoorZ, 1.3f, 2}},
+            {0.3f, 0.4f, 0.46f, 1},
+            0.42f};
     switch (type.shape) {
         case buses::BusBody::Midi:
             s.winBottom = 1.25f;
             s.bevel = 0.26f;
+            s.doors = {{kFrontDoorZ, 1.15f, 2}, {kRearDoorZ, 1.15f, 2}};
             break;
         case buses::BusBody::City: break;
         case buses::BusBody::Coach:
             s.winBottom = 1.75f, s.winTop = type.roof - 0.3f, s.screenBottom = 1.15f, s.nose = 0.55f, s.bevel = 0.34f;
+            s.deck = 1.15f;
             break;
         case buses::BusBody::HighDeck:
             s.winBottom = 2.0f, s.winTop = type.roof - 0.18f, s.screenBottom = 1.2f, s.nose = 0.6f, s.bevel = 0.42f;
+            s.deck = 1.35f;
             break;
     }
+    if (s.coach()) {
+        // One narrow door at the front, up steps to the deck; the glass is tinted dark.
+        s.doors = {{kFrontDoorZ, 0.9f, 1}};
+        s.tint = {0.07f, 0.08f, 0.1f, 1};
+        s.glassAlpha = 0.72f;
+    }
     return s;
+}
+
+// The stretches of [z0, z1] on one side that no door interrupts: all of it on the left, around
+// the door openings on the right. Slivers narrower than a pillar are dropped.
+std::vector<std::pair<float, float>> clearOfDoors(const Shape& s, float side, float z0, float z1) {
+    std::vector<std::pair<float, float>> out;
+    float from = z0;
+    if (side > 0)
+        for (auto it = s.doors.rbegin(); it != s.doors.rend(); ++it) {
+            const float d0 = it->z - it->width * 0.5f, d1 = it->z + it->width * 0.5f;
+            if (d1 <= from || d0 >= z1) continue;
+            if (d0 - from > 0.12f) out.push_back({from, d0});
+            from = d1;
+        }
+    if (z1 - from > 0.12f) out.push_back({from, z1});
+    return out;
 }
 
 // Cross-section of the body: upright sides, chamfered along the roof and at the skirt.
@@ -117,6 +188,48 @@ void sidePanel(MeshBuilder& b, float x, float z0, float z1, float y0, float y1, 
 // An upright rectangle across the bus at z (facing out, front or back), from x0 to x1 and y0 to y1.
 void endPanel(MeshBuilder& b, float z, float x0, float x1, float y0, float y1, MeshColor c) {
     b.quad({x0, y0, z}, {x1, y0, z}, {x1, y1, z}, {x0, y1, z}, c, {0, 0, z});
+}
+
+// A gap in a wall: from z0 to z1 along the bus, y0 to y1 up.
+struct Hole {
+    float z0, z1, y0, y1;
+};
+
+// An upright wall at x, seen from the side `facing` points to (+1 or -1 along x), from z0 to z1
+// and y0 to y1, with the holes left open (they may overlap).
+void wall(MeshBuilder& b, float x, float facing, float z0, float z1, float y0, float y1, const std::vector<Hole>& holes,
+          MeshColor c) {
+    std::vector<float> cuts{z0, z1};
+    for (const Hole& h : holes)
+        for (float z : {h.z0, h.z1})
+            if (z > z0 && z < z1) cuts.push_back(z);
+    std::sort(cuts.begin(), cuts.end());
+    for (size_t i = 0; i + 1 < cuts.size(); ++i) {
+        const float a = cuts[i], e = cuts[i + 1];
+        if (e - a < 1e-4f) continue;
+        const float mid = (a + e) * 0.5f;
+        std::vector<std::pair<float, float>> gaps;
+        for (const Hole& h : holes)
+            if (mid > h.z0 && mid < h.z1) gaps.push_back({h.y0, h.y1});
+        std::sort(gaps.begin(), gaps.end());
+        float y = y0;
+        for (auto [g0, g1] : gaps) {
+            if (g0 > y)
+                b.quad({x, y, a}, {x, y, e}, {x, std::min(g0, y1), e}, {x, std::min(g0, y1), a}, c, {facing, 0, 0});
+            y = std::max(y, g1);
+            if (y >= y1) break;
+        }
+        if (y < y1) b.quad({x, y, a}, {x, y, e}, {x, y1, e}, {x, y1, a}, c, {facing, 0, 0});
+    }
+}
+
+// The openings in one side: the window band, and on the door side the doors, skirt to door top.
+std::vector<Hole> sideHoles(const Shape& s, float side) {
+    std::vector<Hole> holes{{s.bandStart(), s.bandEnd(), s.winBottom, s.winTop}};
+    if (side > 0)
+        for (const Door& d : s.doors)
+            holes.push_back({d.z - d.width * 0.5f, d.z + d.width * 0.5f, kSkirtY, s.doorTop()});
+    return holes;
 }
 
 // The dark arch over a wheel on both sides, with a lip in the skirt colour.
@@ -158,12 +271,32 @@ void destinationText(MeshBuilder& lit, const buses::BusType& type, Vec3 centre, 
     lit.text(dest, left + across * (0.12f + routeW + 0.12f + rest * 0.5f), across, destCell, kDisplayText);
 }
 
+// A coach's luggage bays between the axles: hatch panels with their seams and a handle each.
+void luggageBays(MeshBuilder& b, const buses::BusType& type, const Shape& s, float side) {
+    const float xf = side * (kHalfWidth + 0.013f), xs = side * (kHalfWidth + 0.017f);
+    const float y0 = kSkirtY + 0.14f, y1 = s.deck - 0.1f;
+    const MeshColor seam = shade(type.body, 0.45f), fill = shade(type.body, 0.92f);
+    const float first = kRearAxle + 0.76f, last = kFrontAxle - 0.76f;
+    constexpr int kHatches = 3;
+    const float pitch = (last - first) / kHatches;
+    for (int i = 0; i < kHatches; ++i) {
+        const float z0 = first + pitch * float(i) + 0.04f, z1 = z0 + pitch - 0.08f;
+        sidePanel(b, xf, z0, z1, y0, y1, fill);
+        sidePanel(b, xs, z0 - 0.03f, z1 + 0.03f, y0 - 0.03f, y0, seam);
+        sidePanel(b, xs, z0 - 0.03f, z1 + 0.03f, y1, y1 + 0.03f, seam);
+        sidePanel(b, xs, z0 - 0.03f, z0, y0, y1, seam);
+        sidePanel(b, xs, z1, z1 + 0.03f, y0, y1, seam);
+        const float hz = (z0 + z1) * 0.5f;
+        sidePanel(b, xs, hz - 0.18f, hz + 0.18f, y0 + 0.1f, y0 + 0.16f, kChrome);
+    }
+}
+
 // What is painted on and fixed to the shell (see shellBase): roof, livery, bumpers, lamps'
-// lenses, windscreen and rear glass, display panels, mirrors and wheel arches.
+// lenses, windscreen and rear glass, display panels, door frames, mirrors and wheel arches.
 void shell(MeshBuilder& b, const buses::BusType& type, const Shape& s) {
     const float hw = kHalfWidth;
     const MeshColor paint = type.body, trim = type.stripe;
-    const float zf = s.front - s.nose, zr = s.rear + 0.2f;
+    const float zf = s.sideFront(), zr = s.sideRear();
 
     // Roof: white on the city buses, with the air-conditioning pod; a coach keeps its paint.
     const float roofY = s.roof + 0.004f;
@@ -180,29 +313,33 @@ void shell(MeshBuilder& b, const buses::BusType& type, const Shape& s) {
     for (float side : {-1.0f, 1.0f}) {
         const float x = side * (hw + 0.01f), xp = side * (hw + 0.016f);
         // Skirt, the livery band under the windows and a sweep up at the back.
-        sidePanel(b, x, zr, zf, kSkirtY, kSkirtY + 0.2f, kSkirt);
-        sidePanel(b, x, zr, zf, s.winBottom - 0.3f, s.winBottom - 0.1f, trim);
+        for (auto [a, e] : clearOfDoors(s, side, zr, zf)) {
+            sidePanel(b, x, a, e, kSkirtY, kSkirtY + 0.2f, kSkirt);
+            sidePanel(b, x, a, e, s.winBottom - 0.3f, s.winBottom - 0.1f, trim);
+        }
         b.quad({x, kSkirtY + 0.25f, zr}, {x, kSkirtY + 0.25f, zr + 3.2f}, {x, s.winBottom - 0.3f, zr + 1.6f},
                {x, s.winBottom - 0.3f, zr}, trim, {x, 0, 0});
         // Window pillars and the rubber round the band, over the glass.
-        const float z0 = s.rear + 0.45f, z1 = s.front - s.nose - 0.05f;
-        sidePanel(b, xp, z0, z1, s.winTop, s.winTop + 0.05f, kRubber);
-        sidePanel(b, xp, z0, z1, s.winBottom - 0.05f, s.winBottom, kRubber);
+        const float z0 = s.bandStart(), z1 = s.bandEnd();
+        for (auto [a, e] : clearOfDoors(s, side, z0, z1)) {
+            sidePanel(b, xp, a, e, s.winTop, s.winTop + 0.05f, kRubber);
+            sidePanel(b, xp, a, e, s.winBottom - 0.05f, s.winBottom, kRubber);
+        }
         const int bays = std::max(1, int((z1 - z0) / (s.coach() ? 1.6f : 1.35f)));
         for (int i = 0; i <= bays; ++i) {
             const float z = z0 + (z1 - z0) * float(i) / float(bays);
+            if (clearOfDoors(s, side, z - 0.07f, z + 0.07f).empty()) continue;
             sidePanel(b, xp, z - 0.07f, z + 0.07f, s.winBottom, s.winTop, i == 0 || i == bays ? paint : kRubber);
         }
-        if (s.coach()) {
-            // Luggage hatches between the axles.
-            for (float hz : {-1.6f, 0.2f, 2.0f}) {
-                const float y0 = kSkirtY + 0.28f, y1 = s.winBottom - 0.42f;
-                sidePanel(b, xp, hz - 0.8f, hz + 0.8f, y0, y0 + 0.03f, shade(paint, 0.6f));
-                sidePanel(b, xp, hz - 0.8f, hz + 0.8f, y1 - 0.03f, y1, shade(paint, 0.6f));
-                sidePanel(b, xp, hz - 0.8f, hz - 0.77f, y0, y1, shade(paint, 0.6f));
-                sidePanel(b, xp, hz + 0.77f, hz + 0.8f, y0, y1, shade(paint, 0.6f));
+        // The door openings' frames.
+        if (side > 0)
+            for (const Door& d : s.doors) {
+                const float d0 = d.z - d.width * 0.5f, d1 = d.z + d.width * 0.5f, top = s.doorTop();
+                sidePanel(b, xp, d0 - 0.06f, d0, kSkirtY, top, kRubber);
+                sidePanel(b, xp, d1, d1 + 0.06f, kSkirtY, top, kRubber);
+                sidePanel(b, xp, d0 - 0.06f, d1 + 0.06f, top, top + 0.06f, kRubber);
             }
-        }
+        if (s.coach()) luggageBays(b, type, s, side);
         // Mirrors on arms ahead of the front corners.
         const float mx = side * (hw + 0.32f);
         b.box({side * (hw + 0.16f), s.roof - 0.5f, s.front - 0.15f}, {0.34f, 0.05f, 0.05f}, kRubber);
@@ -221,7 +358,13 @@ void shell(MeshBuilder& b, const buses::BusType& type, const Shape& s) {
         endPanel(b, zfr, side > 0 ? fx - 0.62f : -fx, side > 0 ? fx - 0.12f : -fx + 0.5f, 0.68f, 0.86f, kLens);
         endPanel(b, zfr, side > 0 ? fx - 0.12f : -fx, side > 0 ? fx : -fx + 0.12f, 0.68f, 0.86f, kAmber);
     }
-    const float screenTop = s.roof - (s.coach() ? 0.62f : 0.5f);
+    if (s.coach()) {
+        // A coach's grille between the lamps, in chrome bars.
+        endPanel(b, zfr, -0.5f, 0.5f, 0.66f, 0.9f, kRubber);
+        for (int i = 0; i < 3; ++i)
+            endPanel(b, zfr + 0.002f, -0.46f, 0.46f, 0.7f + 0.07f * float(i), 0.73f + 0.07f * float(i), kChrome);
+    }
+    const float screenTop = s.screenTop();
     const float sx = hw - 0.2f;
     endPanel(b, zfr, -sx, sx, s.screenBottom, screenTop, kGlass);
     b.quad({-sx + 0.3f, s.screenBottom + 0.1f, zfr + 0.002f}, {-sx + 0.55f, s.screenBottom + 0.1f, zfr + 0.002f},
@@ -234,7 +377,7 @@ void shell(MeshBuilder& b, const buses::BusType& type, const Shape& s) {
                kRubber, {0, 0, 1});
     endPanel(b, zfr, -(hw - 0.3f), hw - 0.3f, screenTop + 0.04f, screenTop + 0.36f, kDisplayPanel);
 
-    // Back: bumper, tall lamp clusters, the rear window, the engine grille on a city bus.
+    // Back: bumper, tall lamp clusters, the rear window, the engine's louvres.
     const float zrr = s.rear - 0.012f;
     const float tx = hw - 0.1f;
     b.box({0, 0.47f, s.rear - 0.06f}, {kBusWidth - 0.08f, 0.32f, 0.16f}, kBumper);
@@ -246,21 +389,33 @@ void shell(MeshBuilder& b, const buses::BusType& type, const Shape& s) {
     const float rearBottom = s.coach() ? s.winBottom : s.roof - 1.25f;
     endPanel(b, zrr, -(hw - 0.3f), hw - 0.3f, rearBottom, s.roof - 0.55f, kGlass);
     endPanel(b, zrr, -0.45f, 0.45f, s.roof - 0.5f, s.roof - 0.2f, kDisplayPanel);
-    if (!s.coach())
-        for (int i = 0; i < 4; ++i)
-            endPanel(b, zrr, -0.7f, 0.7f, 0.8f + 0.12f * float(i), 0.85f + 0.12f * float(i), kBumper);
+    // Louvres over the engine: low on a city bus, the whole lower back of a coach.
+    const int louvres = s.coach() ? 6 : 4;
+    const float lw = s.coach() ? 0.85f : 0.7f;
+    for (int i = 0; i < louvres; ++i)
+        endPanel(b, zrr, -lw, lw, 0.8f + 0.12f * float(i), 0.85f + 0.12f * float(i), kBumper);
+    if (s.coach()) endPanel(b, zrr, -lw, lw, rearBottom - 0.3f, rearBottom - 0.12f, trim);
 }
 
 // The shell under all of that, put in after what lies on it: drawn first, the panels, glass and
 // lamps hide the shell behind them from the depth test, which then shades it only where it shows.
+// Its sides leave the window band and the door openings open, so the inside shows through.
 void shellBase(MeshBuilder& b, const buses::BusType& type, const Shape& s) {
     const float hw = kHalfWidth;
     const MeshColor paint = type.body;
     const auto mid = outline(hw, s.roof, s.bevel);
     const auto nose = outline(hw - 0.1f, s.roof - (s.coach() ? 0.22f : 0.06f), s.bevel);
     const auto tail = outline(hw - 0.08f, s.roof - 0.05f, s.bevel);
-    const float zf = s.front - s.nose, zr = s.rear + 0.2f;
-    b.loft(mid, zr, mid, zf, paint);
+    const float zf = s.sideFront(), zr = s.sideRear();
+    // Between the front and the back: every face of the outline but the two upright sides.
+    const Vec3 centre{0, (kSkirtY + s.roof) * 0.5f, 0};
+    for (size_t i = 0; i < mid.size(); ++i) {
+        const Vec3 a = mid[i], c = mid[(i + 1) % mid.size()];
+        if (std::fabs(a.x - c.x) < 1e-4f && std::fabs(a.x) > hw - 1e-3f) continue;
+        b.quad({a.x, a.y, zr}, {c.x, c.y, zr}, {c.x, c.y, zf}, {a.x, a.y, zf}, paint, (a + c) * 0.5f - centre);
+    }
+    for (float side : {-1.0f, 1.0f})
+        wall(b, side * hw, side, zr, zf, kSkirtY + 0.1f, s.roof - s.bevel, sideHoles(s, side), paint);
     b.loft(mid, zf, nose, s.front, paint);
     b.cap(nose, s.front, paint, 1);
     b.loft(tail, s.rear, mid, zr, paint);
@@ -268,20 +423,146 @@ void shellBase(MeshBuilder& b, const buses::BusType& type, const Shape& s) {
 }
 
 // Everything that lights up at night on the outside: the destination displays front, side and
-// back. The side windows are their own mesh, as they are lit from inside only at night.
+// back.
 void displays(MeshBuilder& b, const buses::BusType& type, const Shape& s) {
-    const float screenTop = s.roof - (s.coach() ? 0.62f : 0.5f);
     const float width = 2 * (kHalfWidth - 0.3f);
-    destinationText(b, type, {0, screenTop + 0.2f, s.front + 0.02f}, {-1, 0, 0}, width);
+    destinationText(b, type, {0, s.screenTop() + 0.2f, s.front + 0.02f}, {-1, 0, 0}, width);
     b.text(type.route, {0, s.roof - 0.35f, s.rear - 0.02f}, {1, 0, 0}, 0.04f, kDisplayText);
     // Beside the front door, in the top of the first window.
-    const float z = kFrontDoorZ - 1.3f;
+    const float z = kFrontDoorZ - 1.7f;
     destinationText(b, type, {kHalfWidth + 0.03f, s.winTop - 0.18f, z}, {0, 0, 1}, 1.3f);
 }
 
+// The side glass, its own see-through mesh: tinted by day, lit from inside at night.
 void windowBand(MeshBuilder& b, const Shape& s, MeshColor glass) {
-    const float z0 = s.rear + 0.45f, z1 = s.front - s.nose - 0.05f;
-    for (float side : {-1.0f, 1.0f}) sidePanel(b, side * (kHalfWidth + 0.008f), z0, z1, s.winBottom, s.winTop, glass);
+    const float z0 = s.bandStart(), z1 = s.bandEnd();
+    for (float side : {-1.0f, 1.0f}) {
+        const float x = side * (kHalfWidth + 0.008f);
+        for (auto [a, e] : clearOfDoors(s, side, z0, z1)) {
+            sidePanel(b, x, a, e, s.winBottom, s.winTop, glass);
+            // A glint across each pane.
+            const float h = s.winTop - s.winBottom, xg = side * (kHalfWidth + 0.011f);
+            for (float g = a + 0.3f; g + 0.5f < e; g += 2.7f)
+                b.quad({xg, s.winBottom + 0.08f, g}, {xg, s.winBottom + 0.08f, g + 0.22f},
+                       {xg, s.winTop - 0.08f, g + 0.22f + h * 0.4f}, {xg, s.winTop - 0.08f, g + h * 0.4f},
+                       shade(glass, 1.8f), {side, 0, 0});
+        }
+    }
+}
+
+// Where the seats stand, in bus space on the deck, all facing forward. A city bus: single seats
+// both sides ahead of the middle door, the standing room across from it, then rows of two and two
+// to the back. A coach: rows of two and two from behind the driver to the back.
+std::vector<Vec3> seatPlaces(const Shape& s) {
+    std::vector<Vec3> out;
+    if (s.coach()) {
+        for (float z = kFrontDoorZ - 1.25f; z > s.rear + 0.7f; z -= 0.84f)
+            for (float x : {-0.88f, -0.42f, 0.42f, 0.88f}) out.push_back({x, s.deck, z});
+    } else {
+        for (float z : {3.2f, 2.4f, 1.6f})
+            for (float x : {-0.86f, 0.86f}) out.push_back({x, s.deck, z});
+        for (float z = kRearDoorZ - 1.35f; z > s.rear + 0.6f; z -= 0.8f)
+            for (float x : {-0.88f, -0.42f, 0.42f, 0.88f}) out.push_back({x, s.deck, z});
+    }
+    return out;
+}
+
+void seat(MeshBuilder& b, Vec3 at, bool coach, MeshColor fabric) {
+    const float back = coach ? 0.8f : 0.55f;
+    b.box(at + Vec3{0, 0.17f, 0}, {0.28f, 0.34f, 0.28f}, kSeatFrame);
+    b.box(at + Vec3{0, 0.4f, 0}, {0.44f, 0.12f, 0.46f}, fabric);
+    b.box(at + Vec3{0, 0.46f + back * 0.5f, -0.25f}, {0.44f, back, 0.09f}, fabric);
+    if (coach) b.box(at + Vec3{0, 0.46f + back - 0.1f, -0.2f}, {0.36f, 0.16f, 0.02f}, kHeadCover);
+}
+
+// The driver at the wheel behind the cab's screen, in the left front corner.
+void driver(MeshBuilder& b, const Shape& s) {
+    const float d = s.deck, z = kFrontDoorZ - 0.15f, x = kDriverX;
+    b.box({x, d + 0.42f, z}, {0.5f, 0.12f, 0.5f}, kSeatFrame);
+    b.box({x, d + 0.88f, z - 0.28f}, {0.5f, 0.84f, 0.1f}, kSeatFrame);
+    b.box({x, d + 0.2f, z}, {0.3f, 0.36f, 0.3f}, kSeatFrame);
+    b.box({x, d + 0.55f, z + 0.14f}, {0.38f, 0.15f, 0.42f}, kTrousers);
+    b.box({x, d + 0.27f, z + 0.36f}, {0.32f, 0.5f, 0.13f}, kTrousers);
+    b.box({x, d + 0.86f, z - 0.1f}, {0.42f, 0.56f, 0.25f}, kUniform);
+    b.box({x, d + 1.28f, z - 0.08f}, {0.2f, 0.25f, 0.22f}, kSkin);
+    b.box({x, d + 1.42f, z - 0.1f}, {0.22f, 0.06f, 0.25f}, kHair);
+    for (float side : {-1.0f, 1.0f}) {
+        b.box({x + side * 0.25f, d + 0.9f, z + 0.02f}, {0.1f, 0.1f, 0.3f}, kUniform);
+        b.box({x + side * 0.2f, d + 0.93f, z + 0.28f}, {0.09f, 0.09f, 0.26f}, kSkin);
+    }
+    // The wheel, nearly flat as a bus's is, and the dashboard before it.
+    b.cylinder({x, d + 0.98f, z + 0.45f}, 1, 0.24f, 0.04f, kRubber, 12);
+    b.box({x + 0.1f, d + 0.78f, z + 0.78f}, {0.95f, 0.36f, 0.3f}, kSeatFrame);
+    // The cab's screen behind the driver.
+    b.box({(-kInnerHalfWidth - 0.22f) * 0.5f, d + 0.65f, z - 0.45f}, {kInnerHalfWidth - 0.22f, 1.3f, 0.04f},
+          shade(kLining, 0.8f));
+}
+
+// Grab poles and the rails along the ceiling on a city bus.
+void poles(MeshBuilder& b, const Shape& s) {
+    const float d = s.deck, top = s.ceiling(), h = top - d;
+    const Door& front = s.doors.front();
+    std::vector<Vec3> at{{kHalfWidth - 0.4f, d, front.z - front.width * 0.5f - 0.1f},
+                         {-0.62f, d, 2.0f},
+                         {0.62f, d, 2.0f},
+                         {0.22f, d, -2.35f},
+                         {-0.22f, d, -3.95f}};
+    if (s.doors.size() > 1) {
+        const Door& rear = s.doors[1];
+        at.push_back({kHalfWidth - 0.35f, d, rear.z + rear.width * 0.5f + 0.1f});
+        at.push_back({kHalfWidth - 0.35f, d, rear.z - rear.width * 0.5f - 0.1f});
+        at.push_back({-0.5f, d, rear.z});
+    }
+    for (Vec3 p : at) b.cylinder(p + Vec3{0, h * 0.5f, 0}, 1, 0.025f, h, kPole, 6);
+    const float z0 = s.sideRear() + 0.3f, z1 = kFrontDoorZ - 0.9f;
+    for (float x : {-0.5f, 0.5f}) b.cylinder({x, top - 0.2f, (z0 + z1) * 0.5f}, 2, 0.02f, z1 - z0, kPole, 6);
+}
+
+// What the windows show: floor, lining, ceiling lamps, the seats, the driver, and the poles of a
+// city bus or the steps and parcel racks of a coach. Lit at night, as the bus's own lamps light it.
+void interior(World& w, GameObject* model, const Shape& s, bool night) {
+    MeshBuilder b;
+    const float hi = kInnerHalfWidth, d = s.deck, top = s.ceiling();
+    const float zf = s.sideFront(), zr = s.sideRear();
+    // The floor, open over the steps at the doors.
+    const float well = hi - 0.45f;
+    b.quad({-hi, d, zr}, {well, d, zr}, {well, d, zf}, {-hi, d, zf}, kFloor, {0, 1, 0});
+    for (auto [a, e] : clearOfDoors(s, 1, zr, zf))
+        b.quad({well, d, a}, {hi, d, a}, {hi, d, e}, {well, d, e}, kFloor, {0, 1, 0});
+    b.quad({-hi, top, zr}, {hi, top, zr}, {hi, top, zf}, {-hi, top, zf}, kLining, {0, -1, 0});
+    for (float x : {-0.5f, 0.5f})
+        b.quad({x - 0.08f, top - 0.005f, zr + 0.4f}, {x + 0.08f, top - 0.005f, zr + 0.4f},
+               {x + 0.08f, top - 0.005f, zf - 0.6f}, {x - 0.08f, top - 0.005f, zf - 0.6f}, kCeilingLamp, {0, -1, 0});
+    for (float side : {-1.0f, 1.0f}) wall(b, side * hi, -side, zr, zf, d, top, sideHoles(s, side), kLining);
+    b.quad({-hi, d, zf}, {hi, d, zf}, {hi, top, zf}, {-hi, top, zf}, shade(kLining, 0.9f), {0, 0, -1});
+    b.quad({-hi, d, zr}, {hi, d, zr}, {hi, top, zr}, {-hi, top, zr}, shade(kLining, 0.9f), {0, 0, 1});
+    // The step up from the kerb at each door, its edge marked yellow.
+    for (const Door& door : s.doors) {
+        const int steps = s.coach() ? 3 : 1;
+        for (int i = 0; i < steps; ++i) {
+            const float y1 = kSkirtY + (d - 0.01f - kSkirtY) * float(i + 1) / float(steps),
+                        depth = 0.45f - 0.12f * float(i);
+            b.box({hi - depth * 0.5f - 0.12f * float(i), (kSkirtY + y1) * 0.5f, door.z},
+                  {depth, y1 - kSkirtY, door.width}, kFloor);
+            b.box({hi - 0.12f * float(i) - depth + 0.03f, y1 + 0.003f, door.z}, {0.05f, 0.006f, door.width}, kStepEdge);
+        }
+    }
+    const MeshColor fabric = s.coach() ? kCoachFabric : kCityFabric;
+    for (Vec3 p : seatPlaces(s)) seat(b, p, s.coach(), fabric);
+    driver(b, s);
+    if (s.coach()) {
+        for (float side : {-1.0f, 1.0f})
+            b.box({side * (hi - 0.2f), top - 0.06f, (zr + zf) * 0.5f - 0.5f}, {0.4f, 0.05f, zf - zr - 2.0f},
+                  shade(kLining, 0.7f));
+    } else {
+        poles(b, s);
+    }
+    // Emissive at night: the lamps inside light it evenly, and no street light needs to reach it.
+    GameObject* o = b.attach(w, model, "Interior", night, false, false);
+    if (night) {
+        auto* m = o->getComponent<MeshRenderer>();
+        m->color = {0.82f, 0.8f, 0.74f, 1};
+    }
 }
 
 void body(World& w, GameObject* bus, const buses::BusType& type, bool night) {
@@ -289,15 +570,13 @@ void body(World& w, GameObject* bus, const buses::BusType& type, bool night) {
     const Shape s = shapeOf(type);
     MeshBuilder b;
     shell(b, type, s);
-    // Lit from inside at night, their own glowing mesh; by day the glass is part of the shell,
-    // ahead of the panels it lies on.
-    if (!night) windowBand(b, s, kGlass);
     shellBase(b, type, s);
     b.attach(w, model, "Body");
-    if (night) {
-        windowBand(b, s, kLitGlass);
-        b.attach(w, model, "Windows", true, true, false);
-    }
+    // See-through: the renderer blends a mesh whose colour is not opaque over what lies behind.
+    windowBand(b, s, night ? kLitGlass : s.tint);
+    GameObject* glass = b.attach(w, model, "Windows", night, false, false);
+    glass->getComponent<MeshRenderer>()->color.a = night ? s.glassAlpha * 0.6f : s.glassAlpha;
+    interior(w, model, s, night);
     displays(b, type, s);
     b.attach(w, model, "Destination", true, false, false);
     MeshBuilder tyre;
@@ -319,18 +598,6 @@ void body(World& w, GameObject* bus, const buses::BusType& type, bool night) {
         tag.place({});
         tag.attach(w, model, "TagAxle");
     }
-}
-
-void interior(World& w, GameObject* bus) {
-    MeshBuilder b;
-    for (int i = 0; i < kBusSeats; ++i) {
-        const float z = kFirstRowZ - kRowPitch * float(i / 2);
-        const float x = i % 2 == 0 ? -kSeatX : kSeatX;
-        b.box({x, kBusFloor + 0.25f, z}, {0.6f, 0.5f, 0.5f}, kSeat);
-        b.box({x, kBusFloor + 0.7f, z - 0.22f}, {0.6f, 0.6f, 0.08f}, kSeat);
-    }
-    // Under the roof: the map from above cannot see it.
-    b.attach(w, bus, "Interior", false, false, false);
 }
 
 void lamps(World& w, GameObject* bus, const Shape& s, bool night) {
@@ -363,28 +630,59 @@ void lamps(World& w, GameObject* bus, const Shape& s, bool night) {
     head->setActive(night);
 }
 
-// A leaf: glass in a dark frame, split down the middle, a painted kick panel at the foot.
-void doorLeafMesh(MeshBuilder& b, MeshColor paint) {
-    b.box({0, 0.1f, 0}, {0.03f, 1.8f, 1.0f}, kGlass);
-    b.box({0, -0.8f, 0}, {0.05f, 0.4f, 1.04f}, paint);
-    b.box({0, 1.02f, 0}, {0.06f, 0.07f, 1.1f}, kRubber);
-    b.box({0, -1.02f, 0}, {0.06f, 0.07f, 1.1f}, kRubber);
-    for (float z : {-0.52f, 0.0f, 0.52f}) b.box({0, 0, z}, {0.06f, 2.1f, 0.05f}, kRubber);
+// A leaf, `width` along the bus and `height` tall, centred: glass in a dark frame, a painted kick
+// panel at the foot, its leading edge's rubber seal towards +z.
+void doorLeafMesh(MeshBuilder& b, MeshColor paint, float width, float height) {
+    const float hh = height * 0.5f, hz = width * 0.5f;
+    b.box({0, 0.1f, 0}, {0.03f, height - 0.3f, width}, shade(kGlass, 1.3f));
+    b.box({0, -hh + 0.2f, 0}, {0.05f, 0.4f, width + 0.02f}, paint);
+    b.box({0, hh - 0.03f, 0}, {0.06f, 0.07f, width + 0.04f}, kRubber);
+    b.box({0, -hh + 0.03f, 0}, {0.06f, 0.07f, width + 0.04f}, kRubber);
+    for (float z : {-hz, hz}) b.box({0, 0, z}, {0.06f, height, 0.05f}, kRubber);
+    b.box({0, 0, hz + 0.03f}, {0.07f, height, 0.04f}, kRubber);
 }
 
-// Door leaves slide back along the body when they open.
-GameObject* doors(World& w, GameObject* bus, const buses::BusType& type) {
+// One leaf of a door: where it stands (bus space), how wide it is, which way it slides open.
+struct Leaf {
+    std::string name;
+    Vec3 at;
+    float width, height;
+    float yaw;    // 180 turns the seal of the rear leaf of a pair to face back
+    float slide;  // along z when open
+};
+
+std::vector<Leaf> leaves(const Shape& s) {
+    std::vector<Leaf> out;
+    const float bottom = kSkirtY + 0.06f, height = s.doorTop() - bottom, y = bottom + height * 0.5f;
+    const float x = kHalfWidth + 0.04f;
+    for (size_t i = 0; i < s.doors.size(); ++i) {
+        const Door& d = s.doors[i];
+        const std::string name = i == 0 ? "FrontDoor" : "RearDoor";
+        if (d.leaves == 1) {
+            // A coach's door swings out and back along the body.
+            out.push_back({name, {x, y, d.z}, d.width, height, 0, -(d.width - 0.05f)});
+        } else {
+            // A pair parts in the middle: one leaf slides forward, one back.
+            const float w = d.width * 0.5f;
+            out.push_back({name, {x, y, d.z - w * 0.5f}, w, height, 0, -(w - 0.04f)});
+            out.push_back({name + "2", {x, y, d.z + w * 0.5f}, w, height, 180, w - 0.04f});
+        }
+    }
+    return out;
+}
+
+// Door leaves slide along the body when they open.
+GameObject* doors(World& w, GameObject* bus, const buses::BusType& type, const Shape& s) {
     GameObject* holder = w.createObject("Doors", bus);
-    for (auto [name, z] : {std::pair{"FrontDoor", kFrontDoorZ}, std::pair{"RearDoor", kRearDoorZ}}) {
-        GameObject* leaf = marker(w, holder, name, {kHalfWidth + 0.04f, kBusFloor + 1.1f, z});
+    for (const Leaf& l : leaves(s)) {
+        GameObject* leaf = marker(w, holder, l.name, l.at, l.yaw);
         MeshBuilder b;
-        doorLeafMesh(b, type.body);
+        doorLeafMesh(b, type.body, l.width, l.height);
         b.moveInto(*leaf->addComponent<MeshRenderer>());
-        meshPart(w, leaf, "Frame", MeshShape::Box, {0.07f, 2.1f, 0.06f}, {0, 0, 0.55f}, kRubber);
         auto* anim = leaf->addComponent<Animator>();
         anim->addParameter("dooropen");
         anim->addParameter("doorclose", true);
-        anim->addPose("dooropen", {0.12f, 0, -1.05f}, {});
+        anim->addPose("dooropen", {0.12f, 0, l.slide}, {});
     }
     return holder;
 }
@@ -430,19 +728,21 @@ GameObject* cameraPositions(World& w, GameObject* bus) {
     return seat;
 }
 
-void boardingPath(World& w, GameObject* bus) {
+// Through the front door onto the deck, along the aisle to a seat, where the figure sits down on
+// the seat drawn there.
+void boardingPath(World& w, GameObject* bus, const Shape& s) {
     GameObject* pts = w.createObject("BoardingPoints", bus);
     marker(w, pts, "Approach", {kHalfWidth + 2.2f, 0, kFrontDoorZ});
     marker(w, pts, "DoorOutside", {kHalfWidth + 0.7f, 0, kFrontDoorZ});
-    marker(w, pts, "DoorInside", {kHalfWidth - 0.8f, kBusFloor, kFrontDoorZ});
+    marker(w, pts, "DoorInside", {kHalfWidth - 0.8f, s.deck, kFrontDoorZ});
     GameObject* aisle = w.createObject("Aisle", pts);
     GameObject* seats = w.createObject("Seats", pts);
     // Each waiting figure adds its own first and last waypoints here.
     w.createObject("Riders", pts);
-    for (int i = 0; i < kBusSeats; ++i) {
-        const float z = kFirstRowZ - kRowPitch * float(i / 2);
-        marker(w, aisle, "Aisle" + std::to_string(i), {0, kBusFloor, z});
-        marker(w, seats, "Seat" + std::to_string(i), {i % 2 == 0 ? -kSeatX : kSeatX, kBusFloor, z});
+    const std::vector<Vec3> places = seatPlaces(s);
+    for (size_t i = 0; i < places.size(); ++i) {
+        marker(w, aisle, "Aisle" + std::to_string(i), {0, s.deck, places[i].z});
+        marker(w, seats, "Seat" + std::to_string(i), places[i]);
     }
     // The figure walker heads for the front door.
     GameObject* door = marker(w, bus, "DoorTarget", {kHalfWidth + 0.5f, 0, kFrontDoorZ});
@@ -464,9 +764,9 @@ GameObject* buildBusLook(World& w, GameObject* bus, const buses::BusType& type, 
     GameObject* model = bus->find("Model");
     // The shop's buses stand with their doors shut: the leaves are part of the model there.
     MeshBuilder b;
-    for (float z : {kFrontDoorZ, kRearDoorZ}) {
-        b.place({kHalfWidth + 0.04f, kBusFloor + 1.1f, z});
-        doorLeafMesh(b, type.body);
+    for (const Leaf& l : leaves(shapeOf(type))) {
+        b.place(l.at, l.yaw);
+        doorLeafMesh(b, type.body, l.width, l.height);
     }
     b.place({});
     b.attach(w, model, "Doors");
@@ -480,7 +780,6 @@ GameObject* buildBus(World& w, GameObject* parent, int index, const buses::BusTy
 
     const Shape shape = shapeOf(type);
     body(w, bus, type, wiring.night);
-    interior(w, bus);
 
     GameObject* audio = w.createObject("Audio", bus);
     auto* engine = audio->addComponent<AudioChannel>();
@@ -492,8 +791,8 @@ GameObject* buildBus(World& w, GameObject* parent, int index, const buses::BusTy
     GameObject* seat = cameraPositions(w, bus);
     lamps(w, bus, shape, wiring.night);
     w.createObject("passengers", bus);
-    GameObject* leaves = doors(w, bus, type);
-    boardingPath(w, bus);
+    GameObject* leafHolder = doors(w, bus, type, shape);
+    boardingPath(w, bus, shape);
 
     GameObject* sensor = marker(w, bus, "SignalSensor", {0, 1.2f, shape.front + 0.3f});
     auto* look = sensor->addComponent<checkSignalForPlayer>();
@@ -520,7 +819,7 @@ GameObject* buildBus(World& w, GameObject* parent, int index, const buses::BusTy
 
     auto* stopLogic = bus->addComponent<BusWorking>();
     stopLogic->camcontrol = wiring.camera;
-    stopLogic->doors = leaves;
+    stopLogic->doors = leafHolder;
     stopLogic->parkingbar = ui.parkingBar;
     stopLogic->vehicleControls = ui.controls;
     stopLogic->busdoorbtn = ui.doorButton;

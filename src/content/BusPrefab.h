@@ -27,7 +27,6 @@ struct LevelUi;
 inline constexpr float kBusLength = buses::kBusSize.length;
 inline constexpr float kBusWidth = buses::kBusSize.width;
 inline constexpr float kBusFloor = buses::kBusSize.floor;
-inline constexpr int kBusSeats = 16;
 
 struct BusWiring {
     const LevelUi* ui = nullptr;
