@@ -152,7 +152,7 @@ Shape shapeOf(const buses::BusType& type) {
         // One narrow door at the front, up steps to the deck; the glass is tinted dark.
         s.doors = {{kFrontDoorZ, 0.9f, 1}};
         s.tint = {0.07f, 0.08f, 0.1f, 1};
-        s.glassAlpha = 0.72f;
+        s.glassAlpha = 0.64f;
     }
     return s;
 }
