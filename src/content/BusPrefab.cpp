@@ -557,12 +557,10 @@ void interior(World& w, GameObject* model, const Shape& s, bool night) {
     } else {
         poles(b, s);
     }
-    // Emissive at night: the lamps inside light it evenly, and no street light needs to reach it.
-    GameObject* o = b.attach(w, model, "Interior", night, false, false);
-    if (night) {
-        auto* m = o->getComponent<MeshRenderer>();
-        m->color = {0.82f, 0.8f, 0.74f, 1};
-    }
+    // Lit evenly by its own lamps, brighter at night: no sun or street light needs to reach in
+    // under the roof for the seats to show through the glass.
+    GameObject* o = b.attach(w, model, "Interior", true, false, false);
+    o->getComponent<MeshRenderer>()->color = night ? MeshColor{0.82f, 0.8f, 0.74f, 1} : MeshColor{0.6f, 0.6f, 0.6f, 1};
 }
 
 void body(World& w, GameObject* bus, const buses::BusType& type, bool night) {
