@@ -1,6 +1,6 @@
 #pragma once
-// The player's bus: a 12 m city bus with its vehicle physics and input adapter, the stop logic,
-// the speedometer, the red-light look-ahead, and the children the level relies on: "Audio",
+// The player's bus: one of the catalogue's buses with its vehicle physics and input adapter, the
+// stop logic, the speedometer, the red-light look-ahead, and the children the level relies on: "Audio",
 // "campos" (six camera positions, the second a camera mounted at the driver's seat),
 // "backlights", "carsignals" (right lamps, then left lamps), "passengers" (where boarded figures
 // ride), the door leaves, and the points the stops' figures walk to.
