@@ -640,13 +640,16 @@ void doorLeafMesh(MeshBuilder& b, MeshColor paint, float width, float height) {
     b.box({0, 0, hz + 0.03f}, {0.07f, height, 0.04f}, kRubber);
 }
 
-// One leaf of a door: where it stands (bus space), how wide it is, which way it slides open.
+// One leaf of a door: the point it turns or slides from (bus space), where its middle lies from
+// there along the bus, which way its seal faces, and how it opens.
 struct Leaf {
     std::string name;
     Vec3 at;
     float width, height;
-    float yaw;    // 180 turns the seal of the rear leaf of a pair to face back
-    float slide;  // along z when open
+    float middle;  // along z from `at` to the leaf's middle
+    float yaw;     // 180 turns the seal of a leaf hung at its front edge to face back
+    float swing;   // degrees about the hinge when open (into the bus)
+    float slide;   // metres along z when open
 };
 
 std::vector<Leaf> leaves(const Shape& s) {
@@ -657,30 +660,37 @@ std::vector<Leaf> leaves(const Shape& s) {
         const Door& d = s.doors[i];
         const std::string name = i == 0 ? "FrontDoor" : "RearDoor";
         if (d.leaves == 1) {
-            // A coach's door swings out and back along the body.
-            out.push_back({name, {x, y, d.z}, d.width, height, 0, -(d.width - 0.05f)});
+            // A coach's door steps out and slides back along the body.
+            out.push_back({name, {x, y, d.z}, d.width, height, 0, 0, 0, -(d.width - 0.05f)});
         } else {
-            // A pair parts in the middle: one leaf slides forward, one back.
-            const float w = d.width * 0.5f;
-            out.push_back({name, {x, y, d.z - w * 0.5f}, w, height, 0, -(w - 0.04f)});
-            out.push_back({name + "2", {x, y, d.z + w * 0.5f}, w, height, 180, w - 0.04f});
+            // A pair parts in the middle, each leaf swinging in about its outer edge to stand
+            // across the end of the doorway: a leaf sliding forward would pass the front.
+            const float w = d.width * 0.5f, h = w * 0.5f;
+            out.push_back({name, {x, y, d.z - 2 * h}, w, height, h, 0, -90, 0});
+            out.push_back({name + "2", {x, y, d.z + 2 * h}, w, height, -h, 180, 90, 0});
         }
     }
     return out;
 }
 
-// Door leaves slide along the body when they open.
+void leafMesh(MeshBuilder& b, const Leaf& l, MeshColor paint, Vec3 origin = {}) {
+    b.place(origin + Vec3{0, 0, l.middle}, l.yaw);
+    doorLeafMesh(b, paint, l.width, l.height);
+    b.place({});
+}
+
+// The leaves open from their places when the stop logic sets "dooropen", and close on "doorclose".
 GameObject* doors(World& w, GameObject* bus, const buses::BusType& type, const Shape& s) {
     GameObject* holder = w.createObject("Doors", bus);
     for (const Leaf& l : leaves(s)) {
-        GameObject* leaf = marker(w, holder, l.name, l.at, l.yaw);
+        GameObject* leaf = marker(w, holder, l.name, l.at);
         MeshBuilder b;
-        doorLeafMesh(b, type.body, l.width, l.height);
+        leafMesh(b, l, type.body);
         b.moveInto(*leaf->addComponent<MeshRenderer>());
         auto* anim = leaf->addComponent<Animator>();
         anim->addParameter("dooropen");
         anim->addParameter("doorclose", true);
-        anim->addPose("dooropen", {0.12f, 0, l.slide}, {});
+        anim->addPose("dooropen", {l.slide == 0 ? 0.0f : 0.12f, 0, l.slide}, {0, l.swing, 0});
     }
     return holder;
 }
@@ -762,11 +772,7 @@ GameObject* buildBusLook(World& w, GameObject* bus, const buses::BusType& type, 
     GameObject* model = bus->find("Model");
     // The shop's buses stand with their doors shut: the leaves are part of the model there.
     MeshBuilder b;
-    for (const Leaf& l : leaves(shapeOf(type))) {
-        b.place(l.at, l.yaw);
-        doorLeafMesh(b, type.body, l.width, l.height);
-    }
-    b.place({});
+    for (const Leaf& l : leaves(shapeOf(type))) leafMesh(b, l, type.body, l.at);
     b.attach(w, model, "Doors");
     return model;
 }
