@@ -450,29 +450,77 @@ void windowBand(MeshBuilder& b, const Shape& s, MeshColor glass) {
     }
 }
 
-// Where the seats stand, in bus space on the deck, all facing forward. A city bus: single seats
-// both sides ahead of the middle door, the standing room across from it, then rows of two and two
-// to the back. A coach: rows of two and two from behind the driver to the back.
-std::vector<Vec3> seatPlaces(const Shape& s) {
-    std::vector<Vec3> out;
+// The seats, in benches of one or two side by side, their middles in bus space on the deck, all
+// facing forward. A city bus: single seats both sides ahead of the middle door, the standing room
+// across from it, then rows of two and two to the back. A coach: rows of two and two from behind
+// the driver to the back.
+struct Bench {
+    Vec3 at;
+    int seats;
+};
+constexpr float kSeatPitch = 0.46f;
+
+std::vector<Bench> benches(const Shape& s) {
+    std::vector<Bench> out;
     if (s.coach()) {
         for (float z = kFrontDoorZ - 1.25f; z > s.rear + 0.7f; z -= 0.84f)
-            for (float x : {-0.88f, -0.42f, 0.42f, 0.88f}) out.push_back({x, s.deck, z});
+            for (float x : {-0.65f, 0.65f}) out.push_back({{x, s.deck, z}, 2});
     } else {
         for (float z : {3.2f, 2.4f, 1.6f})
-            for (float x : {-0.86f, 0.86f}) out.push_back({x, s.deck, z});
+            for (float x : {-0.86f, 0.86f}) out.push_back({{x, s.deck, z}, 1});
         for (float z = kRearDoorZ - 1.35f; z > s.rear + 0.6f; z -= 0.8f)
-            for (float x : {-0.88f, -0.42f, 0.42f, 0.88f}) out.push_back({x, s.deck, z});
+            for (float x : {-0.65f, 0.65f}) out.push_back({{x, s.deck, z}, 2});
     }
     return out;
 }
 
-void seat(MeshBuilder& b, Vec3 at, bool coach, MeshColor fabric) {
-    const float back = coach ? 0.8f : 0.55f;
-    b.box(at + Vec3{0, 0.17f, 0}, {0.28f, 0.34f, 0.28f}, kSeatFrame);
-    b.box(at + Vec3{0, 0.4f, 0}, {0.44f, 0.12f, 0.46f}, fabric);
-    b.box(at + Vec3{0, 0.46f + back * 0.5f, -0.25f}, {0.44f, back, 0.09f}, fabric);
-    if (coach) b.box(at + Vec3{0, 0.46f + back - 0.1f, -0.2f}, {0.36f, 0.16f, 0.02f}, kHeadCover);
+// Where each seat's sitter sits, bench by bench.
+std::vector<Vec3> seatPlaces(const Shape& s) {
+    std::vector<Vec3> out;
+    for (const Bench& bench : benches(s))
+        for (int k = 0; k < bench.seats; ++k)
+            out.push_back(bench.at + Vec3{(float(k) - float(bench.seats - 1) * 0.5f) * kSeatPitch, 0, 0});
+    return out;
+}
+
+// A bench as the faces a look through the windows meets: the cushion's top and front, the frame
+// under it, the back's faces and, on a coach, a head cover per seat. A dozen quads for two seats.
+void bench(MeshBuilder& b, const Bench& bench, bool coach, MeshColor fabric) {
+    const Vec3 c = bench.at;
+    const float hw = float(bench.seats) * kSeatPitch * 0.5f - 0.01f, x0 = c.x - hw, x1 = c.x + hw;
+    const float seatY = c.y + 0.46f, top = seatY + (coach ? 0.8f : 0.55f);
+    const float front = c.z + 0.23f, backFront = c.z - 0.2f, backRear = c.z - 0.29f;
+    b.quad({x0, seatY, backFront}, {x1, seatY, backFront}, {x1, seatY, front}, {x0, seatY, front}, fabric, {0, 1, 0});
+    b.quad({x0, seatY - 0.12f, front}, {x1, seatY - 0.12f, front}, {x1, seatY, front}, {x0, seatY, front},
+           shade(fabric, 0.8f), {0, 0, 1});
+    b.quad({x0 + 0.08f, c.y, c.z + 0.05f}, {x1 - 0.08f, c.y, c.z + 0.05f}, {x1 - 0.08f, seatY - 0.12f, c.z + 0.05f},
+           {x0 + 0.08f, seatY - 0.12f, c.z + 0.05f}, kSeatFrame, {0, 0, 1});
+    b.quad({x0, seatY, backFront}, {x1, seatY, backFront}, {x1, top, backFront}, {x0, top, backFront}, fabric,
+           {0, 0, 1});
+    b.quad({x0, seatY, backRear}, {x1, seatY, backRear}, {x1, top, backRear}, {x0, top, backRear}, shade(fabric, 0.7f),
+           {0, 0, -1});
+    b.quad({x0, top, backRear}, {x1, top, backRear}, {x1, top, backFront}, {x0, top, backFront}, fabric, {0, 1, 0});
+    for (float x : {x0, x1})
+        b.quad({x, seatY, backRear}, {x, seatY, backFront}, {x, top, backFront}, {x, top, backRear},
+               shade(fabric, 0.85f), {x - c.x, 0, 0});
+    if (coach)
+        for (int k = 0; k < bench.seats; ++k) {
+            const float x = c.x + (float(k) - float(bench.seats - 1) * 0.5f) * kSeatPitch, z = backFront + 0.005f;
+            b.quad({x - 0.17f, top - 0.2f, z}, {x + 0.17f, top - 0.2f, z}, {x + 0.17f, top - 0.03f, z},
+                   {x - 0.17f, top - 0.03f, z}, kHeadCover, {0, 0, 1});
+        }
+}
+
+// A thin square rod between two points on one axis: four faces, no ends (nobody sees them).
+void rod(MeshBuilder& b, Vec3 from, Vec3 to, float r, MeshColor col) {
+    const Vec3 d = to - from;
+    const bool upright = std::fabs(d.y) > std::fabs(d.z);
+    const Vec3 u{r, 0, 0}, v = upright ? Vec3{0, 0, r} : Vec3{0, r, 0};
+    const Vec3 sides[4][2] = {{u, v}, {v, u * -1.0f}, {u * -1.0f, v * -1.0f}, {v * -1.0f, u}};
+    for (const auto& sd : sides) {
+        const Vec3 a = sd[0] - sd[1], e = sd[0] + sd[1];
+        b.quad(from + a, from + e, to + e, to + a, col, sd[0]);
+    }
 }
 
 // The driver at the wheel behind the cab's screen, in the left front corner.
@@ -513,9 +561,9 @@ void poles(MeshBuilder& b, const Shape& s) {
         at.push_back({kHalfWidth - 0.35f, d, rear.z - rear.width * 0.5f - 0.1f});
         at.push_back({-0.5f, d, rear.z});
     }
-    for (Vec3 p : at) b.cylinder(p + Vec3{0, h * 0.5f, 0}, 1, 0.025f, h, kPole, 6);
+    for (Vec3 p : at) rod(b, p, p + Vec3{0, h, 0}, 0.022f, kPole);
     const float z0 = s.sideRear() + 0.3f, z1 = kFrontDoorZ - 0.9f;
-    for (float x : {-0.5f, 0.5f}) b.cylinder({x, top - 0.2f, (z0 + z1) * 0.5f}, 2, 0.02f, z1 - z0, kPole, 6);
+    for (float x : {-0.5f, 0.5f}) rod(b, {x, top - 0.2f, z0}, {x, top - 0.2f, z1}, 0.02f, kPole);
 }
 
 // What the windows show: floor, lining, ceiling lamps, the seats, the driver, and the poles of a
@@ -548,7 +596,7 @@ void interior(World& w, GameObject* model, const Shape& s, bool night) {
         }
     }
     const MeshColor fabric = s.coach() ? kCoachFabric : kCityFabric;
-    for (Vec3 p : seatPlaces(s)) seat(b, p, s.coach(), fabric);
+    for (const Bench& k : benches(s)) bench(b, k, s.coach(), fabric);
     driver(b, s);
     if (s.coach()) {
         for (float side : {-1.0f, 1.0f})
