@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "content/BusCatalogue.h"
 #include "content/CityBuilder.h"
 #include "driving/BayGuide.h"
 #include "driving/GameControler.h"
@@ -42,8 +43,7 @@ constexpr int kSteerPointer = 3;
 constexpr float kCruise = 10.5f;      // m/s, a calm city pace
 constexpr float kCornerSpeed = 3.5f;  // m/s through a turn
 constexpr float kOverspeed = 0.6f;    // m/s over the wanted speed before the bus brakes
-constexpr float kWheelBase = 6.0f;
-constexpr float kBusLength = 12.0f;
+constexpr float kWheelBase = buses::kBusSize.frontAxle - buses::kBusSize.rearAxle;
 
 Vec3 flatten(Vec3 v) { return {v.x, 0, v.z}; }
 
@@ -441,7 +441,8 @@ bool Autoplay::turnBack(Vec3 p, Vec3 fwd, float v) {
     // The first leg also ends with the nose at the far kerb: driven on up it, the bus sticks
     // on the pavement and can go neither way.
     const float kerb = map_.roadWidth * 0.5f + 0.5f;
-    const bool noseAtKerb = dot(flatten(p + fwd * (kBusLength * 0.5f) - u.node), cross(u.in, Vec3::up())) > kerb;
+    const bool noseAtKerb =
+        dot(flatten(p + fwd * (buses::kBusSize.length * 0.5f) - u.node), cross(u.in, Vec3::up())) > kerb;
     if (turnStage_ == 1) {
         if (dot(fwd, u.in) < 0.05f || stalled || noseAtKerb) return nextStage(), true;
         hold(kSteerPointer, left, true);

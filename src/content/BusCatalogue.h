@@ -9,6 +9,20 @@
 
 namespace sl::buses {
 
+// The measures all four buses are built to, in metres, in bus space (origin on the road between
+// the wheels, forward +z). The physics body, the drawn body, the boarding points, the bay
+// diagram and traffic's picture of the player's bus all read them here. The length is the one the
+// bays' four markers are laid out for: a shorter bus misses a marker as often as not.
+struct BusSize {
+    float length;     // bumper to bumper
+    float width;      // side to side, mirrors not counted
+    float floor;      // where the physics body starts and the boarding figures step in
+    float frontAxle;  // the steered axle, ahead of the origin
+    float rearAxle;   // the driven axle, behind it
+    float wheelRadius;
+};
+inline constexpr BusSize kBusSize{11.6f, 2.5f, 0.6f, 3.3f, -2.7f, 0.5f};
+
 // How a bus is built: a short low-floor city bus, a 12 m city bus, a coach, a high-deck tourer.
 enum class BusBody { Midi, City, Coach, HighDeck };
 
@@ -20,8 +34,7 @@ struct BusType {
     MeshColor body;
     MeshColor stripe;
     BusBody shape;
-    // Body length and roof height in metres; the physics body is sized from them.
-    float length;
+    // Roof height in metres; the physics body reaches up to it.
     float roof;
     // What the destination display shows.
     const char* route;
@@ -38,7 +51,6 @@ inline constexpr std::array<BusType, 4> kBuses{{
      {0.95f, 0.75f, 0.1f, 1},
      {0.15f, 0.15f, 0.15f, 1},
      BusBody::Midi,
-     11.6f,
      3.05f,
      "7",
      "CENTRE"},
@@ -51,7 +63,6 @@ inline constexpr std::array<BusType, 4> kBuses{{
      {0.2f, 0.5f, 0.9f, 1},
      {0.95f, 0.95f, 0.95f, 1},
      BusBody::City,
-     11.6f,
      3.2f,
      "42",
      "STATION"},
@@ -64,7 +75,6 @@ inline constexpr std::array<BusType, 4> kBuses{{
      {0.85f, 0.2f, 0.2f, 1},
      {0.95f, 0.85f, 0.2f, 1},
      BusBody::Coach,
-     11.6f,
      3.5f,
      "X1",
      "EXPRESS"},
@@ -77,7 +87,6 @@ inline constexpr std::array<BusType, 4> kBuses{{
      {0.15f, 0.6f, 0.35f, 1},
      {0.9f, 0.9f, 0.9f, 1},
      BusBody::HighDeck,
-     11.6f,
      3.75f,
      "100",
      "TOURS"},

@@ -1,6 +1,6 @@
 #pragma once
-// The player's bus: a 12 m city bus with its vehicle physics and input adapter, the stop logic,
-// the speedometer, the red-light look-ahead, and the children the level relies on: "Audio",
+// The player's bus: one of the catalogue's buses with its vehicle physics and input adapter, the
+// stop logic, the speedometer, the red-light look-ahead, and the children the level relies on: "Audio",
 // "campos" (six camera positions, the second a camera mounted at the driver's seat),
 // "backlights", "carsignals" (right lamps, then left lamps), "passengers" (where boarded figures
 // ride), the door leaves, and the points the stops' figures walk to.
@@ -24,10 +24,9 @@ class CameraController;
 class SoundManager;
 struct LevelUi;
 
-inline constexpr float kBusLength = 11.6f;
-inline constexpr float kBusWidth = 2.5f;
-inline constexpr float kBusFloor = 0.6f;
-inline constexpr int kBusSeats = 16;
+inline constexpr float kBusLength = buses::kBusSize.length;
+inline constexpr float kBusWidth = buses::kBusSize.width;
+inline constexpr float kBusFloor = buses::kBusSize.floor;
 
 struct BusWiring {
     const LevelUi* ui = nullptr;

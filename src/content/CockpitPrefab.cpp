@@ -21,7 +21,13 @@ constexpr MeshColor kDial{0.03f, 0.03f, 0.04f, 1};
 constexpr MeshColor kDialMarks{0.92f, 0.93f, 0.95f, 1};
 constexpr MeshColor kDialRed{0.95f, 0.25f, 0.15f, 1};
 constexpr MeshColor kNeedle{1.0f, 0.45f, 0.1f, 1};
-constexpr MeshColor kMirrorGlass{0.42f, 0.5f, 0.58f, 1};
+constexpr MeshColor kMirrorSky{0.7f, 0.8f, 0.9f, 1};
+constexpr MeshColor kMirrorRoad{0.36f, 0.37f, 0.4f, 1};
+constexpr MeshColor kSwitchOff{0.25f, 0.26f, 0.28f, 1};
+constexpr MeshColor kLampGreen{0.2f, 0.85f, 0.3f, 1};
+constexpr MeshColor kLampRed{0.95f, 0.2f, 0.15f, 1};
+constexpr MeshColor kLampAmber{1.0f, 0.65f, 0.1f, 1};
+constexpr MeshColor kTicketScreen{0.15f, 0.35f, 0.45f, 1};
 
 // The view's edges at the dashboard's depth, for a 72 degree lens on a wide screen.
 constexpr float kDashDepth = 0.9f;
@@ -73,14 +79,35 @@ Dashboard* buildCockpit(World& w, GameObject* seat) {
     b.box({0, -0.3f, kDashDepth - 0.16f}, {3.2f, 0.14f, 0.05f}, kDash);
     for (float x : {-1.3f, 1.3f}) b.box({x, 0.2f, kDashDepth + 0.1f}, {0.09f, 1.3f, 0.09f}, kFrame);
     b.box({0, 0.7f, kDashDepth + 0.1f}, {3.2f, 0.14f, 0.1f}, kFrame);
+    // A row of switches on the panel's face left of the wheel, with their warning lamps above, and
+    // the ticket machine on the door side.
+    MeshBuilder lit;
+    const MeshColor tells[] = {kLampGreen, kLampAmber, kLampRed, kLampGreen, kLampAmber, kLampGreen};
+    for (int i = 0; i < 6; ++i) {
+        const float x = -0.56f + 0.06f * float(i);
+        b.box({x, -0.3f, kDashDepth - 0.195f}, {0.035f, 0.04f, 0.02f}, kSwitchOff);
+        lit.box({x, -0.255f, kDashDepth - 0.19f}, {0.02f, 0.015f, 0.01f}, tells[i]);
+    }
+    b.box({1.05f, -0.12f, kDashDepth - 0.05f}, {0.3f, 0.22f, 0.2f}, kFrame);
+    lit.box({1.05f, -0.1f, kDashDepth - 0.155f}, {0.22f, 0.12f, 0.01f}, kTicketScreen);
     // The outside mirrors, hung from above the windscreen's corners as a bus's are, where the
-    // on-screen buttons leave them in sight.
+    // on-screen buttons leave them in sight: a housing with a bright rim, and glass that shows
+    // the sky over the road behind.
     for (float x : {-1.2f, 0.95f}) {
         b.box({x, 0.66f, 1.32f}, {0.025f, 0.3f, 0.025f}, kFrame);
-        b.box({x, 0.46f, 1.32f}, {0.17f, 0.27f, 0.04f}, kFrame);
-        b.box({x, 0.46f, 1.295f}, {0.14f, 0.23f, 0.01f}, kMirrorGlass);
+        b.box({x, 0.46f, 1.32f}, {0.19f, 0.3f, 0.05f}, kFrame);
+        b.box({x, 0.46f, 1.297f}, {0.17f, 0.28f, 0.006f}, kWheelRim);
+        const float z = 1.292f, hx = 0.075f;
+        b.quad({x - hx, 0.46f, z}, {x + hx, 0.46f, z}, {x + hx, 0.585f, z}, {x - hx, 0.585f, z}, kMirrorSky,
+               {0, 0, -1});
+        b.quad({x - hx, 0.335f, z}, {x + hx, 0.335f, z}, {x + hx, 0.46f, z}, {x - hx, 0.46f, z}, kMirrorRoad,
+               {0, 0, -1});
+        b.quad({x - hx + 0.02f, 0.36f, z - 0.001f}, {x - hx + 0.05f, 0.36f, z - 0.001f},
+               {x + hx - 0.02f, 0.56f, z - 0.001f}, {x + hx - 0.05f, 0.56f, z - 0.001f}, shade(kMirrorSky, 1.25f),
+               {0, 0, -1});
     }
     b.attach(w, root, "Panel", false, false, false);
+    lit.attach(w, root, "Tells", true, false, false);
 
     // The wheel before the driver, leaning back towards the eyes as a bus's does.
     GameObject* column = w.createObject("Column", root);

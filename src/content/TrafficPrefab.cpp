@@ -4,6 +4,7 @@
 #include <cmath>
 #include <vector>
 
+#include "content/BusCatalogue.h"
 #include "content/MapLayout.h"
 #include "content/MeshParts.h"
 #include "content/PassengerPrefab.h"
@@ -379,8 +380,8 @@ void buildTraffic(World& w, const MapLayout& map, GameObject* buses, bool night)
     spawner->maxDistance = 260;
     spawner->maxVehicles = 8;
     spawner->maxPedestrians = 10;
-    spawner->playerLength = 12;
-    spawner->playerWidth = 2.6f;
+    spawner->playerLength = buses::kBusSize.length;
+    spawner->playerWidth = buses::kBusSize.width;
 }
 
 }  // namespace sl

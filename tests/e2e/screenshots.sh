@@ -2,7 +2,8 @@
 # Real screenshots, rendered offscreen as a player would see them: the main menu, the bus shop
 # with each of its buses, and level 1 while driving: a street by day and by night from the chase
 # view, the first stop with its bay by the kerb, passengers boarding there by day and by night,
-# and a junction with lights ahead, by day and by night. Each must be
+# and a junction with lights ahead, by day and by night; each bus's inside at the first stop and
+# the driver's seat view, by day and by night. Each must be
 # a picture rather than a blank (luminance variance above a floor), the shop's buses must differ,
 # and night must differ from day. The PNGs stay in $WORK, in the build folder. A scene whose
 # content is not built yet is skipped with a message.
@@ -121,5 +122,39 @@ cmp -s "$WORK/boarding_day.png" "$WORK/boarding_night.png" && fail "boarding by 
 sed 's/^wait 10$/wait 4/' "$WORK/junction.slscript" > "$WORK/junction_night.slscript"
 shot junction_night --scene 6 --seed 7 --script "$WORK/junction_night.slscript"
 not_blank junction_night
+
+# 6. Each bus's inside, by day and by night: parked at the first stop with the doors open and the
+# passengers in their seats, seen from the door view through the windows and the open door (the
+# scripted pull into the bay is steered for the city buses' and the coach's lock; the tourer, with
+# less of it, is seen in the door view on the road instead); then the driver's seat view with its
+# dashboard, wheel and mirrors, on the road.
+for v in 0 1 2 3; do
+  if [ "$v" -lt 3 ]; then
+    { sed "s/^set pref vehicle 1$/set pref vehicle $v/" "$WORK/stop.slscript"; printf 'click @GameControler.BusDoor\nwait 9\n'; } \
+      > "$WORK/inside$v.slscript"
+  else
+    sed -e "s/^set pref vehicle 0$/set pref vehicle $v/" \
+      -e '/^wait 4$/i click @CameraController.CamBtnClick\nclick @CameraController.CamBtnClick\nclick @CameraController.CamBtnClick\nclick @CameraController.CamBtnClick\nclick @CameraController.CamBtnClick' \
+      "$WORK/drive.slscript" > "$WORK/inside$v.slscript"
+  fi
+  for s in "5 day" "6 night"; do
+    set -- $s
+    shot "inside_${v}_$2" --scene "$1" --seed 7 --script "$WORK/inside$v.slscript"
+    not_blank "inside_${v}_$2"
+  done
+  cmp -s "$WORK/inside_${v}_day.png" "$WORK/inside_${v}_night.png" && fail "bus $v inside looks the same by day and by night"
+done
+for a in 0 1 2; do
+  for b in $(seq $((a + 1)) 3); do
+    cmp -s "$WORK/inside_${a}_day.png" "$WORK/inside_${b}_day.png" && fail "buses $a and $b look alike inside"
+  done
+done
+{ sed '/^wait 4$/i click @CameraController.CamBtnClick' "$WORK/drive.slscript"; } > "$WORK/cockpit.slscript"
+for s in "5 cockpit_day" "6 cockpit_night"; do
+  set -- $s
+  shot "$2" --scene "$1" --seed 7 --script "$WORK/cockpit.slscript"
+  not_blank "$2"
+done
+cmp -s "$WORK/level_day.png" "$WORK/cockpit_day.png" && fail "the driver's seat view shows the chase view's picture"
 ls "$WORK"/*.png
 echo "screenshots: ok"

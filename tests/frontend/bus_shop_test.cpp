@@ -318,7 +318,7 @@ TEST_F(BusShopTest, TheTurningBusStaysClearOfTheControls) {
             for (float x : {-1.3f, 0.0f, 1.3f})
                 for (float y : {0.0f, type.roof * 0.5f, type.roof})
                     for (float z = -0.5f; z <= 0.51f; z += 0.25f) {
-                        const Vec3 p = bus->position() + bus->rotation() * Vec3{x, y, z * type.length};
+                        const Vec3 p = bus->position() + bus->rotation() * Vec3{x, y, z * buses::kBusSize.length};
                         const Vec3 local = camObj->rotation().inverse() * (p - camObj->position());
                         const Vec2 at{screen.x * 0.5f * (1 + local.x / local.z / tanH),
                                       screen.y * 0.5f * (1 + local.y / local.z / tanV)};
