@@ -435,6 +435,7 @@ void PhysicsWorld::rebuildShape(ColliderRec& c) {
 
 void PhysicsWorld::attachCollider(ColliderRec& c) {
     c.owner = findOwner(c);
+    if (c.owner) ownedDirty_ = true;
     c.scale = absVec(c.obj->lossyScale());
     c.desc = c.comp->shapeDesc();
     c.shape = makeShape(c.desc, c.scale);
@@ -487,6 +488,7 @@ void PhysicsWorld::detachCollider(ColliderRec& c) {
         c.owner->compoundDirty = true;
         if (c.shape) graveyard_.push_back(std::move(c.shape));
     }
+    if (c.owner) ownedDirty_ = true;
     c.owner = nullptr;
     c.childIndex = -1;
 }
@@ -547,54 +549,83 @@ void PhysicsWorld::removeCollider(Collider* col) {
     rebuildCompounds();
 }
 
-void PhysicsWorld::syncColliders(uint64_t since, bool readFields) {
+const std::vector<ColliderRec*>& PhysicsWorld::bodyColliders() {
+    if (ownedDirty_) {
+        owned_.clear();
+        for (auto& c : colliders_)
+            if (c->owner) owned_.push_back(c.get());
+        ownedDirty_ = false;
+    }
+    return owned_;
+}
+
+void PhysicsWorld::syncAllColliders(uint64_t since) {
+    // A static collider is moved by nothing but game code, so it is looked at against what moved
+    // since the previous step's code ran (nothing moves it in the step, but its stamps fall there).
+    const uint64_t staticSince = std::min(since, staticSince_);
     for (auto& rp : colliders_) {
         ColliderRec& c = *rp;
         // Most colliders stand still: nothing on their chain moved and their shape is as it was.
-        const bool moved = structureDirty_ || c.resync || c.obj->movedStamp() > since;
-        if (!moved && (!readFields || fieldsAsRead(c))) continue;
-        const ShapeDesc d = readFields ? c.comp->shapeDesc() : c.desc;
-        c.resync = false;
-        Sigs s = chainSigs(c.obj, c.owner ? c.owner->obj : nullptr);
-        if (structureDirty_ || s.structure != c.structSig) {
-            c.structSig = s.structure;
-            if (findOwner(c) != c.owner) {
-                detachCollider(c);
-                attachCollider(c);
-                continue;
-            }
-        }
-        if (d.trigger != c.desc.trigger || d.meetsStatic != c.desc.meetsStatic || d.friction != c.desc.friction) {
+        const bool moved = structureDirty_ || c.resync || c.obj->movedStamp() > (c.owner ? since : staticSince);
+        if (!moved && fieldsAsRead(c)) continue;
+        syncCollider(c, c.comp->shapeDesc());
+    }
+    staticSince_ = world_.openTransformEpoch() - 1;
+}
+
+void PhysicsWorld::syncMovedBodyColliders(uint64_t since) {
+    // What the step moved is the bodies Bullet drives, and what rides on them: a collider of no
+    // body is not among it.
+    const std::vector<ColliderRec*>& owned = bodyColliders();
+    for (size_t i = 0; i < owned.size(); ++i) {
+        ColliderRec& c = *owned[i];
+        if (!c.owner || (!c.resync && c.obj->movedStamp() <= since)) continue;
+        const ShapeDesc d = c.desc;
+        syncCollider(c, d);
+    }
+}
+
+void PhysicsWorld::syncCollider(ColliderRec& c, const ShapeDesc& d) {
+    c.resync = false;
+    Sigs s = chainSigs(c.obj, c.owner ? c.owner->obj : nullptr);
+    if (structureDirty_ || s.structure != c.structSig) {
+        c.structSig = s.structure;
+        if (findOwner(c) != c.owner) {
             detachCollider(c);
             attachCollider(c);
-            continue;
+            return;
         }
-        const bool ownedSolid = c.owner && !c.trigger();
-        const uint64_t poseKey = ownedSolid ? s.below : s.pose;
-        const bool descChanged = !(d == c.desc);
-        if (poseKey == c.poseSig && !descChanged) continue;
-        c.poseSig = poseKey;
-        const Vec3 scale = absVec(c.obj->lossyScale());
-        if (descChanged || !(scale == c.scale)) {
-            c.desc = d;
-            c.scale = scale;
-            rebuildShape(c);
-        }
-        const btTransform w = colliderWorld(c);
-        if (ownedSolid) {
-            c.world = w;
-            btTransform local = c.owner->frameOf().inverse() * w;
-            if (!sameTransform(local, c.local)) {
-                c.local = local;
-                if (!c.owner->compoundDirty && c.childIndex >= 0) {
-                    c.owner->compound->updateChildTransform(c.childIndex, local, true);
-                    dynamics_->updateSingleAabb(c.owner->body.get());
-                }
+    }
+    if (d.trigger != c.desc.trigger || d.meetsStatic != c.desc.meetsStatic || d.friction != c.desc.friction) {
+        detachCollider(c);
+        attachCollider(c);
+        return;
+    }
+    const bool ownedSolid = c.owner && !c.trigger();
+    const uint64_t poseKey = ownedSolid ? s.below : s.pose;
+    const bool descChanged = !(d == c.desc);
+    if (poseKey == c.poseSig && !descChanged) return;
+    c.poseSig = poseKey;
+    const Vec3 scale = absVec(c.obj->lossyScale());
+    if (descChanged || !(scale == c.scale)) {
+        c.desc = d;
+        c.scale = scale;
+        rebuildShape(c);
+    }
+    const btTransform w = colliderWorld(c);
+    if (ownedSolid) {
+        c.world = w;
+        btTransform local = c.owner->frameOf().inverse() * w;
+        if (!sameTransform(local, c.local)) {
+            c.local = local;
+            if (!c.owner->compoundDirty && c.childIndex >= 0) {
+                c.owner->compound->updateChildTransform(c.childIndex, local, true);
+                dynamics_->updateSingleAabb(c.owner->body.get());
             }
-        } else {
-            bool jump = (w.getOrigin() - c.world.getOrigin()).length() > kJumpDistance;
-            placeStandalone(c, w, jump);
         }
+    } else {
+        bool jump = (w.getOrigin() - c.world.getOrigin()).length() > kJumpDistance;
+        placeStandalone(c, w, jump);
     }
 }
 
@@ -833,7 +864,7 @@ void PhysicsWorld::onFixedStep(World&, float dt) {
     lastStep_ = dt;
     uint64_t since = takeMoves();
     syncBodies(since);
-    syncColliders(since, true);
+    syncAllColliders(since);
     rebuildCompounds();
     structureDirty_ = false;
     for (VehiclePhysics* v : vehicles_) v->prePhysics(*this, dt);
@@ -843,7 +874,7 @@ void PhysicsWorld::onFixedStep(World&, float dt) {
     dispatcher.forgetStalePoses();
     writeBack();
     // No game code ran since the first sync: only what the step moved needs looking at.
-    syncColliders(takeMoves(), false);
+    syncMovedBodyColliders(takeMoves());
     rebuildCompounds();
     gridMoved_ = true;
     for (VehiclePhysics* v : vehicles_) v->postPhysics(dt);

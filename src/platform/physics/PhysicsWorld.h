@@ -40,6 +40,7 @@ class Rigidbody;
 class VehiclePhysics;
 struct BodyRec;
 struct ColliderRec;
+struct ShapeDesc;
 
 struct RaycastHit {
     Vec3 point;
@@ -96,8 +97,12 @@ private:
     // What moved since the previous sync; see World::closeTransformEpoch.
     uint64_t takeMoves();
     void syncBodies(uint64_t since);
-    // `readFields`: also look for colliders whose settings code changed.
-    void syncColliders(uint64_t since, bool readFields);
+    // Before the step: every collider that moved since `since` or whose settings code changed.
+    void syncAllColliders(uint64_t since);
+    // After it: only the colliders on bodies, which the step may have moved.
+    void syncMovedBodyColliders(uint64_t since);
+    void syncCollider(ColliderRec& c, const ShapeDesc& d);
+    const std::vector<ColliderRec*>& bodyColliders();
     void rebuildCompounds();
     void writeBack();
     void collectContacts();
@@ -133,6 +138,11 @@ private:
     mutable bool gridMoved_ = true;
     bool structureDirty_ = true;
     uint64_t seenEpoch_ = 0;
+    // Where the last look at static colliders left off (see syncAllColliders).
+    uint64_t staticSince_ = 0;
+    // The colliders that belong to a body, gathered again when one joins or leaves a body.
+    std::vector<ColliderRec*> owned_;
+    bool ownedDirty_ = true;
     uint32_t nextId_ = 1;
     float lastStep_ = 0.02f;
 };
