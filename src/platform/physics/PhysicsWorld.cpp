@@ -13,7 +13,6 @@
 #include "platform/physics/PhysicsRecords.h"
 #include "platform/physics/RayQuery.h"
 #include "platform/physics/Rigidbody.h"
-#include "platform/physics/VehiclePhysics.h"
 
 namespace sl {
 
@@ -379,12 +378,12 @@ PhysicsWorld::PhysicsWorld(World& world) : world_(world) {
     for (Component* c : world.allComponents())
         if (auto* col = componentAs<Collider>(c); col && col->isActiveAndEnabled()) addCollider(col);
     for (Component* c : world.allComponents())
-        if (auto* v = componentAs<VehiclePhysics>(c); v && v->isActiveAndEnabled()) addVehicle(v);
+        if (auto* h = dynamic_cast<PhysicsStepHook*>(c); h && c->isActiveAndEnabled()) addStepHook(h);
 }
 
 PhysicsWorld::~PhysicsWorld() {
-    for (VehiclePhysics* v : std::vector<VehiclePhysics*>(vehicles_)) v->detachVehicle();
-    vehicles_.clear();
+    for (PhysicsStepHook* h : std::vector<PhysicsStepHook*>(hooks_)) h->physicsDetached();
+    hooks_.clear();
     for (auto& c : colliders_) {
         if (c->object) dynamics_->removeCollisionObject(c->object.get());
         if (c->comp) {
@@ -747,7 +746,7 @@ void PhysicsWorld::addBody(Rigidbody* rb) {
 void PhysicsWorld::removeBody(Rigidbody* rb) {
     BodyRec* b = rb->rec_;
     if (!b) return;
-    for (VehiclePhysics* v : vehicles_) v->bodyRemoved(*rb);
+    for (PhysicsStepHook* h : hooks_) h->physicsBodyRemoved(*rb);
     rayGrid_.remove(b->body.get());
     dynamics_->removeRigidBody(b->body.get());
     rb->rec_ = nullptr;
@@ -847,15 +846,15 @@ void PhysicsWorld::writeBack() {
     }
 }
 
-// ------------------------------------------------------------------ vehicles
+// ------------------------------------------------------------------ step hooks
 
-void PhysicsWorld::addVehicle(VehiclePhysics* v) {
-    if (std::find(vehicles_.begin(), vehicles_.end(), v) == vehicles_.end()) vehicles_.push_back(v);
+void PhysicsWorld::addStepHook(PhysicsStepHook* h) {
+    if (std::find(hooks_.begin(), hooks_.end(), h) == hooks_.end()) hooks_.push_back(h);
 }
 
-void PhysicsWorld::removeVehicle(VehiclePhysics* v) {
-    v->detachVehicle();
-    std::erase(vehicles_, v);
+void PhysicsWorld::removeStepHook(PhysicsStepHook* h) {
+    h->physicsDetached();
+    std::erase(hooks_, h);
 }
 
 // ------------------------------------------------------------------ the step
@@ -867,7 +866,7 @@ void PhysicsWorld::onFixedStep(World&, float dt) {
     syncAllColliders(since);
     rebuildCompounds();
     structureDirty_ = false;
-    for (VehiclePhysics* v : vehicles_) v->prePhysics(*this, dt);
+    for (PhysicsStepHook* h : hooks_) h->beforePhysicsStep(*this, dt);
     auto& dispatcher = static_cast<Dispatcher&>(*dispatcher_);
     ++dispatcher.step;
     dynamics_->stepSimulation(dt, 0);
@@ -877,7 +876,7 @@ void PhysicsWorld::onFixedStep(World&, float dt) {
     syncMovedBodyColliders(takeMoves());
     rebuildCompounds();
     gridMoved_ = true;
-    for (VehiclePhysics* v : vehicles_) v->postPhysics(dt);
+    for (PhysicsStepHook* h : hooks_) h->afterPhysicsStep(*this, dt);
     collectContacts();
     reporter_.dispatch();
 }
