@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <typeinfo>
 
 #include "platform/physics/BoxCollider.h"
@@ -32,14 +33,18 @@ ColliderRec::Fields fieldsOf(const Collider& c) {
     return ColliderRec::Fields::Other;
 }
 
+// The same bits: what a field still holds when nothing wrote it. Cheaper than comparing the
+// numbers, and a value that reads as changed only this way (-0 for 0) costs one look more.
+bool sameBits(const Vec3& a, const Vec3& b) { return std::memcmp(&a, &b, sizeof(Vec3)) == 0; }
+
 // Whether the collider's fields still say what its description was read from: looked at for
 // every collider every step, so read in place (what shapeDesc() would copy out).
 bool fieldsAsRead(const ColliderRec& c) {
     const Collider& k = *c.comp;
     const ShapeDesc& d = c.desc;
-    if (k.isTrigger != d.trigger || k.meetsStatic != d.meetsStatic || !(k.center == d.center)) return false;
+    if (k.isTrigger != d.trigger || k.meetsStatic != d.meetsStatic || !sameBits(k.center, d.center)) return false;
     switch (c.fields) {
-        case ColliderRec::Fields::Box: return static_cast<const BoxCollider&>(k).size == d.size;
+        case ColliderRec::Fields::Box: return sameBits(static_cast<const BoxCollider&>(k).size, d.size);
         case ColliderRec::Fields::Capsule: {
             const auto& cap = static_cast<const CapsuleCollider&>(k);
             return cap.radius == d.radius && cap.height == d.height && cap.direction == d.direction;
