@@ -32,7 +32,7 @@ float TrafficVehicleController::gapFrom(const WayStart* start, const Footprint& 
         // further off needs no way worked out to be left out (a metre spare for the rounding).
         const float near = lookout.range + other.length * 0.5f + other.width * 0.5f + 2 * margin(me) + 1;
         if (!within(other.position, start->point, near)) return TrafficLookout::kNone;
-        return TrafficLookout::alongPath(*pathAhead(), kPathStep, other, margin(me));
+        return TrafficLookout::alongPath(*pathAhead(start), kPathStep, other, margin(me));
     }
     return lookout.toBody(me, other);
 }

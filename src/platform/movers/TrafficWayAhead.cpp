@@ -75,8 +75,9 @@ const TrafficVehicleController::WayStart* TrafficVehicleController::wayStart() c
     return &start_;
 }
 
-const TrafficLookout::Way* TrafficVehicleController::pathAhead() const {
-    const WayStart* start = wayStart();
+const TrafficLookout::Way* TrafficVehicleController::pathAhead() const { return pathAhead(wayStart()); }
+
+const TrafficLookout::Way* TrafficVehicleController::pathAhead(const WayStart* start) const {
     if (!start) return nullptr;
     const Time& t = time();
     if (pathTime_ == t.fixedTime && pathFrame_ == t.frameCount) return &path_;
