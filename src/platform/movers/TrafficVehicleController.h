@@ -111,6 +111,8 @@ private:
         int64_t frame = -1;
     };
     const WayStart* wayStart() const;
+    // The same, for a `start` this step's wayStart() already gave.
+    const TrafficLookout::Way* pathAhead(const WayStart* start) const;
     // From the front bumper to `other` along the path (straight ahead without a route).
     float gapTo(const Footprint& me, const Footprint& other) const;
     float gapFrom(const WayStart* start, const Footprint& me, const Footprint& other) const;

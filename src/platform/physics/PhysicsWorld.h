@@ -2,8 +2,9 @@
 // The physics service of a world, on Bullet. Register it once:
 //   world.addService(std::make_unique<PhysicsWorld>(world));
 // Each fixed step (after the components' onPhysicsStep calls) it brings Bullet up to date with
-// the scene (bodies and colliders that code moved, re-parented, switched on or off), steps
-// 0.02 s, writes dynamic bodies back to their objects and reports the contacts of the step.
+// the scene (bodies and colliders that code moved, re-parented, switched on or off), runs the
+// step hooks (PhysicsStepHook), steps 0.02 s, writes dynamic bodies back to their objects, runs
+// the hooks again and reports the contacts of the step.
 //
 // Contacts: static colliders meet dynamic and kinematic bodies; kinematic bodies meet dynamic
 // ones and every trigger; two static things, and two kinematic solids, never meet. A body's own
@@ -22,6 +23,7 @@
 #include "platform/core/Math.h"
 #include "platform/core/World.h"
 #include "platform/physics/ContactReporter.h"
+#include "platform/physics/PhysicsStepHook.h"
 #include "platform/physics/RayGrid.h"
 
 class btDefaultCollisionConfiguration;
@@ -37,9 +39,9 @@ namespace sl {
 
 class Collider;
 class Rigidbody;
-class VehiclePhysics;
 struct BodyRec;
 struct ColliderRec;
+struct ShapeDesc;
 
 struct RaycastHit {
     Vec3 point;
@@ -81,8 +83,9 @@ public:
     void addBody(Rigidbody* rb);
     void removeBody(Rigidbody* rb);
     void applyBodySettings(Rigidbody& rb);
-    void addVehicle(VehiclePhysics* v);
-    void removeVehicle(VehiclePhysics* v);
+    // Hooks run in the order they were added; removing one detaches it.
+    void addStepHook(PhysicsStepHook* h);
+    void removeStepHook(PhysicsStepHook* h);
     btDiscreteDynamicsWorld& dynamics() { return *dynamics_; }
     // Every collision object, filed for ray casts where they stand now.
     const RayGrid& rayGrid() const;
@@ -96,8 +99,12 @@ private:
     // What moved since the previous sync; see World::closeTransformEpoch.
     uint64_t takeMoves();
     void syncBodies(uint64_t since);
-    // `readFields`: also look for colliders whose settings code changed.
-    void syncColliders(uint64_t since, bool readFields);
+    // Before the step: every collider that moved since `since` or whose settings code changed.
+    void syncAllColliders(uint64_t since);
+    // After it: only the colliders on bodies, which the step may have moved.
+    void syncMovedBodyColliders(uint64_t since);
+    void syncCollider(ColliderRec& c, const ShapeDesc& d);
+    const std::vector<ColliderRec*>& bodyColliders();
     void rebuildCompounds();
     void writeBack();
     void collectContacts();
@@ -123,7 +130,7 @@ private:
     std::unique_ptr<btDiscreteDynamicsWorld> dynamics_;
     std::vector<std::unique_ptr<ColliderRec>> colliders_;
     std::vector<std::unique_ptr<BodyRec>> bodies_;
-    std::vector<VehiclePhysics*> vehicles_;
+    std::vector<PhysicsStepHook*> hooks_;
     ContactReporter reporter_;
     // Shapes a compound may still point at until it is rebuilt.
     std::vector<std::unique_ptr<btCollisionShape>> graveyard_;
@@ -133,6 +140,11 @@ private:
     mutable bool gridMoved_ = true;
     bool structureDirty_ = true;
     uint64_t seenEpoch_ = 0;
+    // Where the last look at static colliders left off (see syncAllColliders).
+    uint64_t staticSince_ = 0;
+    // The colliders that belong to a body, gathered again when one joins or leaves a body.
+    std::vector<ColliderRec*> owned_;
+    bool ownedDirty_ = true;
     uint32_t nextId_ = 1;
     float lastStep_ = 0.02f;
 };

@@ -102,12 +102,12 @@ void VehiclePhysics::onCreate() {
 void VehiclePhysics::onEnable() {
     if (auto* pw = world().service<PhysicsWorld>()) {
         physics_ = pw;
-        pw->addVehicle(this);
+        pw->addStepHook(this);
     }
 }
 
 void VehiclePhysics::onDisable() {
-    if (physics_) physics_->removeVehicle(this);
+    if (physics_) physics_->removeStepHook(this);
 }
 
 void VehiclePhysics::attach(PhysicsWorld& pw) {
@@ -146,13 +146,13 @@ void VehiclePhysics::attach(PhysicsWorld& pw) {
     }
 }
 
-void VehiclePhysics::detachVehicle() {
+void VehiclePhysics::physicsDetached() {
     vehicle_.reset();
     raycaster_.reset();
 }
 
-void VehiclePhysics::bodyRemoved(Rigidbody& rb) {
-    if (&rb == body_.get()) detachVehicle();
+void VehiclePhysics::physicsBodyRemoved(Rigidbody& rb) {
+    if (&rb == body_.get()) physicsDetached();
 }
 
 float VehiclePhysics::driveForce(float speed) const {
@@ -163,7 +163,7 @@ float VehiclePhysics::driveForce(float speed) const {
     return f * clamp01((top - speed) / 1.5f);
 }
 
-void VehiclePhysics::prePhysics(PhysicsWorld& pw, float dt) {
+void VehiclePhysics::beforePhysicsStep(PhysicsWorld& pw, float dt) {
     if (!vehicle_) attach(pw);
     if (!vehicle_) return;
     btRigidBody* chassis = body_->rec_->body.get();
@@ -428,7 +428,7 @@ void VehiclePhysics::updateGearAndRpm(float v, float throttle, float dt) {
     rpm_ = moveTowards(rpm_ > 0 ? rpm_ : idleRpm, target, kRpmRate * dt);
 }
 
-void VehiclePhysics::postPhysics(float dt) {
+void VehiclePhysics::afterPhysicsStep(PhysicsWorld&, float dt) {
     shake_ = std::max(0.0f, shake_ - dt / kShakeFade);
     if (!vehicle_) return;
     bool all = true;

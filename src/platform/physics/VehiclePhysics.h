@@ -27,6 +27,7 @@
 #include "platform/core/Component.h"
 #include "platform/core/Handle.h"
 #include "platform/core/Math.h"
+#include "platform/physics/PhysicsStepHook.h"
 
 class btRaycastVehicle;
 class btVehicleRaycaster;
@@ -36,7 +37,7 @@ namespace sl {
 class PhysicsWorld;
 class Rigidbody;
 
-class VehiclePhysics : public Component {
+class VehiclePhysics : public Component, public PhysicsStepHook {
 public:
     // Chassis.
     SL_FIELD(float, mass) = 12000;
@@ -125,11 +126,11 @@ public:
     VehiclePhysics();
     ~VehiclePhysics() override;
 
-    // Called by PhysicsWorld around each step.
-    void prePhysics(PhysicsWorld& pw, float dt);
-    void postPhysics(float dt);
-    void detachVehicle();
-    void bodyRemoved(Rigidbody& rb);
+    // Around each physics step: the wheels and suspension on Bullet's side.
+    void beforePhysicsStep(PhysicsWorld& pw, float dt) override;
+    void afterPhysicsStep(PhysicsWorld& pw, float dt) override;
+    void physicsBodyRemoved(Rigidbody& rb) override;
+    void physicsDetached() override;
 
 private:
     void attach(PhysicsWorld& pw);

@@ -109,14 +109,24 @@ std::vector<GameObject*> UiSystem::drawOrder() const {
     return out;
 }
 
+namespace {
+// The topmost object under `o` (itself included) that takes a touch at `screen`: drawOrder() read
+// from its end, walked without listing it, and left where the first one is found.
+GameObject* topHit(GameObject& o, Vec2 screen) {
+    if (!o.activeInHierarchy()) return nullptr;
+    const auto& kids = o.children();
+    for (auto it = kids.rbegin(); it != kids.rend(); ++it)
+        if (GameObject* hit = topHit(**it, screen)) return hit;
+    // The point first: it is the cheap test, and most rectangles are nowhere near it.
+    const UiRect* rect = o.getComponent<UiRect>();
+    return rect && rect->containsScreenPoint(screen) && UiSystem::takesTouches(o) ? &o : nullptr;
+}
+}  // namespace
+
 GameObject* UiSystem::hitTest(Vec2 screen) const {
-    auto order = drawOrder();
-    for (auto it = order.rbegin(); it != order.rend(); ++it) {
-        GameObject* o = *it;
-        // The point first: it is the cheap test, and most rectangles are nowhere near it.
-        const UiRect* rect = o->getComponent<UiRect>();
-        if (rect && rect->containsScreenPoint(screen) && takesTouches(*o)) return o;
-    }
+    const std::vector<Canvas*> canvases = canvasesInDrawOrder();
+    for (auto it = canvases.rbegin(); it != canvases.rend(); ++it)
+        if (GameObject* hit = topHit((*it)->gameObject(), screen)) return hit;
     return nullptr;
 }
 
