@@ -289,6 +289,8 @@ void buildRoads(World& w, GameObject* root, CityMeshes& mesh, const MapLayout& m
     GameObject* kerbs = w.createObject("Kerbs", root);
     // Lamp posts, trees and benches: solid, so the bus meets them as it meets a kerb.
     GameObject* solids = w.createObject("Street furniture", root);
+    // The lamps' arms, out over the road well above anything driving, seen only by the cameras.
+    GameObject* overhead = w.createObject("Lamp arms", root);
     GameObject* lights = night ? w.createObject("StreetLights", root) : nullptr;
     Random rnd(uint64_t(map.buildingSeed) * 31 + 5);
     const float half = map.roadWidth * 0.5f;
@@ -335,6 +337,15 @@ void buildRoads(World& w, GameObject* root, CityMeshes& mesh, const MapLayout& m
                 const Vec3 p = s.a + s.d * (s.start + t) + s.right * (sd * (walkIn + 0.5f));
                 streetLamp(mesh.at(p, CityMeshes::Props), mesh.at(p, CityMeshes::Glow), p, lampYaw, night);
                 post(w, solids, "Lamp post", p, 0.12f, 7);
+                // Its arm and head out over the road, high above anything driving: a camera
+                // following the bus past it comes in front of it rather than looking through it.
+                GameObject* arm = w.createObject("Lamp arm", overhead);
+                arm->setLocalPosition(p + Quat::euler(0, lampYaw, 0) * Vec3{-1.0f, 6.92f, 0});
+                arm->setLocalRotation(Quat::euler(0, lampYaw, 0));
+                auto* bar = arm->addComponent<CapsuleCollider>();
+                bar->direction = 0;
+                bar->radius = 0.17f;
+                bar->height = 2.4f;
                 if (night) {
                     GameObject* l = w.createObject("StreetLight", lights);
                     l->setPosition(p - s.right * (sd * 1.7f) + Vec3{0, 6.6f, 0});
@@ -658,6 +669,7 @@ void signalPoleMesh(MeshBuilder& b, float reach) {
 void buildIntersections(World& w, GameObject* root, CityMeshes& mesh, const MapLayout& map, City& city) {
     GameObject* holder = w.createObject("Intersections", root);
     GameObject* poles = w.createObject("Signal poles", root);
+    GameObject* arms = w.createObject("Signal arms", root);
     city.intersections.assign(map.nodes.size(), nullptr);
     city.heads.assign(map.nodes.size(), {});
     const float half = map.roadWidth * 0.5f;
@@ -710,6 +722,15 @@ void buildIntersections(World& w, GameObject* root, CityMeshes& mesh, const MapL
                 lamp->setActive(k == 0);
             }
             post(w, poles, "Signal pole", head->position(), 0.13f, 6);
+            // The arm too, round like the pole, high over the lane where nothing driving reaches
+            // it: a camera coming round the corner behind the bus finds it in its way.
+            GameObject* arm = w.createObject("Signal arm", arms);
+            arm->setLocalPosition(head->position() + head->rotation() * Vec3{armReach * 0.5f, 6.2f, 0});
+            arm->setLocalRotation(head->rotation());
+            auto* bar = arm->addComponent<CapsuleCollider>();
+            bar->direction = 0;
+            bar->radius = 0.1f;
+            bar->height = armReach + 0.2f;
             GameObject* pole = w.createObject("Pole", head);
             MeshBuilder copy = poleMesh;
             copy.moveInto(*pole->addComponent<MeshRenderer>());
