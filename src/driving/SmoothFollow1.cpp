@@ -36,7 +36,7 @@ constexpr int kMaxPasses = 8;
 constexpr float kThin = 1.0f;
 // Seen past, except right at the lens: a pole or a signal's arm this close to where the camera
 // would stand fills a good part of the view, so the camera comes in in front of it.
-constexpr float kAtTheLens = 2.5f;
+constexpr float kAtTheLens = 5.0f;
 
 bool seenPast(const GameObject* o) {
     if (!o) return true;
