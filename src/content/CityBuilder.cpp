@@ -62,10 +62,15 @@ constexpr float kGroundSize = 2400;
 constexpr float kGrassTile = 200;
 constexpr float kGrassDrop = 0.03f;
 constexpr float kKerbWidth = 0.4f;
-// Where a crossing's zebra starts, from the junction's edge, and the height of the kerb dropped
-// beside it: a step a bus rolls over, onto a sidewalk it can leave the same way.
+// Where a crossing's zebra starts, from the junction's edge. Beside it the kerb is dropped: a ramp
+// from the road up to the sidewalk, which a bus rolls over onto the sidewalk and off it again.
 constexpr float kCrossingFromJunction = 1.6f;
-constexpr float kDroppedKerb = 0.1f;
+// How far in from the road's edge the ramp reaches, over the kerb and into the sidewalk: a gentle
+// slope, which pushes a tyre back no more than a light hill does. And how deep its box is.
+constexpr float kRampRun = 1.0f;
+constexpr float kRampDepth = 0.3f;
+// How long the corner kerb's tapered end is, where it comes down to the ramp.
+constexpr float kKerbTaper = 0.7f;
 
 // Guard rails: how far behind the sidewalk, how far on along a side road, how high the solid part.
 constexpr float kRailSetback = 0.8f;
@@ -216,16 +221,36 @@ void streetLamp(MeshBuilder& solid, MeshBuilder& glow, Vec3 at, float yawDeg, bo
 // The kerbs round a junction's corners: each road's kerbs run on to the junction's edge, dropped
 // to a step the bus can roll over where the crossing meets the sidewalk, and a side without a road
 // is kerbed straight across.
+// A sloping slab whose top runs straight from `low` to `high`, `width` wide along `across`
+// (level, square to the slope): a ramp, solid, in kerb stone.
+void slab(World& w, GameObject* parent, const std::string& name, Vec3 low, Vec3 high, Vec3 across, float width) {
+    const Vec3 slope = high - low;
+    Vec3 up = cross(slope, across).normalized();
+    if (up.y < 0) up = -up;
+    GameObject* o = w.createObject(name, parent);
+    o->setLocalPosition((low + high) * 0.5f - up * (kRampDepth * 0.5f));
+    o->setLocalRotation(Quat::lookRotation(across, up));
+    const Vec3 size{slope.length(), kRampDepth, width};
+    auto* m = o->addComponent<MeshRenderer>();
+    m->size = size;
+    m->color = kKerb;
+    o->addComponent<BoxCollider>()->size = size;
+}
+
+bool roadToward(const MapLayout& map, const MapNode& n, Vec3 d) {
+    for (int ri : n.roads) {
+        const MapRoad& r = map.roads[size_t(ri)];
+        const Vec3 other = map.nodes[size_t(r.a == map.nodeIndex(n.id) ? r.b : r.a)].position;
+        if (dot((other - n.position).normalized(), d) > 0.9f) return true;
+    }
+    return false;
+}
+
 void junctionKerbs(World& w, GameObject* kerbs, const MapLayout& map, const MapNode& n) {
     const float half = map.roadWidth * 0.5f;
     const Vec3 axes[] = {{1, 0, 0}, {-1, 0, 0}, {0, 0, 1}, {0, 0, -1}};
     for (const Vec3& d : axes) {
-        bool road = false;
-        for (int ri : n.roads) {
-            const MapRoad& r = map.roads[size_t(ri)];
-            const Vec3 other = map.nodes[size_t(r.a == map.nodeIndex(n.id) ? r.b : r.a)].position;
-            if (dot((other - n.position).normalized(), d) > 0.9f) road = true;
-        }
+        const bool road = roadToward(map, n, d);
         const float yaw = yawOf(d);
         if (!road) {
             paved(w, kerbs, "Kerb across",
@@ -237,13 +262,25 @@ void junctionKerbs(World& w, GameObject* kerbs, const MapLayout& map, const MapN
         const float full = kCrossingFromJunction;
         const float dropped = map.sidewalk + kKerbWidth - full;
         for (float side : {-1.0f, 1.0f}) {
-            const Vec3 edge = n.position + right * (side * (half + kKerbWidth * 0.5f));
-            paved(w, kerbs, "Corner kerb", edge + d * (half + full * 0.5f) + Vec3{0, map.kerbHeight * 0.5f, 0},
-                  {kKerbWidth, map.kerbHeight, full}, yaw, kKerb, true);
-            if (dropped > 0.1f)
-                paved(w, kerbs, "Dropped kerb",
-                      edge + d * (half + full + dropped * 0.5f) + Vec3{0, kDroppedKerb * 0.5f, 0},
-                      {kKerbWidth, kDroppedKerb, dropped}, yaw, kKerb, true);
+            const Vec3 out = right * side;
+            const Vec3 edge = n.position + out * (half + kKerbWidth * 0.5f);
+            // Full height at the corner itself, then tapered down to the ramp, so that a tyre
+            // running up the ramp towards the junction rides up its end instead of meeting a face.
+            const float solid = full - kKerbTaper;
+            paved(w, kerbs, "Corner kerb", edge + d * (half + solid * 0.5f) + Vec3{0, map.kerbHeight * 0.5f, 0},
+                  {kKerbWidth, map.kerbHeight, solid}, yaw, kKerb, true);
+            slab(w, kerbs, "Corner kerb", edge + d * (half + solid) + Vec3{0, map.kerbHeight, 0},
+                 edge + d * (half + full) + Vec3{0, kRoadY, 0}, out, kKerbWidth);
+            if (dropped > 0.1f) {
+                // From the road's edge up to the sidewalk's, beside the crossing and on under the
+                // corner kerb to the other road's kerb, or to the corner where there is none.
+                const float from = roadToward(map, n, out) ? half + kKerbWidth : half;
+                const float to = half + map.sidewalk + kKerbWidth;
+                const Vec3 low = n.position + out * half + Vec3{0, kRoadY, 0};
+                const Vec3 high = low + out * kRampRun + Vec3{0, kSidewalkY - kRoadY, 0};
+                const Vec3 along = d * ((from + to) * 0.5f);
+                slab(w, kerbs, "Dropped kerb", low + along, high + along, d, to - from);
+            }
         }
     }
 }
@@ -252,6 +289,8 @@ void buildRoads(World& w, GameObject* root, CityMeshes& mesh, const MapLayout& m
     GameObject* kerbs = w.createObject("Kerbs", root);
     // Lamp posts, trees and benches: solid, so the bus meets them as it meets a kerb.
     GameObject* solids = w.createObject("Street furniture", root);
+    // The lamps' arms, out over the road well above anything driving, seen only by the cameras.
+    GameObject* overhead = w.createObject("Lamp arms", root);
     GameObject* lights = night ? w.createObject("StreetLights", root) : nullptr;
     Random rnd(uint64_t(map.buildingSeed) * 31 + 5);
     const float half = map.roadWidth * 0.5f;
@@ -298,6 +337,15 @@ void buildRoads(World& w, GameObject* root, CityMeshes& mesh, const MapLayout& m
                 const Vec3 p = s.a + s.d * (s.start + t) + s.right * (sd * (walkIn + 0.5f));
                 streetLamp(mesh.at(p, CityMeshes::Props), mesh.at(p, CityMeshes::Glow), p, lampYaw, night);
                 post(w, solids, "Lamp post", p, 0.12f, 7);
+                // Its arm and head out over the road, high above anything driving: a camera
+                // following the bus past it comes in front of it rather than looking through it.
+                GameObject* arm = w.createObject("Lamp arm", overhead);
+                arm->setLocalPosition(p + Quat::euler(0, lampYaw, 0) * Vec3{-1.0f, 6.92f, 0});
+                arm->setLocalRotation(Quat::euler(0, lampYaw, 0));
+                auto* bar = arm->addComponent<CapsuleCollider>();
+                bar->direction = 0;
+                bar->radius = 0.17f;
+                bar->height = 2.4f;
                 if (night) {
                     GameObject* l = w.createObject("StreetLight", lights);
                     l->setPosition(p - s.right * (sd * 1.7f) + Vec3{0, 6.6f, 0});
@@ -328,10 +376,14 @@ void buildRoads(World& w, GameObject* root, CityMeshes& mesh, const MapLayout& m
               kJunction, false);
         for (float sx : {-1.0f, 1.0f})
             for (float sz : {-1.0f, 1.0f}) {
+                // Behind the kerbs of the roads that meet here and their ramps, which run on
+                // round the corner under the corner kerbs. Along x (u) and z (v) from the middle.
+                const bool alongX = roadToward(map, n, {sx, 0, 0}), alongZ = roadToward(map, n, {0, 0, sz});
+                const float ramp = half + kRampRun;
+                const float u0 = alongZ ? ramp : half, v0 = alongX ? ramp : half;
                 const Vec3 c =
-                    n.position + Vec3{sx * (half + (walkOut - half) * 0.5f), 0, sz * (half + (walkOut - half) * 0.5f)};
-                paved(w, kerbs, "Corner", c + Vec3{0, kSidewalkY * 0.5f, 0},
-                      {walkOut - half, kSidewalkY, walkOut - half}, 0, kSidewalk, true);
+                    n.position + Vec3{sx * (u0 + walkOut) * 0.5f, kSidewalkY * 0.5f, sz * (v0 + walkOut) * 0.5f};
+                paved(w, kerbs, "Corner", c, {walkOut - u0, kSidewalkY, walkOut - v0}, 0, kSidewalk, true);
             }
         junctionKerbs(w, kerbs, map, n);
     }
@@ -617,6 +669,7 @@ void signalPoleMesh(MeshBuilder& b, float reach) {
 void buildIntersections(World& w, GameObject* root, CityMeshes& mesh, const MapLayout& map, City& city) {
     GameObject* holder = w.createObject("Intersections", root);
     GameObject* poles = w.createObject("Signal poles", root);
+    GameObject* arms = w.createObject("Signal arms", root);
     city.intersections.assign(map.nodes.size(), nullptr);
     city.heads.assign(map.nodes.size(), {});
     const float half = map.roadWidth * 0.5f;
@@ -669,6 +722,15 @@ void buildIntersections(World& w, GameObject* root, CityMeshes& mesh, const MapL
                 lamp->setActive(k == 0);
             }
             post(w, poles, "Signal pole", head->position(), 0.13f, 6);
+            // The arm too, round like the pole, high over the lane where nothing driving reaches
+            // it: a camera coming round the corner behind the bus finds it in its way.
+            GameObject* arm = w.createObject("Signal arm", arms);
+            arm->setLocalPosition(head->position() + head->rotation() * Vec3{armReach * 0.5f, 6.2f, 0});
+            arm->setLocalRotation(head->rotation());
+            auto* bar = arm->addComponent<CapsuleCollider>();
+            bar->direction = 0;
+            bar->radius = 0.1f;
+            bar->height = armReach + 0.2f;
             GameObject* pole = w.createObject("Pole", head);
             MeshBuilder copy = poleMesh;
             copy.moveInto(*pole->addComponent<MeshRenderer>());

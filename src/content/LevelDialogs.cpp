@@ -61,9 +61,11 @@ void objective(World& w, LevelUi& ui) {
 void controlMode(World& w, LevelUi& ui) {
     GameControler* ctl = ui.controller;
     // On a dark backdrop, so it reads over the street by day and by night; the route guide hides
-    // it a few seconds after it was typed.
-    GameObject* hintPanel = panel(w, ui.canvas, "HintPanel", {0, 125}, {720, 50}, {0.05f, 0.06f, 0.08f, 0.82f});
-    GameObject* hint = label(w, hintPanel, "Hint", {0, 0}, {700, 40}, "", 24, kWhite);
+    // it a few seconds after it was typed. Top left, under the clock, over the buildings: the
+    // middle of the screen is where the chase view shows the road ahead as the bus sets off.
+    GameObject* hintPanel = panel(w, ui.canvas, "HintPanel", {-kHalfWidth + 245, kHalfHeight - 138}, {450, 76},
+                                  {0.05f, 0.06f, 0.08f, 0.82f});
+    GameObject* hint = label(w, hintPanel, "Hint", {0, 0}, {430, 70}, "", 22, kWhite);
     hintPanel->setActive(false);
     ui.hintPanel = hintPanel;
     // The typing runs on an object that stays active while the panel is hidden.

@@ -34,6 +34,9 @@ constexpr int kMaxPasses = 8;
 // pole, a trunk or a figure, all narrower than this every way across. Pulled in at each of them,
 // the view would jump every time a lamp post slips between the camera and the bus.
 constexpr float kThin = 1.0f;
+// Seen past, except right at the lens: a pole or a signal's arm this close to where the camera
+// would stand fills a good part of the view, so the camera comes in in front of it.
+constexpr float kAtTheLens = 5.0f;
 
 bool seenPast(const GameObject* o) {
     if (!o) return true;
@@ -45,6 +48,14 @@ bool seenPast(const GameObject* o) {
         if (std::max(std::abs(box->size.x * scale.x), std::abs(box->size.z * scale.z)) >= kThin) return false;
     }
     return true;
+}
+
+// Whether anything of `o` is solid: a trigger volume is looked through wherever it is.
+bool solid(const GameObject* o) {
+    if (!o) return false;
+    for (const Collider* c : o->getComponents<Collider>())
+        if (!c->isTrigger) return true;
+    return false;
 }
 
 // The body the target rides on (the bus), which the camera sees past.
@@ -80,7 +91,8 @@ Vec3 SmoothFollow1::clearOf(Vec3 from, Vec3 wanted) {
     for (int pass = 0; pass < kMaxPasses; ++pass) {
         RaycastHit hit;
         if (!physics->raycast(origin, dir, full - travelled, hit, own)) break;
-        if (!hit.body && !seenPast(hit.collider)) {
+        const bool atTheLens = travelled + hit.distance > full - kAtTheLens && solid(hit.collider);
+        if (!hit.body && (!seenPast(hit.collider) || atTheLens)) {
             free = travelled + hit.distance;
             break;
         }

@@ -14,6 +14,11 @@
 #include "level/SceneIndex.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/VehiclePhysics.h"
+#include "platform/services/Services.h"
+#include "platform/ui/Camera.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/UiRect.h"
 
 namespace sl::test {
 namespace {
@@ -83,6 +88,45 @@ TEST_F(CameraViewsTest, NoViewStandsInsideABuildingAnywhereTheBusGoes) {
         }
     }
     EXPECT_GT(checked, 0);
+}
+
+// The driving hint shown as the level starts stands clear of the road the chase view shows ahead
+// of the bus, by day and by night: a new player reads it while setting off.
+TEST_F(CameraViewsTest, TheDrivingHintLeavesTheRoadAheadInSight) {
+    for (int scene : {kDayLevelScene, kNightLevelScene}) {
+        SCOPED_TRACE(scene == kDayLevelScene ? "day" : "night");
+        load(scene, 1);
+        frames(2);
+        GameObject* panel = world.findPath("LevelCanvas/HintPanel");
+        ASSERT_TRUE(panel);
+        panel->getComponentInChildren<Text>(true)->text = "Follow the blue route on the map to the yellow beacon.";
+        frames(60);
+        ASSERT_TRUE(panel->activeInHierarchy());
+        const auto rect = interfaceRect(world, *panel->getComponent<UiRect>());
+        const Camera* cam = Camera::current(world);
+        ASSERT_TRUE(cam && cam->perspective);
+        const GameObject& eye = cam->gameObject();
+        const Vec2 screen = Canvas::screenSize(world);
+        const float tanV = std::tan(cam->fieldOfView * 0.5f * kDeg2Rad), tanH = tanV * screen.x / screen.y;
+        const MapLayout map = MapLayout::load(MapLayout::defaultPath());
+        GameObject* b = bus();
+        const Vec3 ahead = b->forward(), across = cross(Vec3::up(), ahead);
+        int covered = 0, seen = 0;
+        for (float along = 8; along <= 120; along += 4)
+            for (float side = -1; side <= 1.01f; side += 0.25f) {
+                const Vec3 p = b->position() + ahead * along + across * (side * map.roadWidth * 0.5f);
+                const Vec3 local = eye.rotation().inverse() * (Vec3{p.x, 0.05f, p.z} - eye.position());
+                if (local.z <= 0) continue;
+                // In reference pixels, y down from the top left, as the rectangle is.
+                const float x = Canvas::kReferenceWidth * 0.5f * (1 + local.x / local.z / tanH);
+                const float y = Canvas::kReferenceHeight * 0.5f * (1 - local.y / local.z / tanV);
+                if (x < 0 || x > Canvas::kReferenceWidth || y < 0 || y > Canvas::kReferenceHeight) continue;
+                ++seen;
+                if (x > rect[0] && x < rect[0] + rect[2] && y > rect[1] && y < rect[1] + rect[3]) ++covered;
+            }
+        EXPECT_GT(seen, 100);
+        EXPECT_EQ(covered, 0) << "the hint hides the road ahead";
+    }
 }
 
 TEST_F(CameraViewsTest, DashboardShowsOnlyFromTheSeatAndFollowsTheBus) {

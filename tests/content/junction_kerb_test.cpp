@@ -67,6 +67,49 @@ TEST_F(LevelSceneFixture, ABusOnTheSidewalkDrivesOffIt) {
     }
 }
 
+// Where a crossing meets the sidewalk the kerb is dropped to a ramp: a bus that cuts a corner
+// there rolls its tyres up onto the sidewalk instead of meeting a step it cannot climb.
+TEST_F(LevelSceneFixture, ABusRollsOverTheDroppedKerbAtACrossing) {
+    load(kDayLevelScene, 1);
+    frame();
+    // An empty city: the kerb is what is tried, not the traffic.
+    if (GameObject* traffic = world.findPath("Traffic")) traffic->setActive(false);
+    auto [map, a, b, road, right] = firstRoad();
+    if (map.nodes[size_t(map.roads[0].a)].deadEnd) {
+        std::swap(a, b);
+        road = -road;
+        right = -right;
+    }
+    const float half = map.roadWidth * 0.5f;
+    // The middle of the dropped part of the road's right-hand kerb at junction `a`.
+    const Vec3 ramp = a + road * (half + 3.0f) + right * half;
+    auto* vehicle = bus()->getComponent<VehiclePhysics>();
+    auto* adapter = bus()->getComponent<VehicleInputAdapter>();
+    // Square on, and as far off square as both front tyres still meet the 2.8 m of dropped kerb
+    // (further round, one of them meets the full kerb at either end, as it should).
+    for (float angle : {90.0f, 80.0f}) {
+        SCOPED_TRACE(std::to_string(int(angle)) + " degrees to the kerb");
+        const float r = angle * kDeg2Rad;
+        const Vec3 heading = (road * std::cos(r) + right * std::sin(r)).normalized();
+        // The front axle a metre short of the kerb, on a line through the ramp's middle.
+        const Vec3 axle = ramp - heading * (1.0f / std::sin(r));
+        vehicle->placeAt(axle - heading * vehicle->frontAxle, heading);
+        frames(25);
+        const int before = vehicle->knocks();
+        adapter->forwardInput = 0.4f;
+        // Until the front tyres are up on the sidewalk past the ramp; the rear ones, 6 m behind,
+        // meet the kerb further along, where it may be full height.
+        const bool over = runUntil(
+            [&] { return dot(bus()->position() + bus()->forward() * vehicle->frontAxle - a, right) > half + 1.2f; },
+            int(8 / kFrame));
+        const int knocks = vehicle->knocks();
+        adapter->forwardInput = 0;
+        frames(5);
+        EXPECT_TRUE(over) << "held at the kerb";
+        EXPECT_EQ(knocks, before) << "met a step on the way";
+    }
+}
+
 // Lamp posts stand solid on the sidewalk: a bus rolling up there into one stops at it with a knock
 // instead of passing through.
 TEST_F(LevelSceneFixture, ALampPostStopsABusWithAKnock) {

@@ -6,6 +6,7 @@
 #include "driving/MapManager.h"
 #include "driving/SmoothFollow1.h"
 #include "platform/physics/BoxCollider.h"
+#include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/ui/Camera.h"
 
@@ -194,6 +195,46 @@ TEST_F(CameraTest, FollowCameraPullsInFrontOfWallsOnly) {
     EXPECT_GT(mainCamera->position().z, -9) << "eases out, does not jump";
     frames(240);
     EXPECT_NEAR(mainCamera->position().z, -10, 0.05f);
+}
+
+// A post or a signal's arm is seen past where it stands between the bus and the camera, but not
+// right in front of the lens, where it would fill the view: there the camera comes in before it.
+TEST_F(CameraTest, FollowCameraComesInFrontOfAPoleAtTheLens) {
+    follow->distance = 10;
+    follow->height = 0;
+    bus->setPosition({0, 1, 0});
+    frames(120);
+    ASSERT_NEAR(mainCamera->position().z, -10, 0.05f);
+    const struct {
+        const char* what;
+        float z;
+        int axis;  // the capsule's: 1 a post standing, 0 an arm across the view
+        bool comesIn;
+    } cases[] = {
+        {"a post half-way", -4.5f, 1, false},
+        {"a post at the lens", -9.0f, 1, true},
+        {"an arm at the lens", -8.5f, 0, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        GameObject* pole = make(c.what);
+        pole->setPosition({0, 1, c.z});
+        auto* capsule = pole->addComponent<CapsuleCollider>();
+        capsule->radius = 0.13f;
+        capsule->height = 6;
+        capsule->direction = c.axis;
+        frames(2);
+        const float z = mainCamera->position().z;
+        if (c.comesIn) {
+            EXPECT_GT(z, c.z + 0.13f) << "behind the pole";
+            EXPECT_LT(z, c.z + 1.0f) << "and no nearer than it needs";
+        } else {
+            EXPECT_NEAR(z, -10, 0.05f);
+        }
+        world.destroy(pole);
+        frames(240);
+        ASSERT_NEAR(mainCamera->position().z, -10, 0.05f);
+    }
 }
 
 TEST_F(CameraTest, CamBtnCyclesTheSwitchViewsAndWraps) {
