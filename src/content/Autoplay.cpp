@@ -4,7 +4,6 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "content/AutoplaySupport.h"
 #include "level/LevelManager.h"
 #include "level/PrefKeys.h"
 #include "level/SceneIndex.h"
@@ -16,13 +15,12 @@
 
 namespace sl {
 
-using namespace autoplay;
-
 Autoplay::Autoplay(World& world, MapLayout map, Options options, std::function<void(const std::string&)> report)
     : world_(world),
       map_(std::move(map)),
       options_(options),
       report_(std::move(report)),
+      touch_(world),
       trace_(std::getenv("STOPLINE_AUTOPLAY_TRACE") != nullptr) {}
 
 void Autoplay::milestone(const std::string& text) {
@@ -52,26 +50,25 @@ void Autoplay::keepOnlyChosenStops() {
 
 Autoplay::Status Autoplay::step() {
     if (status_ != Status::Running) return status_;
-    if (cooldown_ > 0) --cooldown_;
+    touch_.frame();
     if (world_.time().realTime > options_.timeLimit) {
         fail("time limit of " + std::to_string(int(options_.timeLimit)) + " s reached");
         return status_;
     }
     // A full-screen ad takes every touch; close it as a player would.
     if (auto* ads = world_.service<SimulatedAdNetwork>(); ads && ads->fullScreenShown()) {
-        held_.clear();  // the ad took every touch: whatever our fingers held was let go
-        if (cooldown_ == 0) {
+        touch_.letGo();  // the ad took every touch: whatever our fingers held was let go
+        if (!touch_.pausing()) {
             ads->closeShown();
-            cooldown_ = 10;
+            touch_.pause(10);
         }
         return status_;
     }
     if (world_.activeScene() != lastScene_) {
         lastScene_ = world_.activeScene();
         milestone("scene " + std::to_string(lastScene_) + " " + SceneRegistry::nameOf(lastScene_));
-        held_.clear();
-        controls_.clear();
-        cooldown_ = 30;
+        touch_.newScene();
+        touch_.pause(30);
         if (isLevelScene(lastScene_)) {
             phase_ = Phase::Dialogs;
             // The level draws on its first frame, which is still to come.
@@ -89,24 +86,24 @@ Autoplay::Status Autoplay::step() {
 void Autoplay::menus() {
     auto* prefs = world_.service<Preferences>();
     switch (world_.activeScene()) {
-        case kMainMenuScene: tap("MainMenuScipt", "PlayClicked"); break;
-        case kBusSelectionScene: tap("vehicleSelection", "Play"); break;
+        case kMainMenuScene: touch_.tap("MainMenuScipt", "PlayClicked"); break;
+        case kBusSelectionScene: touch_.tap("vehicleSelection", "Play"); break;
         case kLevelSelectionScene:
             if (prefs && std::max(1, prefs->getInt(PrefKeys::unlocklevelno)) < options_.level) {
                 fail("level " + std::to_string(options_.level) + " is still locked (levels 1 to " +
                      std::to_string(std::max(1, prefs->getInt(PrefKeys::unlocklevelno))) + " are playable)");
                 return;
             }
-            tap("LevelSelectionScript", "LevelSelect", std::to_string(options_.level));
+            touch_.tap("LevelSelectionScript", "LevelSelect", std::to_string(options_.level));
             break;
-        case kModeSelectionScene: tap("ModeSelection", options_.night ? "NightMode" : "DayMode"); break;
+        case kModeSelectionScene: touch_.tap("ModeSelection", options_.night ? "NightMode" : "DayMode"); break;
         default: break;
     }
 }
 
 void Autoplay::dialogs() {
-    if (tap("GameControler", "objectiveok")) return;
-    if (tap("GameControler", "ButtonControl")) {
+    if (touch_.tap("GameControler", "objectiveok")) return;
+    if (touch_.tap("GameControler", "ButtonControl")) {
         milestone("level " + std::to_string(options_.level) + (options_.night ? " by night" : " by day") +
                   ": driving with the steering buttons");
         phase_ = Phase::Drive;

@@ -64,6 +64,21 @@ std::vector<GameObject*> Autoplay::activeStops() const {
     return out;
 }
 
+bool Autoplay::planRoute() {
+    GameObject* bus = playerBus();
+    if (!bus || !targetStop_ || !route_.plan(world_, map_, bus->position(), bus->forward(), *targetStop_)) return false;
+    turnStage_ = 0;
+    pathIndex_ = 0;
+    return true;
+}
+
+void Autoplay::planStraightIn() {
+    GameObject* bus = playerBus();
+    if (!bus || !targetStop_) return;
+    route_.straightIn(bus->position());
+    pathIndex_ = 0;
+}
+
 GameObject* Autoplay::playerBus() {
     GameObject* b = bus_.get();
     if (!b || !b->activeInHierarchy() || !b->compareTag("Player")) {
@@ -77,41 +92,41 @@ void Autoplay::steerAndPedal(float steer, float targetSpeed) {
     GameObject* bus = playerBus();
     auto* vp = bus ? bus->getComponent<VehiclePhysics>() : nullptr;
     float v = vp ? vp->forwardSpeed() : 0;
-    GameObject* accel = control("GameControler", "RaceButtonPressed");
-    GameObject* reverse = control("GameControler", "ReverseButtonPressed");
-    GameObject* brake = control("GameControler", "BreakButtonPressed");
+    GameObject* accel = touch_.control("GameControler", "RaceButtonPressed");
+    GameObject* reverse = touch_.control("GameControler", "ReverseButtonPressed");
+    GameObject* brake = touch_.control("GameControler", "BreakButtonPressed");
     if (targetSpeed <= 0.01f && std::fabs(v) < 0.4f) {
-        hold(kPedalPointer, nullptr, false);
-        hold(kBrakePointer, brake, true);
+        touch_.hold(kPedalPointer, nullptr, false);
+        touch_.hold(kBrakePointer, brake, true);
     } else if (v < targetSpeed - 0.3f) {
-        hold(kBrakePointer, nullptr, false);
-        hold(kPedalPointer, accel, true);
+        touch_.hold(kBrakePointer, nullptr, false);
+        touch_.hold(kPedalPointer, accel, true);
     } else if (v > targetSpeed + kOverspeed && v > 0.4f) {
-        hold(kBrakePointer, nullptr, false);
-        hold(kPedalPointer, reverse, true);  // the reverse pedal brakes while rolling forward
+        touch_.hold(kBrakePointer, nullptr, false);
+        touch_.hold(kPedalPointer, reverse, true);  // the reverse pedal brakes while rolling forward
     } else {
-        hold(kPedalPointer, nullptr, false);
-        hold(kBrakePointer, nullptr, false);
+        touch_.hold(kPedalPointer, nullptr, false);
+        touch_.hold(kBrakePointer, nullptr, false);
     }
     // The steering buttons are all-or-nothing: tap them in proportion to the steering wanted.
     steerAccum_ += std::clamp(steer, -1.0f, 1.0f);
     GameObject* want = nullptr;
     if (steerAccum_ > 0.5f) {
-        want = control("GameControler", "RightButtonPressed");
+        want = touch_.control("GameControler", "RightButtonPressed");
         steerAccum_ -= 1;
     } else if (steerAccum_ < -0.5f) {
-        want = control("GameControler", "LeftButtonPressed");
+        want = touch_.control("GameControler", "LeftButtonPressed");
         steerAccum_ += 1;
     }
     if (want)
-        hold(kSteerPointer, want, true);
+        touch_.hold(kSteerPointer, want, true);
     else
-        hold(kSteerPointer, nullptr, false);
+        touch_.hold(kSteerPointer, nullptr, false);
 }
 
 bool Autoplay::turnBack(Vec3 p, Vec3 fwd, float v) {
-    if (turnsBack_.empty() || pathIndex_ + 2 < turnsBack_.front().at) return false;
-    const TurnBack& u = turnsBack_.front();
+    if (route_.turnsBack.empty() || pathIndex_ + 2 < route_.turnsBack.front().at) return false;
+    const AutoplayRoute::TurnBack& u = route_.turnsBack.front();
     // Forward on full left lock, back on full right, then forward again into the lane back: each
     // leg ends when the bus faces far enough round, or when it has gone as far as the road lets
     // it (a kerb, the end of the road).
@@ -127,11 +142,11 @@ bool Autoplay::turnBack(Vec3 p, Vec3 fwd, float v) {
         turnFrom_ = p;
     }
     const bool stalled = turnFrames_ >= 100000 || turnFrames_ > 60 * 12;
-    GameObject* left = control("GameControler", "LeftButtonPressed");
-    GameObject* right = control("GameControler", "RightButtonPressed");
-    GameObject* accel = control("GameControler", "RaceButtonPressed");
-    GameObject* reverse = control("GameControler", "ReverseButtonPressed");
-    hold(kBrakePointer, nullptr, false);
+    GameObject* left = touch_.control("GameControler", "LeftButtonPressed");
+    GameObject* right = touch_.control("GameControler", "RightButtonPressed");
+    GameObject* accel = touch_.control("GameControler", "RaceButtonPressed");
+    GameObject* reverse = touch_.control("GameControler", "ReverseButtonPressed");
+    touch_.hold(kBrakePointer, nullptr, false);
     auto nextStage = [&] {
         ++turnStage_;
         turnFrames_ = 0;
@@ -143,20 +158,20 @@ bool Autoplay::turnBack(Vec3 p, Vec3 fwd, float v) {
     const bool noseAtKerb = dot(flatten(p + fwd * (kBusLength * 0.5f) - u.node), cross(u.in, Vec3::up())) > kerb;
     if (turnStage_ == 1) {
         if (dot(fwd, u.in) < 0.05f || stalled || noseAtKerb) return nextStage(), true;
-        hold(kSteerPointer, left, true);
-        hold(kPedalPointer, v < 2.0f ? accel : nullptr, v < 2.0f);
+        touch_.hold(kSteerPointer, left, true);
+        touch_.hold(kPedalPointer, v < 2.0f ? accel : nullptr, v < 2.0f);
         return true;
     }
     if (turnStage_ == 2) {
         // Stop first, then back away.
         if (dot(fwd, u.in) < -0.75f || stalled) return nextStage(), true;
-        hold(kSteerPointer, right, true);
-        hold(kPedalPointer, reverse, v > -2.0f);
+        touch_.hold(kSteerPointer, right, true);
+        touch_.hold(kPedalPointer, reverse, v > -2.0f);
         return true;
     }
     if (turnStage_ == 3 && dot(fwd, u.in) > -0.85f && !stalled) {
-        hold(kSteerPointer, left, true);
-        hold(kPedalPointer, v < 2.0f ? accel : nullptr, v < 2.0f);
+        touch_.hold(kSteerPointer, left, true);
+        touch_.hold(kPedalPointer, v < 2.0f ? accel : nullptr, v < 2.0f);
         return true;
     }
     if (turnStage_ == 3 && stalled && dot(fwd, u.in) > -0.5f) {
@@ -166,13 +181,13 @@ bool Autoplay::turnBack(Vec3 p, Vec3 fwd, float v) {
         return true;
     }
     // Round: pick the path up in the lane back.
-    pathIndex_ = std::min(path_.size() - 1, u.at + 8);
-    turnsBack_.erase(turnsBack_.begin());
+    pathIndex_ = std::min(route_.path.size() - 1, u.at + 8);
+    route_.turnsBack.erase(route_.turnsBack.begin());
     turnStage_ = 0;
     stallFrom_ = p;
     blockedFrames_ = 0;
-    hold(kSteerPointer, nullptr, false);
-    hold(kPedalPointer, nullptr, false);
+    touch_.hold(kSteerPointer, nullptr, false);
+    touch_.hold(kPedalPointer, nullptr, false);
     return false;
 }
 
@@ -200,10 +215,10 @@ void Autoplay::drive() {
     GameObject* doorButton = busLogic.ref("busdoorbtn");
     const bool controlsShown = controls && controls->activeInHierarchy();
     if (!controlsShown) {
-        hold(kPedalPointer, nullptr, false);
-        hold(kSteerPointer, nullptr, false);
-        hold(kBrakePointer, nullptr, false);
-        if (doorButton && doorButton->activeInHierarchy() && tap("GameControler", "BusDoor"))
+        touch_.hold(kPedalPointer, nullptr, false);
+        touch_.hold(kSteerPointer, nullptr, false);
+        touch_.hold(kBrakePointer, nullptr, false);
+        if (doorButton && doorButton->activeInHierarchy() && touch_.tap("GameControler", "BusDoor"))
             milestone(servedSeen_ >= 2 ? "doors open: passengers leave" : "doors open: passengers board");
         return;
     }
@@ -213,11 +228,11 @@ void Autoplay::drive() {
         targetStop_.reset();
         // The pedal and wheel inputs still hold what our fingers held when the controls went
         // away; a tap on each pedal and steering button lets them go, as a player's would.
-        held_.clear();
+        touch_.letGo();
         for (const char* op : {"RaceButtonPressed", "ReverseButtonPressed", "LeftButtonPressed", "RightButtonPressed"})
-            if (GameObject* c = control("GameControler", op)) {
-                hold(kTapPointer, c, true);
-                hold(kTapPointer, nullptr, false);
+            if (GameObject* c = touch_.control("GameControler", op)) {
+                touch_.hold(AutoplayTouch::kTapPointer, c, true);
+                touch_.hold(AutoplayTouch::kTapPointer, nullptr, false);
             }
     }
     if (phase_ == Phase::Finishing) return steerAndPedal(0, 0);
@@ -236,7 +251,7 @@ void Autoplay::drive() {
             targetStop_ = stop;
             if (!planRoute()) continue;
             float length = 0;
-            for (size_t i = 0; i + 1 < path_.size(); ++i) length += distance(path_[i], path_[i + 1]);
+            for (size_t i = 0; i + 1 < route_.path.size(); ++i) length += distance(route_.path[i], route_.path[i + 1]);
             if (length < shortest) shortest = length, best = stop;
         }
         targetStop_ = best ? best : stops.front();
@@ -248,6 +263,8 @@ void Autoplay::drive() {
         milestone("heading for the stop " + targetStop_->name() + guide);
     }
 
+    // The way ahead; replanning and bending it round an obstacle change it in place.
+    const std::vector<Vec3>& path = route_.path;
     Vec3 p = bus->position(), fwd = bus->forward();
     p.y = 0;
     fwd.y = 0;
@@ -261,55 +278,55 @@ void Autoplay::drive() {
     // near points far along it.
     {
         float arc = 0;
-        for (size_t look = 0; look < 12 && pathIndex_ + 1 < path_.size(); ++look) {
+        for (size_t look = 0; look < 12 && pathIndex_ + 1 < path.size(); ++look) {
             size_t best = pathIndex_;
-            float bestD = distance(path_[pathIndex_], p);
+            float bestD = distance(path[pathIndex_], p);
             float walked = arc;
-            for (size_t i = pathIndex_ + 1; i < std::min(path_.size(), pathIndex_ + 12); ++i) {
-                walked += distance(path_[i - 1], path_[i]);
+            for (size_t i = pathIndex_ + 1; i < std::min(path.size(), pathIndex_ + 12); ++i) {
+                walked += distance(path[i - 1], path[i]);
                 if (walked > 10) break;
                 // Only points the bus heads along: where the way comes back the other way in the
                 // lane alongside (round a dead end), those points are near but not yet reached.
-                const Vec3 along = i + 1 < path_.size() ? path_[i + 1] - path_[i] : path_[i] - path_[i - 1];
+                const Vec3 along = i + 1 < path.size() ? path[i + 1] - path[i] : path[i] - path[i - 1];
                 if (dot(flatten(along), fwd) < -0.2f * flatten(along).length()) continue;
-                if (float d = distance(path_[i], p); d < bestD) best = i, bestD = d;
+                if (float d = distance(path[i], p); d < bestD) best = i, bestD = d;
             }
             if (best == pathIndex_) break;
-            for (size_t i = pathIndex_ + 1; i <= best; ++i) arc += distance(path_[i - 1], path_[i]);
+            for (size_t i = pathIndex_ + 1; i <= best; ++i) arc += distance(path[i - 1], path[i]);
             pathIndex_ = best;
         }
     }
     // A point just passed is done with; one behind a bus that has swung round (mid-way through
     // turning back at a dead end, or thrown off line) is not, or the whole way back would be
     // skipped a point a frame.
-    if (pathIndex_ + 1 < path_.size() && dot(path_[pathIndex_] - p, fwd) < 0 && distance(path_[pathIndex_], p) < 6 &&
-        dot(flatten(path_[pathIndex_ + 1] - path_[pathIndex_]), fwd) > 0)
+    if (pathIndex_ + 1 < path.size() && dot(path[pathIndex_] - p, fwd) < 0 && distance(path[pathIndex_], p) < 6 &&
+        dot(flatten(path[pathIndex_ + 1] - path[pathIndex_]), fwd) > 0)
         ++pathIndex_;
-    float remaining = distance(p, path_[pathIndex_]);
-    for (size_t i = pathIndex_; i + 1 < path_.size(); ++i) remaining += distance(path_[i], path_[i + 1]);
+    float remaining = distance(p, path[pathIndex_]);
+    for (size_t i = pathIndex_; i + 1 < path.size(); ++i) remaining += distance(path[i], path[i + 1]);
     if (turnBack(p, fwd, v)) return;
     // Pure pursuit on a point a speed-dependent distance ahead along the path.
     const float look = std::clamp(3.5f + 0.5f * std::fabs(v), 4.5f, 12.0f);
-    Vec3 aim = path_.back();
+    Vec3 aim = path.back();
     {
-        float walked = distance(p, path_[pathIndex_]);
-        aim = path_[pathIndex_];
-        for (size_t i = pathIndex_; i + 1 < path_.size() && walked < look; ++i) {
-            float seg = distance(path_[i], path_[i + 1]);
+        float walked = distance(p, path[pathIndex_]);
+        aim = path[pathIndex_];
+        for (size_t i = pathIndex_; i + 1 < path.size() && walked < look; ++i) {
+            float seg = distance(path[i], path[i + 1]);
             if (walked + seg >= look) {
-                aim = lerp(path_[i], path_[i + 1], (look - walked) / std::max(seg, 1e-3f));
+                aim = lerp(path[i], path[i + 1], (look - walked) / std::max(seg, 1e-3f));
                 walked = look;
                 break;
             }
             walked += seg;
-            aim = path_[i + 1];
+            aim = path[i + 1];
         }
         // Near the end of the way, aim on along the bay's axis rather than at its centre: a bus
         // chasing the centre point swings round it as it closes in and comes to rest askew, with
         // a corner off the markers.
         if (walked < look) {
-            const Vec3 axis = flatten(targetDir_).normalized();
-            aim = path_.back() + axis * (look - walked);
+            const Vec3 axis = flatten(route_.bayAxis).normalized();
+            aim = path.back() + axis * (look - walked);
         }
     }
     Vec3 d = aim - p;
@@ -325,21 +342,21 @@ void Autoplay::drive() {
         options_.topSpeedKmh > 0 ? std::min(kCruise, options_.topSpeedKmh / 3.6f - kOverspeed) : kCruise;
     float target = std::min(cruise, std::sqrt(2 * kDecel * std::max(0.0f, remaining - 0.3f)));
     {
-        float ahead = distance(p, path_[pathIndex_]);
-        for (size_t i = pathIndex_; i + 2 < path_.size() && ahead < 60; ++i) {
-            Vec3 a = (path_[i + 1] - path_[i]).normalized(), b = (path_[i + 2] - path_[i + 1]).normalized();
+        float ahead = distance(p, path[pathIndex_]);
+        for (size_t i = pathIndex_; i + 2 < path.size() && ahead < 60; ++i) {
+            Vec3 a = (path[i + 1] - path[i]).normalized(), b = (path[i + 2] - path[i + 1]).normalized();
             if (dot(a, b) < 0.985f)
                 target = std::min(target, std::sqrt(kCornerSpeed * kCornerSpeed + 2 * kDecel * ahead));
-            ahead += distance(path_[i], path_[i + 1]);
+            ahead += distance(path[i], path[i + 1]);
         }
     }
     // Red or yellow ahead: stop at the line, as the crossing traffic has its green.
     {
-        float ahead = distance(p, path_[pathIndex_]);
+        float ahead = distance(p, path[pathIndex_]);
         size_t i = pathIndex_;
-        for (const Light& l : lights_) {
+        for (const AutoplayRoute::Light& l : route_.lights) {
             if (l.at < pathIndex_ || !l.head) continue;
-            for (; i < l.at && i + 1 < path_.size(); ++i) ahead += distance(path_[i], path_[i + 1]);
+            for (; i < l.at && i + 1 < path.size(); ++i) ahead += distance(path[i], path[i + 1]);
             bool stopShown = l.head->child(0)->activeSelf() || l.head->child(1)->activeSelf();
             // Under the yellow already and too close to stop: go on through.
             if (stopShown && ahead > 2.5f && !(l.head->child(1)->activeSelf() && ahead < 8 && std::fabs(v) > 5))
@@ -384,7 +401,7 @@ void Autoplay::drive() {
             bypassBacking_ = 120;
             obstacle_.reset();
             obstacleFrames_ = 0;
-            pathAround(*inWay);
+            route_.bendAround(inWay->position(), pathIndex_, map_.laneWidth);
         }
     } else if (!inWay) {
         obstacle_.reset();
@@ -392,27 +409,27 @@ void Autoplay::drive() {
     }
     if (bypassBacking_ > 0) {
         --bypassBacking_;
-        hold(kBrakePointer, nullptr, false);
-        hold(kSteerPointer, nullptr, false);
-        hold(kPedalPointer, control("GameControler", "ReverseButtonPressed"), v > -2.0f);
+        touch_.hold(kBrakePointer, nullptr, false);
+        touch_.hold(kSteerPointer, nullptr, false);
+        touch_.hold(kPedalPointer, touch_.control("GameControler", "ReverseButtonPressed"), v > -2.0f);
         return;
     }
     // Level with the bay's centre or a little past it: stop there rather than chase the point
     // round (a bus that runs on past it would have to turn on the pavement to come back).
-    const bool atBayEnd = distance(p, path_.back()) < 3 && dot(p - path_.back(), flatten(targetDir_)) > -0.3f;
+    const bool atBayEnd = distance(p, path.back()) < 3 && dot(p - path.back(), flatten(route_.bayAxis)) > -0.3f;
     if (remaining < 0.5f || atBayEnd) target = 0;
     if (reparkBacking_ > 0) {
         // Backing up, it turns the bus square to the bay again: wheels to the side the nose points
         // to swing the nose back the other way.
-        const Vec3 axis = flatten(targetDir_).normalized();
+        const Vec3 axis = flatten(route_.bayAxis).normalized();
         const float yawDeg = std::atan2(dot(fwd, cross(Vec3::up(), axis)), dot(fwd, axis)) * kRad2Deg;
         const char* turn = yawDeg > 1.5f ? "RightButtonPressed" : yawDeg < -1.5f ? "LeftButtonPressed" : nullptr;
-        hold(kBrakePointer, nullptr, false);
-        hold(kSteerPointer, turn ? control("GameControler", turn) : nullptr, turn != nullptr);
-        hold(kPedalPointer, control("GameControler", "ReverseButtonPressed"), v > -1.5f);
+        touch_.hold(kBrakePointer, nullptr, false);
+        touch_.hold(kSteerPointer, turn ? touch_.control("GameControler", turn) : nullptr, turn != nullptr);
+        touch_.hold(kPedalPointer, touch_.control("GameControler", "ReverseButtonPressed"), v > -1.5f);
         // Far enough back to line up with the bay before reaching it again, or as far as the road
         // behind lets it (a car pulled up behind the bus).
-        const float behind = dot(path_.back() - p, axis);
+        const float behind = dot(path.back() - p, axis);
         const bool blockedBehind = kReparkBackFrames - reparkBacking_ > 90 && std::fabs(v) < 0.2f;
         if (--reparkBacking_ == 0 || behind > kReparkRunIn || blockedBehind) {
             reparkBacking_ = 0;
@@ -451,20 +468,21 @@ void Autoplay::drive() {
     }
     if (backingFrames_ > 0) {
         --backingFrames_;
-        hold(kBrakePointer, nullptr, false);
-        hold(kSteerPointer, control("GameControler", steer < 0 ? "RightButtonPressed" : "LeftButtonPressed"), true);
-        hold(kPedalPointer, control("GameControler", "ReverseButtonPressed"), v > -2.5f);
+        touch_.hold(kBrakePointer, nullptr, false);
+        touch_.hold(kSteerPointer,
+                    touch_.control("GameControler", steer < 0 ? "RightButtonPressed" : "LeftButtonPressed"), true);
+        touch_.hold(kPedalPointer, touch_.control("GameControler", "ReverseButtonPressed"), v > -2.5f);
         return;
     }
     if (trace_ && world_.time().frameCount % 60 == 0) {
         char line[260];
-        GameObject* lb = control("GameControler", "LeftButtonPressed");
+        GameObject* lb = touch_.control("GameControler", "LeftButtonPressed");
         auto* ui = world_.service<UiSystem>();
         std::snprintf(line, sizeof line,
                       "  bus %.1f %.1f v %.2f  aim %.1f %.1f  left %.1f m  steer %.2f (wheels %.1f deg)  target %.1f  "
                       "point %zu/%zu  left button %s ground %d %s",
                       p.x, p.z, v, aim.x, aim.z, remaining, steer, vp ? vp->steerAngle() : 0.0f, target, pathIndex_,
-                      path_.size(), lb ? (ui->checkPress(lb).ok ? "ok" : ui->checkPress(lb).reason.c_str()) : "missing",
+                      path.size(), lb ? (ui->checkPress(lb).ok ? "ok" : ui->checkPress(lb).reason.c_str()) : "missing",
                       vp ? int(vp->wheelsOnGround()) : -1, blockedBy_.c_str());
         milestone(line);
     }

@@ -1,5 +1,5 @@
 #pragma once
-// What the computer player's files share: the finger it taps with, and two small looks at the scene.
+// Two small looks at the scene that the computer player's route planner and driver share.
 
 #include <string_view>
 
@@ -7,8 +7,6 @@
 #include "platform/core/Math.h"
 
 namespace sl::autoplay {
-
-constexpr int kTapPointer = 9;
 
 inline Vec3 flatten(Vec3 v) { return {v.x, 0, v.z}; }
 

@@ -1,8 +1,7 @@
-#include "content/Autoplay.h"
+#include "content/AutoplayTouch.h"
 
 #include <algorithm>
 
-#include "content/AutoplaySupport.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/OperationRef.h"
 #include "platform/core/World.h"
@@ -12,9 +11,7 @@
 
 namespace sl {
 
-using namespace autoplay;
-
-GameObject* Autoplay::control(const std::string& cls, const std::string& op, const std::string& arg) const {
+GameObject* AutoplayTouch::control(const std::string& cls, const std::string& op, const std::string& arg) const {
     const OperationRef ref{cls, op, arg};
     const std::string key = ref.text();
     auto it = controls_.find(key);
@@ -27,8 +24,7 @@ GameObject* Autoplay::control(const std::string& cls, const std::string& op, con
     return nullptr;
 }
 
-// A finger on the target (down) or lifted from it (up); nothing when already so.
-void Autoplay::hold(int pointer, GameObject* target, bool down) {
+void AutoplayTouch::hold(int pointer, GameObject* target, bool down) {
     auto* ui = world_.service<UiSystem>();
     auto it = std::find_if(held_.begin(), held_.end(), [&](auto& h) { return h.first == pointer; });
     if (down) {
@@ -46,7 +42,7 @@ void Autoplay::hold(int pointer, GameObject* target, bool down) {
     }
 }
 
-bool Autoplay::tap(const std::string& cls, const std::string& op, const std::string& arg) {
+bool AutoplayTouch::tap(const std::string& cls, const std::string& op, const std::string& arg) {
     if (cooldown_ > 0) return false;
     GameObject* c = control(cls, op, arg);
     auto* ui = world_.service<UiSystem>();
