@@ -5,10 +5,11 @@
 // the bus itself.
 
 #include <functional>
-#include <map>
 #include <string>
 #include <vector>
 
+#include "content/AutoplayRoute.h"
+#include "content/AutoplayTouch.h"
 #include "content/MapLayout.h"
 #include "platform/core/Handle.h"
 
@@ -42,25 +43,16 @@ public:
 private:
     enum class Phase { Menus, Dialogs, Drive, AtStop, Boarding, Finishing };
 
-    struct Tap {
-        int pointer;
-        GameObject* target;
-    };
-
-    GameObject* control(const std::string& cls, const std::string& op, const std::string& arg = "") const;
-    bool tap(const std::string& cls, const std::string& op, const std::string& arg = "");
-    void hold(int pointer, GameObject* target, bool down);
     void menus();
     void dialogs();
     void drive();
+    // The way to `targetStop_` from where the bus stands, along the roads or straight along the
+    // bay's line into the bay; the bus is at the start of it.
     bool planRoute();
-    // From where the bus stands, straight along the bay's line into the bay.
     void planStraightIn();
     void steerAndPedal(float steer, float targetSpeed);
     // Drives the three-point turn at a dead end once the bus is there; false when there is none.
     bool turnBack(Vec3 p, Vec3 fwd, float v);
-    // Bends the path ahead round the obstacle, into the other lane alongside it.
-    void pathAround(const GameObject& obstacle);
     void milestone(const std::string& text);
     // Takes every candidate stop not named in the options out of the level's draw.
     void keepOnlyChosenStops();
@@ -71,35 +63,19 @@ private:
     MapLayout map_;
     Options options_;
     std::function<void(const std::string&)> report_;
-    bool trace_ = false;  // STOPLINE_AUTOPLAY_TRACE: a line a second on how the drive goes
+    AutoplayTouch touch_;  // the fingers on the on-screen controls
+    bool trace_ = false;   // STOPLINE_AUTOPLAY_TRACE: a line a second on how the drive goes
     Status status_ = Status::Running;
     std::string failure_;
     Phase phase_ = Phase::Menus;
     int lastScene_ = -1;
-    int cooldown_ = 0;    // frames to wait before the next menu tap
     int servedSeen_ = 0;  // stops served so far, as the bus logic counts them
     int stuckFrames_ = 0;
     int reparkBacking_ = 0;  // backing up out of a bay it stands in askew
     ObjRef targetStop_;
-    Vec3 targetPoint_;
-    Vec3 targetDir_;
-    std::vector<Vec3> path_;      // lane points ahead, the last one the bay centre
-    std::vector<Vec3> lanePath_;  // the same, never bent round an obstacle
-    // Signalled junctions on the path: the path index where the turn begins and the signal head
-    // that governs the bus's approach.
-    struct Light {
-        size_t at;
-        ObjRef head;
-    };
-    std::vector<Light> lights_;
-    // Dead ends on the path where the bus turns back: the path index where the turn begins and
-    // the heading the bus comes in on; and how far through the turn it is.
-    struct TurnBack {
-        size_t at;
-        Vec3 in;
-        Vec3 node;  // the dead end's centre
-    };
-    std::vector<TurnBack> turnsBack_;
+    AutoplayRoute route_;  // the way to `targetStop_`
+    // How far through turning back at the next dead end it is: the leg (0 before the first), the
+    // frames in it, and where the bus stood at the last look (once a second) whether it still moves.
     int turnStage_ = 0;
     int turnFrames_ = 0;
     Vec3 turnFrom_;
@@ -120,10 +96,6 @@ private:
     bool replan_ = false;  // plan the path afresh once the backing is done
     size_t pathIndex_ = 0;
     float steerAccum_ = 0;
-    // What our fingers hold now: pointer id -> object.
-    std::vector<std::pair<int, ObjRef>> held_;
-    // Controls found so far in this scene, by "Class.Operation(argument)".
-    mutable std::map<std::string, ObjRef> controls_;
     // The bus, looked up again only once it is gone, switched off or no longer tagged: a search of
     // every object in the level twice a frame showed up in the frame's cost.
     GameObject* playerBus();
