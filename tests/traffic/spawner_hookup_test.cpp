@@ -136,7 +136,7 @@ TEST(TrafficSpawnerHookup, SpawnsAroundTheChosenBusWhateverTheHolderShows) {
     level.build();
     auto* spawner = level.spawner;
     EXPECT_EQ(spawner->player.get(), level.allVehicles->child(2));
-    EXPECT_EQ(sl::TrafficSpawner::current(), spawner);
+    EXPECT_EQ(sl::TrafficSpawner::current(level.world), spawner);
     level.frames(30);
     ASSERT_GT(spawner->vehicleCount(), 0u);
     ASSERT_GT(spawner->pedestrianCount(), 0u);

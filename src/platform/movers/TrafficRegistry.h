@@ -18,6 +18,7 @@ namespace sl {
 
 class World;
 class SignalStopLine;
+class TrafficSpawner;
 class TrafficVehicleController;
 struct Time;
 
@@ -41,6 +42,10 @@ public:
     static TrafficRegistry& of(World& world);
 
     const std::vector<TrafficVehicleController*>& vehicles() const { return vehicles_; }
+    // The world's spawner that traffic reads the player from (the latest one made); the spawner
+    // sets and clears it itself.
+    TrafficSpawner* spawner() const { return spawner_; }
+    void setSpawner(TrafficSpawner* s) { spawner_ = s; }
     const std::vector<SignalStopLine*>& stopLines() const { return stopLines_; }
 
     // Where every vehicle and line stands, as of the first call in this physics step.
@@ -98,6 +103,8 @@ private:
     }
 
     void refresh(const Time& t);
+
+    TrafficSpawner* spawner_ = nullptr;
 
     std::vector<TrafficVehicleController*> vehicles_;
     std::vector<SignalStopLine*> stopLines_;

@@ -57,7 +57,7 @@ bool TrafficVehicleController::junctionBlocked(const Footprint& me, float lineAh
 }
 
 GameObject* TrafficVehicleController::player() const {
-    if (TrafficSpawner* s = TrafficSpawner::current(); s && s->player) return s->player.get();
+    if (TrafficSpawner* s = TrafficSpawner::current(world()); s && s->player) return s->player.get();
     // Without a spawner, look for the bus now and then rather than every step.
     if (!player_ && time().gameTime >= nextPlayerSearch_) {
         nextPlayerSearch_ = time().gameTime + 1.0;
@@ -68,7 +68,7 @@ GameObject* TrafficVehicleController::player() const {
 
 Footprint TrafficVehicleController::busFootprint(const GameObject& bus) const {
     float busLength = 12, busWidth = 2.6f;
-    if (const TrafficSpawner* s = TrafficSpawner::current()) {
+    if (const TrafficSpawner* s = TrafficSpawner::current(world())) {
         busLength = s->playerLength;
         busWidth = s->playerWidth;
     }

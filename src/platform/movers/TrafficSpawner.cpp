@@ -17,17 +17,12 @@ namespace sl {
 SL_REGISTER_CLASS(TrafficSpawner) {}
 
 namespace {
-Handle<TrafficSpawner>& currentSpawner() {
-    static Handle<TrafficSpawner> s;
-    return s;
-}
-
 float groundDistance(Vec3 a, Vec3 b) { return Vec3{a.x - b.x, 0, a.z - b.z}.length(); }
 }  // namespace
 
-TrafficSpawner* TrafficSpawner::current() { return currentSpawner().get(); }
+TrafficSpawner* TrafficSpawner::current(World& world) { return TrafficRegistry::of(world).spawner(); }
 
-void TrafficSpawner::makeCurrent() { currentSpawner() = this; }
+void TrafficSpawner::makeCurrent() { TrafficRegistry::of(world()).setSpawner(this); }
 
 void TrafficSpawner::onCreate() {
     random_.seed(uint64_t(seed));
@@ -48,7 +43,7 @@ void TrafficSpawner::onCreate() {
 }
 
 void TrafficSpawner::onDestroy() {
-    if (current() == this) currentSpawner().reset();
+    if (current(world()) == this) TrafficRegistry::of(world()).setSpawner(nullptr);
 }
 
 size_t TrafficSpawner::vehicleCount() const {

@@ -49,7 +49,8 @@ public:
     // jam in a dense town clears instead of locking for good.
     SL_FIELD(float, stuckTimeout) = 45;
 
-    static TrafficSpawner* current();
+    // The world's current spawner: the latest made, until it goes.
+    static TrafficSpawner* current(World& world);
     void makeCurrent();
 
     // The dormant templates, in list order.

@@ -194,15 +194,24 @@ TEST_F(Spawner, TakesAwayCarsStuckOutOfSightButNotOnesStoppedForGood) {
 }
 
 TEST_F(Spawner, TheLatestSpawnerIsTheCurrentOne) {
-    EXPECT_EQ(TrafficSpawner::current(), spawner);
+    EXPECT_EQ(TrafficSpawner::current(world), spawner);
     auto* second = world.createObject("Other")->addComponent<TrafficSpawner>();
-    EXPECT_EQ(TrafficSpawner::current(), second);
+    EXPECT_EQ(TrafficSpawner::current(world), second);
     second->makeCurrent();
     spawner->makeCurrent();
-    EXPECT_EQ(TrafficSpawner::current(), spawner);
+    EXPECT_EQ(TrafficSpawner::current(world), spawner);
     world.destroy(&spawner->gameObject());
     step();
-    EXPECT_EQ(TrafficSpawner::current(), nullptr);
+    EXPECT_EQ(TrafficSpawner::current(world), nullptr);
+}
+
+// Each world has its own: a spawner made in another world (the menu's city, a second test) is not
+// the one this world's traffic reads the player from.
+TEST_F(Spawner, AnotherWorldsSpawnerIsNotThisWorldsCurrentOne) {
+    World other;
+    auto* theirs = other.createObject("Theirs")->addComponent<TrafficSpawner>();
+    EXPECT_EQ(TrafficSpawner::current(other), theirs);
+    EXPECT_EQ(TrafficSpawner::current(world), spawner);
 }
 
 }  // namespace
