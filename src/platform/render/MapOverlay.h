@@ -11,8 +11,12 @@ namespace sl {
 
 class MapOverlay {
 public:
-    // `viewProj` is the map's camera; min and max its rectangle on screen.
-    static void draw(UiPainter& p, const Minimap& map, const Mat4& viewProj, Vec2 min, Vec2 max);
+    // `viewProj` is the map's camera; min and max its rectangle on screen. By `night` the map's
+    // streets are drawn first, as light strokes, and the route glows.
+    static void draw(UiPainter& p, const Minimap& map, const Mat4& viewProj, Vec2 min, Vec2 max, bool night = false);
+    // The light lines of the streets and the route's glow, by night.
+    static constexpr Color kStreetLine{0.62f, 0.7f, 0.84f, 0.95f};
+    static constexpr Color kStreetHalo{0.25f, 0.33f, 0.5f, 0.45f};
 };
 
 }  // namespace sl

@@ -30,6 +30,9 @@ struct DrawItem {
     // Has stood where it is (and as it is) since it was first drawn: scenery, as the shadow
     // map's cache takes it.
     bool still = false;
+    // From which collect on it counts as part of the city's kept pictures (the minimap's): a still
+    // mesh a couple of frames after it first showed; 0 for one that has moved.
+    uint64_t sceneryFrom = 0;
 };
 
 struct LightItem {
@@ -47,6 +50,8 @@ struct RenderList {
     // Changes whenever the set of still items changes (one appears, goes, or first moves), so a
     // picture of the still scenery stays valid while it holds.
     uint64_t stillVersion = 0;
+    // The collect this list came from, counted from 1.
+    uint64_t pass = 0;
 
     void clear() {
         items.clear();
