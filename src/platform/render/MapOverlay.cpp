@@ -54,7 +54,16 @@ void arrowMark(UiPainter& p, Vec2 c, float size, float angle, Color col) {
 
 }  // namespace
 
-void MapOverlay::draw(UiPainter& p, const Minimap& map, const Mat4& viewProj, Vec2 min, Vec2 max, bool night) {
+Color MapOverlay::moverColor(const DrawItem& item, bool night) {
+    const MeshColor c = item.color;
+    if (!night) return {c.r, c.g, c.b, 1};
+    // Half its own colour, half headlight.
+    return {std::min(1.0f, 0.5f * c.r + 0.5f), std::min(1.0f, 0.5f * c.g + 0.43f), std::min(1.0f, 0.5f * c.b + 0.22f),
+            1};
+}
+
+void MapOverlay::draw(UiPainter& p, const Minimap& map, const Mat4& viewProj, Vec2 min, Vec2 max, bool night,
+                      const std::vector<DrawItem>* movers) {
     const float size = std::max(6.0f, std::min(max.x - min.x, max.y - min.y) * (map.fixedCentre ? 0.025f : 0.07f));
     const float band = std::max(3.0f, size * 0.45f);
     if (night && map.streetWidth > 0) {
@@ -73,6 +82,17 @@ void MapOverlay::draw(UiPainter& p, const Minimap& map, const Mat4& viewProj, Ve
                 if (a.x == a0.x && a.y == a0.y) p.disc(a, w * 0.5f, c);
                 if (b.x == b0.x && b.y == b0.y) p.disc(b, w * 0.5f, c);
             }
+        }
+    }
+    if (movers && !movers->empty()) {
+        const Vec2 o = toScreen(viewProj, {}, min, max), e = toScreen(viewProj, {1, 0, 0}, min, max);
+        const float perUnit = (e - o).length();
+        for (const DrawItem& m : *movers) {
+            const Vec2 c = toScreen(viewProj, m.centre, min, max);
+            const float r = std::max(2.0f, m.radius * perUnit * 0.55f);
+            if (c.x < min.x - r || c.x > max.x + r || c.y < min.y - r || c.y > max.y + r) continue;
+            p.disc(c, r + 1, {0.05f, 0.05f, 0.08f, 0.75f});
+            p.disc(c, r, moverColor(m, night));
         }
     }
     for (size_t i = 1; i < map.path.size(); ++i) {

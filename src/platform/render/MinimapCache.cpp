@@ -59,7 +59,6 @@ uint64_t bits(float f) {
 MinimapCache::~MinimapCache() {
     shown_.target.release();
     next_.target.release();
-    moving_.release();
 }
 
 bool MinimapCache::fit(RenderTarget& t, int width, int height) {
@@ -114,9 +113,16 @@ std::array<Vec2, 4> MinimapCache::cornersIn(const SceneView& v, const SceneView&
     return uv;
 }
 
-uint64_t MinimapCache::signature(const RenderList& list, const SceneView& image) {
+uint64_t MinimapCache::signature(const RenderList& list, const SceneView& image, const SceneLighting* lighting) {
     const float reach2 = reachSquared(image);
     uint64_t h = 1469598103934665603ull;
+    // The light the picture is drawn in.
+    if (const SceneLighting* l = lighting ? lighting : list.lighting) {
+        for (const MeshColor& c : {l->ambient, l->groundBounce, l->sunColor, l->sky})
+            mix(h, bits(c.r) | bits(c.g) << 32 | uint64_t(bits(c.b)) * 31);
+        mix(h, bits(l->sunDirection.x) | bits(l->sunDirection.y) << 32);
+        mix(h, bits(l->sunDirection.z) | uint64_t(l->night) << 32);
+    }
     for (const DrawItem& item : list.items) {
         if (!item.onMap || item.radius < image.minRadius || !inPicture(item, list.pass) || !near(item, image, reach2))
             continue;
@@ -133,7 +139,7 @@ void MinimapCache::gatherMovers(const RenderList& list, const SceneView& view) {
     const float reach2 = reachSquared(view);
     for (const DrawItem& item : list.items)
         if (item.onMap && item.radius >= view.minRadius && !inPicture(item, shown_.pass) && near(item, view, reach2))
-            movers_.items.push_back(item);
+            movers_.push_back(item);
 }
 
 void MinimapCache::drawBand(Picture& p, int band, int bands, const RenderList& list, const SceneLighting* lighting,
@@ -150,14 +156,6 @@ void MinimapCache::drawBand(Picture& p, int band, int bands, const RenderList& l
     glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
     glBindFramebuffer(GL_FRAMEBUFFER, p.target.fbo);
     scene.render(scenery_, v);
-    // Blended meshes leave the target less than opaque; the picture is shown as opaque ground.
-    glEnable(GL_SCISSOR_TEST);
-    glScissor(v.x, v.y, v.width, v.height);
-    glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_TRUE);
-    glClearColor(0, 0, 0, 1);
-    glClear(GL_COLOR_BUFFER_BIT);
-    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-    glDisable(GL_SCISSOR_TEST);
     glBindFramebuffer(GL_FRAMEBUFFER, GLuint(previous));
 }
 
@@ -181,19 +179,23 @@ bool MinimapCache::draw(const SceneView& v, bool still, const RenderList& list, 
         batch.flush();
         if (!fit(shown_.target, wanted.width, wanted.height)) return false;
         shown_.view = wanted;
-        shown_.pass = list.pass;
-        shown_.signature = signature(list, wanted);
+        // A picture drawn with nothing to show meanwhile takes in all that stands still now, new
+        // or not: left out, the whole city would be drawn over it as movers. What of it drives
+        // off changes the signature, and the next picture leaves it out.
+        shown_.pass = list.pass + kSceneryFrames;
+        shown_.signature = signature(list, wanted, lighting);
         drawBand(shown_, 0, 1, list, lighting, scene);
         shown_.valid = true;
         drawingNext_ = false;
         ++redraws_;
         uv = cornersIn(v, shown_.view);
     } else {
-        if (!drawingNext_ && ((!still && !within(uv, kLead)) || signature(list, shown_.view) != shown_.signature)) {
+        if (!drawingNext_ &&
+            ((!still && !within(uv, kLead)) || signature(list, shown_.view, lighting) != shown_.signature)) {
             if (!fit(next_.target, wanted.width, wanted.height)) return false;
             next_.view = wanted;
             next_.pass = list.pass;
-            next_.signature = signature(list, wanted);
+            next_.signature = signature(list, wanted, lighting);
             next_.bandsDone = 0;
             drawingNext_ = true;
         }
@@ -219,28 +221,6 @@ bool MinimapCache::draw(const SceneView& v, bool still, const RenderList& list, 
     batch.quad(corners, uv, {1, 1, 1, 1}, UiShade::Image);
 
     gatherMovers(list, v);
-    if (movers_.items.empty()) return true;
-    batch.flush();
-    if (!fit(moving_, v.width, v.height)) return false;
-    movers_.lights = list.lights;
-    movers_.lighting = lighting ? lighting : list.lighting;
-    movers_.pass = list.pass;
-    SceneView mv = v;
-    mv.x = mv.y = 0;
-    mv.covered.clear();
-    mv.clear = false;
-    GLint previous = 0;
-    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
-    glBindFramebuffer(GL_FRAMEBUFFER, moving_.fbo);
-    glDisable(GL_SCISSOR_TEST);
-    glViewport(0, 0, moving_.width, moving_.height);
-    // See-through where nothing moves: the picture shows there.
-    glClearColor(0, 0, 0, 0);
-    glClear(GL_COLOR_BUFFER_BIT);
-    scene.render(movers_, mv);
-    glBindFramebuffer(GL_FRAMEBUFFER, GLuint(previous));
-    batch.setTexture(moving_.color);
-    batch.quad(corners, {Vec2{0, 0}, Vec2{0, 1}, Vec2{1, 1}, Vec2{1, 0}}, {1, 1, 1, 1}, UiShade::Image);
     return true;
 }
 

@@ -4,11 +4,13 @@
 // the map looks now. Before the view reaches the picture's edge, or once the scenery has changed,
 // the next picture is drawn behind the shown one, a band a frame, and takes its place when
 // done: only a view that jumps off the picture (the first frame, a new size or zoom) pays for a
-// whole one. What moves (traffic, the bus, walkers) is drawn every frame over the picture into
-// a small see-through image of the inset's size.
+// whole one. What moves (traffic, the bus) is left to the caller, drawn over the picture every
+// frame as marks (`movers`): a whole 3D pass of the inset each frame would cost more than the
+// redraws it saves.
 
 #include <array>
 #include <cstdint>
+#include <vector>
 
 #include "platform/render/GlApi.h"
 
@@ -29,8 +31,8 @@ public:
     MinimapCache& operator=(const MinimapCache&) = delete;
     ~MinimapCache();
 
-    // Shows the map of `list` for `view` (an orthographic view straight down, in its viewport)
-    // as textured quads, drawing with `scene` what has to be drawn this frame; `lighting` is the
+    // Shows the scenery of `list` for `view` (an orthographic view straight down, in its
+    // viewport) as one textured quad, drawing with `scene` what has to be drawn this frame; `lighting` is the
     // light the map is drawn in (null: the list's own). False when no offscreen target can be
     // had; the caller then draws the scene itself. A `still` map (one that neither follows nor
     // turns) keeps a picture of just its own size.
@@ -39,6 +41,9 @@ public:
     // Times a whole picture was drawn in one frame, and bands of pictures drawn behind.
     size_t redraws() const { return redraws_; }
     size_t bands() const { return bands_; }
+    // What the shown picture leaves out (it moves, or it came after the picture), near enough to
+    // be in the last view drawn.
+    const std::vector<DrawItem>& movers() const { return movers_; }
 
     // The square view the picture is drawn with: the same scale and centre as `view`, large
     // enough to cover the viewport turned any way and moved a good way.
@@ -63,8 +68,9 @@ private:
         bool valid = false;
     };
     // What a picture drawn now with `image`'s view would show, in one number: it changes when a
-    // mesh there joins the scenery, leaves it (moves, hides, goes) or changes colour.
-    static uint64_t signature(const RenderList& list, const SceneView& image);
+    // mesh there joins the scenery, leaves it (moves, hides, goes) or changes colour, and when
+    // the light changes.
+    static uint64_t signature(const RenderList& list, const SceneView& image, const SceneLighting* lighting);
     // Into `movers_`: what the shown picture leaves out, near enough to be in `view`.
     void gatherMovers(const RenderList& list, const SceneView& view);
 
@@ -75,8 +81,8 @@ private:
 
     Picture shown_, next_;
     bool drawingNext_ = false;
-    RenderTarget moving_;
-    RenderList scenery_, movers_;
+    RenderList scenery_;
+    std::vector<DrawItem> movers_;
     bool failed_ = false;
     size_t redraws_ = 0, bands_ = 0;
 };

@@ -15,6 +15,10 @@ namespace sl {
 // triangles, so copies of one model share their GPU buffers and are drawn together.
 using MeshKey = uint64_t;
 
+// Collects a mesh stands still before it counts as scenery: a car made this frame stands still
+// for one, and would leave a ghost in the map's picture as soon as it drove off.
+inline constexpr uint64_t kSceneryFrames = 2;
+
 struct DrawItem {
     MeshKey key = 0;
     const MeshRenderer* mesh = nullptr;  // the source of a composed mesh's triangles
@@ -31,7 +35,7 @@ struct DrawItem {
     // map's cache takes it.
     bool still = false;
     // From which collect on it counts as part of the city's kept pictures (the minimap's): a still
-    // mesh a couple of frames after it first showed; 0 for one that has moved.
+    // mesh `kSceneryFrames` after it first showed; 0 for one that has moved.
     uint64_t sceneryFrom = 0;
 };
 

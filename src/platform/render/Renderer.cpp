@@ -132,12 +132,13 @@ void Renderer::drawMinimap(const Minimap& map, Vec2 min, Vec2 max, UiPainter& p)
     // batch meanwhile; only the map drawn straight into the window needs them down first.
     const bool night = list_.lighting && list_.lighting->night;
     const SceneLighting* light = night ? &nightMapLighting() : nullptr;
-    if (!minimap_.draw(v, still, list_, light, scene_, p.batch())) {
+    const bool kept = minimap_.draw(v, still, list_, light, scene_, p.batch());
+    if (!kept) {
         p.batch().flush();
         scene_.render(list_, v);
     }
     markInterfacePass(p.batch(), PassTimer::Minimap);
-    MapOverlay::draw(p, map, v.proj * v.view, min, max, night);
+    MapOverlay::draw(p, map, v.proj * v.view, min, max, night, kept ? &minimap_.movers() : nullptr);
     if (map.fixedCentre) {
         p.outline(min, max, 2, {1, 1, 1, 0.85f});
         return;

@@ -15,9 +15,6 @@ namespace sl {
 namespace {
 
 constexpr MeshKey kFirstCustomKey = 16;
-// Collects a mesh stands still before it counts as scenery: a car made this frame stands still
-// for one, and would leave a ghost in the map's picture as soon as it drove off.
-constexpr uint64_t kSceneryAfter = 2;
 
 float columnLength(const Mat4& m, int c) {
     return std::sqrt(m.at(0, c) * m.at(0, c) + m.at(1, c) * m.at(1, c) + m.at(2, c) * m.at(2, c));
@@ -83,7 +80,7 @@ bool SceneCollector::still(const MeshRenderer& m, const Mat4& model, DrawItem& i
     }
     if (t.moved) return false;
     ++stillCount_;
-    item.sceneryFrom = t.first + kSceneryAfter;
+    item.sceneryFrom = t.first + kSceneryFrames;
     return true;
 }
 

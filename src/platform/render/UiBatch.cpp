@@ -46,10 +46,8 @@ void main() {
     float w = max(fwidth(r), 0.0001);
     fragColor = vec4(vColor.rgb, vColor.a * (1.0 - smoothstep(1.0 - w, 1.0, r)));
 #elif defined(IMAGE)
-    // The image's own alpha shows through: the minimap's layer of what moves is see-through
-    // round it (the picture under it is opaque everywhere, so screenshots keep theirs).
-    vec4 t = texture(uTexture, vUv);
-    fragColor = vec4(vColor.rgb * t.rgb, vColor.a * t.a);
+    // Opaque whatever the image's own alpha: screenshots keep the framebuffer's.
+    fragColor = vec4(vColor.rgb * texture(uTexture, vUv).rgb, vColor.a);
 #else
     fragColor = vColor;
 #endif
@@ -240,7 +238,7 @@ void UiBatch::flush() {
     GLint first = 0;
     for (size_t i = 0; i < draws; ++i) {
         const auto run = Run(plan_.kind(i));
-        if (run == Run::Flat || run == Run::Glyph || run == Run::Image)
+        if (run == Run::Flat || run == Run::Glyph)
             glEnable(GL_BLEND);
         else
             glDisable(GL_BLEND);

@@ -399,7 +399,8 @@ TEST_F(SceneRenderingTest, MinimapKeepsTheSceneryAndDrawsWhatMovesOverIt) {
         return size_t(std::count_if(px.begin(), px.end(), pred));
     };
     auto red = [](Rgba p) { return p.r > 150 && p.g < 80 && p.b < 80; };
-    auto blue = [](Rgba p) { return p.b > 150 && p.g < 120 && p.r < 80; };
+    // The lake's blue, not the sky's past the ground's edge.
+    auto blue = [](Rgba p) { return p.b > 150 && p.g < 100 && p.r < 50; };
     // The red car's middle in the inset (x to the right, rows bottom up), as the mean of its pixels.
     auto carAt = [&](const std::vector<Rgba>& px) {
         double sx = 0, n = 0;
@@ -504,7 +505,9 @@ TEST_F(SceneRenderingTest, NightMapDrawsItsStreetsAsLightLinesOnDark) {
     };
     for (const Case c : {Case{false, false}, Case{true, true}}) {
         if (c.night) night();
-        const auto px = f.render(world);
+        // The kept picture is drawn anew in the new light behind the shown one.
+        std::vector<unsigned char> px;
+        for (int i = 0; i <= MinimapCache::kBands; ++i) px = f.render(world);
         const float on = luminance(pixelAt(px, f.width, cx, onY)), off = luminance(pixelAt(px, f.width, cx, offY));
         if (c.lines) {
             EXPECT_GT(on, 0.55f) << "a light line along the street";
