@@ -11,12 +11,13 @@ namespace {
 
 constexpr int kLargestImage = 2048;
 // The picture's side against the viewport's diagonal: what is left over is how far the view may
-// move before the picture no longer covers it. Twice the diagonal lets a bus drive for several
-// seconds on one picture, and the next is drawn well before it is needed.
-constexpr float kMargin = 2.0f;
+// move before the picture no longer covers it. At 1.6 times the diagonal a bus drives for a few
+// seconds on one picture, and the next is drawn well before it is needed; the two pictures'
+// memory grows with the square of it.
+constexpr float kMargin = 1.6f;
 // How close to the picture's edge (in its texture coordinates) the view may come before the
 // next picture is begun.
-constexpr float kLead = 0.1f;
+constexpr float kLead = 0.08f;
 // How far past its edge a picture may be asked for: rounding, not a move.
 constexpr float kSlack = 1e-3f;
 
@@ -59,11 +60,25 @@ uint64_t bits(float f) {
 MinimapCache::~MinimapCache() {
     shown_.target.release();
     next_.target.release();
+    if (depth_) glDeleteRenderbuffers(1, &depth_);
 }
 
-bool MinimapCache::fit(RenderTarget& t, int width, int height) {
-    if (width == t.width && height == t.height && t.fbo) return true;
-    if (t.create(width, height)) return true;
+bool MinimapCache::fit(Picture& p, int width, int height) {
+    if (width == p.target.width && height == p.target.height && p.target.fbo) return true;
+    // The two pictures are never drawn into at once: one depth buffer serves both.
+    if (width != depthWidth_ || height != depthHeight_ || !depth_) {
+        shown_.target.release();
+        next_.target.release();
+        shown_.valid = false;
+        drawingNext_ = false;
+        if (depth_) glDeleteRenderbuffers(1, &depth_);
+        glGenRenderbuffers(1, &depth_);
+        glBindRenderbuffer(GL_RENDERBUFFER, depth_);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
+        depthWidth_ = width;
+        depthHeight_ = height;
+    }
+    if (p.target.create(width, height, false, depth_)) return true;
     // Not tried again every frame: the map is then drawn directly for the rest of the run.
     failed_ = true;
     return false;
@@ -177,7 +192,7 @@ bool MinimapCache::draw(const SceneView& v, bool still, const RenderList& list, 
     if (!usable) {
         // A shape still waiting in the batch may show the picture about to be drawn over.
         batch.flush();
-        if (!fit(shown_.target, wanted.width, wanted.height)) return false;
+        if (!fit(shown_, wanted.width, wanted.height)) return false;
         shown_.view = wanted;
         // A picture drawn with nothing to show meanwhile takes in all that stands still now, new
         // or not: left out, the whole city would be drawn over it as movers. What of it drives
@@ -192,7 +207,7 @@ bool MinimapCache::draw(const SceneView& v, bool still, const RenderList& list, 
     } else {
         if (!drawingNext_ &&
             ((!still && !within(uv, kLead)) || signature(list, shown_.view, lighting) != shown_.signature)) {
-            if (!fit(next_.target, wanted.width, wanted.height)) return false;
+            if (!fit(next_, wanted.width, wanted.height)) return false;
             next_.view = wanted;
             next_.pass = list.pass;
             next_.signature = signature(list, wanted, lighting);

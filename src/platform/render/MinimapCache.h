@@ -77,10 +77,12 @@ private:
     // Draws band `band` of `bands` of `p` from `list`'s scenery.
     void drawBand(Picture& p, int band, int bands, const RenderList& list, const SceneLighting* lighting,
                   SceneRenderer& scene);
-    bool fit(RenderTarget& t, int width, int height);
+    bool fit(Picture& p, int width, int height);
 
     Picture shown_, next_;
     bool drawingNext_ = false;
+    GLuint depth_ = 0;
+    int depthWidth_ = 0, depthHeight_ = 0;
     RenderList scenery_;
     std::vector<DrawItem> movers_;
     bool failed_ = false;
