@@ -9,7 +9,8 @@
 // frame, the simulation's step included: steadier than wall time on a busy machine), meshes and drawn (after culling),
 // draw_calls (3D), interface (elements drawn), ui_draws (2D draw calls), ads (overlays drawn), shadows,
 // scenery_shadow_redraws (frames that drew the still scenery's shadow map anew), minimap_redraws
-// (frames that drew the minimap's image anew), scale (mean share of the window's width the 3D
+// (frames that drew a whole minimap picture), minimap_bands (bands of the next minimap picture drawn
+// behind the shown one), scale (mean share of the window's width the 3D
 // view was drawn at), rss_mb and peak_rss_mb (the process's resident size after the case and the
 // most it has been so far, over all cases run before it too). Threads of llvmpipe: LP_NUM_THREADS.
 // As in a window, one renderer draws every case and keeps composed meshes on the GPU side only.
@@ -221,13 +222,14 @@ void levelFrames(benchmark::State& state, bool night, bool adaptive = false) {
     settle();
     const double cpu0 = processCpuSeconds();
     const auto t0 = std::chrono::steady_clock::now();
-    size_t redraws = 0, mapDraws = 0;
+    size_t redraws = 0, mapDraws = 0, mapBands = 0;
     double scales = 0;
     CALLGRIND_TOGGLE_COLLECT;
     for (auto _ : state) {
         frame();
         redraws += b.renderer->stats().stillShadowDraws;
         mapDraws += b.renderer->stats().minimapDraws;
+        mapBands += b.renderer->stats().minimapBands;
         scales += b.renderer->stats().sceneScale;
     }
     settle();
@@ -259,6 +261,7 @@ void levelFrames(benchmark::State& state, bool night, bool adaptive = false) {
     state.counters["shadows"] = f.shadows ? 1 : 0;
     state.counters["scenery_shadow_redraws"] = double(redraws);
     state.counters["minimap_redraws"] = double(mapDraws);
+    state.counters["minimap_bands"] = double(mapBands);
     state.counters["scale"] = state.iterations() ? scales / double(state.iterations()) : 0;
     state.counters["rss_mb"] = statusMegabytes("VmRSS");
     state.counters["peak_rss_mb"] = statusMegabytes("VmHWM");

@@ -152,6 +152,12 @@ void buildLevelScene(World& w, bool night) {
     // The bump and the shake of a knock: on the main camera, after its follow behaviour.
     cameras.mainCamera->addComponent<KnockFeedback>()->sound = sound;
     const LevelUi ui = buildLevelUi(w, *sound, cameras);
+    for (Minimap* m : {ui.minimap, ui.fullMap}) {
+        if (!m) continue;
+        for (const MapRoad& r : map.roads)
+            m->streets.push_back({map.nodes[size_t(r.a)].position, map.nodes[size_t(r.b)].position});
+        m->streetWidth = map.roadWidth;
+    }
 
     BusWiring wiring{&ui, cameras.controller, sound, night};
     GameObject* buses = buildBuses(w, map, wiring, ui, cameras);

@@ -12,6 +12,10 @@ public:
     virtual int framesWanted(double realDelta) = 0;
     virtual bool wantsSamples() const = 0;
     virtual void submit(const float* samples, int frames) = 0;
+    // Called once the window is up: a backend that opens its device late starts on it now.
+    virtual void start() {}
+    // Waits until what `start` began is done; called before the window closes.
+    virtual void finishStarting() {}
 };
 
 }  // namespace sl

@@ -19,8 +19,8 @@ AudioMixer* AudioMixer::install(World& w, std::unique_ptr<AudioBackend> backend)
 }
 
 std::unique_ptr<AudioBackend> AudioMixer::openBackend(bool wantDevice, DebugLog& log) {
-    if (wantDevice)
-        if (auto sdl = SdlAudioBackend::open(log)) return sdl;
+    // The device opens beside the window (see SdlAudioBackend::openLater).
+    if (wantDevice) return SdlAudioBackend::openLater(log);
     return std::make_unique<SilentAudioBackend>();
 }
 

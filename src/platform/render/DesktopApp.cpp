@@ -1,8 +1,11 @@
 #include "platform/render/DesktopApp.h"
 
+#include "platform/audio/AudioMixer.h"
+
 #include <SDL.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <ostream>
 
@@ -26,6 +29,10 @@ constexpr double kLongestFrame = 0.25;
 DesktopApp::DesktopApp() = default;
 
 DesktopApp::~DesktopApp() {
+    // SDL's subsystems start and stop on one thread at a time: the sound device's opening is
+    // over before the window closes.
+    if (world_)
+        if (auto* mixer = world_->service<AudioMixer>()) mixer->backend().finishStarting();
     // GL objects go before the context does.
     renderer_.reset();
     input_.reset();
@@ -45,6 +52,8 @@ bool DesktopApp::open(World& world, const WindowOptions& options, std::string& e
     input_ = std::make_unique<SdlInput>(world, window_);
     slowFrames_ = SlowFrameLog::fromEnvironment();
     world.log().write("renderer: " + window_.glDescription());
+    // The sound device opens while the first frames are drawn, not before the window.
+    if (auto* mixer = world.service<AudioMixer>()) mixer->backend().start();
     return true;
 }
 
@@ -69,6 +78,13 @@ void DesktopApp::present() {
     const Uint64 before = SDL_GetPerformanceCounter();
     window_.swap();
     const Uint64 now = SDL_GetPerformanceCounter();
+    if (lastShown_ == 0) {
+        // For bench/window_first_frame.sh, which knows when it started the game.
+        const auto unix = std::chrono::system_clock::now().time_since_epoch();
+        world_->log().write("window: first frame shown at " +
+                            std::to_string(std::chrono::duration_cast<std::chrono::milliseconds>(unix).count()) +
+                            " ms unix time");
+    }
     showTicks_ += now - before;
     // A frame's work is the time from one frame shown to the next, less the 60 Hz cap's sleep.
     if (!window_.vsync() && lastShown_ != 0 && world_->activeScene() == shownScene_)

@@ -54,12 +54,51 @@ void arrowMark(UiPainter& p, Vec2 c, float size, float angle, Color col) {
 
 }  // namespace
 
-void MapOverlay::draw(UiPainter& p, const Minimap& map, const Mat4& viewProj, Vec2 min, Vec2 max) {
+Color MapOverlay::moverColor(const DrawItem& item, bool night) {
+    const MeshColor c = item.color;
+    if (!night) return {c.r, c.g, c.b, 1};
+    // Half its own colour, half headlight.
+    return {std::min(1.0f, 0.5f * c.r + 0.5f), std::min(1.0f, 0.5f * c.g + 0.43f), std::min(1.0f, 0.5f * c.b + 0.22f),
+            1};
+}
+
+void MapOverlay::draw(UiPainter& p, const Minimap& map, const Mat4& viewProj, Vec2 min, Vec2 max, bool night,
+                      const std::vector<DrawItem>* movers) {
     const float size = std::max(6.0f, std::min(max.x - min.x, max.y - min.y) * (map.fixedCentre ? 0.025f : 0.07f));
     const float band = std::max(3.0f, size * 0.45f);
+    if (night && map.streetWidth > 0) {
+        // Pixels per world unit: the map is drawn straight down, the same scale every way.
+        const Vec2 o = toScreen(viewProj, {}, min, max), e = toScreen(viewProj, {1, 0, 0}, min, max);
+        const float width = std::max(2.0f, map.streetWidth * (e - o).length());
+        for (int pass = 0; pass < 2; ++pass) {
+            const float w = pass == 0 ? width : std::max(1.5f, width * 0.45f);
+            const Color c = pass == 0 ? kStreetHalo : kStreetLine;
+            for (const auto& s : map.streets) {
+                Vec2 a = toScreen(viewProj, s[0], min, max), b = toScreen(viewProj, s[1], min, max);
+                const Vec2 a0 = a, b0 = b;
+                if (!clip(a, b, min, max)) continue;
+                p.line(a, b, w, c);
+                // Round ends where a street meets the next, so the corners close.
+                if (a.x == a0.x && a.y == a0.y) p.disc(a, w * 0.5f, c);
+                if (b.x == b0.x && b.y == b0.y) p.disc(b, w * 0.5f, c);
+            }
+        }
+    }
+    if (movers && !movers->empty()) {
+        const Vec2 o = toScreen(viewProj, {}, min, max), e = toScreen(viewProj, {1, 0, 0}, min, max);
+        const float perUnit = (e - o).length();
+        for (const DrawItem& m : *movers) {
+            const Vec2 c = toScreen(viewProj, m.centre, min, max);
+            const float r = std::max(2.0f, m.radius * perUnit * 0.55f);
+            if (c.x < min.x - r || c.x > max.x + r || c.y < min.y - r || c.y > max.y + r) continue;
+            p.disc(c, r + 1, {0.05f, 0.05f, 0.08f, 0.75f});
+            p.disc(c, r, moverColor(m, night));
+        }
+    }
     for (size_t i = 1; i < map.path.size(); ++i) {
         Vec2 a = toScreen(viewProj, map.path[i - 1], min, max), b = toScreen(viewProj, map.path[i], min, max);
         if (!clip(a, b, min, max)) continue;
+        if (night) p.line(a, b, band * 2.2f, {map.pathColor.r, map.pathColor.g, map.pathColor.b, 0.3f});
         p.line(a, b, band + 2, {0.02f, 0.05f, 0.1f, 0.75f});
         p.line(a, b, band, map.pathColor);
         p.disc(b, band * 0.5f, map.pathColor);

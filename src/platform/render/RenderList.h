@@ -15,6 +15,10 @@ namespace sl {
 // triangles, so copies of one model share their GPU buffers and are drawn together.
 using MeshKey = uint64_t;
 
+// Collects a mesh stands still before it counts as scenery: a car made this frame stands still
+// for one, and would leave a ghost in the map's picture as soon as it drove off.
+inline constexpr uint64_t kSceneryFrames = 2;
+
 struct DrawItem {
     MeshKey key = 0;
     const MeshRenderer* mesh = nullptr;  // the source of a composed mesh's triangles
@@ -30,6 +34,9 @@ struct DrawItem {
     // Has stood where it is (and as it is) since it was first drawn: scenery, as the shadow
     // map's cache takes it.
     bool still = false;
+    // From which collect on it counts as part of the city's kept pictures (the minimap's): a still
+    // mesh `kSceneryFrames` after it first showed; 0 for one that has moved.
+    uint64_t sceneryFrom = 0;
 };
 
 struct LightItem {
@@ -47,6 +54,8 @@ struct RenderList {
     // Changes whenever the set of still items changes (one appears, goes, or first moves), so a
     // picture of the still scenery stays valid while it holds.
     uint64_t stillVersion = 0;
+    // The collect this list came from, counted from 1.
+    uint64_t pass = 0;
 
     void clear() {
         items.clear();

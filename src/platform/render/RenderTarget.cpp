@@ -14,12 +14,12 @@ void setTextureSampling(GLint filter) {
 void RenderTarget::release() {
     if (fbo) glDeleteFramebuffers(1, &fbo);
     if (color) glDeleteTextures(1, &color);
-    if (depth) glDeleteRenderbuffers(1, &depth);
+    if (depth && ownsDepth) glDeleteRenderbuffers(1, &depth);
     fbo = color = depth = 0;
     width = height = 0;
 }
 
-bool RenderTarget::create(int w, int h, bool windowOrder) {
+bool RenderTarget::create(int w, int h, bool windowOrder, GLuint sharedDepth) {
     release();
     glGenTextures(1, &color);
     glBindTexture(GL_TEXTURE_2D, color);
@@ -31,9 +31,14 @@ bool RenderTarget::create(int w, int h, bool windowOrder) {
 #endif
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
     setTextureSampling(GL_LINEAR);
-    glGenRenderbuffers(1, &depth);
-    glBindRenderbuffer(GL_RENDERBUFFER, depth);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, w, h);
+    ownsDepth = sharedDepth == 0;
+    if (ownsDepth) {
+        glGenRenderbuffers(1, &depth);
+        glBindRenderbuffer(GL_RENDERBUFFER, depth);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, w, h);
+    } else {
+        depth = sharedDepth;
+    }
     GLint previous = 0;
     glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
     glGenFramebuffers(1, &fbo);

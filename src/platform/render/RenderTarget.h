@@ -9,13 +9,16 @@ namespace sl {
 struct RenderTarget {
     GLuint fbo = 0, color = 0, depth = 0;
     int width = 0, height = 0;
+    bool ownsDepth = true;
 
     // Makes the target anew at this size; false, holding nothing, when the driver cannot draw
     // into it. The framebuffer bound before stays bound. `windowOrder` asks for the colour's
     // bytes in the order a desktop window keeps its own (blue first), for a target that is
     // stretched into the window every frame: the software rasteriser then copies and filters it
     // on its fast path, at about half the cost.
-    bool create(int w, int h, bool windowOrder = false);
+    // `sharedDepth`, a depth renderbuffer of this size that the caller keeps, is used instead of
+    // one of its own: targets that are never drawn into at once can share one.
+    bool create(int w, int h, bool windowOrder = false, GLuint sharedDepth = 0);
     void release();
 };
 

@@ -109,6 +109,20 @@ SceneView Renderer::minimapView(const Minimap& map, Vec2 min, Vec2 max) {
     return v;
 }
 
+const SceneLighting& Renderer::nightMapLighting() {
+    // By night the map is lit as if by a dim, even light from above: the blocks read as dark
+    // shapes on a darker ground, and the streets, the route and the marks drawn over them stand
+    // out in light lines. The night's own light would leave it all but black from up here.
+    static SceneLighting light;
+    light.ambient = {0.3f, 0.34f, 0.46f, 1};
+    light.groundBounce = {0.8f, 0.8f, 0.85f, 1};
+    light.sunColor = {0.22f, 0.22f, 0.28f, 1};
+    light.sunDirection = {-0.25f, -1.0f, -0.2f};
+    light.sky = {0.02f, 0.03f, 0.07f, 1};
+    light.fogColor = light.sky;
+    return light;
+}
+
 void Renderer::drawMinimap(const Minimap& map, Vec2 min, Vec2 max, UiPainter& p) {
     SceneView v = minimapView(map, min, max);
     if (v.width <= 1 || v.height <= 1) return;
@@ -116,13 +130,15 @@ void Renderer::drawMinimap(const Minimap& map, Vec2 min, Vec2 max, UiPainter& p)
     const bool still = map.fixedCentre || !map.target.get();
     // The kept image is drawn into a target of its own, so the interface's shapes wait in the
     // batch meanwhile; only the map drawn straight into the window needs them down first.
-    if (!minimap_.draw(
-            v, still, [&](const SceneView& image) { scene_.render(list_, image); }, p.batch())) {
+    const bool night = list_.lighting && list_.lighting->night;
+    const SceneLighting* light = night ? &nightMapLighting() : nullptr;
+    const bool kept = minimap_.draw(v, still, list_, light, scene_, p.batch());
+    if (!kept) {
         p.batch().flush();
         scene_.render(list_, v);
     }
     markInterfacePass(p.batch(), PassTimer::Minimap);
-    MapOverlay::draw(p, map, v.proj * v.view, min, max);
+    MapOverlay::draw(p, map, v.proj * v.view, min, max, night, kept ? &minimap_.movers() : nullptr);
     if (map.fixedCentre) {
         p.outline(min, max, 2, {1, 1, 1, 0.85f});
         return;
@@ -259,7 +275,7 @@ void Renderer::render(World& world, int width, int height) {
     width_ = std::max(width, 1);
     height_ = std::max(height, 1);
     stats_ = {};
-    const size_t bakes = fonts_.bakes(), mapDraws = minimap_.redraws();
+    const size_t bakes = fonts_.bakes(), mapDraws = minimap_.redraws(), mapBands = minimap_.bands();
     scene_.resetStats();
     collector_.collect(world, list_);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -346,6 +362,7 @@ void Renderer::render(World& world, int width, int height) {
     stats_.interfaceDraws = batch_.drawCalls();
     stats_.fontBakes = fonts_.bakes() - bakes;
     stats_.minimapDraws = minimap_.redraws() - mapDraws;
+    stats_.minimapBands = minimap_.bands() - mapBands;
     timer.mark(PassTimer::Ads);
     timer.end();
     scene_.endFrame();

@@ -36,7 +36,8 @@ struct FrameStats {
     size_t interface = 0;         // interface elements drawn
     size_t interfaceDraws = 0;    // draw calls of the interface and ad overlays
     size_t stillShadowDraws = 0;  // times the scenery's shadow map was drawn anew
-    size_t minimapDraws = 0;      // times the minimap's image was drawn anew
+    size_t minimapDraws = 0;      // times the minimap's picture was drawn anew, whole
+    size_t minimapBands = 0;      // bands of the minimap's next picture drawn behind the shown one
     size_t adOverlays = 0;
     size_t fontBakes = 0;  // font sizes baked for this frame
     bool camera = false;
@@ -96,6 +97,7 @@ public:
 
 private:
     void drawMinimap(const Minimap& map, Vec2 min, Vec2 max, UiPainter& painter);
+    static const SceneLighting& nightMapLighting();
     void drawReadout(UiPainter& painter);
     void drawSaveNotice(World& world, UiPainter& painter, const SaveNotice& notice);
 

@@ -60,7 +60,7 @@ const SceneCollector::CachedKey& SceneCollector::keyFor(const MeshRenderer& m) {
     return c;
 }
 
-bool SceneCollector::still(const MeshRenderer& m, const Mat4& model) {
+bool SceneCollector::still(const MeshRenderer& m, const Mat4& model, DrawItem& item) {
     auto [it, fresh] = tracks_.try_emplace(&m);
     Track& t = it->second;
     // A new component at a freed one's address is a new mesh.
@@ -72,13 +72,16 @@ bool SceneCollector::still(const MeshRenderer& m, const Mat4& model) {
     if (fresh) {
         t.owner = const_cast<MeshRenderer*>(&m);
         t.model = model;
+        t.first = pass_;
         ++stillVersion_;
     } else if (!t.moved && t.model.m != model.m) {
         t.moved = true;
         ++stillVersion_;
     }
-    if (!t.moved) ++stillCount_;
-    return !t.moved;
+    if (t.moved) return false;
+    ++stillCount_;
+    item.sceneryFrom = t.first + kSceneryFrames;
+    return true;
 }
 
 void SceneCollector::collect(const World& world, RenderList& out) {
@@ -98,6 +101,7 @@ void SceneCollector::collect(const World& world, RenderList& out) {
             it = it->second.seen == pass_ ? std::next(it) : tracks_.erase(it);
     }
     out.stillVersion = stillVersion_;
+    out.pass = pass_;
 }
 
 void SceneCollector::visit(const GameObject& o, const Mat4& parent, RenderList& out) {
@@ -137,7 +141,7 @@ void SceneCollector::visit(const GameObject& o, const Mat4& parent, RenderList& 
                 item.centre = item.model.transformPoint({});
                 item.radius = boundingRadius(item.model, 0.5f);
             }
-            item.still = still(*m, item.model);
+            item.still = still(*m, item.model, item);
             out.items.push_back(item);
         } else if (const auto* l = dynamic_cast<const PointLight*>(c)) {
             out.lights.push_back({world.transformPoint({}), l->color, l->range, l->intensity});

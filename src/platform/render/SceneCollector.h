@@ -35,12 +35,14 @@ private:
         Handle<MeshRenderer> owner;
         Mat4 model;
         bool moved = false;
-        uint64_t seen = 0;  // the collect() it was last met in
+        uint64_t seen = 0;   // the collect() it was last met in
+        uint64_t first = 0;  // and the one it was first met in
     };
 
     void visit(const GameObject& o, const Mat4& parent, RenderList& out);
     const CachedKey& keyFor(const MeshRenderer& m);
-    bool still(const MeshRenderer& m, const Mat4& model);
+    // Also sets the item's `sceneryFrom`.
+    bool still(const MeshRenderer& m, const Mat4& model, DrawItem& item);
 
     std::unordered_map<const MeshRenderer*, CachedKey> keys_;
     std::unordered_map<const MeshRenderer*, Track> tracks_;

@@ -3,6 +3,7 @@
 // follow target, or the full map over a fixed centre. The renderer draws it, with the route and
 // marks the game hands it; headless runs keep only the state.
 
+#include <array>
 #include <vector>
 
 #include "platform/core/Component.h"
@@ -42,6 +43,10 @@ public:
     std::vector<Vec3> path;
     Color pathColor{0.2f, 0.75f, 1, 1};
     std::vector<MapMark> marks;
+    // The streets as centre lines (each a pair of ends, world space) and their width: by night
+    // they are drawn as light strokes over the dark map, where the city itself hardly shows.
+    std::vector<std::array<Vec3, 2>> streets;
+    float streetWidth = 0;
 };
 
 }  // namespace sl

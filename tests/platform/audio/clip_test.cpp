@@ -186,5 +186,36 @@ TEST(SdlAudioBackend, FeedsTheDeviceWhenOneCanBeOpened) {
     EXPECT_LE(backend->framesWanted(1.0 / 60.0), wanted);
 }
 
+// A device opened beside the window: until it is open nothing is due, so a sound played
+// meanwhile is held rather than run through unheard; one that cannot be opened plays on
+// silently, with the reason on the log, and asks for its sound by the clock.
+TEST(SdlAudioBackend, OpensLateWithoutLosingWhatPlaysMeanwhile) {
+    struct Case {
+        const char* driver;
+        bool opens;
+    };
+    for (const Case c : {Case{"dummy", true}, Case{"no-such-driver", false}}) {
+        SCOPED_TRACE(c.driver);
+        DebugLog log;
+        auto backend = SdlAudioBackend::openLater(log, c.driver);
+        ASSERT_TRUE(backend);
+        EXPECT_EQ(backend->framesWanted(1.0 / 60.0), 0) << "not started: nothing is due";
+        EXPECT_TRUE(backend->wantsSamples()) << "the sounds are made ready for the device to come";
+        backend->start();
+        while (!backend->settled()) std::this_thread::yield();
+        const int wanted = backend->framesWanted(1.0 / 60.0);
+        if (c.opens && !backend->wantsSamples()) GTEST_SKIP() << "no SDL dummy audio driver here";
+        EXPECT_EQ(backend->wantsSamples(), c.opens);
+        EXPECT_GT(wanted, 0);
+        if (!c.opens) {
+            EXPECT_EQ(wanted, AudioClip::kSampleRate / 60) << "by the clock, as the silent backend";
+            bool warned = false;
+            for (const std::string& l : log.lines()) warned = warned || l.find("playing silently") != std::string::npos;
+            EXPECT_TRUE(warned);
+        }
+        backend->submit(nullptr, wanted);
+    }
+}
+
 }  // namespace
 }  // namespace sl

@@ -1,6 +1,7 @@
 // The 3D view: meshes where the camera sees them, the sun's shadows switched by the quality
 // preset, night darker than day with lamps still bright, fog, and the minimap's view from above.
 
+#include <algorithm>
 #include <cmath>
 
 #include "RenderFixture.h"
@@ -364,12 +365,15 @@ TEST_F(SceneRenderingTest, MinimapShowsTheGroundUnderItsTargetFromAbove) {
     EXPECT_GT(marker.b, 200) << "the target's arrow at the centre";
 }
 
-// Between redraws the minimap shows its kept image moved to where the map looks now: what the
-// player sees then matches a fresh drawing of the same view but for the softened edges.
-TEST_F(SceneRenderingTest, MinimapFollowsItsTargetBetweenRedraws) {
+// The minimap keeps a picture of the scenery and draws what moves over it every frame. Driving
+// on, the next picture is drawn behind the shown one a band a frame, so no frame draws a whole
+// one; what the player sees then matches a fresh drawing of the same view but for the softened
+// edges; and scenery that goes leaves the picture within a few frames.
+TEST_F(SceneRenderingTest, MinimapKeepsTheSceneryAndDrawsWhatMovesOverIt) {
     OffscreenFrame f;
     SL_NEED_GL(f, 1280, 720);
-    box("Lake", {200, 0.05f, 200}, {80, 0.1f, 80}, {0.1f, 0.3f, 0.9f, 1});
+    GameObject* lake = box("Lake", {200, 0.05f, 200}, {80, 0.1f, 80}, {0.1f, 0.3f, 0.9f, 1});
+    GameObject* car = box("Car", {160, 1, 200}, {4, 2, 4}, kRed);
     GameObject* bus = world.createObject("Bus");
     bus->setPosition({152, 0, 196});
     GameObject* mapObj = world.createObject("Minimap", canvas);
@@ -391,33 +395,128 @@ TEST_F(SceneRenderingTest, MinimapFollowsItsTargetBetweenRedraws) {
             if (std::abs(a[i].r - b[i].r) + std::abs(a[i].g - b[i].g) + std::abs(a[i].b - b[i].b) > 60) ++n;
         return double(n) / double(a.size());
     };
-    const auto before = inset(f.render(world));
-    ASSERT_EQ(f.renderer->stats().minimapDraws, 1u);
-    // A little forward and to the side, turned a little: within what the kept image covers.
-    bus->setPosition({155, 0, 199});
-    bus->setRotation(Quat::euler(0, 12, 0));
-    const auto kept = inset(f.render(world));
-    EXPECT_EQ(f.renderer->stats().minimapDraws, 0u) << "the kept image does";
-    std::vector<Rgba> fresh;
-    for (int i = 0; i <= MinimapCache::kKeepFrames && fresh.empty(); ++i) {
-        auto px = f.render(world);
-        if (f.renderer->stats().minimapDraws) fresh = inset(px);
+    auto count = [](const std::vector<Rgba>& px, auto pred) {
+        return size_t(std::count_if(px.begin(), px.end(), pred));
+    };
+    auto red = [](Rgba p) { return p.r > 150 && p.g < 80 && p.b < 80; };
+    // The lake's blue, not the sky's past the ground's edge.
+    auto blue = [](Rgba p) { return p.b > 150 && p.g < 100 && p.r < 50; };
+    // The red car's middle in the inset (x to the right, rows bottom up), as the mean of its pixels.
+    auto carAt = [&](const std::vector<Rgba>& px) {
+        double sx = 0, n = 0;
+        for (size_t i = 0; i < px.size(); ++i)
+            if (red(px[i])) {
+                sx += double(i % 192);
+                ++n;
+            }
+        return n > 0 ? sx / n : -1.0;
+    };
+    size_t whole = 0, bands = 0;
+    auto frame = [&] {
+        auto px = inset(f.render(world));
+        whole += f.renderer->stats().minimapDraws;
+        bands += f.renderer->stats().minimapBands;
+        return px;
+    };
+    const auto first = frame();
+    EXPECT_EQ(whole, 1u) << "the first frame has no picture to show";
+    // The car drives along; the lake settles into the picture.
+    std::vector<Rgba> px;
+    for (int i = 1; i <= 12; ++i) {
+        car->setPosition({160 - float(i) * 0.5f, 1, 200});
+        px = frame();
     }
-    ASSERT_FALSE(fresh.empty()) << "a kept image is drawn anew within a few frames";
-    // A map that stays put keeps an image of its own size, and keeps it.
+    EXPECT_EQ(whole, 1u);
+    EXPECT_LE(bands, size_t(MinimapCache::kBands)) << "one picture of the settled scenery, in bands";
+    const size_t bandsSettled = bands;
+    const double before = carAt(px);
+    ASSERT_GT(before, 0) << "the car is on the map";
+    car->setPosition({166, 1, 200});
+    px = frame();
+    EXPECT_EQ(bands, bandsSettled) << "a moving car is not scenery: the picture stays";
+    EXPECT_NEAR(carAt(px) - before, 12 * 200.0 / 60.0, 3) << "the car is drawn where it is now, and only there";
+    EXPECT_GT(count(px, blue), 2000u) << "the lake";
+
+    // A long drive: the view never leaves its picture, and no frame draws a whole one.
+    for (int i = 1; i <= 150; ++i) {
+        bus->setPosition({152 - float(i), 0, 196 + float(i) * 0.2f});
+        bus->setRotation(Quat::euler(0, float(i) * 0.5f, 0));
+        px = frame();
+    }
+    EXPECT_EQ(whole, 1u);
+    EXPECT_GT(bands, bandsSettled) << "the next pictures were drawn behind";
+    // A fresh drawing of the same view: away and back, so that the picture is drawn anew there.
+    {
+        const Vec3 at = bus->position();
+        bus->setPosition({at.x + 500, 0, at.z});
+        frame();
+        bus->setPosition(at);
+        const auto fresh = frame();
+        EXPECT_EQ(whole, 3u);
+        EXPECT_GT(differing(first, fresh), 0.02) << "the drive shows on the map";
+        EXPECT_LT(differing(px, fresh), 0.01) << "the kept picture, moved, shows what a new one does";
+    }
+    // Scenery that goes leaves the picture within a few frames, still without a whole one.
+    bus->setPosition({185, 0, 200});
+    bus->setRotation(Quat::euler(0, 0, 0));
+    for (int i = 0; i < 2 * MinimapCache::kBands; ++i) px = frame();
+    ASSERT_GT(count(px, blue), 2000u);
+    const size_t drawn = whole;
+    lake->setActive(false);
+    for (int i = 0; i < 2 * MinimapCache::kBands + 2; ++i) px = frame();
+    EXPECT_EQ(count(px, blue), 0u) << "the lake has gone from the map";
+    EXPECT_EQ(whole, drawn);
+    // A map that stays put keeps a picture of its own size, and keeps it.
     map->fixedCentre = true;
     map->centre = {150, 0, 200};
-    f.render(world);
-    EXPECT_EQ(f.renderer->stats().minimapDraws, 1u);
-    f.render(world);
-    EXPECT_EQ(f.renderer->stats().minimapDraws, 0u);
+    frame();
+    EXPECT_EQ(whole, drawn + 1);
+    for (int i = 0; i < 3; ++i) frame();
+    EXPECT_EQ(whole, drawn + 1);
     map->fixedCentre = false;
-    EXPECT_GT(differing(before, fresh), 0.02) << "the move shows on the map";
-    EXPECT_LT(differing(kept, fresh), 0.01) << "the kept image, moved, shows what a new one does";
-    // Far off, the kept image cannot cover the view: it is drawn anew at once.
+    // Far off, the kept picture cannot cover the view: it is drawn anew at once.
     bus->setPosition({20, 0, 20});
-    f.render(world);
-    EXPECT_EQ(f.renderer->stats().minimapDraws, 1u);
+    frame();
+    EXPECT_EQ(whole, drawn + 2);
+    frame();
+    EXPECT_EQ(whole, drawn + 2);
+}
+
+// By night the map is drawn dark, with its streets in light lines over it; by day the city's own
+// roads show and no lines are drawn.
+TEST_F(SceneRenderingTest, NightMapDrawsItsStreetsAsLightLinesOnDark) {
+    OffscreenFrame f;
+    SL_NEED_GL(f, 1280, 720);
+    GameObject* bus = world.createObject("Bus");
+    GameObject* mapObj = world.createObject("Minimap", canvas);
+    mapObj->addComponent<UiRect>(Vec2{200, 200})->setPosition({500, 220});
+    auto* map = mapObj->addComponent<Minimap>();
+    map->target = bus;
+    map->range = 30;
+    map->rotateWithTarget = false;
+    // A street running east to west, 10 m north of the bus.
+    map->streets.push_back({Vec3{-100, 0, 10}, Vec3{100, 0, 10}});
+    map->streetWidth = 8;
+    // 10 m north is a third of the way from the centre to the top; 20 m north is off the street.
+    const int cx = 640 + 500 + 40, onY = 360 + 220 + 33, offY = 360 + 220 + 66;
+    struct Case {
+        bool night;
+        bool lines;
+    };
+    for (const Case c : {Case{false, false}, Case{true, true}}) {
+        if (c.night) night();
+        // The kept picture is drawn anew in the new light behind the shown one.
+        std::vector<unsigned char> px;
+        for (int i = 0; i <= MinimapCache::kBands; ++i) px = f.render(world);
+        const float on = luminance(pixelAt(px, f.width, cx, onY)), off = luminance(pixelAt(px, f.width, cx, offY));
+        if (c.lines) {
+            EXPECT_GT(on, 0.55f) << "a light line along the street";
+            EXPECT_LT(off, 0.3f) << "on dark ground";
+        } else {
+            EXPECT_LT(std::abs(on - off), 0.05f) << "by day the grass shows on both";
+            EXPECT_GT(off, 0.3f) << "and is not dark";
+        }
+    }
 }
 
 TEST(MinimapImage, CoversTheViewTurnedAnyWayAtTheSamePixelSize) {
