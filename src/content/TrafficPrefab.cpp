@@ -311,6 +311,13 @@ std::vector<WaypointPath*> footpaths(World& w, GameObject* parent, const MapLayo
 
 }  // namespace
 
+void parkedCarMesh(MeshBuilder& m, int look) {
+    const CarBody body = bodyOf(look);
+    carBody(m, body, body == CarBody::Taxi ? kTaxi : kCarColours[size_t(look) % std::size(kCarColours)]);
+}
+
+Vec3 carSize(int look) { return {kCarSize.x, roofOf(bodyOf(look)), kCarSize.z}; }
+
 GameObject* buildAiCar(World& w, GameObject* parent, const std::string& name, WaypointPath* route, Vec3 pos,
                        float yawDeg, int look, bool night) {
     GameObject* car = aiCarBody(w, parent, name, look, night);

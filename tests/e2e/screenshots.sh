@@ -98,7 +98,8 @@ above "$lum_level_day" "$(awk -v n="$lum_level_night" 'BEGIN { print n + 0.08 }'
 } > "$WORK/stop.slscript"
 shot bus_stop --scene 5 --seed 7 --script "$WORK/stop.slscript"
 not_blank bus_stop
-{ cat "$WORK/stop.slscript"; printf 'click @GameControler.BusDoor\nwait 20\nads close\npress @GameControler.RaceButtonPressed\nwait 10\nads close\nexpect speed > 1\n'; } \
+# Straight on from the bay, as it comes up to the junction: 4 seconds bring it to the crossing.
+{ cat "$WORK/stop.slscript"; printf 'click @GameControler.BusDoor\nwait 20\nads close\npress @GameControler.RaceButtonPressed\nwait 4\nads close\nexpect speed > 1\n'; } \
   > "$WORK/junction.slscript"
 shot junction --scene 5 --seed 7 --script "$WORK/junction.slscript"
 not_blank junction
@@ -117,9 +118,10 @@ done
 cmp -s "$WORK/bus_stop.png" "$WORK/boarding_day.png" && fail "boarding shows the same picture as the stop before the doors opened"
 cmp -s "$WORK/boarding_day.png" "$WORK/boarding_night.png" && fail "boarding by day and by night are identical"
 
-# 5. By night, the junction after the first stop as the bus comes up to it: its signal lamps glow.
-sed 's/^wait 10$/wait 4/' "$WORK/junction.slscript" > "$WORK/junction_night.slscript"
-shot junction_night --scene 6 --seed 7 --script "$WORK/junction_night.slscript"
+# 5. By night, the same junction as the bus comes up to it: its signal lamps glow, the traffic
+# crossing it and the bus's headlights light the road, and parked cars stand along the kerbs.
+shot junction_night --scene 6 --seed 7 --script "$WORK/junction.slscript"
 not_blank junction_night
+cmp -s "$WORK/junction.png" "$WORK/junction_night.png" && fail "the junction by day and by night are identical"
 ls "$WORK"/*.png
 echo "screenshots: ok"
