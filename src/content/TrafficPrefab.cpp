@@ -152,6 +152,7 @@ void carModel(World& w, GameObject* car, int look, bool night) {
         auto* light = beam->addComponent<PointLight>();
         light->color = kHeadlamp;
         light->range = 18;
+        headlightPool(w, m, {0, 0, hl + 0.1f}, kCarSize.x, 16);
     }
 }
 
@@ -312,8 +313,9 @@ std::vector<WaypointPath*> footpaths(World& w, GameObject* parent, const MapLayo
 }  // namespace
 
 void parkedCarMesh(MeshBuilder& m, int look) {
-    const CarBody body = bodyOf(look);
-    carBody(m, body, body == CarBody::Taxi ? kTaxi : kCarColours[size_t(look) % std::size(kCarColours)]);
+    // A taxi does not wait at the kerb for long: parked, that body is a saloon in a paint of its own.
+    const CarBody body = bodyOf(look) == CarBody::Taxi ? CarBody::Saloon : bodyOf(look);
+    carBody(m, body, kCarColours[size_t(look) % std::size(kCarColours)]);
 }
 
 Vec3 carSize(int look) { return {kCarSize.x, roofOf(bodyOf(look)), kCarSize.z}; }

@@ -26,7 +26,7 @@ GameObject* buildWaypointCar(World& w, GameObject* parent, const std::string& na
                              int look, bool heldByBay, bool night);
 
 // A parked car in the builder's placement: one of the traffic's bodies and paints (`look` as the
-// traffic's), standing on y 0, its nose towards +z.
+// traffic's, but never a taxi), standing on y 0, its nose towards +z.
 void parkedCarMesh(MeshBuilder& m, int look);
 // The size of car `look`: width, roof, length.
 Vec3 carSize(int look);
