@@ -199,6 +199,68 @@ void bench(MeshBuilder& b, Vec3 at, float yawDeg) {
     b.place({});
 }
 
+// A litter bin: a green drum with a darker rim and lid.
+void litterBin(MeshBuilder& b, Vec3 at, float yawDeg) {
+    const MeshColor drum{0.16f, 0.36f, 0.22f, 1};
+    b.place(at, yawDeg);
+    b.cylinder({0, 0.42f, 0}, 1, 0.24f, 0.84f, drum, 8);
+    b.cylinder({0, 0.88f, 0}, 1, 0.27f, 0.08f, shade(drum, 0.6f), 8);
+    b.place({});
+}
+
+// A pillar post box, red with a black cap and a slot facing the road (local +z).
+void postBox(MeshBuilder& b, Vec3 at, float yawDeg) {
+    const MeshColor red{0.78f, 0.08f, 0.07f, 1};
+    b.place(at, yawDeg);
+    b.cylinder({0, 0.6f, 0}, 1, 0.28f, 1.2f, red, 10);
+    b.cylinder({0, 1.25f, 0}, 1, 0.32f, 0.1f, {0.1f, 0.1f, 0.1f, 1}, 10);
+    b.box({0, 1.02f, 0.27f}, {0.3f, 0.05f, 0.04f}, {0.05f, 0.05f, 0.05f, 1});
+    b.place({});
+}
+
+// Wear on a piece of road from `from` along d: the darker tracks polished by the tyres in each lane,
+// the gutters along the kerbs, now and then a patched repair with its seams and a manhole cover.
+// Laid between the asphalt and the paint; the patch and the cover stay within a lane, between
+// `clearFrom` and `clearTo` along the piece, off the lines and the crossings, where nothing of the
+// same mesh lies over them.
+void roadWear(MeshBuilder& flat, Random& rnd, Vec3 from, Vec3 d, float length, float clearFrom, float clearTo,
+              const MapLayout& map) {
+    constexpr float kWearY = (kRoadY + kPaintY) * 0.5f;
+    const MeshColor track = shade(kAsphalt, 0.86f), gutter = shade(kAsphalt, 0.78f);
+    const MeshColor patch = shade(kAsphalt, 0.74f), seam = shade(kAsphalt, 1.3f);
+    const float half = map.roadWidth * 0.5f, lane = map.laneWidth * 0.5f;
+    for (float side : {-1.0f, 1.0f}) {
+        for (float wheel : {-0.95f, 0.95f}) {
+            const float x = side * lane + wheel;
+            strip(flat, from, d, length, x - 0.28f, x + 0.28f, kWearY, track);
+        }
+        const float edge = side * (half - 0.2f);
+        strip(flat, from, d, length, edge - 0.2f, edge + 0.2f, kWearY, gutter);
+    }
+    const float side = rnd.range(0, 2) ? 1.0f : -1.0f;
+    if (rnd.range(0, 3) != 0 && clearTo - clearFrom > 8) {
+        // A rectangle of newer, darker asphalt with lighter seams round it, in one lane.
+        const float l = rnd.range(2.5f, 6.0f), wide = rnd.range(1.5f, 3.2f);
+        const float at = rnd.range(clearFrom + 0.1f, clearTo - l - 0.1f);
+        const float inLane = rnd.range(0.2f, map.laneWidth - 0.2f - wide);
+        const float x = side > 0 ? inLane : -inLane - wide;
+        const Vec3 o = from + d * at;
+        strip(flat, o, d, l, x, x + wide, kWearY + 0.002f, patch);
+        strip(flat, o - d * 0.06f, d, 0.06f, x - 0.06f, x + wide + 0.06f, kWearY + 0.002f, seam);
+        strip(flat, o + d * l, d, 0.06f, x - 0.06f, x + wide + 0.06f, kWearY + 0.002f, seam);
+        strip(flat, o, d, l, x - 0.06f, x, kWearY + 0.002f, seam);
+        strip(flat, o, d, l, x + wide, x + wide + 0.06f, kWearY + 0.002f, seam);
+    }
+    if (rnd.range(0, 2) == 0 && clearTo - clearFrom > 2) {
+        // In the other lane from the patch, so it never lies on it.
+        const Vec3 r = cross(Vec3::up(), d);
+        const Vec3 c = from + d * rnd.range(clearFrom + 1, clearTo - 1) +
+                       r * (-side * (lane + rnd.range(-0.4f, 0.4f))) + Vec3{0, kWearY + 0.004f, 0};
+        flat.disc(c, 1, 0.36f, shade(kAsphalt, 0.55f), 10, 1);
+        flat.disc(c + Vec3{0, 0.002f, 0}, 1, 0.28f, shade(kAsphalt, 0.8f), 10, 1);
+    }
+}
+
 // A street lamp on the kerb side of the sidewalk, its arm out over the road (local -x).
 void streetLamp(MeshBuilder& solid, MeshBuilder& glow, Vec3 at, float yawDeg, bool night) {
     solid.place(at, yawDeg);
@@ -255,6 +317,9 @@ void buildRoads(World& w, GameObject* root, CityMeshes& mesh, const MapLayout& m
     GameObject* solids = w.createObject("Street furniture", root);
     GameObject* lights = night ? w.createObject("StreetLights", root) : nullptr;
     Random rnd(uint64_t(map.buildingSeed) * 31 + 5);
+    // The wear, the bins and the post boxes draw on their own, so the trees and benches stand
+    // where they always did.
+    Random wear(uint64_t(map.buildingSeed) * 613 + 3), kit(uint64_t(map.buildingSeed) * 887 + 1);
     const float half = map.roadWidth * 0.5f;
     const float lane = map.laneWidth;
     const float walkIn = half + kKerbWidth, walkOut = walkIn + map.sidewalk;
@@ -276,6 +341,8 @@ void buildRoads(World& w, GameObject* root, CityMeshes& mesh, const MapLayout& m
                 strip(flat, s.a + s.d * from, s.d, std::min(3.0f, junctionB - from), -0.08f, 0.08f, kPaintY,
                       kPaintWhite);
             }
+            // Wear and patches keep 6 m off the junctions' crossings and stop lines.
+            roadWear(flat, wear, p, s.d, len, std::max(0.0f, junctionA + 6 - t), std::min(len, junctionB - 6 - t), map);
         }
         // The asphalt, kerbs and sidewalks are long boxes: boxes are drawn together, culled on
         // their own and without their hidden faces, which a merged mesh cannot do.
@@ -299,6 +366,12 @@ void buildRoads(World& w, GameObject* root, CityMeshes& mesh, const MapLayout& m
                 const Vec3 p = s.a + s.d * (s.start + t) + s.right * (sd * (walkIn + 0.5f));
                 streetLamp(mesh.at(p, CityMeshes::Props), mesh.at(p, CityMeshes::Glow), p, lampYaw, night);
                 post(w, solids, "Lamp post", p, 0.12f, 7);
+                if (kit.range(0, 3) != 0) {
+                    // A little further from the kerb than the post, clear of a bus's overhang.
+                    const Vec3 at = p + s.d * 1.6f + s.right * (sd * 0.4f) + Vec3{0, kSidewalkY, 0};
+                    litterBin(mesh.at(at, CityMeshes::Props), at, lampYaw);
+                    post(w, solids, "Litter bin", at, 0.24f, 0.95f);
+                }
                 if (night) {
                     GameObject* l = w.createObject("StreetLight", lights);
                     l->setPosition(p - s.right * (sd * 1.7f) + Vec3{0, 6.6f, 0});
@@ -318,6 +391,10 @@ void buildRoads(World& w, GameObject* root, CityMeshes& mesh, const MapLayout& m
                     const Vec3 at = p + s.d * 3.0f - s.right * (sd * 0.6f);
                     bench(mesh.at(p, CityMeshes::Props), at, lampYaw + 90);
                     collider(w, solids, "Bench", at + Vec3{0, 0.45f, 0}, {1.6f, 0.9f, 0.5f}, lampYaw + 90);
+                } else if (kit.range(0, 4) == 0) {
+                    const Vec3 at = p - s.d * 3.0f;
+                    postBox(mesh.at(at, CityMeshes::Props), at, lampYaw + 90);
+                    post(w, solids, "Post box", at, 0.3f, 1.3f);
                 }
             }
         }
@@ -359,6 +436,25 @@ struct BuildingLook {
     bool pillarsAllRound;  // window pillars on every face, not just the street's
 };
 
+// A sign standing out from the wall on a bracket, read by those coming along the street from either
+// way: a board in the shop's colour with its initial on both faces. `at` is the bracket's foot on
+// the wall; the wall runs along d, `outward` points off it. Walls are drawn along the building's axes.
+void bladeSign(MeshBuilder& b, Vec3 at, Vec3 d, Vec3 outward, MeshColor colour, const std::string& initial) {
+    auto size = [&](float along, float up, float out) {
+        const Vec3 a{std::fabs(d.x), 0, std::fabs(d.z)}, o{std::fabs(outward.x), 0, std::fabs(outward.z)};
+        return a * along + o * out + Vec3{0, up, 0};
+    };
+    b.box(at + outward * 0.55f + Vec3{0, 0.42f, 0}, size(0.05f, 0.05f, 1.1f), kPole);
+    const Vec3 board = at + outward * 0.65f;
+    b.box(board, size(0.08f, 0.8f, 0.8f), {0.95f, 0.95f, 0.92f, 1});
+    for (float face : {1.0f, -1.0f}) {
+        // A panel in the shop's colour laid on each face, the letter on it.
+        const Vec3 f = board + d * (face * 0.042f), across = outward * 0.33f, up{0, 0.33f, 0};
+        b.quad(f - across - up, f + across - up, f + across + up, f - across + up, colour, d * face);
+        b.text(initial, f + d * (face * 0.004f), outward * -face, 0.09f, {1, 1, 1, 1});
+    }
+}
+
 // What lies on a wall from p0 to p1 in building space (the outside on the right walking from p0
 // to p1); the wall itself is the building's box. Cheap to draw: one band of glass per floor laid
 // over the wall, and one pillar per window gap laid over the bands from the first floor to the
@@ -399,6 +495,7 @@ void facade(MeshBuilder& solid, MeshBuilder& detail, MeshBuilder& glow, Random& 
         const float cell = std::min(0.16f, (length - 1) / (4 * float(name.size())));
         detail.text(name, p0 + d * (length * 0.5f) + Vec3{0, g1 + 0.45f, 0} + outward * 0.04f, d, cell, {1, 1, 1, 1});
         wall(0, length, g1, g1 + 0.9f, 0.02f, sign, detail);
+        bladeSign(detail, p0 + d * 0.8f + Vec3{0, kShopFloor + 0.7f, 0}, d, outward, sign, name.substr(0, 1));
         const int panes = std::max(1, int(length / 3.5f));
         for (int i = 1; i < panes; ++i) {
             const float x = 0.4f + (length - 0.8f) * float(i) / float(panes);
@@ -495,7 +592,8 @@ Lot lotOf(Vec3 centre, Vec3 forward, float hx, float hz) {
 
 // Buildings along both sides of every road, set back behind the sidewalk: a front row of shops
 // and flats, and taller blocks behind them for a skyline.
-void buildBuildings(World& w, GameObject* root, CityMeshes& mesh, const MapLayout& map, bool night) {
+// Returns the lots it built on.
+std::vector<Lot> buildBuildings(World& w, GameObject* root, CityMeshes& mesh, const MapLayout& map, bool night) {
     GameObject* holder = w.createObject("Buildings", root);
     Random rnd(uint64_t(map.buildingSeed));
     const float half = map.roadWidth * 0.5f;
@@ -580,6 +678,7 @@ void buildBuildings(World& w, GameObject* root, CityMeshes& mesh, const MapLayou
                 }
             }
         }
+    return placed;
 }
 
 // The signal head's fixed parts in head space (+z towards the traffic it serves, +x over the
@@ -756,6 +855,93 @@ void buildRails(World& w, GameObject* root, CityMeshes& mesh, const MapLayout& m
     }
 }
 
+// The open grass at the junctions' corners, mown in stripes, with a raised flower bed and a few
+// shrubs in each, set back from the sidewalks where no bus goes; and patches of longer and paler
+// grass over the verges along the roads, so the grass between the blocks is not one flat green.
+// Nothing here is solid: it is all kept well off the sidewalks.
+constexpr MeshColor kFlowers[] = {{0.9f, 0.15f, 0.2f, 1},  {0.98f, 0.85f, 0.2f, 1}, {0.95f, 0.95f, 0.95f, 1},
+                                  {0.92f, 0.45f, 0.7f, 1}, {0.55f, 0.3f, 0.8f, 1},  {0.98f, 0.55f, 0.15f, 1}};
+constexpr float kStripeY = -0.015f;
+constexpr float kTuftY = -0.022f;
+
+void flowerBed(MeshBuilder& b, Vec3 c, float radius, Random& rnd) {
+    b.cylinder(c + Vec3{0, 0.09f, 0}, 1, radius + 0.15f, 0.18f, {0.62f, 0.6f, 0.56f, 1}, 12);
+    b.disc(c + Vec3{0, 0.185f, 0}, 1, radius, {0.3f, 0.21f, 0.14f, 1}, 12, 1);
+    for (int k = 0; k < 9; ++k) {
+        const float a = float(k) * 2.4f, r = radius * 0.75f * std::sqrt(float(k + 1) / 9.0f);
+        const MeshColor f = kFlowers[size_t(rnd.range(0, int(std::size(kFlowers))))];
+        b.box(c + Vec3{std::cos(a) * r, 0.33f, std::sin(a) * r}, {0.42f, 0.28f, 0.42f}, f);
+    }
+}
+
+void shrub(MeshBuilder& b, Vec3 at, Random& rnd) {
+    const MeshColor leaf = shade(kLeaves[size_t(rnd.range(0, 3))], 0.9f);
+    const float r = rnd.range(0.6f, 1.0f);
+    b.cone(at, r, r * 1.2f, leaf, 6);
+    b.cone(at + Vec3{0, r * 0.5f, 0}, r * 0.7f, r * 1.1f, shade(leaf, 1.15f), 6);
+}
+
+void buildPlanting(CityMeshes& mesh, const MapLayout& map, const std::vector<Lot>& built) {
+    Random rnd(uint64_t(map.buildingSeed) * 401 + 17);
+    const float walkOut = map.roadWidth * 0.5f + kKerbWidth + map.sidewalk;
+    auto wet = [&](Vec3 p, float margin) {
+        return std::any_of(map.water.begin(), map.water.end(), [&](const MapBox& w) {
+            return std::fabs(p.x - w.centre.x) < w.size.x * 0.5f + margin &&
+                   std::fabs(p.z - w.centre.z) < w.size.z * 0.5f + margin;
+        });
+    };
+    const MeshColor stripe = shade(kGrass, 1.1f);
+    for (const MapNode& n : map.nodes) {
+        if (n.deadEnd) continue;
+        for (float sx : {-1.0f, 1.0f})
+            for (float sz : {-1.0f, 1.0f}) {
+                constexpr float kSide = 20;
+                const float q0 = walkOut + 1.5f;
+                const Vec3 centre = n.position + Vec3{sx * (q0 + kSide * 0.5f), 0, sz * (q0 + kSide * 0.5f)};
+                if (wet(centre, kSide)) continue;
+                MeshBuilder& flat = mesh.at(centre, CityMeshes::Flat);
+                const Vec3 corner = n.position + Vec3{sx * q0, 0, sz * q0};
+                for (int k = 0; k < 8; k += 2) {
+                    const float z0 = float(k) * kSide / 8, z1 = float(k + 1) * kSide / 8;
+                    const Vec3 a = corner + Vec3{0, kStripeY, sz * z0},
+                               b = corner + Vec3{sx * kSide, kStripeY, sz * z1};
+                    flat.quad(a, {b.x, kStripeY, a.z}, b, {a.x, kStripeY, b.z}, stripe, Vec3::up());
+                }
+                MeshBuilder& props = mesh.at(centre, CityMeshes::Props);
+                flowerBed(props, centre + Vec3{rnd.range(-2.0f, 2.0f), 0, rnd.range(-2.0f, 2.0f)},
+                          rnd.range(1.8f, 2.6f), rnd);
+                for (int k = 0; k < 3; ++k) {
+                    const float a = rnd.range(0.0f, 6.28f);
+                    shrub(props, centre + Vec3{std::cos(a) * 6.5f, 0, std::sin(a) * 6.5f}, rnd);
+                }
+            }
+    }
+    // Tufts over the verges behind the sidewalks, fewer further back.
+    for (const MapRoad& r : map.roads) {
+        const RoadSpan s = spanOf(map, r);
+        for (float side : {-1.0f, 1.0f})
+            for (int k = 0; k < 90; ++k) {
+                const float along = rnd.range(s.start, s.end), back = walkOut + 1 + 26 * std::pow(rnd.value(), 1.5f);
+                const Vec3 c = s.a + s.d * along + s.right * (side * back) + Vec3{0, kTuftY, 0};
+                if (wet(c, 3)) continue;
+                const float radius = rnd.range(0.8f, 2.2f), turn = rnd.range(0.0f, 6.28f);
+                // Clear of the buildings and of the awnings and eaves they hold out over the ground.
+                const Lot tuft = lotOf(c, {0, 0, 1}, radius + 1.5f, radius + 1.5f);
+                if (std::any_of(built.begin(), built.end(), [&](const Lot& l) { return l.overlaps(tuft); })) continue;
+                const MeshColor tint =
+                    rnd.range(0, 3) == 0 ? MeshColor{0.5f, 0.6f, 0.3f, 1} : shade(kGrass, rnd.range(0.84f, 0.94f));
+                MeshBuilder& detail = mesh.at(c, CityMeshes::Detail);
+                for (int e = 0; e < 6; ++e) {
+                    const float a0 = turn + float(e) * kPi / 3, a1 = a0 + kPi / 3;
+                    const float r0 = radius * (0.7f + 0.3f * float((e * 5) % 3) / 2),
+                                r1 = radius * (0.7f + 0.3f * float(((e + 1) * 5) % 3) / 2);
+                    detail.tri(c, c + Vec3{std::cos(a0) * r0, 0, std::sin(a0) * r0},
+                               c + Vec3{std::cos(a1) * r1, 0, std::sin(a1) * r1}, tint, Vec3::up());
+                }
+            }
+    }
+}
+
 // Parked cars along the kerbs, nose to tail with gaps, where no bus needs the kerb: clear of the
 // junctions (a bus turning in or out runs wide over the shoulder there), of every stop's bay with
 // its run-in and all the kerb on from it to the next junction (a bus that leaves the bay without
@@ -881,10 +1067,11 @@ City buildCity(World& w, const MapLayout& map, bool night) {
 
     CityMeshes mesh;
     buildRoads(w, city.root, mesh, map, night);
-    buildBuildings(w, city.root, mesh, map, night);
+    const std::vector<Lot> built = buildBuildings(w, city.root, mesh, map, night);
     buildIntersections(w, city.root, mesh, map, city);
     buildRails(w, city.root, mesh, map);
     buildParkedCars(w, city.root, mesh, map);
+    buildPlanting(mesh, map, built);
     GameObject* waterHolder = w.createObject("Water", city.root);
     for (auto& b : map.water) {
         GameObject* o = w.createObject("Lake", waterHolder);

@@ -72,8 +72,8 @@ TEST_F(ParkedCars, LeaveEveryLaneOpen) {
             // Past anything else in the way (the traffic): each hit is looked at, then passed.
             while (left > 0 && physics->raycast(at, d, left, hit)) {
                 EXPECT_NE(hit.collider->name().rfind("Parked car", 0), 0u)
-                    << hit.collider->name() << " is in the lane from " << map.nodes[size_t(from)].id
-                    << " to " << map.nodes[size_t(to)].id;
+                    << hit.collider->name() << " is in the lane from " << map.nodes[size_t(from)].id << " to "
+                    << map.nodes[size_t(to)].id;
                 at = at + d * (hit.distance + 0.5f);
                 left -= hit.distance + 0.5f;
             }
@@ -102,7 +102,8 @@ TEST_F(ParkedCars, KeepClearOfBaysJunctionsAndDeadEnds) {
             const Vec3 a = map.nodes[size_t(r.a)].position, d = map.direction(r.a, r.b);
             const float along = dot(car.centre - a, d);
             const float aside = std::fabs(dot(car.centre - a, cross(Vec3::up(), d)));
-            EXPECT_FALSE(along > 0 && along < r.length && aside < map.roadWidth) << car.name << " is on a dead end road";
+            EXPECT_FALSE(along > 0 && along < r.length && aside < map.roadWidth)
+                << car.name << " is on a dead end road";
         }
     }
 }
