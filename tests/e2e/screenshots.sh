@@ -2,8 +2,8 @@
 # Real screenshots, rendered offscreen as a player would see them: the main menu, the bus shop
 # with each of its buses, and level 1 while driving: a street by day and by night from the chase
 # view, the first stop with its bay by the kerb, passengers boarding there by day and by night,
-# and a junction with lights ahead, by day and by night. Each must be
-# a picture rather than a blank (luminance variance above a floor), the shop's buses must differ,
+# and a junction with lights and crossing traffic ahead, by day and by night (the bus's headlights
+# on the road before it). Each must be a picture rather than a blank (luminance variance above a floor), the shop's buses must differ,
 # and night must differ from day. The PNGs stay in $WORK, in the build folder. A scene whose
 # content is not built yet is skipped with a message.
 set -euo pipefail
