@@ -946,9 +946,8 @@ void buildPlanting(CityMeshes& mesh, const MapLayout& map, const std::vector<Lot
 // junctions (a bus turning in or out runs wide over the shoulder there), of every stop's bay with
 // its run-in and all the kerb on from it to the next junction (a bus that leaves the bay without
 // pulling back into the lane drives on along the kerb), and of the roads to a dead end (where the
-// bus turns round). On the ring
-// road they stand along its outer kerbs only: the inner ones are where a bus coming round the
-// ring's corners keeps to, and stay a plain kerb a bus can run along.
+// bus turns round). On the ring road they stand along its outer kerbs only, so that its inner kerbs
+// stay a plain kerb all the way round.
 constexpr float kParkFromJunction = 55.0f;
 constexpr float kParkBeforeBay = 45.0f;
 constexpr float kParkKerbGap = 0.25f;
