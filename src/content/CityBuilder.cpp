@@ -199,45 +199,43 @@ void bench(MeshBuilder& b, Vec3 at, float yawDeg) {
     b.place({});
 }
 
-// A litter bin: a green drum with a darker rim and lid.
+// A litter bin: a green drum.
 void litterBin(MeshBuilder& b, Vec3 at, float yawDeg) {
-    const MeshColor drum{0.16f, 0.36f, 0.22f, 1};
     b.place(at, yawDeg);
-    b.cylinder({0, 0.42f, 0}, 1, 0.24f, 0.84f, drum, 8);
-    b.cylinder({0, 0.88f, 0}, 1, 0.27f, 0.08f, shade(drum, 0.6f), 8);
+    b.cylinder({0, 0.46f, 0}, 1, 0.25f, 0.92f, {0.16f, 0.36f, 0.22f, 1}, 6);
     b.place({});
 }
 
-// A pillar post box, red with a black cap and a slot facing the road (local +z).
+// A pillar post box, red with a slot facing the road (local +z).
 void postBox(MeshBuilder& b, Vec3 at, float yawDeg) {
-    const MeshColor red{0.78f, 0.08f, 0.07f, 1};
     b.place(at, yawDeg);
-    b.cylinder({0, 0.6f, 0}, 1, 0.28f, 1.2f, red, 10);
-    b.cylinder({0, 1.25f, 0}, 1, 0.32f, 0.1f, {0.1f, 0.1f, 0.1f, 1}, 10);
+    b.cylinder({0, 0.65f, 0}, 1, 0.3f, 1.3f, {0.78f, 0.08f, 0.07f, 1}, 6);
     b.box({0, 1.02f, 0.27f}, {0.3f, 0.05f, 0.04f}, {0.05f, 0.05f, 0.05f, 1});
     b.place({});
 }
 
-// Wear on a piece of road from `from` along d: the darker tracks polished by the tyres in each lane,
-// the gutters along the kerbs, now and then a patched repair with its seams and a manhole cover.
+// Wear on a piece of road from `from` along d: oil dripped down the middle of a lane, now and
+// then a patched repair with its seams and a manhole cover. Small pieces only: a strip the length
+// of the road is a second layer of pixels over all the asphalt in view.
 // Laid between the asphalt and the paint; the patch and the cover stay within a lane, between
 // `clearFrom` and `clearTo` along the piece, off the lines and the crossings, where nothing of the
 // same mesh lies over them.
 void roadWear(MeshBuilder& flat, Random& rnd, Vec3 from, Vec3 d, float length, float clearFrom, float clearTo,
               const MapLayout& map) {
     constexpr float kWearY = (kRoadY + kPaintY) * 0.5f;
-    const MeshColor track = shade(kAsphalt, 0.86f), gutter = shade(kAsphalt, 0.78f);
+    const MeshColor oil = shade(kAsphalt, 0.8f);
     const MeshColor patch = shade(kAsphalt, 0.74f), seam = shade(kAsphalt, 1.3f);
-    const float half = map.roadWidth * 0.5f, lane = map.laneWidth * 0.5f;
-    for (float side : {-1.0f, 1.0f}) {
-        for (float wheel : {-0.95f, 0.95f}) {
-            const float x = side * lane + wheel;
-            strip(flat, from, d, length, x - 0.28f, x + 0.28f, kWearY, track);
-        }
-        const float edge = side * (half - 0.2f);
-        strip(flat, from, d, length, edge - 0.2f, edge + 0.2f, kWearY, gutter);
-    }
+    const float lane = map.laneWidth * 0.5f;
+    const Vec3 across = cross(Vec3::up(), d);
     const float side = rnd.range(0, 2) ? 1.0f : -1.0f;
+    // Oil in the lane the patch is in (over it, never under: a face under another of the same mesh
+    // reads as one turned in), the cover in the other.
+    if (clearTo - clearFrom > 2)
+        for (int k = rnd.range(0, 4); k > 0; --k) {
+            const Vec3 c = from + d * rnd.range(clearFrom + 1, clearTo - 1) +
+                           across * (side * (lane + rnd.range(-0.3f, 0.3f))) + Vec3{0, kWearY + 0.003f, 0};
+            flat.disc(c, 1, rnd.range(0.3f, 0.6f), oil, 5, 1);
+        }
     if (rnd.range(0, 3) != 0 && clearTo - clearFrom > 8) {
         // A rectangle of newer, darker asphalt with lighter seams round it, in one lane.
         const float l = rnd.range(2.5f, 6.0f), wide = rnd.range(1.5f, 3.2f);
@@ -252,12 +250,10 @@ void roadWear(MeshBuilder& flat, Random& rnd, Vec3 from, Vec3 d, float length, f
         strip(flat, o, d, l, x + wide, x + wide + 0.06f, kWearY + 0.002f, seam);
     }
     if (rnd.range(0, 2) == 0 && clearTo - clearFrom > 2) {
-        // In the other lane from the patch, so it never lies on it.
-        const Vec3 r = cross(Vec3::up(), d);
         const Vec3 c = from + d * rnd.range(clearFrom + 1, clearTo - 1) +
-                       r * (-side * (lane + rnd.range(-0.4f, 0.4f))) + Vec3{0, kWearY + 0.004f, 0};
-        flat.disc(c, 1, 0.36f, shade(kAsphalt, 0.55f), 10, 1);
-        flat.disc(c + Vec3{0, 0.002f, 0}, 1, 0.28f, shade(kAsphalt, 0.8f), 10, 1);
+                       across * (-side * (lane + rnd.range(-0.4f, 0.4f))) + Vec3{0, kWearY + 0.004f, 0};
+        flat.disc(c, 1, 0.36f, shade(kAsphalt, 0.55f), 8, 1);
+        flat.disc(c + Vec3{0, 0.002f, 0}, 1, 0.28f, shade(kAsphalt, 0.8f), 8, 1);
     }
 }
 
@@ -342,7 +338,8 @@ void buildRoads(World& w, GameObject* root, CityMeshes& mesh, const MapLayout& m
                       kPaintWhite);
             }
             // Wear and patches keep 6 m off the junctions' crossings and stop lines.
-            roadWear(flat, wear, p, s.d, len, std::max(0.0f, junctionA + 6 - t), std::min(len, junctionB - 6 - t), map);
+            roadWear(mesh.at(p + s.d * (len * 0.5f), CityMeshes::Detail), wear, p, s.d, len,
+                     std::max(0.0f, junctionA + 6 - t), std::min(len, junctionB - 6 - t), map);
         }
         // The asphalt, kerbs and sidewalks are long boxes: boxes are drawn together, culled on
         // their own and without their hidden faces, which a merged mesh cannot do.
@@ -366,10 +363,10 @@ void buildRoads(World& w, GameObject* root, CityMeshes& mesh, const MapLayout& m
                 const Vec3 p = s.a + s.d * (s.start + t) + s.right * (sd * (walkIn + 0.5f));
                 streetLamp(mesh.at(p, CityMeshes::Props), mesh.at(p, CityMeshes::Glow), p, lampYaw, night);
                 post(w, solids, "Lamp post", p, 0.12f, 7);
-                if (kit.range(0, 3) != 0) {
+                if (kit.range(0, 3) == 0) {
                     // A little further from the kerb than the post, clear of a bus's overhang.
                     const Vec3 at = p + s.d * 1.6f + s.right * (sd * 0.4f) + Vec3{0, kSidewalkY, 0};
-                    litterBin(mesh.at(at, CityMeshes::Props), at, lampYaw);
+                    litterBin(mesh.at(at, CityMeshes::Detail), at, lampYaw);
                     post(w, solids, "Litter bin", at, 0.24f, 0.95f);
                 }
                 if (night) {
@@ -393,7 +390,7 @@ void buildRoads(World& w, GameObject* root, CityMeshes& mesh, const MapLayout& m
                     collider(w, solids, "Bench", at + Vec3{0, 0.45f, 0}, {1.6f, 0.9f, 0.5f}, lampYaw + 90);
                 } else if (kit.range(0, 4) == 0) {
                     const Vec3 at = p - s.d * 3.0f;
-                    postBox(mesh.at(at, CityMeshes::Props), at, lampYaw + 90);
+                    postBox(mesh.at(at, CityMeshes::Detail), at, lampYaw + 90);
                     post(w, solids, "Post box", at, 0.3f, 1.3f);
                 }
             }
@@ -436,23 +433,17 @@ struct BuildingLook {
     bool pillarsAllRound;  // window pillars on every face, not just the street's
 };
 
-// A sign standing out from the wall on a bracket, read by those coming along the street from either
-// way: a board in the shop's colour with its initial on both faces. `at` is the bracket's foot on
-// the wall; the wall runs along d, `outward` points off it. Walls are drawn along the building's axes.
+// A sign standing out from the wall, read by those coming along the street from either way: a
+// board in the shop's colour with its initial in white on both faces. `at` is where it meets the
+// wall; the wall runs along d, `outward` points off it. Walls are drawn along the building's axes.
 void bladeSign(MeshBuilder& b, Vec3 at, Vec3 d, Vec3 outward, MeshColor colour, const std::string& initial) {
     auto size = [&](float along, float up, float out) {
         const Vec3 a{std::fabs(d.x), 0, std::fabs(d.z)}, o{std::fabs(outward.x), 0, std::fabs(outward.z)};
         return a * along + o * out + Vec3{0, up, 0};
     };
-    b.box(at + outward * 0.55f + Vec3{0, 0.42f, 0}, size(0.05f, 0.05f, 1.1f), kPole);
-    const Vec3 board = at + outward * 0.65f;
-    b.box(board, size(0.08f, 0.8f, 0.8f), {0.95f, 0.95f, 0.92f, 1});
-    for (float face : {1.0f, -1.0f}) {
-        // A panel in the shop's colour laid on each face, the letter on it.
-        const Vec3 f = board + d * (face * 0.042f), across = outward * 0.33f, up{0, 0.33f, 0};
-        b.quad(f - across - up, f + across - up, f + across + up, f - across + up, colour, d * face);
-        b.text(initial, f + d * (face * 0.004f), outward * -face, 0.09f, {1, 1, 1, 1});
-    }
+    const Vec3 board = at + outward * 0.45f;
+    b.box(board, size(0.08f, 0.75f, 0.75f), colour);
+    for (float face : {1.0f, -1.0f}) b.text(initial, board + d * (face * 0.044f), outward * -face, 0.09f, {1, 1, 1, 1});
 }
 
 // What lies on a wall from p0 to p1 in building space (the outside on the right walking from p0
@@ -495,7 +486,9 @@ void facade(MeshBuilder& solid, MeshBuilder& detail, MeshBuilder& glow, Random& 
         const float cell = std::min(0.16f, (length - 1) / (4 * float(name.size())));
         detail.text(name, p0 + d * (length * 0.5f) + Vec3{0, g1 + 0.45f, 0} + outward * 0.04f, d, cell, {1, 1, 1, 1});
         wall(0, length, g1, g1 + 0.9f, 0.02f, sign, detail);
-        bladeSign(detail, p0 + d * 0.8f + Vec3{0, kShopFloor + 0.7f, 0}, d, outward, sign, name.substr(0, 1));
+        // One shop in three holds one out.
+        if (look.shop % 3 == 0)
+            bladeSign(detail, p0 + d * 0.8f + Vec3{0, kShopFloor + 0.7f, 0}, d, outward, sign, name.substr(0, 1));
         const int panes = std::max(1, int(length / 3.5f));
         for (int i = 1; i < panes; ++i) {
             const float x = 0.4f + (length - 0.8f) * float(i) / float(panes);
@@ -862,13 +855,16 @@ void buildRails(World& w, GameObject* root, CityMeshes& mesh, const MapLayout& m
 constexpr MeshColor kFlowers[] = {{0.9f, 0.15f, 0.2f, 1},  {0.98f, 0.85f, 0.2f, 1}, {0.95f, 0.95f, 0.95f, 1},
                                   {0.92f, 0.45f, 0.7f, 1}, {0.55f, 0.3f, 0.8f, 1},  {0.98f, 0.55f, 0.15f, 1}};
 constexpr float kStripeY = -0.015f;
+// How far along a road from its kerbs' start the corners' planting reaches: tufts start beyond it,
+// as a tuft under a stripe of the same mesh would be a face seen from inside.
+constexpr float kCornerClear = 23.0f;
 constexpr float kTuftY = -0.022f;
 
 void flowerBed(MeshBuilder& b, Vec3 c, float radius, Random& rnd) {
-    b.cylinder(c + Vec3{0, 0.09f, 0}, 1, radius + 0.15f, 0.18f, {0.62f, 0.6f, 0.56f, 1}, 12);
-    b.disc(c + Vec3{0, 0.185f, 0}, 1, radius, {0.3f, 0.21f, 0.14f, 1}, 12, 1);
-    for (int k = 0; k < 9; ++k) {
-        const float a = float(k) * 2.4f, r = radius * 0.75f * std::sqrt(float(k + 1) / 9.0f);
+    b.cylinder(c + Vec3{0, 0.09f, 0}, 1, radius + 0.15f, 0.18f, {0.62f, 0.6f, 0.56f, 1}, 8);
+    b.disc(c + Vec3{0, 0.185f, 0}, 1, radius, {0.3f, 0.21f, 0.14f, 1}, 8, 1);
+    for (int k = 0; k < 6; ++k) {
+        const float a = float(k) * 2.4f, r = radius * 0.75f * std::sqrt(float(k + 1) / 6.0f);
         const MeshColor f = kFlowers[size_t(rnd.range(0, int(std::size(kFlowers))))];
         b.box(c + Vec3{std::cos(a) * r, 0.33f, std::sin(a) * r}, {0.42f, 0.28f, 0.42f}, f);
     }
@@ -877,8 +873,7 @@ void flowerBed(MeshBuilder& b, Vec3 c, float radius, Random& rnd) {
 void shrub(MeshBuilder& b, Vec3 at, Random& rnd) {
     const MeshColor leaf = shade(kLeaves[size_t(rnd.range(0, 3))], 0.9f);
     const float r = rnd.range(0.6f, 1.0f);
-    b.cone(at, r, r * 1.2f, leaf, 6);
-    b.cone(at + Vec3{0, r * 0.5f, 0}, r * 0.7f, r * 1.1f, shade(leaf, 1.15f), 6);
+    b.cone(at, r, r * 1.8f, leaf, 5);
 }
 
 void buildPlanting(CityMeshes& mesh, const MapLayout& map, const std::vector<Lot>& built) {
@@ -899,7 +894,7 @@ void buildPlanting(CityMeshes& mesh, const MapLayout& map, const std::vector<Lot
                 const float q0 = walkOut + 1.5f;
                 const Vec3 centre = n.position + Vec3{sx * (q0 + kSide * 0.5f), 0, sz * (q0 + kSide * 0.5f)};
                 if (wet(centre, kSide)) continue;
-                MeshBuilder& flat = mesh.at(centre, CityMeshes::Flat);
+                MeshBuilder& flat = mesh.at(centre, CityMeshes::Detail);
                 const Vec3 corner = n.position + Vec3{sx * q0, 0, sz * q0};
                 for (int k = 0; k < 8; k += 2) {
                     const float z0 = float(k) * kSide / 8, z1 = float(k + 1) * kSide / 8;
@@ -907,7 +902,7 @@ void buildPlanting(CityMeshes& mesh, const MapLayout& map, const std::vector<Lot
                                b = corner + Vec3{sx * kSide, kStripeY, sz * z1};
                     flat.quad(a, {b.x, kStripeY, a.z}, b, {a.x, kStripeY, b.z}, stripe, Vec3::up());
                 }
-                MeshBuilder& props = mesh.at(centre, CityMeshes::Props);
+                MeshBuilder& props = mesh.at(centre, CityMeshes::Detail);
                 flowerBed(props, centre + Vec3{rnd.range(-2.0f, 2.0f), 0, rnd.range(-2.0f, 2.0f)},
                           rnd.range(1.8f, 2.6f), rnd);
                 for (int k = 0; k < 3; ++k) {
@@ -920,8 +915,9 @@ void buildPlanting(CityMeshes& mesh, const MapLayout& map, const std::vector<Lot
     for (const MapRoad& r : map.roads) {
         const RoadSpan s = spanOf(map, r);
         for (float side : {-1.0f, 1.0f})
-            for (int k = 0; k < 90; ++k) {
-                const float along = rnd.range(s.start, s.end), back = walkOut + 1 + 26 * std::pow(rnd.value(), 1.5f);
+            for (int k = 0; k < 32; ++k) {
+                const float along = rnd.range(s.start + kCornerClear, s.end - kCornerClear),
+                            back = walkOut + 1 + 26 * std::pow(rnd.value(), 1.5f);
                 const Vec3 c = s.a + s.d * along + s.right * (side * back) + Vec3{0, kTuftY, 0};
                 if (wet(c, 3)) continue;
                 const float radius = rnd.range(0.8f, 2.2f), turn = rnd.range(0.0f, 6.28f);
@@ -931,13 +927,13 @@ void buildPlanting(CityMeshes& mesh, const MapLayout& map, const std::vector<Lot
                 const MeshColor tint =
                     rnd.range(0, 3) == 0 ? MeshColor{0.5f, 0.6f, 0.3f, 1} : shade(kGrass, rnd.range(0.84f, 0.94f));
                 MeshBuilder& detail = mesh.at(c, CityMeshes::Detail);
-                for (int e = 0; e < 6; ++e) {
-                    const float a0 = turn + float(e) * kPi / 3, a1 = a0 + kPi / 3;
-                    const float r0 = radius * (0.7f + 0.3f * float((e * 5) % 3) / 2),
-                                r1 = radius * (0.7f + 0.3f * float(((e + 1) * 5) % 3) / 2);
-                    detail.tri(c, c + Vec3{std::cos(a0) * r0, 0, std::sin(a0) * r0},
-                               c + Vec3{std::cos(a1) * r1, 0, std::sin(a1) * r1}, tint, Vec3::up());
+                // Four corners at uneven reaches: a patch, not a tile.
+                Vec3 q[4];
+                for (int e = 0; e < 4; ++e) {
+                    const float a = turn + float(e) * kPi * 0.5f, r = radius * (e % 2 ? 0.65f : 1.0f);
+                    q[e] = c + Vec3{std::cos(a) * r, 0, std::sin(a) * r};
                 }
+                detail.quad(q[0], q[1], q[2], q[3], tint, Vec3::up());
             }
     }
 }
@@ -966,7 +962,6 @@ void buildParkedCars(World& w, GameObject* root, CityMeshes& mesh, const MapLayo
         auto same = [](float u, float v, float e) { return std::fabs(u - e) < 1 && std::fabs(v - e) < 1; };
         return same(a.x, b.x, lo.x) || same(a.x, b.x, hi.x) || same(a.z, b.z, lo.z) || same(a.z, b.z, hi.z);
     };
-    int count = 0;
     for (const MapRoad& r : map.roads) {
         if (map.nodes[size_t(r.a)].deadEnd || map.nodes[size_t(r.b)].deadEnd) continue;
         const Vec3 pa = map.nodes[size_t(r.a)].position, pb = map.nodes[size_t(r.b)].position;
@@ -990,6 +985,7 @@ void buildParkedCars(World& w, GameObject* root, CityMeshes& mesh, const MapLayo
                                     [&](const auto& k) { return t1 > k.first && t0 < k.second; });
             };
             const float yaw = yawOf(d);
+            GameObject* kerbside = nullptr;
             for (float t = kParkFromJunction + rnd.range(0.0f, 6.0f); t < r.length - kParkFromJunction;) {
                 const int look = rnd.range(0, 8);
                 MeshBuilder& props = mesh.at(a + d * t, CityMeshes::Props);
@@ -1010,8 +1006,17 @@ void buildParkedCars(World& w, GameObject* root, CityMeshes& mesh, const MapLayo
                 props.place(centre, turn);
                 parkedCarMesh(props, look);
                 props.place({});
-                collider(w, holder, "Parked car " + std::to_string(++count), centre + Vec3{0, size.y * 0.5f, 0}, size,
-                         turn);
+                // One object holds the boxes of a kerb's cars, along the road: an object apiece
+                // would be a hundred more for every frame to walk.
+                if (!kerbside) {
+                    kerbside = w.createObject(
+                        "Parked cars from " + map.nodes[size_t(from)].id + " to " + map.nodes[size_t(to)].id, holder);
+                    kerbside->setLocalPosition(a);
+                    kerbside->setLocalRotation(Quat::euler(0, yaw, 0));
+                }
+                auto* box = kerbside->addComponent<BoxCollider>();
+                box->size = size;
+                box->center = {kerb, kRoadY + size.y * 0.5f, t + size.z * 0.5f};
                 t += size.z + rnd.range(1.2f, 3.5f);
             }
         }

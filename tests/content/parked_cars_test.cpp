@@ -30,7 +30,8 @@ protected:
         map = MapLayout::load(MapLayout::defaultPath());
         for (BoxCollider* c : world.findComponents<BoxCollider>())
             if (c->gameObject().name().rfind("Parked car", 0) == 0)
-                cars.push_back({c->gameObject().name(), c->gameObject().position()});
+                cars.push_back({c->gameObject().name() + " #" + std::to_string(cars.size()),
+                                c->gameObject().transformPoint(c->center)});
     }
     MapLayout map;
     std::vector<Parked> cars;
