@@ -1,4 +1,5 @@
 #include "content/BusParts.h"
+#include "content/MeshParts.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
 #include "platform/visual/PointLight.h"
@@ -39,6 +40,7 @@ void lamps(World& w, GameObject* bus, const Shape& s, bool night) {
     light->color = kHeadlamp;
     light->range = 28;
     light->intensity = 1.4f;
+    headlightPool(w, head, {0, 0, s.front + 0.1f}, 2.4f, 34);
     head->setActive(night);
 }
 

@@ -29,6 +29,41 @@ GameObject* lamp(World& w, GameObject* parent, const std::string& name, Vec3 siz
     return o;
 }
 
+GameObject* headlightPool(World& w, GameObject* parent, Vec3 nose, float width, float length) {
+    // A grid of corners across (the sides dark) and along (bright near the lamps, none at the end),
+    // the fade carried by the corners' alpha. Just over the road paint, seen from above.
+    constexpr float kAcross[] = {-1.0f, -0.45f, 0.45f, 1.0f};
+    constexpr float kAlong[] = {0.0f, 0.3f, 0.7f, 1.0f};
+    constexpr float kStrength[] = {0.45f, 0.4f, 0.24f, 0.0f};
+    constexpr float kLift = 0.07f;
+    auto corner = [&](int i, int j) {
+        const float z = kAlong[j] * length;
+        const float half = width * 0.5f * (1 + kAlong[j]);
+        return Vec3{kAcross[i] * half, kLift, z};
+    };
+    auto alpha = [&](int i, int j) { return (i == 0 || i == 3) ? 0.0f : kStrength[j]; };
+    GameObject* o = w.createObject("HeadlightPool", parent);
+    o->setLocalPosition(nose);
+    auto* m = o->addComponent<MeshRenderer>();
+    m->shape = MeshShape::Custom;
+    m->oneSided = true;
+    for (int j = 0; j + 1 < 4; ++j)
+        for (int i = 0; i + 1 < 4; ++i) {
+            // Two triangles per cell, wound to be seen from above.
+            const int quad[6][2] = {{i, j}, {i, j + 1}, {i + 1, j + 1}, {i, j}, {i + 1, j + 1}, {i + 1, j}};
+            for (const auto& [ci, cj] : quad) {
+                m->vertices.push_back(corner(ci, cj));
+                m->vertexColors.push_back({1, 1, 1, alpha(ci, cj)});
+            }
+        }
+    // Under 1 so it is drawn blended, over the road it lies on.
+    m->color = {1.0f, 0.93f, 0.78f, 0.99f};
+    m->emissive = true;
+    m->castShadows = false;
+    m->onMap = false;
+    return o;
+}
+
 GameObject* marker(World& w, GameObject* parent, const std::string& name, Vec3 pos, float yawDeg) {
     GameObject* o = w.createObject(name, parent);
     o->setLocalPosition(pos);

@@ -19,6 +19,11 @@ GameObject* meshPart(World& w, GameObject* parent, const std::string& name, Mesh
                      MeshColor colour, bool emissive = false);
 // A lamp: an emissive box that is off (inactive) until something switches it on.
 GameObject* lamp(World& w, GameObject* parent, const std::string& name, Vec3 size, Vec3 pos, MeshColor colour);
+// The pool of light headlamps throw on the road ahead: a translucent glow on the ground from `nose`
+// (parent space, at road level under the lamps) forward along +z, `width` across there and twice
+// that at its far end `length` ahead, strongest near the lamps and fading out to the far end and
+// the sides. It costs no lamp of the renderer's few; shown while its parent is.
+GameObject* headlightPool(World& w, GameObject* parent, Vec3 nose, float width, float length);
 // A plain point in parent space, for paths, camera places and targets.
 GameObject* marker(World& w, GameObject* parent, const std::string& name, Vec3 pos, float yawDeg = 0);
 BoxCollider* triggerBox(GameObject* o, Vec3 size, Vec3 centre = {});

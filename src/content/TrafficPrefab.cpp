@@ -80,7 +80,8 @@ void taperedBlock(MeshBuilder& m, float y0, float y1, float wb, float wt, float 
     face(b00, b01, t01, t00, sides);
 }
 
-void carBody(MeshBuilder& m, CarBody body, MeshColor paint) {
+// `wheelSides`: the tyres' sides, fewer for a car that stands still where no one looks closely.
+void carBody(MeshBuilder& m, CarBody body, MeshColor paint, int wheelSides = 10) {
     const float hl = kCarSize.z * 0.5f, hw = kCarSize.x * 0.5f;
     // Lower body with chamfered shoulders, pulled along the car.
     const std::vector<Vec3> lower = {{hw - 0.05f, 0.28f, 0}, {hw, 0.4f, 0},   {hw, 0.78f, 0}, {hw - 0.12f, 0.9f, 0},
@@ -129,8 +130,8 @@ void carBody(MeshBuilder& m, CarBody body, MeshColor paint) {
         m.box({side * (hw - 0.2f), 0.75f, -hl + 0.045f}, {0.3f, 0.14f, 0.02f}, kTailDay);
         for (float z : {1.35f, -1.35f}) {
             const Vec3 c{side * (hw - 0.1f), 0.32f, z};
-            m.cylinder(c, 0, 0.32f, 0.22f, kTyre, 10);
-            m.disc(c + Vec3{side * 0.115f, 0, 0}, 0, 0.2f, kRim, 8, side);
+            m.cylinder(c, 0, 0.32f, 0.22f, kTyre, wheelSides);
+            m.disc(c + Vec3{side * 0.115f, 0, 0}, 0, 0.2f, kRim, std::max(5, wheelSides - 2), side);
         }
     }
 }
@@ -153,6 +154,7 @@ void carModel(World& w, GameObject* car, int look, bool night) {
         auto* light = beam->addComponent<PointLight>();
         light->color = kHeadlamp;
         light->range = 18;
+        headlightPool(w, m, {0, 0, hl + 0.1f}, kCarSize.x, 16);
     }
 }
 
@@ -311,6 +313,14 @@ std::vector<WaypointPath*> footpaths(World& w, GameObject* parent, const MapLayo
 }
 
 }  // namespace
+
+void parkedCarMesh(MeshBuilder& m, int look) {
+    // A taxi does not wait at the kerb for long: parked, that body is a saloon in a paint of its own.
+    const CarBody body = bodyOf(look) == CarBody::Taxi ? CarBody::Saloon : bodyOf(look);
+    carBody(m, body, kCarColours[size_t(look) % std::size(kCarColours)], 6);
+}
+
+Vec3 carSize(int look) { return {kCarSize.x, roofOf(bodyOf(look)), kCarSize.z}; }
 
 GameObject* buildAiCar(World& w, GameObject* parent, const std::string& name, WaypointPath* route, Vec3 pos,
                        float yawDeg, int look, bool night) {

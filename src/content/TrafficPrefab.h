@@ -14,6 +14,7 @@ class World;
 class GameObject;
 class MapLayout;
 class WaypointPath;
+class MeshBuilder;
 
 // An AI-driven car: its controller starts on the route it is given, it counts the bus's knocks
 // and stops burning after enough of them.
@@ -23,6 +24,12 @@ GameObject* buildAiCar(World& w, GameObject* parent, const std::string& name, Wa
 // it "trafic", so a bus with the bay check holds it while touching it.
 GameObject* buildWaypointCar(World& w, GameObject* parent, const std::string& name, WaypointPath* route, int startPoint,
                              int look, bool heldByBay, bool night);
+
+// A parked car in the builder's placement: one of the traffic's bodies and paints (`look` as the
+// traffic's, but never a taxi), standing on y 0, its nose towards +z.
+void parkedCarMesh(MeshBuilder& m, int look);
+// The size of car `look`: width, roof, length.
+Vec3 carSize(int look);
 
 // `buses` is the bus holder; the spawner spawns around the driven one.
 void buildTraffic(World& w, const MapLayout& map, GameObject* buses, bool night);

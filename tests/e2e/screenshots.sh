@@ -2,9 +2,10 @@
 # Real screenshots, rendered offscreen as a player would see them: the main menu, the bus shop
 # with each of its buses, and level 1 while driving: a street by day and by night from the chase
 # view, the first stop with its bay by the kerb, passengers boarding there by day and by night,
-# and a junction with lights ahead, by day and by night; each bus's inside at the first stop and
-# the driver's seat view, by day and by night. Each must be
-# a picture rather than a blank (luminance variance above a floor), the shop's buses must differ,
+# and a junction with lights and crossing traffic ahead, by day and by night (the bus's headlights
+# on the road before it); each bus's inside at the first stop and the driver's seat view, by day
+# and by night. Each must be a picture rather than a blank (luminance variance above a floor), the
+# shop's buses must differ,
 # and night must differ from day. The PNGs stay in $WORK, in the build folder. A scene whose
 # content is not built yet is skipped with a message.
 set -euo pipefail
@@ -99,7 +100,8 @@ above "$lum_level_day" "$(awk -v n="$lum_level_night" 'BEGIN { print n + 0.08 }'
 } > "$WORK/stop.slscript"
 shot bus_stop --scene 5 --seed 7 --script "$WORK/stop.slscript"
 not_blank bus_stop
-{ cat "$WORK/stop.slscript"; printf 'click @GameControler.BusDoor\nwait 20\nads close\npress @GameControler.RaceButtonPressed\nwait 10\nads close\nexpect speed > 1\n'; } \
+# Straight on from the bay, as it comes up to the junction: 4 seconds bring it to the crossing.
+{ cat "$WORK/stop.slscript"; printf 'click @GameControler.BusDoor\nwait 20\nads close\npress @GameControler.RaceButtonPressed\nwait 4\nads close\nexpect speed > 1\n'; } \
   > "$WORK/junction.slscript"
 shot junction --scene 5 --seed 7 --script "$WORK/junction.slscript"
 not_blank junction
@@ -118,10 +120,11 @@ done
 cmp -s "$WORK/bus_stop.png" "$WORK/boarding_day.png" && fail "boarding shows the same picture as the stop before the doors opened"
 cmp -s "$WORK/boarding_day.png" "$WORK/boarding_night.png" && fail "boarding by day and by night are identical"
 
-# 5. By night, the junction after the first stop as the bus comes up to it: its signal lamps glow.
-sed 's/^wait 10$/wait 4/' "$WORK/junction.slscript" > "$WORK/junction_night.slscript"
-shot junction_night --scene 6 --seed 7 --script "$WORK/junction_night.slscript"
+# 5. By night, the same junction as the bus comes up to it: its signal lamps glow, the traffic
+# crossing it and the bus's headlights light the road, and parked cars stand along the kerbs.
+shot junction_night --scene 6 --seed 7 --script "$WORK/junction.slscript"
 not_blank junction_night
+cmp -s "$WORK/junction.png" "$WORK/junction_night.png" && fail "the junction by day and by night are identical"
 
 # 6. Each bus's inside, by day and by night: parked at the first stop with the doors open and the
 # passengers in their seats, seen from the door view through the windows and the open door (the
