@@ -471,7 +471,12 @@ void SceneRenderer::drawSky(const SceneView& view, const SceneLighting& light) {
     const Vec3 moon = light.moonDirection.sqrLength() > 1e-6f ? light.moonDirection.normalized() : Vec3{0, 1, 0};
     glUniform1f(sky_.uniform("uNight"), light.night ? 1.0f : 0.0f);
     glUniform3f(sky_.uniform("uMoonDir"), moon.x, moon.y, moon.z);
-    // Only where nothing was drawn: the depth buffer still holds the clear's far plane there.
+    // Only where nothing was drawn: the depth buffer still holds the clear's far plane there; and
+    // only down to a little below the horizon, where the clear's colour (the horizon's) already is
+    // what the sky would draw.
+    const int rows = skyRows(inv, view.eye, view.height);
+    if (rows <= 0) return;
+    glScissor(view.x, view.y + view.height - rows, view.width, rows);
     glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_FALSE);
     glDisable(GL_CULL_FACE);
@@ -480,6 +485,37 @@ void SceneRenderer::drawSky(const SceneView& view, const SceneLighting& light) {
     ++stats_.drawCalls;
     glDepthMask(GL_TRUE);
     glDepthFunc(GL_LESS);
+    glScissor(view.x, view.y, view.width, view.height);
+}
+
+int SceneRenderer::skyRows(const Mat4& invViewProj, Vec3 eye, int height) {
+    // How far along the view's height (NDC -1 at the bottom) a ray through the left or right
+    // edge dips below the horizon by more than this (sine of about 3 degrees).
+    constexpr float kBelow = -0.05f;
+    auto dip = [&](float x, float y) {
+        const Mat4& m = invViewProj;
+        const float w = m.at(3, 0) * x + m.at(3, 1) * y + m.at(3, 2) + m.at(3, 3);
+        const Vec3 far = invViewProj.transformPoint({x, y, 1}) * (1 / w);
+        const Vec3 d = far - eye;
+        const float len = d.length();
+        return len > 0 ? d.y / len : 0.0f;
+    };
+    float lowest = 1;
+    for (float x : {-1.0f, 1.0f}) {
+        // Upright views only: rays climb from the bottom of the view to its top.
+        if (dip(x, 1) < dip(x, -1)) return height;
+        if (dip(x, -1) >= kBelow) return height;
+        if (dip(x, 1) < kBelow) continue;
+        float lo = -1, hi = 1;
+        for (int i = 0; i < 16; ++i) {
+            const float mid = (lo + hi) * 0.5f;
+            (dip(x, mid) < kBelow ? lo : hi) = mid;
+        }
+        lowest = std::min(lowest, lo);
+    }
+    if (lowest >= 1) return 0;
+    // A row of slack for the rounding.
+    return std::min(height, int(std::ceil((1 - lowest) * 0.5f * float(height))) + 1);
 }
 
 SceneRenderer::Lamps SceneRenderer::chooseLamps(const RenderList& list, const SceneView& view,

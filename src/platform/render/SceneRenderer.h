@@ -131,6 +131,8 @@ private:
     void shadowPass(const RenderList& list, const SceneView& view, const SceneLighting& light);
     void drawCasters(Batches& casters);
     void drawSky(const SceneView& view, const SceneLighting& light);
+    // Rows of a view `height` high, from its top, in which the sky shows above the horizon.
+    static int skyRows(const Mat4& invViewProj, Vec3 eye, int height);
     // Clears the depth under the view's covered rectangles to the near plane; (ox, oy) is where
     // the view's corner lies in the bound framebuffer less where it lies in the window's.
     static void coverDepth(const SceneView& view, int ox, int oy);
