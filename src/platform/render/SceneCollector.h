@@ -38,7 +38,8 @@ private:
         uint64_t seen = 0;  // the collect() it was last met in
     };
 
-    void visit(const GameObject& o, const Mat4& parent, RenderList& out);
+    // `parent` is the parent's world matrix, null for a root.
+    void visit(const GameObject& o, const Mat4* parent, RenderList& out);
     const CachedKey& keyFor(const MeshRenderer& m);
     bool still(const MeshRenderer& m, const Mat4& model);
 
