@@ -149,6 +149,8 @@ SceneRenderer::~SceneRenderer() {
     countTarget_.release();
     if (instanceBuffer_) glDeleteBuffers(1, &instanceBuffer_);
     if (skyVao_) glDeleteVertexArrays(1, &skyVao_);
+    if (coverVao_) glDeleteVertexArrays(1, &coverVao_);
+    if (coverBuffer_) glDeleteBuffers(1, &coverBuffer_);
 }
 
 GlShader* SceneRenderer::program(bool shadows, int lamps) {
@@ -176,6 +178,14 @@ bool SceneRenderer::init(std::string& error) {
     if (!depth_.build(scene_shaders::kDepthVertex, scene_shaders::kDepthFragment, error)) return false;
     if (!sky_.build(scene_shaders::kSkyVertex, scene_shaders::kSkyFragment, error)) return false;
     glGenVertexArrays(1, &skyVao_);
+    if (!cover_.build(scene_shaders::kCoverVertex, scene_shaders::kDepthFragment, error)) return false;
+    glGenVertexArrays(1, &coverVao_);
+    glGenBuffers(1, &coverBuffer_);
+    glBindVertexArray(coverVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, coverBuffer_);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 2 * sizeof(float), nullptr);
+    glBindVertexArray(0);
     glGenBuffers(1, &instanceBuffer_);
     for (MeshShape s : {MeshShape::Box, MeshShape::Cylinder, MeshShape::Sphere, MeshShape::Plane})
         meshes_[MeshKey(s)] = std::make_unique<GpuMesh>(MeshData::unitShape(s));
@@ -327,24 +337,34 @@ void SceneRenderer::shadowPass(const RenderList& list, const SceneView& view, co
     glDisable(GL_SCISSOR_TEST);
 }
 
-void SceneRenderer::coverDepth(const SceneView& view, int ox, int oy) {
+void SceneRenderer::coverDepth(const SceneView& view) {
     if (view.covered.empty()) return;
-        // glClearDepthf is GLES and GL 4.1; desktop GL 3.3 has the double one.
-#ifdef __EMSCRIPTEN__
-    auto clearDepth = [](float d) { glClearDepthf(d); };
-#else
-    auto clearDepth = [](float d) { GlShader::gles() ? glClearDepthf(d) : glClearDepth(d); };
-#endif
-    clearDepth(0);
+    // All the rectangles in one draw at the near plane, depth only: a scissored clear for each
+    // costs the software rasteriser a full pass of its own, and a screen holds dozens of them.
+    std::vector<float>& v = coverVertices_;
+    v.clear();
+    const float sx = 2.0f / float(std::max(view.width, 1)), sy = 2.0f / float(std::max(view.height, 1));
     for (const auto& r : view.covered) {
         const int x0 = std::max(r[0], view.x), y0 = std::max(r[1], view.y);
         const int x1 = std::min(r[0] + r[2], view.x + view.width), y1 = std::min(r[1] + r[3], view.y + view.height);
         if (x1 <= x0 || y1 <= y0) continue;
-        glScissor(x0 + ox, y0 + oy, x1 - x0, y1 - y0);
-        glClear(GL_DEPTH_BUFFER_BIT);
+        const float ax = float(x0 - view.x) * sx - 1, bx = float(x1 - view.x) * sx - 1;
+        const float ay = float(y0 - view.y) * sy - 1, by = float(y1 - view.y) * sy - 1;
+        for (float f : {ax, ay, bx, ay, bx, by, ax, ay, bx, by, ax, by}) v.push_back(f);
     }
-    clearDepth(1);
-    glScissor(view.x + ox, view.y + oy, view.width, view.height);
+    if (v.empty()) return;
+    cover_.use();
+    glBindVertexArray(coverVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, coverBuffer_);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(v.size() * sizeof(float)), v.data(), GL_STREAM_DRAW);
+    glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+    glDisable(GL_CULL_FACE);
+    glDepthFunc(GL_ALWAYS);
+    glDepthMask(GL_TRUE);
+    glDrawArrays(GL_TRIANGLES, 0, GLsizei(v.size() / 2));
+    glDepthFunc(GL_LESS);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glBindVertexArray(0);
 }
 
 void SceneRenderer::probeOverdraw(const SceneView& view, const Mat4& viewProj) {
@@ -365,7 +385,7 @@ void SceneRenderer::probeOverdraw(const SceneView& view, const Mat4& viewProj) {
     glScissor(0, 0, view.width, view.height);
     glClearColor(0, 0, 0, 0);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    coverDepth(view, -view.x, -view.y);
+    coverDepth(view);
     glEnable(GL_BLEND);
     glBlendFunc(GL_ONE, GL_ONE);
     GLuint query = 0;
@@ -621,7 +641,7 @@ void SceneRenderer::render(const RenderList& list, const SceneView& view) {
     } else {
         glClear(GL_DEPTH_BUFFER_BIT);
     }
-    coverDepth(view, 0, 0);
+    coverDepth(view);
 
     const Mat4 viewProj = view.proj * view.view;
     const Frustum shadowBox = Frustum::fromViewProj(shadow_.lightViewProj());
