@@ -25,8 +25,8 @@ public:
     };
 
     static constexpr std::array<Preset, 6> kPresets{{
-        {"Very Low", false, 0, 0.67f, 4, false},
-        {"Low", false, 0, 0.67f, 4, false},
+        {"Very Low", false, 0, 0.5f, 2, false},
+        {"Low", false, 0, 0.5f, 4, false},
         {"Medium", true, 1024, 0.67f, 4, false},
         {"High", true, 1024, 0.67f, 4, false},
         {"Very High", true, 1024, 0.75f, 6, false},
