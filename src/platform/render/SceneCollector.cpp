@@ -75,7 +75,7 @@ const SceneCollector::CachedKey& SceneCollector::keyFor(const MeshRenderer& m) {
     // Content builds a mesh once; a changed length (or a new component at the same address) is
     // the sign that the cached key is stale.
     if (c.owner.get() != &m || c.vertexCount != m.vertices.size() || c.colorCount != m.vertexColors.size()) {
-        c.owner = const_cast<MeshRenderer*>(&m);
+        c.owner = &m;
         c.vertexCount = m.vertices.size();
         c.colorCount = m.vertexColors.size();
         c.key = hashTriangles(m);
@@ -94,7 +94,7 @@ bool SceneCollector::still(const MeshRenderer& m, const Mat4& model) {
     }
     t.seen = pass_;
     if (fresh) {
-        t.owner = const_cast<MeshRenderer*>(&m);
+        t.owner = &m;
         t.model = model;
         ++stillVersion_;
     } else if (!t.moved && t.model.m != model.m) {

@@ -22,7 +22,7 @@ public:
 
 private:
     struct CachedKey {
-        Handle<MeshRenderer> owner;
+        Handle<const MeshRenderer> owner;
         size_t vertexCount = 0;
         size_t colorCount = 0;
         MeshKey key = 0;
@@ -32,7 +32,7 @@ private:
 
     // Where a mesh was drawn last, to tell scenery from what moves.
     struct Track {
-        Handle<MeshRenderer> owner;
+        Handle<const MeshRenderer> owner;
         Mat4 model;
         bool moved = false;
         uint64_t seen = 0;  // the collect() it was last met in
