@@ -36,16 +36,15 @@ void markInterfacePass(UiBatch& batch, PassTimer::Section section) {
 }  // namespace
 
 int Renderer::shadowMapSize(int qualityLevel) {
-    if (qualityLevel >= 0 && qualityLevel < int(QualitySettings::kPresets.size()) &&
-        !QualitySettings::kPresets[size_t(qualityLevel)].shadows)
-        return 0;
-    return qualityLevel >= 5 ? 2048 : 1024;
+    const QualitySettings::Preset& p = QualitySettings::presetOf(qualityLevel);
+    return p.shadows ? p.shadowMapSize : 0;
 }
 
-float Renderer::sceneScale(int qualityLevel) {
-    if (qualityLevel >= 5) return 1.0f;
-    return qualityLevel >= 4 ? 0.75f : 0.67f;
-}
+float Renderer::sceneScale(int qualityLevel) { return QualitySettings::presetOf(qualityLevel).sceneScale; }
+
+bool Renderer::smoothEdges(int qualityLevel) { return QualitySettings::presetOf(qualityLevel).smoothEdges; }
+
+int Renderer::lampCount(int qualityLevel) { return QualitySettings::presetOf(qualityLevel).lamps; }
 
 bool Renderer::init(std::string& error) {
     const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));

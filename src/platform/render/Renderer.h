@@ -49,19 +49,19 @@ struct FrameStats {
 
 class Renderer {
 public:
-    // Shadow map sizes by quality preset; presets without shadows draw none, the top one a finer
-    // map. Every preset with shadows filters their edges (four comparisons blended in one lookup),
-    // so they have no stair steps.
+    // What a quality preset draws, from QualitySettings' table. Shadow map sizes: presets without
+    // shadows draw none, the top one a finer map. Every preset with shadows filters their edges
+    // (four comparisons blended in one lookup), so they have no stair steps.
     static int shadowMapSize(int qualityLevel);
     static bool smoothShadows(int qualityLevel) { return shadowMapSize(qualityLevel) > 0; }
     // The top preset also smooths the 3D view's edges after drawing it.
-    static bool smoothEdges(int qualityLevel) { return qualityLevel >= 5; }
+    static bool smoothEdges(int qualityLevel);
     // Share of the window's width and height the 3D view is drawn at before it is scaled up; the
     // interface is always drawn at the window's own size. On a software rasteriser the scene's
     // pixels are most of a frame's time, and a slightly soft road costs the player nothing.
     static float sceneScale(int qualityLevel);
     // Street lamps that light the night scene: every one of them costs each pixel of the view.
-    static int lampCount(int qualityLevel) { return qualityLevel >= 5 ? 8 : qualityLevel >= 4 ? 6 : 4; }
+    static int lampCount(int qualityLevel);
 
     bool init(std::string& error);
     void render(World& world, int width, int height);

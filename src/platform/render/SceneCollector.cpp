@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <iterator>
+#include <typeinfo>
 
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
@@ -24,6 +25,29 @@ float columnLength(const Mat4& m, int c) {
 float boundingRadius(const Mat4& m, float unitRadius) {
     const float a = columnLength(m, 0), b = columnLength(m, 1), c = columnLength(m, 2);
     return unitRadius * std::sqrt(a * a + b * b + c * c);
+}
+
+// The matrix followed by a move by `t` and a scale by `s` along its own axes, without the two
+// full products: a frame walks hundreds of meshes.
+Mat4 movedAndScaled(const Mat4& m, Vec3 t, Vec3 s) {
+    Mat4 out = m;
+    for (int r = 0; r < 3; ++r) {
+        out.at(r, 3) = m.at(r, 0) * t.x + m.at(r, 1) * t.y + m.at(r, 2) * t.z + m.at(r, 3);
+        out.at(r, 0) = m.at(r, 0) * s.x;
+        out.at(r, 1) = m.at(r, 1) * s.y;
+        out.at(r, 2) = m.at(r, 2) * s.z;
+    }
+    return out;
+}
+
+// Affine matrices only (the scene's are): the last row stays 0 0 0 1.
+Mat4 affineProduct(const Mat4& a, const Mat4& b) {
+    Mat4 out;
+    for (int c = 0; c < 4; ++c)
+        for (int r = 0; r < 3; ++r)
+            out.at(r, c) = a.at(r, 0) * b.at(0, c) + a.at(r, 1) * b.at(1, c) + a.at(r, 2) * b.at(2, c) +
+                           (c == 3 ? a.at(r, 3) : 0.0f);
+    return out;
 }
 
 void hashBytes(uint64_t& h, const void* data, size_t n) {
@@ -51,7 +75,7 @@ const SceneCollector::CachedKey& SceneCollector::keyFor(const MeshRenderer& m) {
     // Content builds a mesh once; a changed length (or a new component at the same address) is
     // the sign that the cached key is stale.
     if (c.owner.get() != &m || c.vertexCount != m.vertices.size() || c.colorCount != m.vertexColors.size()) {
-        c.owner = const_cast<MeshRenderer*>(&m);
+        c.owner = &m;
         c.vertexCount = m.vertices.size();
         c.colorCount = m.vertexColors.size();
         c.key = hashTriangles(m);
@@ -70,7 +94,7 @@ bool SceneCollector::still(const MeshRenderer& m, const Mat4& model, DrawItem& i
     }
     t.seen = pass_;
     if (fresh) {
-        t.owner = const_cast<MeshRenderer*>(&m);
+        t.owner = &m;
         t.model = model;
         t.first = pass_;
         ++stillVersion_;
@@ -92,7 +116,7 @@ void SceneCollector::collect(const World& world, RenderList& out) {
     }
     ++pass_;
     stillCount_ = 0;
-    for (const GameObject* root : world.roots()) visit(*root, Mat4::identity(), out);
+    for (const GameObject* root : world.roots()) visit(*root, nullptr, out);
     // Still meshes that were not met this time (hidden, destroyed) change the set as well.
     if (stillCount_ != lastStillCount_) ++stillVersion_;
     lastStillCount_ = stillCount_;
@@ -104,14 +128,21 @@ void SceneCollector::collect(const World& world, RenderList& out) {
     out.pass = pass_;
 }
 
-void SceneCollector::visit(const GameObject& o, const Mat4& parent, RenderList& out) {
+void SceneCollector::visit(const GameObject& o, const Mat4* parent, RenderList& out) {
     if (!o.activeInHierarchy() || o.destroyed()) return;
-    if (o.getComponent<Canvas>()) return;
-    const Mat4 world = parent * Mat4::trs(o.localPosition(), o.localRotation(), o.localScale());
+    // The kinds are told apart by their exact type (none of them is derived from): a dynamic_cast
+    // for each component of each object was a good part of the walk.
+    for (const auto& comp : o.components())
+        if (typeid(*comp) == typeid(Canvas) && !comp->destroyed()) return;
+    const Mat4 local = Mat4::trs(o.localPosition(), o.localRotation(), o.localScale());
+    const Mat4 world = parent ? affineProduct(*parent, local) : local;
     for (const auto& comp : o.components()) {
         const Component* c = comp.get();
+        const std::type_info& type = typeid(*c);
+        if (type != typeid(MeshRenderer) && type != typeid(PointLight) && type != typeid(SceneLighting)) continue;
         if (!c->isActiveAndEnabled()) continue;
-        if (const auto* m = dynamic_cast<const MeshRenderer*>(c)) {
+        if (type == typeid(MeshRenderer)) {
+            const auto* m = static_cast<const MeshRenderer*>(c);
             DrawItem item;
             item.mesh = m;
             item.color = m->color;
@@ -129,7 +160,7 @@ void SceneCollector::visit(const GameObject& o, const Mat4& parent, RenderList& 
                     hi = cached.hi;
                     item.key = cached.key;
                 }
-                item.model = world * Mat4::translation(m->offset);
+                item.model = movedAndScaled(world, m->offset, {1, 1, 1});
                 const Vec3 mid = (lo + hi) * 0.5f;
                 item.centre = item.model.transformPoint(mid);
                 const float stretch =
@@ -137,19 +168,20 @@ void SceneCollector::visit(const GameObject& o, const Mat4& parent, RenderList& 
                 item.radius = stretch * (hi - lo).length() * 0.5f;
             } else {
                 item.key = MeshKey(m->shape);
-                item.model = world * Mat4::translation(m->offset) * Mat4::scale(m->size);
+                item.model = movedAndScaled(world, m->offset, m->size);
                 item.centre = item.model.transformPoint({});
                 item.radius = boundingRadius(item.model, 0.5f);
             }
             item.still = still(*m, item.model, item);
             out.items.push_back(item);
-        } else if (const auto* l = dynamic_cast<const PointLight*>(c)) {
+        } else if (type == typeid(PointLight)) {
+            const auto* l = static_cast<const PointLight*>(c);
             out.lights.push_back({world.transformPoint({}), l->color, l->range, l->intensity});
-        } else if (const auto* s = dynamic_cast<const SceneLighting*>(c)) {
-            if (!out.lighting) out.lighting = s;
+        } else if (!out.lighting) {
+            out.lighting = static_cast<const SceneLighting*>(c);
         }
     }
-    for (const GameObject* child : o.children()) visit(*child, world, out);
+    for (const GameObject* child : o.children()) visit(*child, &world, out);
 }
 
 }  // namespace sl

@@ -22,7 +22,7 @@ public:
 
 private:
     struct CachedKey {
-        Handle<MeshRenderer> owner;
+        Handle<const MeshRenderer> owner;
         size_t vertexCount = 0;
         size_t colorCount = 0;
         MeshKey key = 0;
@@ -32,14 +32,15 @@ private:
 
     // Where a mesh was drawn last, to tell scenery from what moves.
     struct Track {
-        Handle<MeshRenderer> owner;
+        Handle<const MeshRenderer> owner;
         Mat4 model;
         bool moved = false;
         uint64_t seen = 0;   // the collect() it was last met in
         uint64_t first = 0;  // and the one it was first met in
     };
 
-    void visit(const GameObject& o, const Mat4& parent, RenderList& out);
+    // `parent` is the parent's world matrix, null for a root.
+    void visit(const GameObject& o, const Mat4* parent, RenderList& out);
     const CachedKey& keyFor(const MeshRenderer& m);
     // Also sets the item's `sceneryFrom`.
     bool still(const MeshRenderer& m, const Mat4& model, DrawItem& item);

@@ -131,9 +131,11 @@ private:
     void shadowPass(const RenderList& list, const SceneView& view, const SceneLighting& light);
     void drawCasters(Batches& casters);
     void drawSky(const SceneView& view, const SceneLighting& light);
-    // Clears the depth under the view's covered rectangles to the near plane; (ox, oy) is where
-    // the view's corner lies in the bound framebuffer less where it lies in the window's.
-    static void coverDepth(const SceneView& view, int ox, int oy);
+    // Rows of a view `height` high, from its top, in which the sky shows above the horizon.
+    static int skyRows(const Mat4& invViewProj, Vec3 eye, int height);
+    // Sets the depth under the view's covered rectangles to the near plane, in the viewport set
+    // for the view.
+    void coverDepth(const SceneView& view);
     // The gathered meshes again, into a target of the view's size, each fragment adding one.
     void probeOverdraw(const SceneView& view, const Mat4& viewProj);
     // The street lamps lighting a view at night, the nearest first, packed as the shader takes them.
@@ -167,6 +169,9 @@ private:
     OverdrawReport overdraw_;
     std::string overdrawShot_;
     GLuint skyVao_ = 0;
+    GlShader cover_;
+    GLuint coverVao_ = 0, coverBuffer_ = 0;
+    std::vector<float> coverVertices_;
     // The scenery's shadows, drawn only when the light's box or the scenery changes; each frame
     // copies it into the map the meshes read and adds what moves.
     ShadowMap stillShadow_;

@@ -126,6 +126,12 @@ void main() {
 }
 )";
 
+// The rectangles something opaque will cover, in the view's own -1..1, at the near plane.
+inline constexpr const char* kCoverVertex = R"(
+layout(location = 0) in vec2 aPos;
+void main() { gl_Position = vec4(aPos, -1.0, 1.0); }
+)";
+
 inline constexpr const char* kDepthFragment = R"(
 void main() {}
 )";

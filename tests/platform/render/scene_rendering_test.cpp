@@ -187,6 +187,37 @@ TEST_F(SceneRenderingTest, SkyRunsFromTheFogColourAtTheHorizonToTheZenith) {
     EXPECT_LT(high.r, horizon.r - 60);
 }
 
+TEST_F(SceneRenderingTest, SkyIsDrawnAboveTheHorizonWhereverTheCameraLooks) {
+    OffscreenFrame f;
+    SL_NEED_GL(f, 320, 180);
+    world.findPath("Ground")->setActive(false);
+    camera->fieldOfView = 90;
+    light->cloudCover = 0;
+    light->sky = {0.1f, 0.3f, 0.9f, 1};
+    light->fogColor = {0.8f, 0.8f, 0.8f, 1};
+    auto blue = [](Rgba p) { return p.b - p.r > 40; };
+    struct Case {
+        float rise;     // of the line of sight over 10 m ahead
+        bool topSky;    // the top row is sky above the horizon
+        bool lowerSky;  // and so is the row a quarter up from the bottom
+    };
+    // Tilted up (the horizon below the view), tilted down (the horizon in the lower half, then
+    // near the top), and straight down at an empty world (nothing but the clear's colour).
+    for (const Case& c : {Case{8, true, true}, Case{-4, true, false}, Case{-30, false, false}}) {
+        cameraObj->setPosition({0, 2, 0});
+        cameraObj->lookAt({0, 2 + c.rise, 10});
+        world.runFrame(1.0 / 60);
+        const auto px = f.render(world);
+        const Rgba top = pixelAt(px, f.width, f.width / 2, f.height - 2);
+        const Rgba lower = pixelAt(px, f.width, f.width / 2, f.height / 4);
+        EXPECT_EQ(blue(top), c.topSky) << "rise " << c.rise << ": " << top.r << " " << top.g << " " << top.b;
+        EXPECT_EQ(blue(lower), c.lowerSky) << "rise " << c.rise << ": " << lower.r << " " << lower.g << " " << lower.b;
+        if (!c.topSky) {
+            EXPECT_TRUE(near(top, {0.8f, 0.8f, 0.8f, 1}, 20)) << "the clear's colour";
+        }
+    }
+}
+
 TEST_F(SceneRenderingTest, OnlyTheTopPresetSmoothsEdgesAtTheWindowsSize) {
     OffscreenFrame f;
     SL_NEED_GL(f, 160, 90);
