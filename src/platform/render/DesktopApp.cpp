@@ -1,6 +1,7 @@
 #include "platform/render/DesktopApp.h"
 
 #include "platform/audio/AudioMixer.h"
+#include "platform/visual/MeshRenderer.h"
 
 #include <SDL.h>
 
@@ -122,6 +123,8 @@ void DesktopApp::frame(double realDelta) {
     int fw = 0, fh = 0;
     window_.drawableSize(fw, fh);
     renderer_->render(*world_, fw, fh);
+    // The renderer only reads the scene; what it put on the GPU leaves the CPU here.
+    MeshRenderer::handOverUploads(*world_, renderer_->uploads());
     const Uint64 drawn = SDL_GetPerformanceCounter();
     world_->finishFrame();
     // A frame that drew nothing into the window still shows the one before.

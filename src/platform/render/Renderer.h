@@ -65,6 +65,8 @@ public:
 
     bool init(std::string& error);
     void render(World& world, int width, int height);
+    // Meshes whose triangles the last frames put into GPU buffers, to hand over between frames.
+    std::vector<MeshRenderer::UploadReport>& uploads() { return scene_.uploads(); }
     const FrameStats& stats() const { return stats_; }
     // Window frames let the 3D view's resolution follow the time frames take (below the preset's
     // own scale, never above); off, as for screenshots and benches, the preset's scale holds.

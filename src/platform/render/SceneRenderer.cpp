@@ -90,14 +90,11 @@ void SceneRenderer::dropUploaded(const DrawItem& item) {
     if (!item.mesh || item.key <= MeshKey(MeshShape::Custom) || item.mesh->vertices.empty()) return;
     auto it = meshes_.find(item.key);
     if (it == meshes_.end()) return;
-    // The list hands out its sources read-only; this is the one write, and the collector reads
-    // the key and box from here from now on.
-    auto& m = const_cast<MeshRenderer&>(*item.mesh);
+    // The scene is only read here: the hand-over is reported, and made between frames (the
+    // collector reads the key and box from the component from then on).
     MeshRenderer::Uploaded up{item.key, {}, {}, it->second->holders};
-    m.vertexBox(up.lo, up.hi);
-    m.uploaded = std::move(up);
-    std::vector<Vec3>().swap(m.vertices);
-    std::vector<MeshColor>().swap(m.vertexColors);
+    item.mesh->vertexBox(up.lo, up.hi);
+    uploads_.push_back({item.mesh, std::move(up)});
 }
 
 GpuMesh* SceneRenderer::meshFor(MeshKey key, const DrawItem* sample) {

@@ -67,6 +67,9 @@ public:
     // once drawn: its buffer is then their only copy. Off by default, since another renderer
     // (a screenshot's, a test's) could not upload them again.
     static void dropUploadedTriangles(bool drop);
+    // The composed meshes whose triangles went into GPU buffers since the last call, for the
+    // main loop to hand over (MeshRenderer::handOverUploads).
+    std::vector<MeshRenderer::UploadReport>& uploads() { return uploads_; }
     const SceneStats& stats() const { return stats_; }
     void resetStats() { stats_ = {}; }
     // The sun's shadow maps are allocated (they are given back when no scene wants them).
@@ -118,6 +121,7 @@ private:
     GpuMesh* meshFor(MeshKey key, const DrawItem* sample);
     // The CPU copy of a drawn composed mesh goes, when dropping is on and its buffer exists.
     void dropUploaded(const DrawItem& item);
+    std::vector<MeshRenderer::UploadReport> uploads_;
     // The meshes in view, near to far; with a shadow box, those wholly outside it go to
     // `unshadowed_`, drawn without the shadow lookup. Meshes whose every point lies beyond
     // `fogDepth` along the view (0: no limit), wholly in the fog, are left out.

@@ -11,6 +11,8 @@
 
 namespace sl {
 
+class World;
+
 struct MeshColor {
     float r = 1, g = 1, b = 1, a = 1;
 };
@@ -47,6 +49,15 @@ public:
         std::shared_ptr<const void> hold;
     };
     Uploaded uploaded;
+    // What a window's renderer reports once a composed mesh's triangles are in a GPU buffer. The
+    // renderer only reads the scene: the triangles are handed over here, between frames, by
+    // `handOverUploads`, which empties `vertices` and `vertexColors` of each reported mesh that is
+    // still alive and fills in its `uploaded`, then clears the reports.
+    struct UploadReport {
+        const MeshRenderer* mesh;
+        Uploaded uploaded;
+    };
+    static void handOverUploads(World& world, std::vector<UploadReport>& reports);
     // The box round `vertices` in the object's space (inverted, lo above hi, when there are none).
     void vertexBox(Vec3& lo, Vec3& hi) const;
     bool hasTriangles() const { return vertices.size() >= 3 || (vertices.empty() && uploaded.hold); }

@@ -73,6 +73,8 @@ bool OffscreenFrame::open(int w, int h) {
 std::vector<unsigned char> OffscreenFrame::render(World& world) {
     if (auto* ui = world.service<UiSystem>()) ui->setScreenSize({float(width), float(height)});
     renderer->render(world, width, height);
+    // As the window's main loop does after each frame.
+    MeshRenderer::handOverUploads(world, renderer->uploads());
     std::vector<unsigned char> px = Renderer::readPixels(width, height);
     // Back to GL's order: row 0 at the bottom, as screen points count.
     const size_t row = size_t(width) * 4;
