@@ -23,8 +23,9 @@ using namespace frontui;
 namespace {
 
 constexpr float kBoxX = 310;
-// The level-complete dialog is the tallest: raised so that its buttons keep clear of the banner.
-constexpr float kResultRaise = 30;
+// The level-complete dialog is the tallest: raised a little so that its buttons keep well clear
+// of the banner.
+constexpr float kResultRaise = 10;
 
 GameObject* levelDialog(World& w, GameObject* canvas, const char* name, Vec2 size, const std::string& title,
                         GameObject** box) {
@@ -33,16 +34,22 @@ GameObject* levelDialog(World& w, GameObject* canvas, const char* name, Vec2 siz
     return d;
 }
 
-Button* dialogButton(World& w, GameObject* box, const char* name, Vec2 centre, const std::string& caption,
-                     Color colour) {
+// The menus' raised face: a dialog stands over the 3D view, so its buttons need not be opaque
+// as the driving controls are.
+Button* dialogButton(World& w, GameObject* box, const char* name, Vec2 centre, const std::string& caption, Color colour,
+                     float width = 200) {
     // 90 reference pixels tall: 45 CSS px on the smallest phone, a thumb's size.
-    return button(w, box, name, centre, {200, 90}, caption, colour);
+    return raisedButton(w, box, name, centre, {width, 90}, caption, colour);
 }
 
-// Restart and main menu, shared by every dialog that ends or interrupts the level.
-void leaveButtons(World& w, GameObject* box, GameControler* ctl, float y) {
-    dialogButton(w, box, "RestartButton", {-110, y}, "RESTART", kBlue)->onClick.addSender(ctl, "RestartButtonClicked");
-    dialogButton(w, box, "MainMenuButton", {110, y}, "MENU", kGrey)->onClick.addSender(ctl, "MainMenuClicked");
+// Restart and main menu, shared by every dialog that ends or interrupts the level, side by side
+// from `x` on, `step` apart.
+void leaveButtons(World& w, GameObject* box, GameControler* ctl, float y, float x = -110, float step = 220,
+                  float width = 200) {
+    dialogButton(w, box, "RestartButton", {x, y}, "RESTART", kBlue, width)
+        ->onClick.addSender(ctl, "RestartButtonClicked");
+    dialogButton(w, box, "MainMenuButton", {x + step, y}, "MENU", kGrey, width)
+        ->onClick.addSender(ctl, "MainMenuClicked");
 }
 
 void objective(World& w, LevelUi& ui) {
@@ -85,7 +92,7 @@ void controlMode(World& w, LevelUi& ui) {
                    {"WheelButton", "WHEEL", "SteeringControl", 0},
                    {"ArrowsButton", "ARROWS", "ButtonControl", 200}};
     for (const auto& c : choices) {
-        Button* b = button(w, box, c.name, {c.x, -20}, {180, 150}, c.caption, kAccent);
+        Button* b = raisedButton(w, box, c.name, {c.x, -20}, {180, 150}, c.caption, kAccent);
         b->onClick.add(ctl, c.op);
         b->onClick.add(typing, "StartTyping", Arg(hintText));
     }
@@ -98,7 +105,8 @@ void pause(World& w, LevelUi& ui) {
     ctl->pauseDialoge = levelDialog(w, ui.canvas, "PauseDialog", {560, 420}, "PAUSED", &box);
     dialogButton(w, box, "ResumeButton", {0, 60}, "RESUME", kGreen)->onClick.addSender(ctl, "ResumeButtonClicked");
     leaveButtons(w, box, ctl, -40);
-    dialogButton(w, box, "RateButton", {0, -140}, "RATE US", kAccent)->onClick.addSender(ctl, "feedBack");
+    // Shrinks while held, as the menu's does, and comes back to size when let go.
+    bindPress(*dialogButton(w, box, "RateButton", {0, -140}, "RATE US", kAccent), ctl, "feedBack", "ButtonReleased");
 }
 
 // Stars for the time left, then a line each for the time, the stops, the passengers and the pay.
@@ -106,7 +114,7 @@ void breakdown(World& w, GameObject* box, GameObject& dialog, LevelUi& ui) {
     auto* sheet = dialog.addComponent<ResultBreakdown>();
     sheet->timer = ui.timer;
     for (int i = 0; i < 3; ++i) {
-        const float x = 88.0f * float(i - 1), size = i == 1 ? 84.0f : 68.0f, y = i == 1 ? 126.0f : 116.0f;
+        const float x = 88.0f * float(i - 1), size = i == 1 ? 84.0f : 68.0f, y = i == 1 ? 110.0f : 100.0f;
         const std::string name = "Star" + std::to_string(i + 1);
         GameObject* slot = panel(w, box, name.c_str(), {x, y}, {size, size}, {0.28f, 0.3f, 0.36f, 1});
         slot->getComponent<Image>()->sprite = "icon.star";
@@ -123,7 +131,7 @@ void breakdown(World& w, GameObject* box, GameObject& dialog, LevelUi& ui) {
                 {"StopsServed", "Stops served", &ResultBreakdown::stopsText},
                 {"PassengersCarried", "Passengers carried", &ResultBreakdown::passengersText},
                 {"Pay", "Pay", &ResultBreakdown::payText}};
-    float y = 52;
+    float y = 42;
     for (const auto& r : rows) {
         const bool pay = r.field == &ResultBreakdown::payText;
         GameObject* row = rect(w, box, r.name, {0, y}, {480, 36});
@@ -134,7 +142,7 @@ void breakdown(World& w, GameObject* box, GameObject& dialog, LevelUi& ui) {
             label(w, row, "Value", {140, 0}, {200, 36}, "", pay ? 30 : 28, pay ? kGreen : kWhite)->getComponent<Text>();
         value->alignment = TextAlignment::MiddleRight;
         sheet->*r.field = value;
-        y -= 38;
+        y -= 36;
     }
 }
 
@@ -143,12 +151,14 @@ void results(World& w, LevelUi& ui) {
     GameCompleteScript* result = ui.result;
     GameObject* box = nullptr;
 
-    result->LevelCompDialog = levelDialog(w, ui.canvas, "LevelCompleteDialog", {560, 480}, "LEVEL COMPLETE", &box);
+    result->LevelCompDialog = levelDialog(w, ui.canvas, "LevelCompleteDialog", {600, 460}, "LEVEL COMPLETE", &box);
     box->setLocalPosition(box->localPosition() + Vec3{0, kResultRaise, 0});
     result->cashtext = ui.cashText;
     breakdown(w, box, *result->LevelCompDialog, ui);
-    dialogButton(w, box, "NextButton", {0, -125}, "NEXT", kGreen)->onClick.addSender(ctl, "NextLevelButtonClicked");
-    leaveButtons(w, box, ctl, -200);
+    // One row under the breakdown: the way on at the right, where the thumb rests.
+    dialogButton(w, box, "NextButton", {190, -160}, "NEXT", kGreen, 180)
+        ->onClick.addSender(ctl, "NextLevelButtonClicked");
+    leaveButtons(w, box, ctl, -160, -190, 190, 180);
 
     result->LevelFailDialog = levelDialog(w, ui.canvas, "LevelFailDialog", {560, 340}, "LEVEL FAILED", &box);
     label(w, box, "Reason", {0, 40}, {500, 60}, "Drive carefully!", 30);

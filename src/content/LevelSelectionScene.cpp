@@ -113,8 +113,9 @@ void buildLevelSelection(World& w) {
         b->gameObject().getComponent<sl::Image>()->sprite = "circle";
         panel(w, &b->gameObject(), "Icon", {0, 2}, {40, 40}, look.lockIcon)->getComponent<sl::Image>()->sprite =
             "icon.lock";
-        card(w, &b->gameObject(), "Plate", {0, -kStop * 0.5f - 4}, {44, 26}, look.locked);
-        label(w, &b->gameObject(), "Number", {0, -kStop * 0.5f - 4}, {40, 24}, std::to_string(n), 18, look.lockIcon);
+        // Big enough to read on the smallest phone (13 CSS px).
+        card(w, &b->gameObject(), "Plate", {0, -kStop * 0.5f - 6}, {58, 34}, look.locked);
+        label(w, &b->gameObject(), "Number", {0, -kStop * 0.5f - 6}, {54, 32}, std::to_string(n), 26, look.lockIcon);
         b->onClick.add(screen, "LockClicked");
         b->onClick.add(opener, "Show");
         b->gameObject().setActive(false);

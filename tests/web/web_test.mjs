@@ -1,7 +1,9 @@
 // The web build played in headless Chromium as on a phone held sideways: from boot through the
 // menu, the bus shop, level 1 and day mode by touch; the accelerator held with one finger while
 // another steers; the browser's back navigation as the back key; saved progress after a reload
-// and in a new tab. Screenshots of the menu and the level go to $WEB_TEST_OUT (build/web-test).
+// and in a new tab; at four screen shapes, the sizes of the controls and their distances from the
+// ads in the menu, the shop, the level map, the level and its pause dialog. Screenshots of each go
+// to $WEB_TEST_OUT (build/web-test).
 // Every step waits on the game (frames, game time, what the bus does; see page.mjs), so a run on
 // one core (`taskset -c 0 node tests/web/web_test.mjs`) plays the same as one on many.
 //
@@ -236,47 +238,15 @@ try {
   await beside.close();
   await again.close();
 
-  // Every screen shape a phone or tablet has, held sideways: from boot to level 1, the road whole
-  // from the first frame and once the chase view has settled, and a screenshot of each.
+  // Every screen shape a phone or tablet has, held sideways: the main menu, the bus shop and the
+  // level map, then level 1, the road whole from the first frame and once the chase view has
+  // settled, and a screenshot of each.
   for (const [name, viewport] of screens) {
     const shaped = await browser.newContext({ ...phone, viewport });
     page = await openGame(shaped, server.url, log);
     const touch = await Fingers.on(page);
-    await toMenu(page, touch);
-    await page.screenshot({ path: resolve(out, `menu-${name}.png`) });
-    // The banner stands on the screen's bottom edge, across the whole width.
-    const bannerOnEdge = async (where) => {
-      const banner = (await page.evaluate(() => window.stopline.layout())).views.find((v) => v.format === 'banner');
-      assert.ok(banner, `${name}: a banner shows ${where}`);
-      const [l, , r, b] = banner.box;
-      assert.ok(Math.abs(b - viewport.height) <= 1 && l <= 1 && r >= viewport.width - 1,
-        `${name}: the banner ${where} spans the screen's bottom edge (${banner.box})`);
-    };
-    await bannerOnEdge('in the menu');
-    // The page's own full-screen button covers none of the game's texts, controls or ads.
-    const offer = await page.evaluate(() => {
-      const b = document.getElementById('fullscreen');
-      return b.hidden ? null : b.getBoundingClientRect().toJSON();
-    });
-    if (offer) {
-      const layout = await page.evaluate(() => window.stopline.layout());
-      for (const item of [...layout.texts, ...layout.controls, ...layout.views]) {
-        const [l, t, r, b] = item.box;
-        const clear = offer.right <= l || offer.left >= r || offer.bottom <= t || offer.top >= b;
-        assert.ok(clear, `${name}: the full-screen button stays off ${item.path || item.format} (${JSON.stringify(offer)})`);
-      }
-    }
-    console.log(`${name}: full-screen button ${offer ? `at ${offer.left.toFixed(0)},${offer.top.toFixed(0)}` : 'not offered'}`);
-    await walk(page, touch, [['@MainMenuScipt.PlayClicked', 2], ['@vehicleSelection.Play', 3],
-      ['@LevelSelectionScript.LevelSelect(1)', 4], ['@ModeSelection.DayMode', 5]]);
-    await roadIsWhole(`${name}: the level's first frame`, `level-start-${name}.png`);
-    await walk(page, touch, [['@GameControler.objectiveok'], ['@GameControler.ButtonControl']]);
-    await dismissAds(page, touch, 1);
-    await gameWait(page, 2, true);
-    await roadIsWhole(`${name}: the chase view settled`, `level-${name}.png`);
-    await bannerOnEdge('in the level');
-    // Every control shown is at least 44 CSS px in its smaller side and 16 CSS px clear of every
-    // ad; the steering buttons and the pedals are among them.
+    // Every control a finger can press now is at least 44 CSS px in its smaller side and 16 CSS px
+    // clear of every ad; returns the paths of those measured.
     const checkControls = async (where) => {
       const layout = await page.evaluate(() => window.stopline.layout());
       const sizes = [];
@@ -295,9 +265,59 @@ try {
       console.log(`${name} ${where}: controls' smaller side in CSS px: ${sizes.join(', ')}`);
       return layout.controls.filter((c) => c.reachable).map((c) => c.path);
     };
+    const measured = (shown, where, controls) => {
+      for (const control of controls)
+        assert.ok(shown.some((p) => p.endsWith('/' + control)), `${name}: ${control} was measured ${where}`);
+    };
+    // The banner stands on the screen's bottom edge, across the whole width.
+    const bannerOnEdge = async (where) => {
+      const banner = (await page.evaluate(() => window.stopline.layout())).views.find((v) => v.format === 'banner');
+      assert.ok(banner, `${name}: a banner shows ${where}`);
+      const [l, , r, b] = banner.box;
+      assert.ok(Math.abs(b - viewport.height) <= 1 && l <= 1 && r >= viewport.width - 1,
+        `${name}: the banner ${where} spans the screen's bottom edge (${banner.box})`);
+    };
+    // The page's own full-screen button covers none of the game's texts, controls or ads.
+    const offerClear = async (where) => {
+      const offer = await page.evaluate(() => {
+        const b = document.getElementById('fullscreen');
+        return b.hidden ? null : b.getBoundingClientRect().toJSON();
+      });
+      if (offer) {
+        const layout = await page.evaluate(() => window.stopline.layout());
+        for (const item of [...layout.texts, ...layout.controls, ...layout.views]) {
+          const [l, t, r, b] = item.box;
+          const clear = offer.right <= l || offer.left >= r || offer.bottom <= t || offer.top >= b;
+          assert.ok(clear,
+            `${name} ${where}: the full-screen button stays off ${item.path || item.format} (${JSON.stringify(offer)})`);
+        }
+      }
+      console.log(`${name} ${where}: full-screen button ${offer ? `at ${offer.left.toFixed(0)},${offer.top.toFixed(0)}` : 'not offered'}`);
+    };
+    // Each front-end screen as a player reaches it: the ad that comes on the way closed first.
+    const frontScreen = async (where, file, controls) => {
+      await dismissAds(page, touch, 2.5);
+      await frames(page, 3);
+      await page.screenshot({ path: resolve(out, file) });
+      await bannerOnEdge(where);
+      await offerClear(where);
+      measured(await checkControls(where), where, controls);
+    };
+    await toMenu(page, touch);
+    await frontScreen('in the menu', `menu-${name}.png`, ['PlayButton', 'SettingsButton', 'ExitButton']);
+    await walk(page, touch, [['@MainMenuScipt.PlayClicked', 2]]);
+    await frontScreen('in the shop', `shop-${name}.png`, ['PlayButton', 'NextButton', 'PrevButton', 'BackButton']);
+    await walk(page, touch, [['@vehicleSelection.Play', 3]]);
+    await frontScreen('on the level map', `levels-${name}.png`, ['Level1', 'BackButton']);
+    await walk(page, touch, [['@LevelSelectionScript.LevelSelect(1)', 4], ['@ModeSelection.DayMode', 5]]);
+    await roadIsWhole(`${name}: the level's first frame`, `level-start-${name}.png`);
+    await walk(page, touch, [['@GameControler.objectiveok'], ['@GameControler.ButtonControl']]);
+    await dismissAds(page, touch, 1);
+    await gameWait(page, 2, true);
+    await roadIsWhole(`${name}: the chase view settled`, `level-${name}.png`);
+    await bannerOnEdge('in the level');
     const shown = await checkControls('driving');
-    for (const control of ['Accelerator', 'Brake', 'SteerButtons/Left', 'Horn', 'Radio', 'LeftIndicator', 'Pause'])
-      assert.ok(shown.some((p) => p.endsWith('/' + control)), `${name}: ${control} was measured`);
+    measured(shown, 'driving', ['Accelerator', 'Brake', 'SteerButtons/Left', 'Horn', 'Radio', 'LeftIndicator', 'Pause']);
     // The pause dialog over the level: its buttons too, beside the medium rectangle.
     await page.goBack();
     await until(page, 'active GameControler.pauseDialoge', (v) => v === 'True', 5, `${name}: pause dialog after back`);
@@ -306,7 +326,7 @@ try {
     await dismissAds(page, touch, 1);
     await page.screenshot({ path: resolve(out, `pause-${name}.png`) });
     const inDialog = await checkControls('paused');
-    assert.ok(inDialog.some((p) => p.endsWith('/ResumeButton')), `${name}: the pause dialog's buttons were measured`);
+    measured(inDialog, 'paused', ['ResumeButton', 'RestartButton', 'MainMenuButton', 'RateButton']);
     await shaped.close();
   }
 

@@ -48,7 +48,6 @@ struct Painter {
         fill(r, bg);
         label(t, r, std::min(r.height * 0.5f, 28.0f), TextAlignment::MiddleCenter, fg);
     }
-    AdRect inset(const AdRect& r, float d) const { return {r.x + d, r.y + d, r.width - 2 * d, r.height - 2 * d}; }
     AdRect row(const AdRect& r, float top, float height) const { return {r.x + 24, r.y + top, r.width - 48, height}; }
 };
 
@@ -59,20 +58,21 @@ void drawView(const Painter& d, const AdViewOverlay& v) {
         d.fill(v.rect, back);
         return;
     }
-    const AdRect inner = d.inset(v.rect, std::min(v.rect.height, v.rect.width) * 0.06f);
+    const float inset = std::min(v.rect.height, v.rect.width) * 0.06f;
     // The background only as the frame round the white card: on a software rasteriser every
-    // pixel painted twice is paid twice, and an MREC is a sixth of the screen.
+    // pixel painted twice is paid twice, and an MREC is a sixth of the screen. The card is the
+    // view's own screen box moved in by the same width on every side, so the frame hugs it at
+    // any screen shape.
     auto [lo, hi] = d.box(v.rect);
-    const Painter card = d.in(v.rect);
-    auto [in0, in1] = card.box(inner);
+    const Vec2 in0 = lo + Vec2{inset, inset} * d.s, in1 = hi - Vec2{inset, inset} * d.s;
     d.p.rect(lo, {hi.x, in0.y}, back);
     d.p.rect({lo.x, in1.y}, hi, back);
     d.p.rect({lo.x, in0.y}, {in0.x, in1.y}, back);
     d.p.rect({in1.x, in0.y}, {hi.x, in1.y}, back);
     d.p.rect(in0, in1, kWhite);
     const std::string title = std::string("Test Ad \xC2\xB7 ") + formatTitle(v.format);
-    const float size = v.format == AdFormat::MRec ? 30.0f : std::min(inner.height * 0.45f, 30.0f);
-    card.label(title, inner, size, TextAlignment::MiddleCenter, kInk);
+    const float size = v.format == AdFormat::MRec ? 30.0f : std::min((v.rect.height - 2 * inset) * 0.45f, 30.0f);
+    d.p.text(title, in0, in1, size * d.s, TextAlignment::MiddleCenter, kInk);
 }
 
 void drawFullScreen(const Painter& d, const World& w, const FullScreenAdOverlay& f) {

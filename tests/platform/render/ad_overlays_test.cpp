@@ -145,5 +145,34 @@ TEST_F(AdOverlaysTest, BannerIsDrawnAtItsAnchorAndAFullScreenAdCoversEverything)
     EXPECT_TRUE(green.empty()) << "nothing of the game shows around a full-screen ad";
 }
 
+// The medium rectangle's dark frame hugs its white card at every screen shape from 4:3 to 21:9:
+// as wide on each side, and no wider than the view's margin in the interface's scale.
+TEST_F(AdOverlaysTest, MRecFrameHugsItsCardAtEveryShape) {
+    const Color frameColour{0.15f, 0.15f, 0.17f, 1}, white{1, 1, 1, 1};
+    element("Backdrop", {0, 0}, {1280, 720}, {0, 1, 0, 1});
+    for (const auto& [w, h] : {std::pair{1024, 768}, {1280, 720}, {844, 390}, {1008, 432}}) {
+        SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+        OffscreenFrame f;
+        SL_NEED_GL(f, w, h);
+        net.createMRec("mrec", AdViewPosition::CenterLeft);
+        frame();
+        net.showMRec("mrec");
+        frame();
+        ASSERT_TRUE(net.overlays().views.at(0).hasAd);
+        const auto px = f.render(world);
+        const PixelBox outer = boxOfColor(px, f.width, f.height, frameColour);
+        const PixelBox card = boxOfColor(px, f.width, f.height, white);
+        ASSERT_FALSE(outer.empty());
+        ASSERT_FALSE(card.empty());
+        const int left = card.x0 - outer.x0, right = outer.x1 - card.x1;
+        const int bottom = card.y0 - outer.y0, top = outer.y1 - card.y1;
+        // 6 % of the view's smaller side (250 dp), in the interface's scale.
+        const float margin = 500 * 0.06f * Canvas::scaleFactor({float(f.width), float(f.height)});
+        for (int side : {left, right, bottom, top})
+            EXPECT_NEAR(side, margin, 1.5f) << left << " " << right << " " << bottom << " " << top;
+        net.destroyMRec("mrec");
+    }
+}
+
 }  // namespace
 }  // namespace sl
