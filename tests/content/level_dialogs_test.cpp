@@ -17,24 +17,10 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/UiRect.h"
 #include "platform/ui/UiSystem.h"
+#include "support/UiBoxes.h"
 
 namespace sl::test {
 namespace {
-
-struct Box {
-    float left, bottom, right, top;
-};
-
-Box boxOf(const GameObject& o) {
-    Box b{1e9f, 1e9f, -1e9f, -1e9f};
-    for (const Vec3& c : o.getComponent<UiRect>()->worldCorners())
-        b = {std::min(b.left, c.x), std::min(b.bottom, c.y), std::max(b.right, c.x), std::max(b.top, c.y)};
-    return b;
-}
-
-bool overlap(const Box& a, const Box& b) {
-    return a.left < b.right && b.left < a.right && a.bottom < b.top && b.bottom < a.top;
-}
 
 class LevelDialogs : public LevelSceneFixture {
 public:

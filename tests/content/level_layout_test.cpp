@@ -14,20 +14,10 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/UiRect.h"
 #include "platform/ui/UiSystem.h"
+#include "support/UiBoxes.h"
 
 namespace sl::test {
 namespace {
-
-struct Box {
-    float left, bottom, right, top;
-};
-
-Box boxOf(const GameObject& o) {
-    Box b{1e9f, 1e9f, -1e9f, -1e9f};
-    for (const Vec3& c : o.getComponent<UiRect>()->worldCorners())
-        b = {std::min(b.left, c.x), std::min(b.bottom, c.y), std::max(b.right, c.x), std::max(b.top, c.y)};
-    return b;
-}
 
 class LevelLayout : public LevelSceneFixture {
 public:
