@@ -196,17 +196,19 @@ void levelFrames(benchmark::State& state, bool night, bool adaptive = false) {
     // the next, as there.
     bool pending = false;
     auto shown = std::chrono::steady_clock::now();
-    b.renderer->setBeforeWindow([&] {
+    auto showBefore = [&] {
         if (!pending) return;
         pending = false;
         b.window.swap();
         const auto now = std::chrono::steady_clock::now();
         if (adaptive) b.renderer->frameWorked(std::chrono::duration<double, std::milli>(now - shown).count());
         shown = now;
-    });
+    };
     auto frame = [&] {
         d.step();
-        b.renderer->render(*d.world, kWidth, kHeight);
+        b.renderer->renderScene(*d.world, kWidth, kHeight);
+        showBefore();
+        b.renderer->renderWindow(*d.world);
         glFlush();
         pending = true;
     };
@@ -234,7 +236,6 @@ void levelFrames(benchmark::State& state, bool night, bool adaptive = false) {
     }
     settle();
     CALLGRIND_TOGGLE_COLLECT;
-    b.renderer->setBeforeWindow({});
     b.renderer->setAdaptiveScale(false);
     const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     const double cpu = processCpuSeconds() - cpu0;

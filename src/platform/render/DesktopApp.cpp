@@ -48,7 +48,6 @@ bool DesktopApp::open(World& world, const WindowOptions& options, std::string& e
     // The frame before is shown once this frame's 3D view is handed to the GL: the rasteriser
     // finishes it (its stretch, the interface) while this frame's scene is set up, instead of the
     // two taking turns (about a third more frames on a software rasteriser).
-    renderer_->setBeforeWindow([this] { present(); });
     followVsync();
     input_ = std::make_unique<SdlInput>(world, window_);
     slowFrames_ = SlowFrameLog::fromEnvironment();
@@ -95,9 +94,9 @@ void DesktopApp::present() {
     idleSinceShown_ = 0;
 }
 
-// The frame, in the loop's own order: the devices, the world's update, the drawing (which shows
-// the frame before on its way), the rest of the world's frame (destruction, a scene load), then
-// this frame handed to the rasteriser.
+// The frame, in the loop's own order: the devices, the world's update, the scene's drawing, the
+// frame before shown, the window's drawing, the rest of the world's frame (destruction, a scene
+// load), then this frame handed to the rasteriser.
 void DesktopApp::frame(double realDelta) {
     const double freq = double(SDL_GetPerformanceFrequency());
     const Uint64 start = SDL_GetPerformanceCounter();
@@ -122,13 +121,15 @@ void DesktopApp::frame(double realDelta) {
     const Uint64 updated = SDL_GetPerformanceCounter();
     int fw = 0, fh = 0;
     window_.drawableSize(fw, fh);
-    renderer_->render(*world_, fw, fh);
+    renderer_->renderScene(*world_, fw, fh);
+    // The frame before is shown once this frame's 3D view is handed to the GL and before anything
+    // is drawn into the window: the rasteriser draws that view while the window is swapped.
+    present();
+    renderer_->renderWindow(*world_);
     // The renderer only reads the scene; what it put on the GPU leaves the CPU here.
     MeshRenderer::handOverUploads(*world_, renderer_->uploads());
     const Uint64 drawn = SDL_GetPerformanceCounter();
     world_->finishFrame();
-    // A frame that drew nothing into the window still shows the one before.
-    present();
     // Hand this frame to the rasteriser now; it is shown during the next frame's drawing.
     glFlush();
     shownPending_ = true;

@@ -269,12 +269,16 @@ void Renderer::drawSaveNotice(World& world, UiPainter& p, const SaveNotice& noti
 }
 
 void Renderer::render(World& world, int width, int height) {
+    renderScene(world, width, height);
+    renderWindow(world);
+}
+
+void Renderer::renderScene(World& world, int width, int height) {
     PassTimer& timer = PassTimer::instance();
     timer.begin();
     width_ = std::max(width, 1);
     height_ = std::max(height, 1);
     stats_ = {};
-    const size_t bakes = fonts_.bakes(), mapDraws = minimap_.redraws(), mapBands = minimap_.bands();
     scene_.resetStats();
     collector_.collect(world, list_);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -283,6 +287,8 @@ void Renderer::render(World& world, int width, int height) {
 
     const QualitySettings* quality = world.service<QualitySettings>();
     const int level = quality ? quality->qualityLevel() : QualitySettings::kDefaultLevel;
+    pending_ = {};
+    pending_.level = level;
     if (const Camera* cam = Camera::current(world)) {
         const float top = sceneScale(level);
         dynamic_.setCeiling(top);
@@ -294,10 +300,7 @@ void Renderer::render(World& world, int width, int height) {
         // buffer is kept at the preset's size while the adaptive scale moves below it.
         const bool scaled = edges_.begin(sw, sh, share(width_, top), share(height_, top));
         stats_.sceneScale = scaled ? float(sw) / float(width_) : 1.0f;
-        if (!scaled) {
-            if (beforeWindow_) beforeWindow_();
-            glBindFramebuffer(GL_FRAMEBUFFER, 0);
-        }
+        if (!scaled) glBindFramebuffer(GL_FRAMEBUFFER, 0);
         SceneView v = cameraView(*cam, scaled ? sw : width_, scaled ? sh : height_);
         v.shadowMapSize = shadowMapSize(level);
         v.shadows = v.shadowMapSize > 0;
@@ -311,11 +314,31 @@ void Renderer::render(World& world, int width, int height) {
         hidden.insert(hidden.end(), covered.begin(), covered.end());
         v.covered = scaledCover(hidden, float(v.width) / float(width_), float(v.height) / float(height_));
         timer.mark(PassTimer::Collect);
-        scene_.render(list_, v);
-        if (scaled && beforeWindow_) beforeWindow_();
+        pending_.camera = true;
+        pending_.scaled = scaled;
+        pending_.fullSize = sw == width_ && sh == height_;
+        pending_.covered = std::move(covered);
+        // Drawn into its own target, the 3D view goes now; at the window's size, into the window.
+        if (scaled)
+            scene_.render(list_, v);
+        else
+            pending_.view = std::move(v);
+    }
+}
+
+void Renderer::renderWindow(World& world) {
+    PassTimer& timer = PassTimer::instance();
+    const size_t bakes = fonts_.bakes(), mapDraws = minimap_.redraws(), mapBands = minimap_.bands();
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, width_, height_);
+    glDisable(GL_SCISSOR_TEST);
+    if (pending_.camera) {
+        const bool scaled = pending_.scaled;
+        const std::vector<std::array<int, 4>>& covered = pending_.covered;
+        if (!scaled) scene_.render(list_, pending_.view);
         // The top preset smooths the view's edges when it is drawn at the window's own size; once
         // the adaptive scale takes it below that, the stretch's filter softens them instead.
-        stats_.smoothEdges = scaled && smoothEdges(level) && sw == width_ && sh == height_;
+        stats_.smoothEdges = scaled && smoothEdges(pending_.level) && pending_.fullSize;
         if (stats_.smoothEdges)
             edges_.resolve(0);
         else if (scaled && covered.empty())
@@ -329,7 +352,6 @@ void Renderer::render(World& world, int width, int height) {
         // Menus: no 3D view; the interface covers what the clear leaves.
         const SceneLighting& l = list_.lighting ? *list_.lighting : SceneRenderer::defaultLighting();
         const Color bg = list_.lighting ? Color{l.sky.r, l.sky.g, l.sky.b, 1} : Color{0.06f, 0.07f, 0.09f, 1};
-        if (beforeWindow_) beforeWindow_();
         glClearColor(bg.r, bg.g, bg.b, 1);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     }

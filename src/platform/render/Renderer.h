@@ -64,7 +64,15 @@ public:
     static int lampCount(int qualityLevel);
 
     bool init(std::string& error);
+    // A whole frame: the scene, then the window. The window's own loop calls the two halves
+    // apart and shows the frame before between them, so the rasteriser draws that one while this
+    // frame's 3D view is on its way (see DesktopApp::frame).
     void render(World& world, int width, int height);
+    // What goes before the window: the scene walk, the shadow maps and, when it has a target of
+    // its own, the 3D view.
+    void renderScene(World& world, int width, int height);
+    // Into the window: the 3D view (stretched, smoothed or drawn there), the interface, the ads.
+    void renderWindow(World& world);
     // Meshes whose triangles the last frames put into GPU buffers, to hand over between frames.
     std::vector<MeshRenderer::UploadReport>& uploads() { return scene_.uploads(); }
     const FrameStats& stats() const { return stats_; }
@@ -73,10 +81,6 @@ public:
     void setAdaptiveScale(bool on) { adaptive_ = on; }
     // How long the last frame's work took, in milliseconds, for the adaptive scale.
     void frameWorked(double ms) { dynamic_.frameWorked(ms); }
-    // Called once a frame, after the 3D view's work is handed to the GL and before the first draw
-    // into the window: where the window shows the frame before, so that the rasteriser draws that
-    // one while this frame's scene is still being set up (see DesktopApp::present).
-    void setBeforeWindow(std::function<void()> f) { beforeWindow_ = std::move(f); }
     // A short line shown at the top of the screen over everything (the frame rate); empty for none.
     void setReadout(std::string text) { readout_ = std::move(text); }
 
@@ -116,7 +120,14 @@ private:
     AdOverlayRenderer ads_;
     FrameStats stats_;
     std::string readout_;
-    std::function<void()> beforeWindow_;
+    // What renderScene left for renderWindow.
+    struct Pending {
+        bool camera = false, scaled = false, fullSize = false;
+        int level = 0;
+        SceneView view;  // the 3D view to draw into the window, when it has no target of its own
+        std::vector<std::array<int, 4>> covered;
+    };
+    Pending pending_;
     int width_ = 1, height_ = 1;
 };
 
