@@ -52,6 +52,7 @@
 #include "platform/render/Screenshot.h"
 #include "platform/services/Services.h"
 #include "platform/ui/UiSystem.h"
+#include "platform/visual/MeshRenderer.h"
 
 namespace {
 
@@ -209,6 +210,7 @@ void levelFrames(benchmark::State& state, bool night, bool adaptive = false) {
         b.renderer->renderScene(*d.world, kWidth, kHeight);
         showBefore();
         b.renderer->renderWindow(*d.world);
+        sl::MeshRenderer::handOverUploads(*d.world, b.renderer->uploads());
         glFlush();
         pending = true;
     };

@@ -280,6 +280,8 @@ void Renderer::renderScene(World& world, int width, int height) {
     height_ = std::max(height, 1);
     stats_ = {};
     scene_.resetStats();
+    // The last frame's reports were the main loop's to take; what it left is not kept.
+    scene_.uploads().clear();
     collector_.collect(world, list_);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, width_, height_);
