@@ -60,6 +60,9 @@ void SdlAudioBackend::start() {
     // events and swaps, which SDL lets an audio subsystem start beside.
     opener_ = std::thread([this] {
         dev_ = openDevice(driver_, warning_);
+        // SDL keeps per-thread state (its error text) for a thread it did not make; this one
+        // ends here, so that state goes with it.
+        SDL_TLSCleanup();
         opened_.store(true, std::memory_order_release);
     });
 }
