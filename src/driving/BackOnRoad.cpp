@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "driving/RouteGuide.h"
 #include "platform/core/GameObject.h"
@@ -78,32 +79,41 @@ bool BackOnRoad::lanePlace(Vec3& position, Vec3& forward) const {
     GameObject* bus = bus_.get();
     const RouteGuide* g = guide.get();
     if (!bus || !g || g->graph.links.empty()) return false;
-    // Which way the route leaves the bus; without a route, the way the bus faces.
-    Vec3 heading = bus->forward();
-    const std::vector<Vec3>& route = g->route;
-    for (size_t i = 1; i < route.size(); ++i) {
-        Vec3 d = route[i] - route[0];
-        d.y = 0;
-        if (d.length() > 1) {
-            heading = d;
-            break;
-        }
+    // The nearest road; of its two lanes, the one from which the way to the next stop is
+    // shortest, so that the bus is not put facing away from its route. Without a stop, the
+    // lane the bus already faces along.
+    const RoadPlace near = g->locate(bus->position(), bus->forward());
+    if (near.link < 0) return false;
+    const auto& links = g->graph.links;
+    const RoadGraph::Link& nl = links[size_t(near.link)];
+    int reverse = -1;
+    for (size_t i = 0; i < links.size(); ++i)
+        if (links[i].from == nl.to && links[i].to == nl.from) reverse = int(i);
+    const RoadPlace candidates[2] = {near, {reverse, 1 - near.t}};
+    float best = std::numeric_limits<float>::infinity();
+    bool found = false;
+    for (const RoadPlace& c : candidates) {
+        if (c.link < 0) continue;
+        const RoadGraph::Link& l = links[size_t(c.link)];
+        const Vec3 a = g->graph.nodes[size_t(l.from)], b = g->graph.nodes[size_t(l.to)];
+        Vec3 ab = b - a;
+        ab.y = 0;
+        const float len = ab.length();
+        if (len < 1e-3f) continue;
+        float t = c.t;
+        if (len > 2 * kClearOfJunction) t = std::clamp(t, kClearOfJunction / len, 1 - kClearOfJunction / len);
+        const float metres = g->metresToNextStop({c.link, t});
+        // The first candidate is the lane the bus is lined up with: it stands unless the other
+        // is shorter to the stop.
+        if (found && !(metres < best)) continue;
+        best = metres;
+        found = true;
+        forward = ab / len;
+        const Vec3 right = cross(Vec3::up(), forward);
+        position = a + (b - a) * t + right * laneOffset;
+        position.y = a.y + (b.y - a.y) * t;
     }
-    const RoadPlace at = g->locate(bus->position(), heading);
-    if (at.link < 0) return false;
-    const RoadGraph::Link& l = g->graph.links[size_t(at.link)];
-    const Vec3 a = g->graph.nodes[size_t(l.from)], b = g->graph.nodes[size_t(l.to)];
-    Vec3 ab = b - a;
-    ab.y = 0;
-    const float len = ab.length();
-    if (len < 1e-3f) return false;
-    float t = at.t;
-    if (len > 2 * kClearOfJunction) t = std::clamp(t, kClearOfJunction / len, 1 - kClearOfJunction / len);
-    forward = ab / len;
-    const Vec3 right = cross(Vec3::up(), forward);
-    position = a + (b - a) * t + right * laneOffset;
-    position.y = a.y + (b.y - a.y) * t;
-    return true;
+    return found;
 }
 
 void BackOnRoad::place() {
