@@ -103,7 +103,8 @@ TEST_F(StuckBus, DrivingOffHidesTheButtonAgain) {
 
 // Stuck in the junction at the start of the next stop's road, whichever way the bus faces, it is
 // put on a lane that leads to the stop, and the guide's distance is the short way there — not the
-// round trip of a lane facing away (the bus turned to another road read more than a kilometre).
+// round trip of a lane facing away (the bus turned to another road read more than a kilometre),
+// and never on top of a car waiting at the lights, where it stood with its wheels in the air.
 class StuckInJunction : public LevelSceneFixture {};
 
 TEST_F(StuckInJunction, TheBusIsPutOnALaneFacingTheRouteAndTheDistanceIsShort) {
@@ -134,6 +135,13 @@ TEST_F(StuckInJunction, TheBusIsPutOnALaneFacingTheRouteAndTheDistanceIsShort) {
         frames(3);
         EXPECT_LT(guide->distance, shortWay) << "facing " << yaw << ": put on a lane leading away from the stop";
         EXPECT_EQ(guide->nextStop, stop->name());
+        // And it drives off from there.
+        const Vec3 placed = bus()->position();
+        auto* input = bus()->getComponent<VehicleInputAdapter>();
+        input->forwardInput = 1;
+        frames(int(3 / kFrame));
+        input->forwardInput = 0;
+        EXPECT_GT(distance(bus()->position(), placed), 5.0f) << "facing " << yaw << ": the bus cannot drive off";
     }
 }
 
