@@ -162,9 +162,10 @@ void buildBusSelection(World& w) {
               shop, "PrevVehicle", "ButtonReleased");
     bindPress(*raisedButton(w, canvas, "NextButton", {kHalfWidth - 240, 40}, {90, 110}, "", kAccent, "icon.right"),
               shop, "NextVehicle", "ButtonReleased");
-    bindPress(*raisedButton(w, canvas, "PlayButton", {kHalfWidth - 150, -kHalfHeight + 180}, {240, 90}, "PLAY", kGreen,
-                            "icon.play"),
-              shop, "Play", "ButtonReleased");
+    sl::Button* play = raisedButton(w, canvas, "PlayButton", {kHalfWidth - 150, -kHalfHeight + 180}, {240, 90}, "PLAY",
+                                    kGreen, "icon.play");
+    play->primary = true;
+    bindPress(*play, shop, "Play", "ButtonReleased");
 
     GameObject* stats = card(w, canvas, "Stats", {-kHalfWidth + 190, -kHalfHeight + 210}, {340, 180}, kPanel);
     shop->SpeedBar = statRow(w, stats, "Speed", 60);

@@ -121,6 +121,7 @@ void buildLevelSelection(World& w) {
         b->gameObject().setActive(false);
     }
     screen->levelsLock = locks;
+    screen->levels = levels;
 
     auto* chosen = canvas->addComponent<sl::LevelMapMarker>();
     chosen->stops = levels;

@@ -190,6 +190,7 @@ void buildMainMenu(World& w) {
     label(w, plate, "Subtitle", {0, -42}, {500, 40}, "City Bus Driver", 30);
 
     Button* play = raisedButton(w, canvas, "PlayButton", {kColumn, 132}, {360, 100}, "PLAY", kAccent, "icon.play");
+    play->primary = true;
     bindPress(*play, menu, "PlayClicked", "buttonUnPress");
 
     raisedButton(w, canvas, "SettingsButton", {kColumn, 26}, {360, 90}, "SETTINGS", kBlue, "icon.gear")

@@ -40,8 +40,10 @@ void buildModeSelection(World& w) {
     GameObject* title = card(w, canvas, "TitlePlate", {0, kHalfHeight - 60}, {420, 66}, look.plate);
     label(w, title, "Title", {0, 0}, {400, 60}, "SELECT MODE", 38, kWhite);
 
-    modeCard(w, canvas, "DayButton", -220, "DAY", {0.45f, 0.72f, 0.98f, 1}, "icon.sun", {1.0f, 0.86f, 0.25f, 1})
-        ->onClick.add(mode, "DayMode");
+    sl::Button* day =
+        modeCard(w, canvas, "DayButton", -220, "DAY", {0.45f, 0.72f, 0.98f, 1}, "icon.sun", {1.0f, 0.86f, 0.25f, 1});
+    day->primary = true;
+    day->onClick.add(mode, "DayMode");
     modeCard(w, canvas, "NightButton", 220, "NIGHT", {0.14f, 0.18f, 0.42f, 1}, "icon.moon", {0.96f, 0.94f, 0.8f, 1})
         ->onClick.add(mode, "NightMode");
     raisedButton(w, canvas, "BackButton", {-kHalfWidth + 100, kHalfHeight - 60}, {170, 90}, "BACK", kGrey, "icon.left")

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <utility>
 
 #include "driving/BayCorner.h"
 #include "platform/core/GameObject.h"
@@ -24,6 +25,15 @@ constexpr float kAcrossSlack = 0.25f;
 constexpr float kAlongside = 8.0f;
 constexpr float kStraightenDeg = 4.0f;
 constexpr float kAcrossReach = 0.5f;
+// Past this heading a bus inside the window is asked to straighten.
+constexpr float kLevelDeg = 1.5f;
+// How far past the window's middle the centre must go before the words turn round.
+constexpr float kHold = 0.3f;
+constexpr const char* kForward1 = "pull forward 1 m";
+constexpr const char* kBack1 = "back up 1 m";
+constexpr const char* kCloser = "closer to the kerb";
+constexpr const char* kAway = "away from the kerb";
+constexpr const char* kStraighten = "straighten";
 constexpr const char* kMarkerTags[4] = {"park1", "park2", "park3", "park4"};
 
 std::string metres(float m) { return std::to_string(std::max(1L, std::lround(m))) + " m"; }
@@ -32,7 +42,7 @@ Color uiColour(const MeshColor& c) { return {c.r, c.g, c.b, 1}; }
 
 }  // namespace
 
-std::string BayGuide::adviceFor(const Pose& pose, const Bay& bay, const bool covered[4]) {
+std::string BayGuide::adviceFor(const Pose& pose, const Bay& bay, const bool covered[4], const std::string& previous) {
     if (covered[0] && covered[1] && covered[2] && covered[3]) return "hold still";
     // Where the bus's centre may stand with every marker under it, whatever its heading.
     float lo = -std::numeric_limits<float>::max(), hi = std::numeric_limits<float>::max();
@@ -63,14 +73,20 @@ std::string BayGuide::adviceFor(const Pose& pose, const Bay& bay, const bool cov
     }
     if (!first.empty()) return second.empty() ? first : first + ", " + second;
 
-    // Centred and straight, yet a corner is still out: say which way it lies.
-    const bool frontOut = !covered[0] || !covered[1], backOut = !covered[2] || !covered[3];
-    const bool laneOut = !covered[0] || !covered[3], kerbOut = !covered[1] || !covered[2];
-    if (frontOut && !backOut) return "pull forward 1 m";
-    if (backOut && !frontOut) return "back up 1 m";
-    if (laneOut && !kerbOut) return "closer to the kerb";
-    if (kerbOut && !laneOut) return "away from the kerb";
-    return "straighten";
+    // Inside the window, yet a corner is still out: the bus stands a little angled, or rocks on
+    // its springs over a marker's edge. Which corners touch then flickers from frame to frame, so
+    // the words go by the bus's centre and heading only, and keep to the last words until the
+    // centre has crossed well to the other side: a standing or creeping bus reads one steady
+    // instruction.
+    const float offAlong = pose.along - (lo + hi) * 0.5f, offAcross = pose.across - (loX + hiX) * 0.5f;
+    const float yaw = std::fabs(pose.yawDeg);
+    if (yaw > kLevelDeg || (previous == kStraighten && yaw > kLevelDeg * 0.5f)) return kStraighten;
+    if (previous == kForward1 && offAlong < kHold) return kForward1;
+    if (previous == kBack1 && offAlong > -kHold) return kBack1;
+    if (previous == kCloser && offAcross < kHold) return kCloser;
+    if (previous == kAway && offAcross > -kHold) return kAway;
+    if (std::fabs(offAlong) >= std::fabs(offAcross)) return offAlong < 0 ? kForward1 : kBack1;
+    return offAcross < 0 ? kCloser : kAway;
 }
 
 bool BayGuide::atBay(const GameObject& bus, const GameObject& stop) const {
@@ -86,6 +102,7 @@ bool BayGuide::atBay(const GameObject& bus, const GameObject& stop) const {
 }
 
 void BayGuide::update(const GameObject* bus, const GameObject* stop) {
+    const std::string previous = std::move(advice);
     advice.clear();
     const BayCorner* found[4] = {};
     if (!bus || !stop || !atBay(*bus, *stop)) return showDiagram(false, found, Pose());
@@ -114,7 +131,7 @@ void BayGuide::update(const GameObject* bus, const GameObject* stop) {
     pose.along = at.z;
     pose.across = at.x;
     pose.yawDeg = std::atan2(heading.x, heading.z) * kRad2Deg;
-    advice = heading.z <= 0 ? "wrong way" : adviceFor(pose, bay, covered);
+    advice = heading.z <= 0 ? "wrong way" : adviceFor(pose, bay, covered, previous);
     showDiagram(true, found, pose);
 }
 

@@ -60,8 +60,10 @@ public:
         float busHalfWidth = 1.25f, busHalfLength = 5.8f;
     };
     // The words for a bus in this pose that faces the bay's way. `covered` says which markers the
-    // bus touches (in the markers' order).
-    static std::string adviceFor(const Pose& pose, const Bay& bay, const bool covered[4]);
+    // bus touches (in the markers' order); `previous`, the words last shown, which hold while the
+    // bus has not clearly moved past them.
+    static std::string adviceFor(const Pose& pose, const Bay& bay, const bool covered[4],
+                                 const std::string& previous = {});
 
 private:
     void showDiagram(bool shown, const BayCorner* const corners[4], const Pose& pose);

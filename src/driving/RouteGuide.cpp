@@ -131,6 +131,14 @@ std::vector<int> RouteGuide::shortestRoute(const RoadPlace& from, const RoadPlac
     return {};
 }
 
+float RouteGuide::metresToNextStop(const RoadPlace& from) const {
+    const GameObject* stop = current_.get();
+    if (!stop || nextStop.empty()) return std::numeric_limits<float>::infinity();
+    float metres = 0;
+    shortestRoute(from, locate(stop->position(), stop->forward()), metres);
+    return metres;
+}
+
 namespace {
 bool unserved(const GameObject* stop) {
     return stop && stop->activeSelf() && stop->childCount() > 0 && stop->child(0)->activeSelf();

@@ -74,6 +74,8 @@ public:
     RoadPlace locate(Vec3 position, Vec3 heading) const;
     // Shortest route between two places, as the nodes passed; fills the length in metres.
     std::vector<int> shortestRoute(const RoadPlace& from, const RoadPlace& to, float& metres) const;
+    // Metres along the roads from a place to the stop the guide leads to; infinite without one.
+    float metresToNextStop(const RoadPlace& from) const;
 
     // The way the road goes next, as the edge arrow shows it: the place `reach` metres along
     // `route` from its start, seen from above with the camera's heading up, as a unit direction

@@ -1,5 +1,6 @@
 #include "frontend/LevelSelectionScript.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "platform/core/World.h"
 #include "platform/device/InputState.h"
 #include "platform/prefs/Preferences.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/ButtonScale.h"
 
 namespace sl {
@@ -27,6 +29,12 @@ void LevelSelectionScript::SetLock() {
     // Overlays only ever appear here; the scene starts with all of them hidden.
     for (size_t i = unlocked < 0 ? 0 : size_t(unlocked); i < levelsLock->childCount(); ++i)
         levelsLock->child(i)->setActive(true);
+    // The level to play next has the keyboard's focus first.
+    if (levels && levels->childCount() > 0) {
+        const size_t next = std::clamp(size_t(std::max(unlocked, 1)), size_t(1), levels->childCount()) - 1;
+        for (size_t i = 0; i < levels->childCount(); ++i)
+            if (auto* b = levels->child(i)->getComponent<Button>()) b->primary = i == next;
+    }
 }
 
 void LevelSelectionScript::LevelSelect(int levelnum) {

@@ -13,6 +13,8 @@ class LevelSelectionScript : public Component {
 public:
     // Child i covers the button of level i + 1.
     SL_FIELD(ObjRef, levelsLock);
+    // Child i is the button of level i + 1; the highest unlocked one is the screen's main button.
+    SL_FIELD(ObjRef, levels, optional());
     SL_FIELD(Handle<SoundManager>, sound);
     SL_FIELD(ObjRef, lockDialog);
     SL_FIELD(ObjRef, loading);

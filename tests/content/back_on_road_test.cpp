@@ -101,5 +101,49 @@ TEST_F(StuckBus, DrivingOffHidesTheButtonAgain) {
     EXPECT_TRUE(runUntil([&] { return !way->button->activeSelf(); }, int(4 / kFrame)));
 }
 
+// Stuck in the junction at the start of the next stop's road, whichever way the bus faces, it is
+// put on a lane that leads to the stop, and the guide's distance is the short way there — not the
+// round trip of a lane facing away (the bus turned to another road read more than a kilometre),
+// and never on top of a car waiting at the lights, where it stood with its wheels in the air.
+class StuckInJunction : public LevelSceneFixture {};
+
+TEST_F(StuckInJunction, TheBusIsPutOnALaneFacingTheRouteAndTheDistanceIsShort) {
+    load(kDayLevelScene, 1);
+    frames(2);
+    auto* guide = world.findComponent<RouteGuide>();
+    auto* way = world.findComponent<BackOnRoad>();
+    ASSERT_NE(guide, nullptr);
+    ASSERT_FALSE(guide->nextStop.empty());
+    GameObject* stop = nullptr;
+    for (const ObjRef& s : guide->stops)
+        if (s->name() == guide->nextStop) stop = s.get();
+    ASSERT_NE(stop, nullptr);
+    const RoadPlace at = guide->locate(stop->position(), stop->forward());
+    ASSERT_GE(at.link, 0);
+    const RoadGraph::Link& road = guide->graph.links[size_t(at.link)];
+    const Vec3 junction = guide->graph.nodes[size_t(road.from)];
+    // Along the roads from the junction to the stop, and what a lane into or out of the junction
+    // may add: the lane point is kept clear of the junction itself.
+    const float shortWay = at.t * road.length + 2 * 16 + 10;
+    for (int quarter = 0; quarter < 4; ++quarter) {
+        const float yaw = quarter * 90.0f + 20.0f;
+        const Vec3 faces{std::sin(yaw * kDeg2Rad), 0, std::cos(yaw * kDeg2Rad)};
+        bus()->getComponent<VehiclePhysics>()->placeAt(junction + faces * 3.0f, faces);
+        frames(3);
+        way->BackOnTheRoad();
+        ASSERT_TRUE(runUntil([&] { return !way->fading(); }, int(2 / kFrame))) << "facing " << yaw;
+        frames(3);
+        EXPECT_LT(guide->distance, shortWay) << "facing " << yaw << ": put on a lane leading away from the stop";
+        EXPECT_EQ(guide->nextStop, stop->name());
+        // And it drives off from there.
+        const Vec3 placed = bus()->position();
+        auto* input = bus()->getComponent<VehicleInputAdapter>();
+        input->forwardInput = 1;
+        frames(int(3 / kFrame));
+        input->forwardInput = 0;
+        EXPECT_GT(distance(bus()->position(), placed), 5.0f) << "facing " << yaw << ": the bus cannot drive off";
+    }
+}
+
 }  // namespace
 }  // namespace sl::test

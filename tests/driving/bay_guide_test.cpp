@@ -66,7 +66,14 @@ TEST(BayAdvice, SaysWhatTheBusStillHasToDo) {
         {"up against the kerb", 0, 0.9f, 0, {false, true, true, false}, "away from the kerb"},
         {"centred, nose turned to the kerb", 0.1f, 0.1f, 7, {false, true, false, true}, "straighten"},
         {"a hair short, inside the window's slack", -1.2f, 0, 0, {false, false, true, true}, "pull forward 1 m"},
-        {"centred and straight with a corner still out", 0, 0, 0, {true, false, true, true}, "pull forward 1 m"},
+        {"short of the middle and straight with a corner still out",
+         -0.4f,
+         0,
+         0,
+         {true, false, true, true},
+         "pull forward 1 m"},
+        {"past the middle with a corner out", 0.4f, 0.1f, 0, {true, true, false, true}, "back up 1 m"},
+        {"in the window but turned a little", 0.1f, 0, 2.5f, {true, false, false, true}, "straighten"},
         {"every corner in", 0.3f, 0.2f, 1, {true, true, true, true}, "hold still"},
         // The markers decide: four in is "hold still" even where the words would ask for more.
         {"every corner in, at the window's edge", -1.3f, 0.7f, 3, {true, true, true, true}, "hold still"},
@@ -78,6 +85,41 @@ TEST(BayAdvice, SaysWhatTheBusStillHasToDo) {
         pose.across = c.across;
         pose.yawDeg = c.yaw;
         EXPECT_EQ(BayGuide::adviceFor(pose, bay, c.covered), c.advice) << c.what;
+    }
+}
+
+// A bus standing or creeping in the bay while a little angled rocks over the markers' edges, so
+// which corners touch flickers from frame to frame; the words must not swing with them.
+TEST(BayAdvice, AStandingOrCreepingBusGetsOneSteadyInstruction) {
+    struct Case {
+        const char* what;
+        float fromAlong, toAlong, across, yaw;
+        int mostChanges;
+    } cases[] = {
+        {"standing a little short of the middle, nearly straight", -0.2f, -0.2f, 0, 1, 0},
+        {"standing a little past the middle, nearly straight", 0.15f, 0.15f, 0.1f, 0.5f, 0},
+        {"standing angled", 0.1f, 0.1f, 0, 3, 0},
+        {"creeping forward through the middle", -0.8f, 0.8f, 0, 1, 1},
+        {"creeping back through the middle", 0.7f, -0.7f, 0.1f, 0, 1},
+    };
+    // Front at the kerb out, then back at the kerb out, and so on.
+    const bool flicker[2][4] = {{true, false, true, true}, {true, true, false, true}};
+    const BayGuide::Bay bay = shippedBay();
+    for (const Case& c : cases) {
+        std::string shown;
+        int changes = 0;
+        std::vector<std::string> seen;
+        for (int step = 0; step <= 60; ++step) {
+            BayGuide::Pose pose;
+            pose.along = c.fromAlong + (c.toAlong - c.fromAlong) * float(step) / 60;
+            pose.across = c.across;
+            pose.yawDeg = c.yaw;
+            const std::string words = BayGuide::adviceFor(pose, bay, flicker[step % 2], shown);
+            if (step > 0 && words != shown) ++changes;
+            shown = words;
+            seen.push_back(words);
+        }
+        EXPECT_LE(changes, c.mostChanges) << c.what << ": " << ::testing::PrintToString(seen);
     }
 }
 

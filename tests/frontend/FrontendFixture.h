@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "ads/AdsManager.h"
@@ -31,8 +32,9 @@ class FrontendFixture : public ::testing::Test {
 protected:
     static constexpr double kFrame = 1.0 / 60.0;
 
-    FrontendFixture() {
-        installServices(world);
+    // With the options given, e.g. the game's keyboard map for a test of the keys in the menus.
+    explicit FrontendFixture(ServiceOptions options = {}) {
+        installServices(world, std::move(options));
         prefs = world.service<Preferences>();
         input = world.service<InputState>();
         net = world.service<SimulatedAdNetwork>();

@@ -13,6 +13,9 @@ public:
     ~Button() override;
 
     SL_FIELD(bool, interactable) = true;
+    // The screen's main action: the keyboard's focus starts on it while no other button has the
+    // focus, so Return presses it as soon as the screen opens.
+    SL_FIELD(bool, primary) = false;
     SL_FIELD(BindingList, onPress);
     SL_FIELD(BindingList, onRelease);
     SL_FIELD(BindingList, onClick);

@@ -72,8 +72,15 @@ std::vector<GameObject*> KeyboardShortcuts::focusable() const {
 }
 
 GameObject* KeyboardShortcuts::focused() const {
+    if (ui_.blocked()) return nullptr;
     GameObject* o = focus_.get();
-    return o && usable(o) && !ui_.blocked() && ui_.checkPress(o).ok ? o : nullptr;
+    if (o && usable(o) && ui_.checkPress(o).ok) return o;
+    // Until the arrows choose another, the screen's main button; the topmost where a dialog
+    // with its own lies over the screen.
+    GameObject* main = nullptr;
+    for (GameObject* f : focusable())
+        if (f->getComponent<Button>()->primary) main = f;
+    return main;
 }
 
 // To the nearest button that way, counting a sideways step twice as far as one straight on.
@@ -82,7 +89,7 @@ void KeyboardShortcuts::moveFocus(Vec2 dir) {
     if (all.empty()) return;
     GameObject* from = focused();
     if (!from) {
-        // The top-left button first.
+        // Without a main button on screen, the top-left button first.
         focus_ = *std::min_element(all.begin(), all.end(), [](GameObject* a, GameObject* b) {
             const Vec2 pa = a->getComponent<UiRect>()->screenCenter(), pb = b->getComponent<UiRect>()->screenCenter();
             return pa.x - pa.y * 2 < pb.x - pb.y * 2;

@@ -14,7 +14,8 @@
 //
 // In the menus (the input mode the game's map tells), the arrow keys also move a focus between
 // the buttons on screen and Return presses the focused one, so every button is in reach of the
-// keyboard.
+// keyboard. Until an arrow moves it, the focus lies on the screen's main button (a Button marked
+// `primary`), so Return starts what the screen is for.
 
 #include <map>
 #include <string>
@@ -44,7 +45,7 @@ public:
     GameObject* target(const World& world, const Shortcut& s) const;
 
     bool helpVisible() const { return help_; }
-    // The button the arrow keys have chosen; null when there is none.
+    // The button the arrow keys have chosen, else the main button on screen; null when neither.
     GameObject* focused() const;
     void setHelpVisible(bool on) { help_ = on; }
     // "key — what it does" lines for the help overlay: the game's own keys, the driving keys
