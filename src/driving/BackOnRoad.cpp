@@ -16,10 +16,14 @@
 namespace sl {
 
 namespace {
-// Slower than this, or less far than `kMoved` from where it stopped, the bus has not moved.
+// Slower than this, and less far than `kMoved` from where it stopped, the bus has not moved. The
+// speed is smoothed over `kSpeedSmoothing` seconds first: pressed against a kerb or a pole the
+// contact jitters, and the speed it reports flickers either way while the bus goes nowhere.
 constexpr float kStill = 0.5f;
 constexpr float kMoved = 1.5f;
+constexpr float kSpeedSmoothing = 0.25f;
 constexpr float kThrottleHeld = 0.1f;
+constexpr float kHeldGrace = 0.25f;
 // A lane point is kept this far from the junctions at either end of its road.
 constexpr float kClearOfJunction = 16;
 // Another vehicle closer than this to the lane point, along the lane and across it, is in the way
@@ -61,8 +65,12 @@ void BackOnRoad::onFrame() {
         if (button) button->setActive(false);
         return;
     }
-    const bool held = std::fabs(vehicle->throttleInput()) > kThrottleHeld;
-    const bool moving = std::fabs(vehicle->forwardSpeed()) > kStill || distance(bus->position(), stuckAt_) > kMoved;
+    // Held counts for a moment after it lets go: a bus rocking against a kerb reads the pedal as a
+    // brake whenever it rolls back, and the throttle it is given flickers with it.
+    sinceHeld_ = std::fabs(vehicle->throttleInput()) > kThrottleHeld ? 0 : sinceHeld_ + dt;
+    const bool held = sinceHeld_ < kHeldGrace;
+    smoothSpeed_ += (vehicle->forwardSpeed() - smoothSpeed_) * (1.0f - std::exp(-dt / kSpeedSmoothing));
+    const bool moving = std::fabs(smoothSpeed_) > kStill || distance(bus->position(), stuckAt_) > kMoved;
     if (moving) {
         still_ = 0;
         stuckAt_ = bus->position();
@@ -158,6 +166,7 @@ void BackOnRoad::place() {
     vehicle->placeAt(p, f);
     still_ = 0;
     stuckAt_ = p;
+    smoothSpeed_ = 0;
 }
 
 void BackOnRoad::setFade(float alpha) {

@@ -43,6 +43,9 @@ private:
     ObjRef bus_;
     float still_ = 0;
     Vec3 stuckAt_;
+    // The bus's speed along its heading, smoothed over a quarter of a second.
+    float smoothSpeed_ = 0;
+    float sinceHeld_ = 1e9f;  // seconds since the throttle was last held
     Phase phase_ = Phase::Clear;
     float fadeTime_ = 0;
 };

@@ -101,6 +101,22 @@ TEST_F(StuckBus, DrivingOffHidesTheButtonAgain) {
     EXPECT_TRUE(runUntil([&] { return !way->button->activeSelf(); }, int(4 / kFrame)));
 }
 
+// Pressed against a kerb or a pole the contact jitters: the speed the bus reports flickers around
+// a metre a second while it goes nowhere. It is still stuck, and the way out still shows.
+TEST_F(StuckBus, ASpeedThatJittersWhileTheBusGoesNowhereIsStillStuck) {
+    throttle(1);
+    auto* body = bus()->getComponent<Rigidbody>();
+    auto* vehicle = bus()->getComponent<VehiclePhysics>();
+    bool fast = false;
+    for (int i = 0; i < int(4 / kFrame) && !way->button->activeSelf(); ++i) {
+        body->setVelocity(road * ((i % 2 == 0) ? 1.0f : -1.0f));
+        frame();
+        fast = fast || std::fabs(vehicle->forwardSpeed()) > 0.5f;
+    }
+    EXPECT_TRUE(fast) << "the jitter never showed in the speed";
+    EXPECT_TRUE(way->button->activeSelf()) << "a flickering speed kept the way out hidden";
+}
+
 // Stuck in the junction at the start of the next stop's road, whichever way the bus faces, it is
 // put on a lane that leads to the stop, and the guide's distance is the short way there — not the
 // round trip of a lane facing away (the bus turned to another road read more than a kilometre),
