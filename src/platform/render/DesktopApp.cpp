@@ -80,9 +80,9 @@ void DesktopApp::present() {
     const Uint64 now = SDL_GetPerformanceCounter();
     if (lastShown_ == 0) {
         // For bench/window_first_frame.sh, which knows when it started the game.
-        const auto unix = std::chrono::system_clock::now().time_since_epoch();
+        const auto sinceEpoch = std::chrono::system_clock::now().time_since_epoch();
         world_->log().write("window: first frame shown at " +
-                            std::to_string(std::chrono::duration_cast<std::chrono::milliseconds>(unix).count()) +
+                            std::to_string(std::chrono::duration_cast<std::chrono::milliseconds>(sinceEpoch).count()) +
                             " ms unix time");
     }
     showTicks_ += now - before;
