@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <system_error>
 
 #include "platform/audio/AudioClip.h"
 #include "platform/core/DebugLog.h"
@@ -58,18 +59,24 @@ void SdlAudioBackend::start() {
     started_ = true;
     // The main thread has made SDL's own state and its window by now; from here it only pumps
     // events and swaps, which SDL lets an audio subsystem start beside.
-    opener_ = std::thread([this] {
+    try {
+        opener_ = std::thread([this] {
+            dev_ = openDevice(driver_, warning_);
+            // SDL keeps per-thread state (its error text) for a thread it did not make; this one
+            // ends here, so that state goes with it.
+            SDL_TLSCleanup();
+            opened_.store(true, std::memory_order_release);
+        });
+    } catch (const std::system_error&) {
+        // No threads here (the browser build): the device opens now, as it did before the window.
         dev_ = openDevice(driver_, warning_);
-        // SDL keeps per-thread state (its error text) for a thread it did not make; this one
-        // ends here, so that state goes with it.
-        SDL_TLSCleanup();
         opened_.store(true, std::memory_order_release);
-    });
+    }
 }
 
 void SdlAudioBackend::finishStarting() {
     if (settled_ || !started_) return;
-    opener_.join();
+    if (opener_.joinable()) opener_.join();
     opened_.store(true);
     settled();
 }
