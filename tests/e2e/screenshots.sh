@@ -38,6 +38,19 @@ not_blank() {
   above "$v" "$floor" || fail "$1 looks blank: luminance variance $v (floor $floor)"
 }
 
+# One script played by day and by night (build indices 5 and 6): NAME_day and NAME_night, each a
+# picture. With "differ", the two must not be the same picture.
+day_and_night() {
+  local name=$1 script=$2 differ=${3:-}
+  shot "${name}_day" --scene 5 --seed 7 --script "$script"
+  not_blank "${name}_day"
+  shot "${name}_night" --scene 6 --seed 7 --script "$script"
+  not_blank "${name}_night"
+  if [ -n "$differ" ] && cmp -s "$WORK/${name}_day.png" "$WORK/${name}_night.png"; then
+    fail "$name looks the same by day and by night"
+  fi
+}
+
 # 1. Main menu: an interface screen.
 shot main_menu --scene 1 --frames 30
 if [ "$(field "$line" interface)" = 0 ]; then skip "main_menu (scene 1) has no interface yet"; else not_blank main_menu; fi
@@ -112,13 +125,8 @@ done
 # 4. Boarding, close up in the door view, by day and by night: the doors are open and the picked
 # passengers are on their way in, in mid-stride.
 { cat "$WORK/stop.slscript"; printf 'click @GameControler.BusDoor\nwait 1.5\n'; } > "$WORK/boarding.slscript"
-for s in "5 boarding_day" "6 boarding_night"; do
-  set -- $s
-  shot "$2" --scene "$1" --seed 7 --script "$WORK/boarding.slscript"
-  not_blank "$2"
-done
+day_and_night boarding "$WORK/boarding.slscript" differ
 cmp -s "$WORK/bus_stop.png" "$WORK/boarding_day.png" && fail "boarding shows the same picture as the stop before the doors opened"
-cmp -s "$WORK/boarding_day.png" "$WORK/boarding_night.png" && fail "boarding by day and by night are identical"
 
 # 5. By night, the same junction as the bus comes up to it: its signal lamps glow, the traffic
 # crossing it and the bus's headlights light the road, and parked cars stand along the kerbs.
@@ -140,12 +148,7 @@ for v in 0 1 2 3; do
       -e '/^wait 4$/i click @CameraController.CamBtnClick\nclick @CameraController.CamBtnClick\nclick @CameraController.CamBtnClick\nclick @CameraController.CamBtnClick\nclick @CameraController.CamBtnClick' \
       "$WORK/drive.slscript" > "$WORK/inside$v.slscript"
   fi
-  for s in "5 day" "6 night"; do
-    set -- $s
-    shot "inside_${v}_$2" --scene "$1" --seed 7 --script "$WORK/inside$v.slscript"
-    not_blank "inside_${v}_$2"
-  done
-  cmp -s "$WORK/inside_${v}_day.png" "$WORK/inside_${v}_night.png" && fail "bus $v inside looks the same by day and by night"
+  day_and_night "inside_$v" "$WORK/inside$v.slscript" differ
 done
 for a in 0 1 2; do
   for b in $(seq $((a + 1)) 3); do
@@ -153,11 +156,7 @@ for a in 0 1 2; do
   done
 done
 { sed '/^wait 4$/i click @CameraController.CamBtnClick' "$WORK/drive.slscript"; } > "$WORK/cockpit.slscript"
-for s in "5 cockpit_day" "6 cockpit_night"; do
-  set -- $s
-  shot "$2" --scene "$1" --seed 7 --script "$WORK/cockpit.slscript"
-  not_blank "$2"
-done
+day_and_night cockpit "$WORK/cockpit.slscript"
 cmp -s "$WORK/level_day.png" "$WORK/cockpit_day.png" && fail "the driver's seat view shows the chase view's picture"
 ls "$WORK"/*.png
 echo "screenshots: ok"
