@@ -19,7 +19,6 @@ namespace {
 constexpr MeshColor kAsphalt{0.24f, 0.24f, 0.26f, 1};
 constexpr MeshColor kJunction{0.23f, 0.23f, 0.25f, 1};
 constexpr MeshColor kPaintWhite{0.92f, 0.92f, 0.9f, 1};
-constexpr MeshColor kPaintYellow{0.96f, 0.8f, 0.15f, 1};
 constexpr MeshColor kKerb{0.66f, 0.66f, 0.64f, 1};
 constexpr MeshColor kSidewalk{0.74f, 0.71f, 0.66f, 1};
 constexpr MeshColor kLampOn{1.0f, 0.9f, 0.65f, 1};
